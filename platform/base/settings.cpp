@@ -1,0 +1,84 @@
+#include "platform/base/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* environment;
+    const char* fallback;
+};
+
+#ifndef VZ_DEFAULT_DATA_ROOT
+#define VZ_DEFAULT_DATA_ROOT "data"
+#endif
+
+// Every setting of the program, with its environment override and default.
+const Entry kEntries[] = {
+    {kSettingDataRoot, "VZ_DATA_ROOT", VZ_DEFAULT_DATA_ROOT},
+    {kSettingDebugLog, "VZ_DEBUG_LOG", "off"},
+    {kSettingPlayerData, "VZ_PLAYER_DATA", ""},
+};
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+Settings::Settings() { Load(ReadFile(ConfigDir() + "/settings.ini")); }
+
+Settings& Settings::Get() {
+    static Settings settings;
+    return settings;
+}
+
+std::string Settings::ConfigDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/vavezurodu";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.config/vavezurodu";
+}
+
+void Settings::Load(const std::string& fileText) {
+    values_.clear();
+    for (const Entry& e : kEntries) values_[e.name] = e.fallback;
+    std::istringstream lines(fileText);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string name = Trim(line.substr(0, eq));
+        if (values_.count(name)) values_[name] = Trim(line.substr(eq + 1));
+    }
+    for (const Entry& e : kEntries) {
+        const char* env = std::getenv(e.environment);
+        if (env) values_[e.name] = env;
+    }
+}
+
+void Settings::Set(const std::string& name, const std::string& value) { values_[name] = value; }
+
+const std::string& Settings::Value(const std::string& name) const {
+    static const std::string empty;
+    auto it = values_.find(name);
+    return it == values_.end() ? empty : it->second;
+}
+
+}  // namespace platform

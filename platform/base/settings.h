@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace platform {
+
+// Names of the settings. Each has a default and an environment override (see settings.cpp).
+inline constexpr const char* kSettingDataRoot = "data_root";
+inline constexpr const char* kSettingDebugLog = "debug_log";
+inline constexpr const char* kSettingPlayerData = "player_data";
+
+// The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
+// '#' or ';' starts a comment. Read once, at first use. An environment variable named in the
+// entry table overrides the file, and the file overrides the built-in default.
+class Settings {
+public:
+    static Settings& Get();
+
+    // The value of a known setting; an unknown name is a programming error and yields "".
+    const std::string& Value(const std::string& name) const;
+
+    // Rebuilds the values from a given file text and environment (tests).
+    void Load(const std::string& fileText);
+    void Set(const std::string& name, const std::string& value);
+
+    static std::string ConfigDir();
+
+private:
+    Settings();
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace platform
