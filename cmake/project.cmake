@@ -14,6 +14,13 @@ endif()
 # vz_library(NAME DIR [DEPS ...]): a static library of every .cpp directly in DIR.
 function(vz_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    # A module with headers only (or not yet any code) still carries its include path and links.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARGN)

@@ -1,0 +1,7 @@
+#include "tools/datakit/datakit.h"
+
+// Each subsystem adds its step here, in the order the tree needs them.
+
+const DataKitStepEntry kDataKitSteps[] = {
+    {nullptr, nullptr},
+};
