@@ -1,10 +1,91 @@
 #include "app/kernel/game_world.h"
 
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "app/archive/harrik_file.h"
+#include "app/kernel/player_data.h"
 #include "app/kernel/process.h"
+#include "app/report/message_report.h"
+#include "platform/base/log.h"
+#include "platform/base/paths.h"
 
-CGameWorld::CGameWorld() = default;
+namespace {
 
-CGameWorld::~CGameWorld() { objectList.Clear(); }
+constexpr float kDegToRad = 0.01745329f;
+
+// Approach axes of a base at `heading` degrees and the glide vector towards `aim`.
+void SetApproach(AirbaseRecord& r, float heading, const float aim[3]) {
+    float h = heading * kDegToRad;
+    float h90 = (heading + 90.0f) * kDegToRad;
+    r.axisForward[0] = std::cos(h);
+    r.axisForward[1] = std::sin(h);
+    r.axisForward[2] = 0.0f;
+    r.axisRight[0] = std::cos(h90);
+    r.axisRight[1] = std::sin(h90);
+    r.axisRight[2] = 0.0f;
+    const float* a = r.axisForward;
+    const float* b = r.axisRight;
+    r.axisUp[0] = a[1] * b[2] - b[1] * a[2];
+    r.axisUp[1] = b[0] * a[2] - a[0] * b[2];
+    r.axisUp[2] = a[0] * b[1] - b[0] * a[1];
+    float t = std::tan(3.0f * kDegToRad);
+    float d = r.approachDistance;
+    r.glideVector[0] = aim[0] - (r.refPoint[0] - d);
+    r.glideVector[1] = aim[1] - r.refPoint[1];
+    r.glideVector[2] = aim[2] - (r.refPoint[2] - t * d);
+}
+
+// The axis-aligned area: at headings of exactly 180 or 360 the length lies along x,
+// at every other heading the width does.
+void SetArea(AirbaseRecord& r) {
+    bool lengthAlongX = r.heading == 180.0f || r.heading == 360.0f;
+    float alongX = (lengthAlongX ? r.length : r.width) / 2.0f;
+    float alongY = (lengthAlongX ? r.width : r.length) / 2.0f;
+    r.xMax = r.refPoint[0] + alongX;
+    r.xMin = r.refPoint[0] - alongX;
+    r.yMax = r.refPoint[1] + alongY;
+    r.yMin = r.refPoint[1] - alongY;
+}
+
+bool ReadPoint(std::istream& in, float p[3]) { return static_cast<bool>(in >> p[0] >> p[1] >> p[2]); }
+
+}  // namespace
+
+NetPlayers::NetPlayers() {
+    for (auto& p : positions) {
+        p[0] = 52800.0f;
+        p[1] = -422400.0f;
+        p[2] = -10000.0f;
+    }
+}
+
+CGameWorld::CGameWorld() {
+    currentPilot = new CPlayerData();
+    joystickPresent = platform::JoystickGetCaps(platform::kJoystick1, joyCaps) ? 1 : 0;
+}
+
+CGameWorld::~CGameWorld() {
+    if (pageList) {
+        if (teardown.destroyPageList) teardown.destroyPageList(pageList);
+        else platform::LogLine("CGameWorld: menu pages left without their tear-down hook\n");
+        pageList = nullptr;
+    }
+    delete artworkArchive;
+    artworkArchive = nullptr;
+    FreeAirbases();
+    if (forceFeedback) {
+        if (teardown.destroyForceFeedback) teardown.destroyForceFeedback(forceFeedback);
+        else platform::LogLine("CGameWorld: force-feedback stick left without its tear-down hook\n");
+        forceFeedback = nullptr;
+    }
+    if (teardown.dplayShutdown) teardown.dplayShutdown(this);
+    // The shut-down normally deletes the pilot record first; one left over is still ours.
+    delete currentPilot;
+    currentPilot = nullptr;
+    objectList.Clear();
+}
 
 PtrNode<CProcess>* CGameWorld::AddObject(CProcess* process) { return objectList.AddTail(process); }
 
@@ -60,4 +141,86 @@ void CGameWorld::DeleteAllObjects() {
     delete blt;
     delete viewport;
     delete sound;
+    delete artworkArchive;
+    artworkArchive = nullptr;
+}
+
+void CGameWorld::ReadAirbaseFile(const char* path) {
+    // Read once per run into an empty list, so a missing file is reported only once.
+    if (airbaseFileTried_ || !airbases.Empty()) return;
+    airbaseFileTried_ = true;
+    std::ifstream in(platform::ResolveGamePath(path ? path : ""));
+    if (!in) {
+        MessageReport("Cant find airbase file: %s, ", path ? path : "");
+        return;
+    }
+    for (;;) {
+        auto r = std::make_unique<AirbaseRecord>();
+        if (!(in >> r->owner)) break;
+        bool whole = static_cast<bool>(in >> r->kind >> r->baseId >> r->hasApproach >> r->heading >> r->length >>
+                                       r->width >> r->approachDistance) &&
+                     ReadPoint(in, r->refPoint) && ReadPoint(in, r->taxiPoint) && ReadPoint(in, r->pointB) &&
+                     ReadPoint(in, r->pointC);
+        // A record cut short by a read error ends the file; the records before it stay.
+        if (!whole) break;
+        if (r->hasApproach) SetApproach(*r, r->heading, r->pointC);
+        SetArea(*r);
+        if (r->length == 0.0f && r->width == 0.0f) break;
+        if (airbases.AddTail(r.get())) r.release();
+    }
+}
+
+void CGameWorld::LoadBasePoints(const MissionBaseData& mission) {
+    uint32_t count = 0;
+    for (; count < kMaxBasePoints; ++count) {
+        const MissionBasePointEntry& e = mission.basePoints[count];
+        if (e.x == 0 && e.y == 0 && e.z == 0 && e.radiusMiles == 0) break;
+        basePoints[count] = BasePoint{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.z),
+                                      static_cast<float>(e.radiusMiles) * 5280.0f, static_cast<uint32_t>(e.owner)};
+    }
+    basePointCount = count;
+    for (uint32_t i = count; i < kMaxBasePoints; ++i) basePoints[i] = BasePoint{};
+}
+
+void CGameWorld::BuildAirbases(const MissionBaseData& mission) {
+    // The previous mission's bases would shadow this mission's: take them away first.
+    RemoveMissionAirbases();
+    for (const MissionAirbaseEntry& e : mission.airbases) {
+        if (e.length == 0 || e.width == 0) continue;
+        auto r = std::make_unique<AirbaseRecord>();
+        r->owner = e.owner;
+        r->kind = e.kind;
+        r->baseId = e.baseId;
+        r->hasApproach = e.hasApproach;
+        r->heading = 360.0f;
+        r->length = static_cast<float>(e.length);
+        r->width = static_cast<float>(e.width);
+        r->approachDistance = static_cast<float>(e.approachDistance);
+        for (int i = 0; i < 3; ++i) {
+            r->refPoint[i] = static_cast<float>(e.refPoint[i]);
+            r->taxiPoint[i] = static_cast<float>(e.taxiPoint[i]);
+            r->pointB[i] = static_cast<float>(e.pointB[i]);
+            r->pointC[i] = static_cast<float>(e.pointC[i]);
+        }
+        if (r->hasApproach) SetApproach(*r, r->heading, r->taxiPoint);
+        SetArea(*r);
+        r->fromMission = true;
+        if (airbases.AddTail(r.get())) r.release();
+    }
+}
+
+void CGameWorld::RemoveMissionAirbases() {
+    for (PtrNode<AirbaseRecord>* node = airbases.head; node;) {
+        PtrNode<AirbaseRecord>* next = node->next;
+        if (node->data->fromMission) {
+            delete node->data;
+            airbases.Remove(node);
+        }
+        node = next;
+    }
+}
+
+void CGameWorld::FreeAirbases() {
+    for (AirbaseRecord* record : airbases) delete record;
+    airbases.Clear();
 }

@@ -1,10 +1,89 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "app/kernel/airbase_record.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
+#include "platform/input/joystick.h"
 
 class CProcess;
+class CPlayerData;
+class CArenaSession;
+class CRadioChat;
+class CForceFeedbackObject;
+class CMenuPage;
+class HarrikFile;
+
+// Tear-down steps that belong to later subsystems. Whoever creates the objects sets the
+// matching hook; the world's destructor calls each one that is set.
+struct WorldTeardownHooks {
+    // Destroys the menu page list from its head page and frees the head (front end).
+    void (*destroyPageList)(CMenuPage* head) = nullptr;
+    // Shuts the force-feedback stick down, releases it and deletes the object.
+    void (*destroyForceFeedback)(CForceFeedbackObject* stick) = nullptr;
+    // Stops the peer-session receive thread and closes the session; safe without one.
+    void (*dplayShutdown)(CGameWorld* world) = nullptr;
+};
+
+// One received peer-session record waiting for the multiplayer process.
+struct DPlayInboxSlot {
+    uint32_t taken = 0;
+    uint32_t free = 1;
+    void* data = nullptr;
+    uint32_t from = 0xFFFFFFFFu;
+    uint32_t to = 0xFFFFFFFFu;
+};
+
+// Peer-session timing values; their meaning belongs to the session code.
+struct NetTiming {
+    uint32_t time = 0;
+    float interval = 0.1f;
+    float rate = 1.0f;
+    uint32_t previousTime = 0;
+    uint32_t window = 4;
+    uint32_t masterId = 0;
+};
+
+// Options of the two-player host screens.
+struct HostOptions {
+    uint32_t aircraftFirst = 0;
+    uint32_t aircraftSecond = 0;
+    uint32_t altitudeFirst = 3000;   // feet; the screens offer 3000, 9000 or 13000
+    uint32_t altitudeSecond = 3000;
+    uint32_t distanceMiles = 2;
+};
+
+struct BasePoint {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float radius = 0.0f;  // feet
+    uint32_t owner = 0;
+};
+
+inline constexpr int kDPlayInboxSlots = 30;
+inline constexpr int kNetPlayerSlots = 16;
+inline constexpr int kMaxMissionAreas = 11;
+
+// Opponents of the air-to-air training: three groups of four.
+struct TrainingA2A {
+    uint32_t types[12] = {14, 14, 14, 14, 11, 11, 11, 11, 22, 22, 22, 22};
+    uint32_t levels[12] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
+};
+
+// The players of a peer-session game by slot.
+struct NetPlayers {
+    NetPlayers();
+    uint32_t inUse[kNetPlayerSlots] = {};
+    uint32_t ids[kNetPlayerSlots] = {};
+    float positions[kNetPlayerSlots][3];  // feet
+};
+
+// Areas of the mission in which ground targets are placed.
+struct MissionAreas {
+    float radii[kMaxMissionAreas] = {};          // feet
+    float centres[kMaxMissionAreas][3] = {};     // feet
+    uint32_t count = 0;
+};
 
 // The one game world: the registry of every live process, in creation order, and the
 // blackboard through which the front end, the mission code, the displays and the network
@@ -26,11 +105,101 @@ public:
     int RestoreSurfaces();
     void DeleteAllObjects();
 
+    // Airbases and base points, called by mission loading in this order.
+    void ReadAirbaseFile(const char* path);
+    void LoadBasePoints(const MissionBaseData& mission);
+    void BuildAirbases(const MissionBaseData& mission);
+
     PtrList<CProcess> objectList;
-
+    char dataRoot[16] = {};
+    uint32_t startCount = 0;
+    void* mainWindow = nullptr;
+    uint32_t view3DOn = 0;
+    char loginName[256] = {};
+    char loginPassword[256] = {};
+    uint32_t savePassword = 1;
+    uint8_t joystickMap[257] = {};
+    int32_t masterVolume = 100;
+    int32_t voiceVolume = 100;
+    int32_t musicVolume = 100;
+    uint32_t skyTextures = 1;
+    uint32_t fogOn = 0;
+    uint32_t gouraud = 1;
+    uint32_t manualRudder = 0;
+    uint32_t keysToPage = 0;
     uint32_t developerMode = 0;
-
+    uint32_t clearBackBuffer = 0;
+    uint32_t alphaBlending = 0;
+    uint32_t zBufferOn = 0;
+    uint32_t normalDamage = 1;
+    uint32_t arcadeMode = 1;
+    uint32_t clouds = 1;
+    uint32_t currentPage = 0;
+    uint32_t returnPage = 0;
+    CMenuPage* pageList = nullptr;
+    CPlayerData* currentPilot = nullptr;
+    uint32_t savePilot = 1;
+    uint32_t gameMode = 0;
+    char playerName[20] = {};
+    char playerNames[8][20] = {};
+    char playerTexts[8][50] = {};
+    uint32_t dplayActive = 0;
+    uint32_t netGame = 0;
+    CRadioChat* radioChat = nullptr;
+    HostOptions hostOptions;
+    uint32_t missionResults[11] = {};
+    TrainingA2A trainingA2A;
+    platform::JoystickCaps joyCaps;
+    uint32_t joystickPresent = 1;
+    uint32_t joystickPolling = 0;
+    float enemySize = 0.0f;
+    float enemySurvivability = 1.0f;
+    float playerSurvivability = 1.0f;
+    float altitudeSensitivity = 1.0f;
+    float deadZone = 0.0f;
+    DPlayInboxSlot dplayInbox[kDPlayInboxSlots];
+    NetTiming netTiming;
+    NetPlayers netPlayers;
+    uint32_t flightRunning = 0;
+    CArenaSession* arenaSession = nullptr;
+    uint32_t onlineActive = 0;
+    uint32_t netSessionEnded = 0;
+    HarrikFile* artworkArchive = nullptr;
+    uint32_t overlayMemoryCaps = 0x4000;  // video memory
+    CForceFeedbackObject* forceFeedback = nullptr;
+    void* dplayKillEvent = nullptr;
+    void* dplayReceiveThread = nullptr;
+    uint32_t dplayThreadId = 0;
     // Peer-session holder; NetSendMessage reads it.
     DPlayInfo dplayHolder;
     DPlayInfo* dplayInfo = &dplayHolder;
+    CPostOffice* postOffice = nullptr;
+    MissionAreas missionAreas;
+    PtrList<AirbaseRecord> airbases;
+    BasePoint basePoints[kMaxBasePoints];
+    uint32_t basePointCount = 0;
+
+    // The frame's device and render-setting copies, kept by the display code.
+    void* ddraw = nullptr;
+    void* dirtyExtents = nullptr;
+    void* backBuffer = nullptr;
+    void* frontBuffer = nullptr;
+    uint32_t clientWidth = 0;
+    uint32_t clientHeight = 0;
+    uint32_t hardwareDevice = 0;
+    uint32_t fogColor = 0;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+    uint32_t mode640x400 = 0;
+    uint32_t mode640x480 = 0;
+    uint32_t fullscreen = 0;
+    void* clientOrigin = nullptr;
+
+    WorldTeardownHooks teardown;
+
+private:
+    void RemoveMissionAirbases();
+    void FreeAirbases();
+
+    bool airbaseFileTried_ = false;
 };
