@@ -1,5 +1,41 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
 
-// The one message reporter: user-visible failures are formatted, logged and shown to the
-// player in a modal box while the frame is paused.
+// The one message reporter: the format is looked up in the translation table (member
+// "MessageTrans.txt" of "SkyrendData\MessageTrans.hrk"), formatted with the arguments (the
+// runtime's bounded subset: %d %i %u %x %X %s %c, no floating point), cut to 253
+// characters, given a line break, logged, and shown in a modal box while the frame is
+// paused. Without a box (headless runs, tests) it is only logged, and returns at once.
 void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// 1 when `pattern` matches `text`: characters must be equal, except that a backslash and
+// the character after it stand for any one character of the text.
+int MatchTranslationLine(const char* text, const char* pattern);
+
+// Shows the text in a modal box titled `title` and returns when the user has closed it.
+using MessageBoxHook = std::function<void(const char* text, const char* title)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// Pauses (true) and resumes (false) the frame around the box.
+using MessageReportPauseHook = std::function<void(bool pause)>;
+void SetMessageReportPauseHook(MessageReportPauseHook hook);
+
+// Records every text reported while it lives (the innermost capture takes them), exactly
+// as it would be shown, line break included.
+class MessageReportCapture {
+public:
+    MessageReportCapture();
+    ~MessageReportCapture();
+    MessageReportCapture(const MessageReportCapture&) = delete;
+    MessageReportCapture& operator=(const MessageReportCapture&) = delete;
+
+    const std::vector<std::string>& Texts() const { return texts_; }
+    void Clear() { texts_.clear(); }
+
+private:
+    friend void RecordReportedText(const std::string& text);
+    std::vector<std::string> texts_;
+    MessageReportCapture* previous_;
+};

@@ -22,6 +22,10 @@ const Entry kEntries[] = {
     {kSettingDataRoot, "VZ_DATA_ROOT", VZ_DEFAULT_DATA_ROOT},
     {kSettingDebugLog, "VZ_DEBUG_LOG", "off"},
     {kSettingPlayerData, "VZ_PLAYER_DATA", ""},
+    {kSettingArchiveKey, "VZ_ARCHIVE_KEY",
+     "o;2R7.HI>ZTV^9Zi>;9DE%[jQ,2s!}Ll<US*pPo`<5VY0`u4kek~1L('J'zSVOp'xWXP^EVuKf&PDw`JzDKhW1~Qpo/lY9ly"
+     "f=}VwRvlYz)dQ+5RsH.-uD7lzDkH}TUPST({NO!26K)FZay,_~F0<gX`+c`m#JXr7qD7/KHw!ER;`n+~Lx'5,=~PmAyUF-1/"},
+    {kSettingArchiveModulus, "VZ_ARCHIVE_MODULUS", "251"},
 };
 
 std::string Trim(const std::string& s) {

@@ -8,6 +8,10 @@ namespace platform {
 inline constexpr const char* kSettingDataRoot = "data_root";
 inline constexpr const char* kSettingDebugLog = "debug_log";
 inline constexpr const char* kSettingPlayerData = "player_data";
+// The key string (192 printable characters) and the position modulus (1 to 255) with which
+// text members of archives are scrambled; the game and the data kit must share them.
+inline constexpr const char* kSettingArchiveKey = "archive_key";
+inline constexpr const char* kSettingArchiveModulus = "archive_modulus";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

@@ -2,6 +2,11 @@
 
 // Each subsystem adds its step here, in the order the tree needs them.
 
+bool BuildMessageTable(const DataKitContext& context);
+bool BuildAirbaseData(const DataKitContext& context);
+
 const DataKitStepEntry kDataKitSteps[] = {
+    {"message table", BuildMessageTable},
+    {"airbases", BuildAirbaseData},
     {nullptr, nullptr},
 };

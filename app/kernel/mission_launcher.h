@@ -1,0 +1,37 @@
+#pragma once
+#include "app/kernel/pointer_list.h"
+#include "app/kernel/process.h"
+
+// Makes the transient setup process (type 5) that carries out one launcher command; the
+// setup code registers it at start-up. It may return null when memory runs out.
+using SetupProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
+void SetSetupProcessFactory(SetupProcessFactory factory);
+
+// Launcher commands, group 0x1.
+inline constexpr uint32_t kGroupLauncher = 0x1;
+inline constexpr uint32_t kGroupSetup = 0x20;
+inline constexpr uint32_t kLauncherStart = 0;
+inline constexpr uint32_t kLauncherDelete = 1;  // p3 = the process
+inline constexpr uint32_t kLauncherLoadMission = 2;
+inline constexpr uint32_t kLauncherReturnToMenus = 3;
+
+// The first process of every frame: the only place where processes are deleted while the
+// game runs, and the one that starts the setup processes. Requests posted during a frame
+// are carried out at the start of the next, so nothing is deleted under the frame that
+// asked for it.
+class CMissionLauncherObj : public CProcess {
+public:
+    CMissionLauncherObj(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
+    ~CMissionLauncherObj() override;
+
+    // 1; 0 when a command needed a setup process and none can be made.
+    int Run() override;
+
+    bool DeletePending(const CProcess* process) const;
+
+private:
+    // Makes a setup process and sends it `command`; false when no factory is registered.
+    bool StartSetup(uint32_t command);
+
+    PtrList<CProcess> deleteList_;
+};

@@ -1,0 +1,35 @@
+// The reporter's translation table: data/StringTables/MessageTrans.txt becomes the scrambled
+// member "MessageTrans.txt" of "SkyrendData\MessageTrans.hrk".
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/datakit/datakit.h"
+#include "tools/kit/hrk_writer.h"
+#include "tools/kit/translation_table_writer.h"
+
+bool BuildMessageTable(const DataKitContext& context) {
+    std::string sourcePath = context.Source("StringTables/MessageTrans.txt");
+    std::ifstream in(sourcePath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "datakit: cannot read %s\n", sourcePath.c_str());
+        return false;
+    }
+    std::stringstream source;
+    source << in.rdbuf();
+    std::vector<TranslationEntry> entries;
+    std::string table, error;
+    ScrambleKey key;
+    if (!ParseTranslationSource(source.str(), entries, error) || !BuildTranslationTable(entries, table, error) ||
+        !ArchiveScrambleKey(key, error)) {
+        std::fprintf(stderr, "datakit: %s: %s\n", sourcePath.c_str(), error.c_str());
+        return false;
+    }
+    std::vector<uint8_t> plain(table.begin(), table.end());
+    std::vector<HrkMember> members = {{"MessageTrans.txt", ScrambleText(plain, key)}};
+    if (!WriteHrkArchive(context.Out("SkyrendData/MessageTrans.hrk"), std::move(members), error)) {
+        std::fprintf(stderr, "datakit: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
