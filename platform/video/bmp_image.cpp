@@ -1,0 +1,108 @@
+#include "platform/video/bmp_image.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/video/resources.h"
+
+namespace platform {
+namespace {
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+}  // namespace
+
+bool ReadDibHeader(const uint8_t* data, size_t size, DibInfo* out) {
+    if (!data || size < kDibHeaderSize || U32(data) != kDibHeaderSize) return false;
+    *out = DibInfo{};
+    out->width = int32_t(U32(data + 4));
+    out->height = int32_t(U32(data + 8));
+    out->planes = U16(data + 12);
+    out->bitCount = U16(data + 14);
+    out->compression = U32(data + 16);
+    out->imageSize = U32(data + 20);
+    out->colorsUsed = U32(data + 32);
+    return true;
+}
+
+bool ParseBmp(const uint8_t* data, size_t size, BmpImage* out, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!data || size < kBmpFileHeaderSize + kDibHeaderSize) return fail("the file is shorter than its headers");
+    if (data[0] != 'B' || data[1] != 'M') return fail("the file does not start with BM");
+    DibInfo& info = out->info;
+    if (!ReadDibHeader(data + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info))
+        return fail("the information header is not a 40-byte header");
+    if (info.width <= 0 || info.height == 0 || info.width > 16384 || info.Rows() > 16384)
+        return fail("the picture size is out of range");
+    if (info.compression != 0) return fail("compressed pictures are not supported");
+    if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24)
+        return fail("only 1, 4, 8 and 24-bit pictures are supported");
+    uint32_t colors = info.colorsUsed;
+    if (colors == 0 && info.bitCount <= 8) colors = 1u << info.bitCount;
+    if (colors > 256) return fail("the colour table has more than 256 entries");
+    const size_t tableOffset = kBmpFileHeaderSize + kDibHeaderSize;
+    if (size - tableOffset < size_t(colors) * 4) return fail("the colour table runs past the end of the file");
+    info.colorCount = int(colors);
+    for (uint32_t i = 0; i < colors; ++i) {
+        const uint8_t* q = data + tableOffset + i * 4;
+        info.colors[i] = {q[2], q[1], q[0], 0};
+    }
+    // The pixels follow the colour table (the file header's offset may point further on).
+    size_t offset = tableOffset + size_t(colors) * 4;
+    const uint32_t declared = U32(data + 10);
+    if (declared > offset && declared <= size) offset = declared;
+    const size_t need = info.RowBytes() * size_t(info.Rows());
+    if (size - offset < need) return fail("the pixel data is shorter than the rows need");
+    out->bits = data + offset;
+    out->bitsSize = size - offset;
+    return true;
+}
+
+uint32_t DibPixel(const DibInfo& info, const uint8_t* bits, int32_t x, int32_t y) {
+    const int32_t row = info.TopDown() ? y : info.Rows() - 1 - y;
+    const uint8_t* p = bits + size_t(row) * info.RowBytes();
+    auto lookup = [&](uint32_t index) -> uint32_t {
+        if (index >= uint32_t(info.colorCount)) return 0;
+        const PaletteEntry& e = info.colors[index];
+        return (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
+    };
+    switch (info.bitCount) {
+    case 1: return lookup((p[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4: return lookup((x & 1) ? (p[x >> 1] & 0x0F) : (p[x >> 1] >> 4));
+    case 8: return lookup(p[x]);
+    case 24: {
+        const uint8_t* q = p + size_t(x) * 3;
+        return (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0];
+    }
+    default: return 0;
+    }
+}
+
+bool Bitmap::FromBmp(const uint8_t* data, size_t size, int32_t width, int32_t height, Bitmap* out, std::string* error) {
+    BmpImage image;
+    if (!ParseBmp(data, size, &image, error)) return false;
+    const int32_t sw = image.info.width, sh = image.info.Rows();
+    const int32_t w = width > 0 ? width : sw, h = height > 0 ? height : sh;
+    Bitmap b(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            b.SetPixel(x, y, DibPixel(image.info, image.bits, int32_t(int64_t(x) * sw / w), int32_t(int64_t(y) * sh / h)));
+    *out = std::move(b);
+    return true;
+}
+
+bool Bitmap::Load(const std::string& name, int32_t width, int32_t height, Bitmap* out) {
+    if (const Resource* r = FindResource(name, "bitmap"))
+        return FromBmp(r->data, r->size, width, height, out, nullptr);
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromBmp(bytes.data(), bytes.size(), width, height, out, nullptr);
+}
+
+}  // namespace platform

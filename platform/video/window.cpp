@@ -1,0 +1,484 @@
+#include "platform/video/window.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/video/bmp_image.h"
+#include "platform/video/code_page.h"
+#include "platform/video/surface.h"
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int) { gStopSignal = 1; }
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+struct KeyCode {
+    uint32_t vk;
+    bool extended;
+};
+
+// A physical key as its virtual-key code. Keypad keys depend on Num Lock: off, they are the
+// navigation keys without the extended bit, which the separate cluster carries.
+KeyCode TranslateScancode(SDL_Scancode sc, bool numLock) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {kVkA + uint32_t(sc - SDL_SCANCODE_A), false};
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {kVk0 + 1 + uint32_t(sc - SDL_SCANCODE_1), false};
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {kVkF1 + uint32_t(sc - SDL_SCANCODE_F1), false};
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        static const uint32_t kNavigation[9] = {kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear,
+                                                kVkRight, kVkHome, kVkUp, kVkPrior};
+        const int i = sc - SDL_SCANCODE_KP_1;
+        return {numLock ? kVkNumpad1 + uint32_t(i) : kNavigation[i], false};
+    }
+    switch (sc) {
+    case SDL_SCANCODE_0: return {kVk0, false};
+    case SDL_SCANCODE_KP_0: return {numLock ? kVkNumpad0 : kVkInsert, false};
+    case SDL_SCANCODE_KP_PERIOD: return {numLock ? kVkDecimal : kVkDelete, false};
+    case SDL_SCANCODE_RETURN: return {kVkReturn, false};
+    case SDL_SCANCODE_KP_ENTER: return {kVkReturn, true};
+    case SDL_SCANCODE_ESCAPE: return {kVkEscape, false};
+    case SDL_SCANCODE_BACKSPACE: return {kVkBack, false};
+    case SDL_SCANCODE_TAB: return {kVkTab, false};
+    case SDL_SCANCODE_SPACE: return {kVkSpace, false};
+    case SDL_SCANCODE_MINUS: return {kVkOemMinus, false};
+    case SDL_SCANCODE_EQUALS: return {kVkOemPlus, false};
+    case SDL_SCANCODE_LEFTBRACKET: return {kVkOem4, false};
+    case SDL_SCANCODE_RIGHTBRACKET: return {kVkOem6, false};
+    case SDL_SCANCODE_BACKSLASH: return {kVkOem5, false};
+    case SDL_SCANCODE_NONUSBACKSLASH: return {0xE2, false};
+    case SDL_SCANCODE_SEMICOLON: return {kVkOem1, false};
+    case SDL_SCANCODE_APOSTROPHE: return {kVkOem7, false};
+    case SDL_SCANCODE_GRAVE: return {kVkOem3, false};
+    case SDL_SCANCODE_COMMA: return {kVkOemComma, false};
+    case SDL_SCANCODE_PERIOD: return {kVkOemPeriod, false};
+    case SDL_SCANCODE_SLASH: return {kVkOem2, false};
+    case SDL_SCANCODE_CAPSLOCK: return {kVkCapital, false};
+    case SDL_SCANCODE_PRINTSCREEN: return {kVkSnapshot, true};
+    case SDL_SCANCODE_SCROLLLOCK: return {kVkScroll, false};
+    case SDL_SCANCODE_PAUSE: return {kVkPause, false};
+    case SDL_SCANCODE_INSERT: return {kVkInsert, true};
+    case SDL_SCANCODE_HOME: return {kVkHome, true};
+    case SDL_SCANCODE_PAGEUP: return {kVkPrior, true};
+    case SDL_SCANCODE_DELETE: return {kVkDelete, true};
+    case SDL_SCANCODE_END: return {kVkEnd, true};
+    case SDL_SCANCODE_PAGEDOWN: return {kVkNext, true};
+    case SDL_SCANCODE_RIGHT: return {kVkRight, true};
+    case SDL_SCANCODE_LEFT: return {kVkLeft, true};
+    case SDL_SCANCODE_DOWN: return {kVkDown, true};
+    case SDL_SCANCODE_UP: return {kVkUp, true};
+    case SDL_SCANCODE_NUMLOCKCLEAR: return {kVkNumLock, true};
+    case SDL_SCANCODE_KP_DIVIDE: return {kVkDivide, true};
+    case SDL_SCANCODE_KP_MULTIPLY: return {kVkMultiply, false};
+    case SDL_SCANCODE_KP_MINUS: return {kVkSubtract, false};
+    case SDL_SCANCODE_KP_PLUS: return {kVkAdd, false};
+    case SDL_SCANCODE_LCTRL: return {kVkControl, false};
+    case SDL_SCANCODE_RCTRL: return {kVkControl, true};
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return {kVkShift, false};
+    case SDL_SCANCODE_LALT: return {kVkMenu, false};
+    case SDL_SCANCODE_RALT: return {kVkMenu, true};
+    case SDL_SCANCODE_LGUI: return {kVkLWin, true};
+    case SDL_SCANCODE_RGUI: return {kVkRWin, true};
+    case SDL_SCANCODE_APPLICATION: return {kVkApps, true};
+    default: return {0, false};
+    }
+}
+
+bool IsInputMessage(uint32_t m) {
+    return (m >= kMsgKeyDown && m <= kMsgSysChar) || (m >= kMsgMouseMove && m <= kMsgMButtonUp);
+}
+
+}  // namespace
+
+// The window's view of the frame: one streaming texture the size of the primary, drawn with
+// nearest sampling into the largest rectangle of the frame's aspect that fits the window.
+struct Window::Presenter {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint32_t format = 0;
+    std::vector<uint16_t> converted;
+
+    ~Presenter() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+};
+
+Window::Window() = default;
+
+Window::~Window() {
+    presenter_.reset();
+    if (sdlWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::HasDisplay() const { return sdlWindow_ != nullptr && !destroyed_; }
+
+bool Window::Create(const std::string& title) {
+    if (created_) {
+        error_ = "the window exists already";
+        return false;
+    }
+    InstallStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        sdlVideo_ = true;
+        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth_,
+                                         clientHeight_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (!w) {
+            error_ = std::string("the window cannot be created: ") + SDL_GetError();
+            return false;
+        }
+        sdlWindow_ = w;
+        presenter_ = std::make_unique<Presenter>();
+        presenter_->renderer = SDL_CreateRenderer(w, -1, 0);
+        if (!presenter_->renderer) presenter_->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        if (!presenter_->renderer) {
+            error_ = std::string("the window has no renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(presenter_->renderer, clientWidth_, clientHeight_);
+        SDL_StartTextInput();
+        UpdateToggles();
+    } else {
+        // No video at all: the queue alone, filled by tests.
+        DebugPrintf("No display (%s); the window runs without one\n", SDL_GetError());
+    }
+    created_ = true;
+    return true;
+}
+
+void Window::UpdateToggles() {
+    if (!sdlVideo_) return;
+    const SDL_Keymod mod = SDL_GetModState();
+    SetKeyToggled(kVkNumLock, (mod & KMOD_NUM) != 0);
+    SetKeyToggled(kVkCapital, (mod & KMOD_CAPS) != 0);
+}
+
+bool Window::SetIconResource(const std::string& name) {
+    Bitmap icon;
+    if (!Bitmap::Load(name, 0, 0, &icon)) return false;
+    if (!sdlWindow_) return true;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Pixels().data()), icon.Width(),
+                                                        icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (!s) return false;
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(sdlWindow_), s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+void Window::Destroy() {
+    if (!created_ || destroyed_) return;
+    destroyed_ = true;
+    presenter_.reset();
+    if (sdlWindow_) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
+        sdlWindow_ = nullptr;
+    }
+    queue_.push_front(Message{kMsgDestroy, 0, 0});
+}
+
+void Window::PostMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
+    queue_.push_back(Message{message, wParam, lParam});
+}
+
+void Window::PostQuitMessage(int exitCode) {
+    if (quitPosted_) return;
+    quitPosted_ = true;
+    queue_.push_back(Message{kMsgQuit, uint64_t(int64_t(exitCode)), 0});
+}
+
+bool Window::PeekMessage(Message* out, int waitMs) {
+    if (gStopSignal) {
+        gStopSignal = 0;
+        PostQuitMessage(0);
+    }
+    if (auto primary = primary_.lock())
+        if (primary->TakeChanged()) Present(*primary);
+    PumpEvents(queue_.empty() ? waitMs : 0);
+    if (queue_.empty()) return false;
+    *out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void Window::PumpEvents(int waitMs) {
+    if (!sdlVideo_) {
+        if (waitMs > 0 && queue_.empty()) SDL_Delay(Uint32(waitMs));
+        return;
+    }
+    SDL_Event e;
+    bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
+    while (got) {
+        TranslateEvent(&e);
+        got = SDL_PollEvent(&e) != 0;
+    }
+}
+
+void Window::QueueKey(bool down, uint32_t vk, bool extended, bool repeat) {
+    if (vk == 0 || vk > 255) return;
+    if (down) {
+        if (!repeat && (vk == kVkCapital || vk == kVkNumLock || vk == kVkScroll)) keys_[vk] ^= 0x01;
+        keys_[vk] |= 0x80;
+    } else {
+        keys_[vk] &= uint8_t(~0x80);
+    }
+    const bool alt = (keys_[kVkMenu] & 0x80) != 0;
+    uint32_t data = 1;
+    if (extended) data |= kKeyDataExtended;
+    if (alt) data |= kKeyDataAltDown;
+    if (!down || repeat) data |= kKeyDataWasDown;
+    if (!down) data |= kKeyDataReleased;
+    // Alt combinations and F10 are system keys, as is Alt itself.
+    const bool system = alt || vk == kVkF10;
+    const uint32_t message = down ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
+    queue_.push_back(Message{message, vk, int64_t(data)});
+}
+
+void Window::TranslateEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    auto mouseButtons = [&]() {
+        const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+        uint64_t w = 0;
+        if (state & SDL_BUTTON_LMASK) w |= kMouseLeft;
+        if (state & SDL_BUTTON_RMASK) w |= kMouseRight;
+        if (state & SDL_BUTTON_MMASK) w |= kMouseMiddle;
+        if (keys_[kVkShift] & 0x80) w |= kMouseShift;
+        if (keys_[kVkControl] & 0x80) w |= kMouseControl;
+        return w;
+    };
+    auto framePoint = [&](int x, int y) {
+        cursor_.x = x < 0 ? 0 : x >= clientWidth_ ? clientWidth_ - 1 : x;
+        cursor_.y = y < 0 ? 0 : y >= clientHeight_ ? clientHeight_ - 1 : y;
+        return int64_t(PackPoint(cursor_.x, cursor_.y));
+    };
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const KeyCode k = TranslateScancode(e.key.keysym.scancode, (keys_[kVkNumLock] & 0x01) != 0);
+        QueueKey(e.type == SDL_KEYDOWN, k.vk, k.extended, e.key.repeat != 0);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        if (keys_[kVkControl] & 0x80) break;  // Control letters come from TranslateMessage
+        for (char c : Utf8ToCp1251(e.text.text)) queue_.push_back(Message{kMsgChar, uint8_t(c), 1});
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        queue_.push_back(Message{kMsgMouseMove, mouseButtons(), framePoint(e.motion.x, e.motion.y)});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        uint32_t m = 0;
+        if (e.button.button == SDL_BUTTON_LEFT) m = down ? kMsgLButtonDown : kMsgLButtonUp;
+        if (e.button.button == SDL_BUTTON_RIGHT) m = down ? kMsgRButtonDown : kMsgRButtonUp;
+        if (e.button.button == SDL_BUTTON_MIDDLE) m = down ? kMsgMButtonDown : kMsgMButtonUp;
+        if (m) queue_.push_back(Message{m, mouseButtons(), framePoint(e.button.x, e.button.y)});
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: queue_.push_back(Message{kMsgClose, 0, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            UpdateToggles();
+            queue_.push_back(Message{kMsgActivate, kActivateActive, 0});
+            queue_.push_back(Message{kMsgActivateApp, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            for (uint8_t& k : keys_) k &= 0x01;  // keys released elsewhere never come back up
+            queue_.push_back(Message{kMsgActivate, kActivateInactive, 0});
+            queue_.push_back(Message{kMsgActivateApp, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            queue_.push_back(Message{kMsgSize, kSizeMinimized, 0});
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimized_) {
+                minimized_ = false;
+                queue_.push_back(Message{kMsgSize, kSizeRestored, int64_t(PackPoint(clientWidth_, clientHeight_))});
+            }
+            break;
+        case SDL_WINDOWEVENT_MOVED: queue_.push_back(Message{kMsgMove, 0, 0}); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The frame keeps its size; the window only shows it again, scaled.
+            if (auto primary = primary_.lock()) Present(*primary);
+            queue_.push_back(Message{kMsgPaint, 0, 0});
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void Window::TranslateMessage(const Message& message) {
+    if (message.message != kMsgKeyDown) return;
+    const uint32_t vk = uint32_t(message.wParam);
+    uint32_t c = 0;
+    if ((keys_[kVkControl] & 0x80) && vk >= kVkA && vk <= kVkA + 25) c = vk - kVkA + 1;
+    else if (vk == kVkBack) c = 8;
+    else if (vk == kVkReturn) c = 13;
+    else if (vk == kVkEscape) c = 27;
+    else if (vk == kVkTab) c = 9;
+    if (c) queue_.push_front(Message{kMsgChar, c, message.lParam});
+}
+
+bool Window::TranslateAccelerator(const AcceleratorTable& table, const Message& message, Message* command) const {
+    if (message.message != kMsgKeyDown && message.message != kMsgSysKeyDown) return false;
+    uint8_t mods = 0;
+    if (uint64_t(message.lParam) & kKeyDataAltDown) mods |= kAccelAlt;
+    if (keys_[kVkControl] & 0x80) mods |= kAccelControl;
+    if (keys_[kVkShift] & 0x80) mods |= kAccelShift;
+    for (const Accelerator& a : table) {
+        if (a.key == uint32_t(message.wParam) && a.modifiers == mods) {
+            *command = Message{kMsgCommand, (uint64_t(1) << 16) | a.command, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+int64_t Window::DefaultProcessing(const Message& message) {
+    if (message.message == kMsgClose) Destroy();
+    if (message.message == kMsgSysKeyDown && message.wParam == kVkF1 + 3 &&
+        (uint64_t(message.lParam) & kKeyDataAltDown))
+        PostMessage(kMsgClose, 0, 0);
+    return 0;
+}
+
+int16_t Window::KeyState(uint32_t vk) const {
+    if (vk > 255) return 0;
+    uint16_t v = 0;
+    if (keys_[vk] & 0x80) v |= 0x8000;
+    if (keys_[vk] & 0x01) v |= 0x0001;
+    return int16_t(v);
+}
+
+void Window::SetKeyToggled(uint32_t vk, bool on) {
+    if (vk > 255) return;
+    keys_[vk] = uint8_t((keys_[vk] & 0x80) | (on ? 0x01 : 0));
+}
+
+int Window::ShowCursor(bool show) {
+    cursorCount_ += show ? 1 : -1;
+    if (sdlVideo_) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursorCount_;
+}
+
+Point Window::CursorPos() const { return cursor_; }
+
+void Window::SetCursorPos(int32_t x, int32_t y) {
+    cursor_ = {x, y};
+    if (sdlWindow_ && presenter_ && presenter_->renderer) {
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(presenter_->renderer, float(x), float(y), &wx, &wy);
+        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(sdlWindow_), wx, wy);
+    }
+}
+
+void Window::SetClientSize(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (sdlWindow_ && !fullscreen_) SDL_SetWindowSize(static_cast<SDL_Window*>(sdlWindow_), width, height);
+}
+
+bool Window::SetFullscreen(bool on) {
+    fullscreen_ = on;
+    if (!sdlWindow_) return true;
+    return SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void Window::SetTopmost(bool on) {
+    if (sdlWindow_) SDL_SetWindowAlwaysOnTop(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::AttachPrimary(const std::shared_ptr<Surface>& primary) {
+    primary_ = primary;
+    if (primary) {
+        clientWidth_ = primary->Width();
+        clientHeight_ = primary->Height();
+    }
+}
+
+void Window::DetachPrimary(const Surface* primary) {
+    if (primary_.lock().get() == primary) primary_.reset();
+}
+
+bool Window::Present(const Surface& surface) {
+    if (!presenter_ || !presenter_->renderer || Failed(surface.IsLost()) || surface.ZBufferBits()) return false;
+    Presenter& p = *presenter_;
+    uint32_t format = SDL_PIXELFORMAT_RGB565;
+    const void* pixels = surface.Pixels();
+    int pitch = surface.Pitch();
+    switch (surface.Format()) {
+    case PixelFormat::Rgb565: break;
+    case PixelFormat::Rgb555: format = SDL_PIXELFORMAT_RGB555; break;
+    case PixelFormat::Argb4444: format = SDL_PIXELFORMAT_ARGB4444; break;
+    case PixelFormat::Pal8: {
+        // Through the palette into 565, the display's own format.
+        p.converted.resize(size_t(surface.Width()) * size_t(surface.Height()));
+        const Palette* palette = surface.CurrentPalette();
+        for (int32_t y = 0; y < surface.Height(); ++y) {
+            const uint8_t* row = surface.Pixels() + size_t(y) * size_t(surface.Pitch());
+            for (int32_t x = 0; x < surface.Width(); ++x) {
+                PaletteEntry e = palette ? palette->Entry(row[x] % palette->Size()) : PaletteEntry{row[x], row[x], row[x], 0};
+                p.converted[size_t(y) * size_t(surface.Width()) + size_t(x)] =
+                    uint16_t(((e.red >> 3) << 11) | ((e.green >> 2) << 5) | (e.blue >> 3));
+            }
+        }
+        pixels = p.converted.data();
+        pitch = surface.Width() * 2;
+        break;
+    }
+    }
+    if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.format != format) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
+        if (!p.texture) return false;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+        p.width = surface.Width();
+        p.height = surface.Height();
+        p.format = format;
+        SDL_RenderSetLogicalSize(p.renderer, p.width, p.height);
+    }
+    SDL_UpdateTexture(p.texture, nullptr, pixels, pitch);
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+    SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
+    SDL_RenderPresent(p.renderer);
+    return true;
+}
+
+void Window::DiscardInput() {
+    if (sdlVideo_) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    }
+    std::deque<Message> kept;
+    for (const Message& m : queue_)
+        if (!IsInputMessage(m.message)) kept.push_back(m);
+    queue_.swap(kept);
+    for (uint8_t& k : keys_) k &= 0x01;
+}
+
+}  // namespace platform
