@@ -27,9 +27,8 @@ public:
     // 1; 0 when a command needed a setup process and none can be made.
     int Run() override;
 
-    bool DeletePending(const CProcess* process) const;
-
 private:
+    bool DeletePending(const CProcess* process) const;
     // Makes a setup process and sends it `command`; false when no factory is registered.
     bool StartSetup(uint32_t command);
 
