@@ -6,17 +6,9 @@
 #include <string>
 
 #include "platform/base/pixel_format.h"
+#include "platform/video/video_types.h"  // PixelView, the display layer's view of pixel memory
 
 namespace platform {
-
-// A plain view of pixels: rows of `pitch` bytes, `width` x `height` pixels of `format`.
-struct PixelView {
-    uint8_t* pixels = nullptr;
-    int32_t pitch = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    PixelFormat format = PixelFormat::Rgb565;
-};
 
 // Where a movie's sound goes: interleaved 16-bit stereo at 22050 Hz, the mixer's format.
 class MovieAudioOutput {
