@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <vector>
+
+#include "platform/video/display_device.h"
+#include "platform/video/message_box.h"
+#include "platform/video/window.h"
+
+using namespace platform;
+
+namespace {
+
+void PushKey(SDL_Scancode sc, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = sc;
+    SDL_PushEvent(&e);
+}
+
+void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+std::vector<Message> Drain(Window& w) {
+    std::vector<Message> out;
+    Message m;
+    while (w.PeekMessage(&m)) out.push_back(m);
+    return out;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.Create("Test")) << window.Error();
+        Drain(window);  // activation and paint of the new window
+    }
+    Window window;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, KeypadKeysFollowNumLock) {
+    struct Case {
+        SDL_Scancode sc;
+        bool numLock;
+        uint32_t vk;
+        bool extended;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_KP_8, false, kVkUp, false},      {SDL_SCANCODE_UP, false, kVkUp, true},
+        {SDL_SCANCODE_KP_8, true, kVkNumpad8, false},  {SDL_SCANCODE_KP_5, false, kVkClear, false},
+        {SDL_SCANCODE_KP_0, false, kVkInsert, false},  {SDL_SCANCODE_INSERT, true, kVkInsert, true},
+        {SDL_SCANCODE_KP_9, false, kVkPrior, false},   {SDL_SCANCODE_KP_PERIOD, true, kVkDecimal, false},
+        {SDL_SCANCODE_KP_ENTER, true, kVkReturn, true}, {SDL_SCANCODE_Q, false, 'Q', false},
+        {SDL_SCANCODE_7, false, '7', false},           {SDL_SCANCODE_RCTRL, false, kVkControl, true},
+    };
+    for (const Case& c : cases) {
+        window.SetKeyToggled(kVkNumLock, c.numLock);
+        PushKey(c.sc, true);
+        PushKey(c.sc, false);
+        auto m = Drain(window);
+        ASSERT_EQ(m.size(), 2u) << c.sc;
+        EXPECT_EQ(m[0].message, kMsgKeyDown);
+        EXPECT_EQ(m[0].wParam, c.vk) << c.sc;
+        EXPECT_EQ((m[0].lParam & kKeyDataExtended) != 0, c.extended) << c.sc;
+        EXPECT_EQ(m[0].lParam & kKeyDataRepeatMask, 1);
+        EXPECT_EQ(m[1].message, kMsgKeyUp);
+        EXPECT_TRUE(uint64_t(m[1].lParam) & kKeyDataReleased);
+    }
+}
+
+TEST_F(WindowTest, CharactersArriveInCodePage1251) {
+    PushKey(SDL_SCANCODE_A, true);
+    PushText("Жa");
+    auto m = Drain(window);
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].message, kMsgChar);
+    EXPECT_EQ(m[1].wParam, 0xC6u);
+    EXPECT_EQ(m[2].wParam, uint64_t('a'));
+    // Backspace and Enter become characters when the key-down is translated, right after it.
+    for (auto [sc, ch] : {std::pair{SDL_SCANCODE_BACKSPACE, 8u}, std::pair{SDL_SCANCODE_RETURN, 13u}}) {
+        PushKey(sc, true);
+        Message down;
+        ASSERT_TRUE(window.PeekMessage(&down));
+        window.TranslateMessage(down);
+        Message c;
+        ASSERT_TRUE(window.PeekMessage(&c));
+        EXPECT_EQ(c.message, kMsgChar);
+        EXPECT_EQ(c.wParam, ch);
+        Drain(window);
+    }
+    // Shift down shows in the key state; Caps Lock toggles.
+    PushKey(SDL_SCANCODE_LSHIFT, true);
+    window.SetKeyToggled(kVkCapital, false);
+    PushKey(SDL_SCANCODE_CAPSLOCK, true);
+    Drain(window);
+    EXPECT_LT(window.KeyState(kVkShift), 0);
+    EXPECT_EQ(window.KeyState(kVkCapital) & 1, 1);
+    PushKey(SDL_SCANCODE_LSHIFT, false);
+    Drain(window);
+    EXPECT_GE(window.KeyState(kVkShift), 0);
+}
+
+TEST_F(WindowTest, SystemKeysAndAccelerators) {
+    const AcceleratorTable table = {{kVkEscape, 0, 2}, {kVkReturn, kAccelAlt, 7}, {kVkTab, 0, 10}};
+    PushKey(SDL_SCANCODE_F10, true);
+    auto m = Drain(window);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].message, kMsgSysKeyDown);
+    EXPECT_EQ(m[0].wParam, kVkF10);
+
+    PushKey(SDL_SCANCODE_LALT, true);
+    PushKey(SDL_SCANCODE_RETURN, true);
+    m = Drain(window);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].message, kMsgSysKeyDown);
+    EXPECT_TRUE(m[1].lParam & kKeyDataAltDown);
+    Message command;
+    ASSERT_TRUE(window.TranslateAccelerator(table, m[1], &command));
+    EXPECT_EQ(command.message, kMsgCommand);
+    EXPECT_EQ(command.wParam & 0xFFFF, 7u);
+    PushKey(SDL_SCANCODE_LALT, false);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    Drain(window);
+    // Plain Enter is no accelerator; Escape and Tab are.
+    PushKey(SDL_SCANCODE_RETURN, true);
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    m = Drain(window);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_FALSE(window.TranslateAccelerator(table, m[0], &command));
+    ASSERT_TRUE(window.TranslateAccelerator(table, m[1], &command));
+    EXPECT_EQ(command.wParam & 0xFFFF, 2u);
+}
+
+TEST_F(WindowTest, MouseMessagesCarryFramePixels) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 600;
+    e.motion.y = 479;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 12;
+    e.button.y = 34;
+    SDL_PushEvent(&e);
+    auto m = Drain(window);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].message, kMsgMouseMove);
+    EXPECT_EQ(PointX(uint32_t(m[0].lParam)), 600);
+    EXPECT_EQ(PointY(uint32_t(m[0].lParam)), 479);
+    EXPECT_EQ(m[1].message, kMsgLButtonDown);
+    EXPECT_EQ(m[1].lParam, PackPoint(12, 34));
+    EXPECT_EQ(window.CursorPos().x, 12);
+    window.SetCursorPos(100, 200);
+    EXPECT_EQ(window.CursorPos().y, 200);
+    EXPECT_EQ(window.ClientOrigin().x, 0);
+}
+
+TEST_F(WindowTest, CloseDestroysAndQuitEndsTheQueue) {
+    window.PostMessage(kMsgClose, 0, 0);
+    Message m;
+    ASSERT_TRUE(window.PeekMessage(&m));
+    EXPECT_EQ(m.message, kMsgClose);
+    window.DefaultProcessing(m);
+    ASSERT_TRUE(window.PeekMessage(&m));
+    EXPECT_EQ(m.message, kMsgDestroy);
+    EXPECT_FALSE(window.Exists());
+    window.PostQuitMessage(3);
+    window.PostQuitMessage(4);  // only the first counts
+    ASSERT_TRUE(window.PeekMessage(&m));
+    EXPECT_EQ(m.message, kMsgQuit);
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_FALSE(window.PeekMessage(&m));
+}
+
+TEST(WindowSignals, TerminationPostsQuit) {
+    Window w;
+    ASSERT_TRUE(w.Create("Signals"));
+    Drain(w);
+    std::raise(SIGTERM);
+    Message m;
+    ASSERT_TRUE(w.PeekMessage(&m));
+    EXPECT_EQ(m.message, kMsgQuit);
+}
+
+TEST(MessageBox, HeadlessBoxesAnswerByDefaultAndTestsCanAnswer) {
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::Ok), MessageBoxAnswer::Ok);
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::YesNo), MessageBoxAnswer::Yes);
+    std::string seen;
+    SetMessageBoxResponder([&](const std::string& text, const std::string& title, MessageBoxButtons) {
+        seen = title + ":" + text;
+        return MessageBoxAnswer::No;
+    });
+    ShowReportBox("Something failed\r\n", "Vavezurodu Message");
+    EXPECT_EQ(seen, "Vavezurodu Message:Something failed\r\n");
+    EXPECT_EQ(ShowMessageBox(nullptr, "q", "t", MessageBoxButtons::YesNo), MessageBoxAnswer::No);
+    SetMessageBoxResponder(nullptr);
+}
+
+TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
+    Window w;
+    ASSERT_TRUE(w.Create("Present"));
+    DisplayDevice dd;
+    ASSERT_EQ(dd.SetCooperativeLevel(&w, kCoopNormal), kVideoOk);
+    SurfaceDesc d;
+    d.fields = kDescCaps;
+    d.caps = kCapsPrimary;
+    std::shared_ptr<Surface> primary;
+    ASSERT_EQ(dd.CreateSurface(d, &primary), kVideoOk);
+    EXPECT_EQ(primary->Width(), 640);
+    EXPECT_EQ(primary->Height(), 480);
+    BltFx fx;
+    fx.fillColor = 0x07E0;
+    primary->Blt(nullptr, nullptr, nullptr, kBltColorFill, &fx);
+    Message m;
+    w.PeekMessage(&m);
+    EXPECT_FALSE(primary->TakeChanged());  // the fetch showed it
+    EXPECT_TRUE(w.Present(*primary));
+    // Full screen through the co-operative level.
+    primary.reset();
+    ASSERT_EQ(dd.SetCooperativeLevel(&w, kCoopExclusive | kCoopFullscreen), kVideoOk);
+    EXPECT_TRUE(w.Fullscreen());
+    ASSERT_EQ(dd.SetCooperativeLevel(&w, kCoopNormal), kVideoOk);
+    EXPECT_FALSE(w.Fullscreen());
+}
