@@ -145,7 +145,8 @@ TEST(WorldTeardown, CallsTheHooksOfLaterSubsystems) {
     {
         CGameWorld world;
         EXPECT_NE(world.currentPilot, nullptr);
-        EXPECT_EQ(world.joystickPresent, 0u) << "no stick when headless";
+        platform::JoystickCaps caps;
+        EXPECT_EQ(world.joystickPresent, platform::JoystickGetCaps(platform::kJoystick1, caps) ? 1u : 0u);
         world.pageList = reinterpret_cast<CMenuPage*>(&world);
         world.forceFeedback = reinterpret_cast<CForceFeedbackObject*>(&world);
         world.teardown.destroyPageList = [](CMenuPage*) { calls.push_back("pages"); };

@@ -8,7 +8,9 @@ namespace {
 
 // Tests run headless, so no real stick is ever read and the outputs stay as they were.
 TEST(Joystick, HeadlessReportsNoStick) {
-    ASSERT_TRUE(platform::JoystickHeadless()) << "the test environment sets a dummy video driver";
+    // The display modules read the same variable; a run that set it keeps its value.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_TRUE(platform::JoystickHeadless());
     platform::JoystickCaps caps;
     caps.wCaps = 0x55;
     EXPECT_FALSE(platform::JoystickGetCaps(platform::kJoystick1, caps));
