@@ -1,0 +1,127 @@
+#pragma once
+// A 3-D device: render, light and transform state, scenes, and indexed triangle and line
+// lists drawn by the software rasteriser into a 16-bit render target with an optional Z buffer.
+#include <memory>
+#include <vector>
+
+#include "platform/device3d/types.h"
+
+namespace platform::device3d {
+
+class Direct3D;
+class Material;
+class Texture;
+class Viewport;
+
+// The state the rasteriser reads, in the form it reads it.
+struct RasterState {
+    bool zEnable = false, zWrite = true;
+    uint32_t zFunc = kCmpLessEqual;
+    uint32_t zBias = 0;
+    bool gouraud = true;
+    bool perspective = false;
+    uint32_t magFilter = kFilterNearest, minFilter = kFilterNearest;
+    bool wrap = true;
+    bool dither = false, specular = true, fog = false;
+    uint32_t fogColor = 0;
+    bool blend = false;
+    uint32_t srcBlend = kBlendOne, destBlend = kBlendZero;
+    uint32_t alphaRef = 0, alphaFunc = kCmpAlways;
+    bool colorKey = false;
+    uint32_t cull = kCullCounterClockwise;
+};
+
+class Device {
+public:
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const DeviceInfo& Info() const { return *info_; }
+    Direct3D& Owner() const { return *owner_; }
+    // Capabilities as the driver reports them: hardware and emulation descriptions.
+    void GetCaps(DeviceDesc* hardware, DeviceDesc* emulation) const;
+    std::vector<TextureFormatDesc> EnumTextureFormats() const;
+
+    // Points the device at new pixel memory of the same target (after a surface moved).
+    Result SetRenderTarget(const PixelView& target, const DepthView* zbuffer);
+    const PixelView& Target() const { return target_; }
+    bool HasZBuffer() const { return hasZ_; }
+    const DepthView& ZBuffer() const { return zbuffer_; }
+
+    // Fault injection: the render target and Z buffer are lost; every draw, clear and scene
+    // call fails with SurfaceLost until they are restored.
+    void SetSurfacesLost(bool lost) { lost_ = lost; }
+    bool SurfacesLost() const { return lost_; }
+
+    Result AddViewport(const std::shared_ptr<Viewport>& viewport);
+    Result DeleteViewport(const Viewport* viewport);
+    Result SetCurrentViewport(const std::shared_ptr<Viewport>& viewport);
+    Viewport* CurrentViewport() const { return current_.get(); }
+
+    Result BeginScene();
+    Result EndScene();
+    bool InScene() const { return inScene_; }
+
+    Result SetRenderState(RenderState state, uint32_t value);
+    Result GetRenderState(RenderState state, uint32_t* value) const;
+    Result SetLightState(LightState state, uint32_t value);
+    Result GetLightState(LightState state, uint32_t* value) const;
+    Result SetTransform(TransformState which, const Matrix& m);
+    Result GetTransform(TransformState which, Matrix* m) const;
+
+    // Draws indexed triangle or line lists. Untransformed vertices are transformed, lit with
+    // the current material and the viewport's lights, fogged by view-space depth and clipped
+    // unless kDrawDoNotClip; transformed-and-lit vertices are drawn as given (clipped to the
+    // viewport unless kDrawDoNotClip). Nothing outside the target is ever written.
+    Result DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, const void* vertices,
+                                uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                uint32_t flags);
+
+    Result GetStats(Stats* stats) const;
+    // Bounding rectangle of what was drawn since the last reset (empty when nothing).
+    Rect Extents() const { return extents_; }
+    void ResetExtents() { extents_ = Rect{0, 0, 0, 0}; }
+
+    const RasterState& Raster() const { return raster_; }
+
+    // Clear of rectangles of the target and Z buffer, used by viewports.
+    Result ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
+                      uint32_t color);
+
+private:
+    friend class Direct3D;
+    Device() = default;
+
+    Result CheckDrawable() const;
+    Result DrawTL(PrimitiveType type, const TLVertex* v, uint32_t vertexCount, const uint16_t* idx,
+                  uint32_t indexCount, uint32_t flags);
+    Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount,
+                             const uint16_t* idx, uint32_t indexCount, uint32_t flags);
+    Rect ViewportRect() const;
+    Rect TargetRect() const;
+    Texture* CurrentTexture() const;
+
+    Direct3D* owner_ = nullptr;
+    const DeviceInfo* info_ = nullptr;
+    PixelView target_;
+    DepthView zbuffer_;
+    bool hasZ_ = false;
+    bool lost_ = false;
+    bool inScene_ = false;
+
+    std::vector<std::shared_ptr<Viewport>> viewports_;
+    std::shared_ptr<Viewport> current_;
+
+    uint32_t renderStates_[64] = {};
+    uint32_t lightStates_[8] = {};
+    Matrix world_ = Matrix::Identity(), view_ = Matrix::Identity(), projection_ = Matrix::Identity();
+    RasterState raster_;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<Material> material_;
+
+    Stats stats_;
+    Rect extents_{0, 0, 0, 0};
+};
+
+}  // namespace platform::device3d

@@ -1,0 +1,41 @@
+#pragma once
+// The rasteriser behind the device: screen-space triangles and lines with the top-left fill
+// rule, pixel centres at integer coordinates, and the per-pixel work the render states ask for.
+#include <vector>
+
+#include "platform/device3d/device.h"
+#include "platform/device3d/texture.h"
+#include "platform/device3d/types.h"
+
+namespace platform::device3d {
+
+// A screen vertex in the form the rasteriser interpolates: every field is linear in screen
+// space. With perspective correction u and v are carried as u/w and v/w (w = 1/rhw).
+struct RasterVertex {
+    enum { kZ, kW, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kFog, kCount };
+    float x, y;
+    float a[kCount];  // z, rhw, U, V, colour 0..255, specular 0..255, fog factor 0..255
+};
+
+struct RasterJob {
+    const RasterState* state = nullptr;
+    PixelView target;
+    const DepthView* zbuffer = nullptr;          // null: no Z test or write
+    const std::vector<TexelLevel>* texture = nullptr;  // null: untextured
+    bool textureAlpha = false;
+    bool textureKeyed = false;
+    bool perspective = false;
+    Rect scissor{0, 0, 0, 0};
+    Rect drawn{0, 0, 0, 0};  // grows by the pixels touched
+    bool any = false;
+};
+
+// Clips the polygon to the guard band and draws it as a fan of triangles. Returns whether any
+// triangle reached the pixel stage.
+bool RasterPolygon(RasterJob& job, const RasterVertex* poly, int count);
+void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b);
+
+// Screen pixel values of a target format, for clears.
+uint16_t PackColor(PixelFormat format, uint32_t argb);
+
+}  // namespace platform::device3d

@@ -1,0 +1,248 @@
+// Pixel results of the rasteriser checked against values worked out by hand.
+#include "tests/platform/device3d/device_fixture.h"
+
+namespace vz_test {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+const uint16_t kTexWhite = 0xFFFF, kTexBlack = 0x0000, kTexRed = 0xF800, kTexBlue = 0x001F;
+
+class PixelTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        Make(8, 8);
+        ASSERT_EQ(dev_->BeginScene(), Result::Ok);
+    }
+    void TearDown() override { EXPECT_EQ(dev_->EndScene(), Result::Ok); }
+    // 2 x 2 texture: white, black on the top row; red, blue below.
+    void Use2x2(bool key = false, uint32_t keyValue = 0) {
+        UseTexture(Image16(2, 2, {kTexWhite, kTexBlack, kTexRed, kTexBlue}, PixelFormat::Rgb565, key, keyValue));
+    }
+};
+
+TEST_F(PixelTest, NearestFilterGivesTheTexelOfEachQuarter) {
+    Use2x2();
+    ASSERT_EQ(FullQuad(kWhite), Result::Ok);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            uint16_t want = y < 4 ? (x < 4 ? kTexWhite : kTexBlack) : (x < 4 ? kTexRed : kTexBlue);
+            ASSERT_EQ(At(x, y), want) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(GuardsIntact());
+}
+
+TEST_F(PixelTest, BilinearFilterMixesNeighbouringTexels) {
+    Use2x2();
+    ASSERT_EQ(dev_->SetRenderState(RenderState::TextureMag, kFilterLinear), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::TextureMin, kFilterLinear), Result::Ok);
+    ASSERT_EQ(FullQuad(kWhite), Result::Ok);
+    // Pixel x samples texel space at x / 4 - 0.5: x = 2 is the centre of texel 0, x = 3 lies a
+    // quarter towards texel 1 (weights 192 and 64 of 256: 255 * 192 / 256 = 191), and x = 0
+    // lies half-way between texel 1 (wrapped) and texel 0 (127).
+    struct Case {
+        int x, y;
+        uint16_t want;
+    } cases[] = {
+        {2, 2, kTexWhite},
+        {3, 2, Rgb565(191, 191, 191)},    // white to black
+        {2, 3, Rgb565(255, 191, 191)},    // white to red
+        {6, 6, kTexBlue},
+        {0, 0, Rgb565(127, 63, 127)},     // all four texels, half and half
+    };
+    for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.want) << c.x << "," << c.y;
+}
+
+TEST_F(PixelTest, ClampAddressingStopsAtTheEdgeTexel) {
+    Use2x2();
+    ASSERT_EQ(dev_->SetRenderState(RenderState::TextureMag, kFilterLinear), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::TextureAddress, kAddressClamp), Result::Ok);
+    ASSERT_EQ(FullQuad(kWhite), Result::Ok);
+    EXPECT_EQ(At(0, 0), kTexWhite);  // wrapping would have mixed in the far texels
+    EXPECT_EQ(At(7, 7), kTexBlue);
+}
+
+TEST_F(PixelTest, ColourKeyedTexelLeavesTheTargetUntouched) {
+    Use2x2(true, kTexBlack);
+    Fill(0x1234);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::ColorKeyEnable, 1), Result::Ok);
+    ASSERT_EQ(FullQuad(kWhite), Result::Ok);
+    EXPECT_EQ(At(5, 1), 0x1234);   // black quarter: keyed
+    EXPECT_EQ(At(1, 1), kTexWhite);
+    EXPECT_EQ(At(5, 5), kTexBlue);
+    // Without the key state the same texel is drawn.
+    ASSERT_EQ(dev_->SetRenderState(RenderState::ColorKeyEnable, 0), Result::Ok);
+    ClearZ();
+    ASSERT_EQ(FullQuad(kWhite), Result::Ok);
+    EXPECT_EQ(At(5, 1), kTexBlack);
+}
+
+TEST_F(PixelTest, ModulateMultipliesTexelAndVertexColour) {
+    Use2x2();
+    ASSERT_EQ(FullQuad(0xFF808080u), Result::Ok);
+    // round(255 * 128 / 255) = 128 on every channel of the white texel.
+    EXPECT_EQ(At(0, 0), Rgb565(128, 128, 128));
+    EXPECT_EQ(At(7, 0), 0);
+}
+
+TEST_F(PixelTest, AlphaBlendsTwoKnownColours) {
+    struct Case {
+        uint32_t src, dest;
+    } cases[] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendBothSrcAlpha}};
+    for (const Case& c : cases) {
+        Fill(Rgb565(0, 0, 255));
+        ASSERT_EQ(dev_->SetRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::SrcBlend, c.src), Result::Ok);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::DestBlend, c.dest), Result::Ok);
+        ASSERT_EQ(FullQuad(0x80FF0000u), Result::Ok);  // red at alpha 128 over blue
+        // red: 255 * 128 / 255 = 128; blue: 255 * 127 / 255 = 127.
+        EXPECT_EQ(At(3, 3), Rgb565(128, 0, 127)) << c.dest;
+        ClearZ();
+    }
+}
+
+TEST_F(PixelTest, FogFactorOfScreenVerticesBlendsTowardsTheFogColour) {
+    ASSERT_EQ(dev_->SetRenderState(RenderState::FogEnable, 1), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::FogColor, 0x0000FF), Result::Ok);
+    struct Case {
+        uint32_t factor;
+        uint16_t want;
+    } cases[] = {{255, Rgb565(255, 0, 0)}, {127, Rgb565(127, 0, 128)}, {0, Rgb565(0, 0, 255)}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Quad(0, 0, 8, 8, 0.5f, 0xFFFF0000u, 0, c.factor << 24), Result::Ok);
+        EXPECT_EQ(At(4, 4), c.want) << c.factor;
+        ClearZ();
+    }
+}
+
+TEST_F(PixelTest, ZOrderWithLessEqualAndBias) {
+    ASSERT_EQ(dev_->SetRenderState(RenderState::ZEnable, 1), Result::Ok);
+    const float behind = 0.5f + 0.75f / 65535.0f;  // one 16-bit step behind 0.5
+    struct Case {
+        uint32_t func, bias;
+        float z;
+        bool drawn;
+    } cases[] = {
+        {kCmpLessEqual, 0, 0.5f, true},    // equal depth passes
+        {kCmpLess, 0, 0.5f, false},        // equal depth fails
+        {kCmpLessEqual, 0, behind, false},
+        {kCmpLessEqual, 1, behind, true},  // the bias brings it level
+        {kCmpAlways, 0, 0.9f, true},
+    };
+    for (const Case& c : cases) {
+        ClearZ();
+        ASSERT_EQ(dev_->SetRenderState(RenderState::ZFunc, kCmpLessEqual), Result::Ok);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::ZBias, 0), Result::Ok);
+        ASSERT_EQ(FullQuad(0xFFFF0000u, 0.5f), Result::Ok);
+        EXPECT_EQ(ZAt16(2, 2), 32767);  // floor(0.5 * 65535)
+        ASSERT_EQ(dev_->SetRenderState(RenderState::ZFunc, c.func), Result::Ok);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::ZBias, c.bias), Result::Ok);
+        ASSERT_EQ(FullQuad(0xFF00FF00u, c.z), Result::Ok);
+        EXPECT_EQ(At(2, 2), c.drawn ? Rgb565(0, 255, 0) : Rgb565(255, 0, 0)) << c.func << " " << c.bias;
+    }
+}
+
+TEST_F(PixelTest, CullingByWindingOnScreen) {
+    const TLVertex cw[3] = {TL(0, 0, 0.5f, kWhite), TL(8, 0, 0.5f, kWhite), TL(0, 8, 0.5f, kWhite)};
+    const uint16_t forward[3] = {0, 1, 2}, backward[3] = {0, 2, 1};
+    struct Case {
+        uint32_t mode;
+        const uint16_t* order;
+        bool drawn;
+    } cases[] = {
+        {kCullCounterClockwise, forward, true},   {kCullCounterClockwise, backward, false},
+        {kCullClockwise, forward, false},         {kCullClockwise, backward, true},
+        {kCullNone, backward, true},
+    };
+    for (const Case& c : cases) {
+        Fill(0);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::CullMode, c.mode), Result::Ok);
+        ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, cw, 3, c.order, 3, 0),
+                  Result::Ok);
+        EXPECT_EQ(At(1, 1), c.drawn ? 0xFFFF : 0) << c.mode;
+    }
+}
+
+TEST_F(PixelTest, ScreenTrianglesCoverThePixelsOfTheTopLeftRule) {
+    struct Case {
+        float x0, y0, x1, y1, x2, y2;
+        std::vector<std::string> want;
+    } cases[] = {
+        // Centres on the left and top edges are in, on the slanted right edge out.
+        {1, 1, 5, 1, 1, 5, {"........", ".####...", ".###....", ".##.....", ".#......", "........", "........", "........"}},
+        // Half-pixel offsets: the same shape moved by half a pixel takes the centres inside.
+        {0.5f, 0.5f, 4.5f, 0.5f, 0.5f, 4.5f,
+         {"........", ".###....", ".##.....", ".#......", "........", "........", "........", "........"}},
+        // A right edge exactly through centres leaves them out.
+        {2, 0, 6, 0, 6, 4, {"..####..", "...###..", "....##..", ".....#..", "........", "........", "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        Fill(0);
+        const TLVertex v[3] = {TL(c.x0, c.y0, 0.5f, kWhite), TL(c.x1, c.y1, 0.5f, kWhite), TL(c.x2, c.y2, 0.5f, kWhite)};
+        const uint16_t idx[3] = {0, 1, 2};
+        ASSERT_EQ(dev_->SetRenderState(RenderState::CullMode, kCullNone), Result::Ok);
+        ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
+                  Result::Ok);
+        EXPECT_EQ(Coverage(), c.want)
+            << c.x0 << "," << c.y0;
+    }
+}
+
+TEST_F(PixelTest, TrianglesSharingAnEdgeDrawEachPixelOnce) {
+    // Additive blending shows a pixel drawn twice as a brighter one.
+    ASSERT_EQ(dev_->SetRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::SrcBlend, kBlendOne), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::DestBlend, kBlendOne), Result::Ok);
+    const TLVertex v[4] = {TL(0.3f, 0.2f, 0.5f, 0xFF404040u), TL(7.7f, 1.1f, 0.5f, 0xFF404040u),
+                           TL(6.4f, 7.6f, 0.5f, 0xFF404040u), TL(0.9f, 5.3f, 0.5f, 0xFF404040u)};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0), Result::Ok);
+    int drawn = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (At(x, y) == 0) continue;
+            ++drawn;
+            EXPECT_EQ(At(x, y), Rgb565(0x40, 0x40, 0x40)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(drawn, 30);
+}
+
+TEST_F(PixelTest, UnclippedPolygonPastTheEdgesWritesOnlyTheTarget) {
+    const TLVertex v[3] = {TL(-3000, -2000, 0.5f, kWhite), TL(5000, -10, 0.5f, kWhite), TL(4, 9000, 0.5f, kWhite)};
+    const uint16_t idx[3] = {0, 1, 2};
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3,
+                                         kDrawDoNotClip | kDrawDoNotUpdateExtents),
+              Result::Ok);
+    EXPECT_EQ(At(0, 0), 0xFFFF);
+    EXPECT_EQ(At(7, 7), 0xFFFF);
+    EXPECT_TRUE(GuardsIntact());
+    Rect e = dev_->Extents();
+    EXPECT_EQ(e.right - e.left, 0);  // the flag kept the extents as they were
+}
+
+TEST_F(PixelTest, ScreenVerticesWithRhwAtOrBelowZeroAreDropped) {
+    for (float rhw : {0.0f, -1.0f}) {
+        const TLVertex v[3] = {TL(0, 0, 0.5f, kWhite, 0, 0, 0xFF000000u, rhw), TL(8, 0, 0.5f, kWhite),
+                               TL(0, 8, 0.5f, kWhite)};
+        const uint16_t idx[3] = {0, 1, 2};
+        ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
+                  Result::Ok);
+        EXPECT_EQ(At(1, 1), 0) << rhw;
+    }
+}
+
+TEST_F(PixelTest, ScreenLinesLeaveOutTheirLastPixel) {
+    const TLVertex v[2] = {TL(1, 2, 0.5f, kWhite), TL(6, 2, 0.5f, kWhite)};
+    const uint16_t idx[2] = {0, 1};
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::LineList, VertexType::TLVertex, v, 2, idx, 2, 0), Result::Ok);
+    std::string row;
+    for (int x = 0; x < 8; ++x) row += At(x, 2) ? '#' : '.';
+    EXPECT_EQ(row, ".#####..");
+    Stats s;
+    ASSERT_EQ(dev_->GetStats(&s), Result::Ok);
+    EXPECT_EQ(s.linesDrawn, 1u);
+}
+
+}  // namespace
+}  // namespace vz_test
