@@ -40,6 +40,6 @@ function(vz_test name dir)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "VZ_DATA_ROOT=${VZ_DATA_TREE};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1"
+    PROPERTIES ENVIRONMENT "VZ_DATA_ROOT=${VZ_DATA_TREE}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
