@@ -1,0 +1,140 @@
+#include "app/surfaces/bitmap_surfaces.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/archive/harrik_file.h"
+#include "app/report/message_report.h"
+#include "platform/video/text.h"
+
+using namespace platform;
+
+namespace {
+
+const char* ErrorText(VideoResult code) {
+    const char* text = VideoResultText(code);
+    return text ? text : "Unrecognized error value.";
+}
+
+std::shared_ptr<Surface> CreatePlainSurface(DisplayDevice* display, int32_t width, int32_t height, VideoResult* result) {
+    SurfaceDesc desc;
+    desc.fields = kDescCaps | kDescWidth | kDescHeight;
+    desc.caps = kCapsOffscreenPlain | kCapsSystemMemory;
+    desc.width = width;
+    desc.height = height;
+    std::shared_ptr<Surface> surface;
+    *result = display->CreateSurface(desc, &surface);
+    return Succeeded(*result) ? surface : nullptr;
+}
+
+// Draws a BMP file's picture 1:1 at the surface's top-left. A damaged or unsupported picture,
+// or a surface that cannot be restored, is reported and refused, so nothing is read past the
+// entry's end.
+bool DrawBitmapEntry(Surface* surface, const uint8_t* entry, size_t size, const char* name) {
+    if (Failed(surface->Restore())) {
+        MessageReport("The surface for the bitmap %s cannot be restored", name);
+        return false;
+    }
+    DibInfo info;
+    if (size < kBmpFileHeaderSize + kDibHeaderSize ||
+        !ReadDibHeader(entry + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info)) {
+        MessageReport("The bitmap %s is shorter than its headers", name);
+        return false;
+    }
+    if (info.compression != 0 ||
+        (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24)) {
+        MessageReport("The bitmap %s is not an uncompressed 1, 4, 8 or 24-bit picture", name);
+        return false;
+    }
+    uint32_t colors = info.colorsUsed;
+    if (colors == 0 && info.bitCount <= 8) colors = 1u << info.bitCount;
+    const size_t tableStart = kBmpFileHeaderSize + kDibHeaderSize;
+    if (colors > 256 || size_t(colors) * 4 > size - tableStart) {
+        MessageReport("The colour table of the bitmap %s is too long", name);
+        return false;
+    }
+    info.colorCount = int(colors);
+    for (uint32_t i = 0; i < colors; ++i) {
+        const uint8_t* q = entry + tableStart + i * 4;
+        info.colors[i] = {q[2], q[1], q[0], 0};
+    }
+    const uint8_t* bits = entry + tableStart + size_t(colors) * 4;
+    const size_t bitsSize = size - tableStart - size_t(colors) * 4;
+    if (bitsSize < info.RowBytes() * size_t(info.Rows())) {
+        MessageReport("The pixel data of the bitmap %s is shorter than its rows", name);
+        return false;
+    }
+    std::unique_ptr<DeviceContext> dc;
+    if (Failed(surface->GetDC(&dc))) return true;  // nothing drawn, as on a busy display
+    dc->StretchDib(0, 0, info.width, info.Rows(), 0, 0, info.width, info.Rows(), bits, bitsSize, info);
+    surface->ReleaseDC(dc);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Surface> LoadBitmapSurface(DisplayDevice* display, const char* fileName, int32_t, int32_t,
+                                           HarrikFile* archive) {
+    if (!archive || !display || !fileName) return nullptr;
+    const char* slash = std::strrchr(fileName, '\\');
+    const char* base = slash ? slash + 1 : fileName;
+    HarrikSlot* slot = archive->Locate(base);
+    if (!slot) {
+        MessageReport("Could not find filename %s in HarrikFile", base);
+        return nullptr;
+    }
+    const uint8_t* entry = archive->Lock(slot, 0, 0);
+    if (!entry) {
+        MessageReport("Can't lock HarrikFile");
+        archive->Release(slot);
+        return nullptr;
+    }
+    const size_t size = slot->size;
+    auto finish = [&](std::shared_ptr<Surface> result) {
+        archive->Unlock(slot);
+        archive->Release(slot);
+        return result;
+    };
+    DibInfo info;
+    if (size < kBmpFileHeaderSize + kDibHeaderSize ||
+        !ReadDibHeader(entry + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info)) {
+        MessageReport("The bitmap %s is shorter than its headers", base);
+        return finish(nullptr);
+    }
+    VideoResult r;
+    std::shared_ptr<Surface> surface = CreatePlainSurface(display, info.width, info.Rows(), &r);
+    if (!surface) {
+        MessageReport("Direct 3D returned the following error:  %s", ErrorText(r));
+        MessageReport("604: Can't create DirectDraw Surface for HarrikFile");
+        return finish(nullptr);
+    }
+    if (!DrawBitmapEntry(surface.get(), entry, size, base)) return finish(nullptr);
+    return finish(std::move(surface));
+}
+
+std::shared_ptr<Surface> LoadBitmapImageSurface(DisplayDevice* display, const char* name, int32_t width,
+                                                int32_t height) {
+    if (!display || !name) return nullptr;
+    Bitmap bitmap;
+    if (!Bitmap::Load(name, width, height, &bitmap)) return nullptr;
+    VideoResult r;
+    std::shared_ptr<Surface> surface = CreatePlainSurface(display, bitmap.Width(), bitmap.Height(), &r);
+    if (!surface) return nullptr;
+    CopyBitmapToSurface(surface.get(), &bitmap, 0, 0, 0, 0);
+    return surface;
+}
+
+VideoResult CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int32_t x, int32_t y, int32_t width,
+                                int32_t height) {
+    if (!surface || !bitmap) return kErrGeneric;
+    surface->Restore();
+    const int32_t w = width ? width : bitmap->Width();
+    const int32_t h = height ? height : bitmap->Height();
+    std::unique_ptr<DeviceContext> dc;
+    const VideoResult r = surface->GetDC(&dc);
+    if (Succeeded(r)) {
+        dc->StretchBitmap(0, 0, surface->Width(), surface->Height(), *bitmap, x, y, w, h);
+        surface->ReleaseDC(dc);
+    }
+    return r;
+}
