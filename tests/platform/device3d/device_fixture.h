@@ -21,8 +21,7 @@ inline uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-class DeviceTest : public ::testing::Test {
-protected:
+struct DeviceRig {
     // The target is W x H; its rows are padded and surrounded by guard rows so that a stray
     // write shows up in the padding.
     void Make(int w, int h, int zbits = 16, PixelFormat format = PixelFormat::Rgb565,
@@ -142,5 +141,7 @@ protected:
     DepthView z_;
     int w_ = 0, h_ = 0, pitchPixels_ = 0;
 };
+
+class DeviceTest : public ::testing::Test, public DeviceRig {};
 
 }  // namespace vz_test
