@@ -405,7 +405,21 @@ void Window::SetClientSize(int32_t width, int32_t height) {
 bool Window::SetFullscreen(bool on) {
     fullscreen_ = on;
     if (!sdlWindow_) return true;
-    return SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    SDL_Window* w = static_cast<SDL_Window*>(sdlWindow_);
+    // Placing the window over the display first keeps full screen whole where no window
+    // manager carries out the request.
+    if (on) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, bounds.w, bounds.h);
+        }
+        return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    const bool ok = SDL_SetWindowFullscreen(w, 0) == 0;
+    SDL_SetWindowSize(w, clientWidth_, clientHeight_);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return ok;
 }
 
 void Window::SetTopmost(bool on) {
