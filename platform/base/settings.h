@@ -12,6 +12,10 @@ inline constexpr const char* kSettingPlayerData = "player_data";
 // text members of archives are scrambled; the game and the data kit must share them.
 inline constexpr const char* kSettingArchiveKey = "archive_key";
 inline constexpr const char* kSettingArchiveModulus = "archive_modulus";
+// The display's video memory in kilobytes (surfaces placed there count against it), and the
+// folder of the Liberation fonts the text layer draws with.
+inline constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
+inline constexpr const char* kSettingFontDir = "font_dir";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

@@ -15,7 +15,6 @@ const DisplayMode kModes[] = {
 };
 
 constexpr int32_t kMaxSide = 8192;
-constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
 
 size_t BudgetFromSettings() {
     const std::string& text = Settings::Get().Value(kSettingVideoMemoryKb);

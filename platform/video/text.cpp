@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/base/runtime.h"
+#include "platform/base/settings.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/code_page.h"
 #include "platform/video/surface.h"
@@ -32,10 +33,7 @@ std::string& LastFontError() {
     return error;
 }
 
-std::string FontDir() {
-    const char* env = std::getenv("VZ_FONT_DIR");
-    return env && *env ? env : "/usr/share/fonts/truetype/liberation";
-}
+std::string FontDir() { return Settings::Get().Value(kSettingFontDir); }
 
 // The classic faces the game names, drawn with their metric-compatible Liberation faces.
 std::string FontFile(const std::string& face, bool bold) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/settings.h"
 #include "platform/video/display_device.h"
 
 using namespace platform;
@@ -321,4 +322,14 @@ TEST(Surface, ErrorTextsForTheCodesOfTheLayer) {
     for (VideoResult r : {kErrWasStillDrawing, kErrOutOfVideoMemory, kErrInvalidRect, kErrNotFlippable})
         EXPECT_NE(VideoResultText(r), nullptr);
     EXPECT_EQ(VideoResultText(12345), nullptr);
+}
+
+TEST(Surface, TheBudgetComesFromTheSettings) {
+    Settings::Get().Set(kSettingVideoMemoryKb, "64");
+    DisplayDevice small;
+    EXPECT_EQ(small.VideoMemoryTotal(), 64u * 1024u);
+    Settings::Get().Set(kSettingVideoMemoryKb, "plenty");  // not a number: the default
+    DisplayDevice fallback;
+    EXPECT_EQ(fallback.VideoMemoryTotal(), kDefaultVideoMemory);
+    Settings::Get().Set(kSettingVideoMemoryKb, "4096");
 }
