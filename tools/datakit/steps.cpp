@@ -4,9 +4,13 @@
 
 bool BuildMessageTable(const DataKitContext& context);
 bool BuildAirbaseData(const DataKitContext& context);
+bool BuildMovies(const DataKitContext& context);
+bool BuildStickEffects(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
     {"airbases", BuildAirbaseData},
+    {"movies", BuildMovies},
+    {"stick effects", BuildStickEffects},
     {nullptr, nullptr},
 };
