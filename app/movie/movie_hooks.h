@@ -6,8 +6,7 @@
 class CGameWorld;
 namespace platform {
 class Surface;
-class SoundDevice;
-}  // namespace platform
+}
 
 // What an animation needs of the blit manager: a picture queued on its every-frame list.
 // The blit manager implements it.
@@ -20,12 +19,11 @@ protected:
     ~VideoBlitQueue() = default;
 };
 
-// The calls the movies make into modules that own the display and the sound: the frame's
-// back buffer and its flip (the frame sets them when it builds its view), and the sound
-// manager's device for movie sound. Unset calls mean: no back buffer, a failed flip, no sound.
+// The frame's calls a full-screen movie makes: the back buffer it draws on and the flip that
+// shows it. The frame sets them when it builds its view; unset, there is no back buffer and
+// the flip fails.
 struct MovieHooks {
     platform::Surface* (*backBuffer)(CGameWorld* world) = nullptr;
     int (*flip)() = nullptr;
-    platform::SoundDevice* (*soundDevice)(CGameWorld* world) = nullptr;
 };
 MovieHooks& Movies();

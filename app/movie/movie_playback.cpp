@@ -5,6 +5,7 @@
 #include "app/kernel/game_world.h"
 #include "app/movie/movie_hooks.h"
 #include "app/report/message_report.h"
+#include "app/sound/sound_object.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/movie/movie_sound_output.h"
@@ -38,7 +39,9 @@ int MoviePlayback::Open(CGameWorld* world, const std::string& fileName, const Mo
         MessageReport(texts.openFile, fileName.c_str());
         return 0;
     }
-    platform::SoundDevice* sound = Movies().soundDevice ? Movies().soundDevice(world) : nullptr;
+    // The sound goes to the sound manager's mixer; without one the movie plays silently.
+    auto* soundManager = dynamic_cast<CSoundObject*>(world->FindObjectByType(kTypeSoundManager));
+    platform::SoundDevice* sound = soundManager ? soundManager->DirectSound() : nullptr;
     if (stream_.HasAudio() && sound) stream_.SetAudioOutput(platform::MovieSoundOutput::Create(sound));
 
     platform::SurfaceDesc desc;
