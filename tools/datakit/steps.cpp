@@ -3,6 +3,7 @@
 // Each subsystem adds its step here, in the order the tree needs them.
 
 bool BuildMessageTable(const DataKitContext& context);
+bool BuildSounds(const DataKitContext& context);
 bool BuildAirbaseData(const DataKitContext& context);
 bool BuildMovies(const DataKitContext& context);
 bool BuildStickEffects(const DataKitContext& context);
@@ -12,5 +13,6 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"airbases", BuildAirbaseData},
     {"movies", BuildMovies},
     {"stick effects", BuildStickEffects},
+    {"sounds", BuildSounds},
     {nullptr, nullptr},
 };
