@@ -120,3 +120,24 @@ TEST_F(AnimationTest, ALoopingAnimationReplacesItselfAtEachEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, WhileAnExclusiveAnimationPlaysTheExecuteListRunsOnlyTheVideos) {
+    std::string path = Write(QuadrantMovie(20, 50, false), "exclusive.avi");
+    std::vector<std::string> journal;
+    RecordingProcess menu(k, kTypeMenu, "menu", &journal);
+    auto* intro = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, path.c_str(), &blits, 43, 101, 0x16);
+    ASSERT_EQ(k.executeList.RunFrame(), 1);
+    ASSERT_EQ(k.executeList.RunFrame(), 1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(blits.blts.size(), 2u);
+    k.postOffice.Deliver(0x2, 10, 0, 0, 0);
+    ASSERT_EQ(k.executeList.RunFrame(), 1);
+    EXPECT_FALSE(intro->Exclusive());
+    ASSERT_EQ(k.executeList.RunFrame(), 1);
+    EXPECT_EQ(journal, std::vector<std::string>{"menu"});
+    delete intro;
+}
+
+}  // namespace
