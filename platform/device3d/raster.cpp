@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace platform::device3d {
 namespace {
@@ -114,7 +115,7 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {  // f in 0..256
 }
 
 // u, v: 16.16 texel coordinates; the sample point of texel i is its centre i + 0.5.
-inline uint32_t Bilinear(const Level& l, int32_t u, int32_t v, bool wrap) {
+[[gnu::always_inline]] inline uint32_t Bilinear(const Level& l, int32_t u, int32_t v, bool wrap) {
     int32_t x = u - 0x8000, y = v - 0x8000;
     int32_t ix = x >> 16, iy = y >> 16;
     uint32_t fx = (static_cast<uint32_t>(x) >> 8) & 0xFF, fy = (static_cast<uint32_t>(y) >> 8) & 0xFF;
@@ -156,6 +157,8 @@ enum class ZMode { None, Z16, Z32 };
 // What stays fixed over one job.
 struct Pixel {
     const RasterState* st;
+    bool is565;
+    uint32_t features;  // kRun... bits
     bool fog, specular, blend, alphaTest, colorKey, dither, texAlpha, zWrite, wrap;
     uint32_t zFunc, zBias;
     double zScale;
@@ -179,12 +182,28 @@ inline uint32_t Channel(int32_t fixed) {
     return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-template <Tex T, ZMode Z, bool k565>
+// Features chosen per run at compile time, so the common paths carry no tests for the rest.
+enum RunFeature : uint32_t { kRunFog = 1, kRunSpecular = 2, kRunDither = 4, kRunExtra = 8 /* blend, alpha test, key */ };
+
+template <Tex T, ZMode Z, uint32_t F>
 void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
-    for (int i = 0; i < n; ++i, ++x, r.z += r.dz, r.u += r.du, r.v += r.dv, r.u1 += r.du1, r.v1 += r.dv1) {
-        int32_t* c = r.c;
+    constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
+    constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
+    const bool k565 = p.is565;
+    int32_t* c = r.c;
+    for (int i = 0; i < n; ++i, ++x, r.z += r.dz, r.u += r.du, r.v += r.dv) {
+        if constexpr (T == Tex::General) {
+            if (i) {
+                r.u1 += r.du1;
+                r.v1 += r.dv1;
+            }
+        }
         if (i) {
-            for (int k = 0; k < 8; ++k) c[k] += r.dc[k];
+            for (int k = 0; k < 4; ++k) c[k] += r.dc[k];
+            if constexpr (kSpecular) {
+                for (int k = 4; k < 7; ++k) c[k] += r.dc[k];
+            }
+            if constexpr (kFog) c[7] += r.dc[7];
         }
         uint32_t zq = 0;
         if constexpr (Z != ZMode::None) {
@@ -201,7 +220,7 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
             } else {
                 old = reinterpret_cast<uint32_t*>(zrow)[x];
             }
-            if (!Compare(p.zFunc, zq, old)) continue;
+            if (p.zFunc == kCmpLessEqual ? zq > old : !Compare(p.zFunc, zq, old)) continue;
         }
         uint32_t cr = Channel(c[0]), cg = Channel(c[1]), cb = Channel(c[2]), ca = Channel(c[3]);
         uint32_t red, green, blue, alpha;
@@ -213,10 +232,10 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
         } else {
             uint32_t t;
             if constexpr (T == Tex::Point) {
-                if (p.colorKey && Keyed(r.l0, r.u, r.v, p.wrap)) continue;
+                if (kExtra && p.colorKey && Keyed(r.l0, r.u, r.v, p.wrap)) continue;
                 t = Point(r.l0, r.u, r.v, p.wrap);
             } else if constexpr (T == Tex::Bilinear) {
-                if (p.colorKey && Keyed(r.l0, r.u, r.v, p.wrap)) continue;
+                if (kExtra && p.colorKey && Keyed(r.l0, r.u, r.v, p.wrap)) continue;
                 t = Bilinear(r.l0, r.u, r.v, p.wrap);
             } else {
                 if (p.colorKey && Keyed(r.l0, r.u, r.v, p.wrap)) continue;
@@ -231,19 +250,19 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
             blue = Mul255(t & 0xFF, cb);
             alpha = p.texAlpha ? t >> 24 : ca;
         }
-        if (p.specular) {
+        if constexpr (kSpecular) {
             red = std::min<uint32_t>(255, red + Channel(c[4]));
             green = std::min<uint32_t>(255, green + Channel(c[5]));
             blue = std::min<uint32_t>(255, blue + Channel(c[6]));
         }
-        if (p.fog) {
+        if constexpr (kFog) {
             uint32_t f = Channel(c[7]);
             red = Blend255(red, f, p.fogR, 255 - f);
             green = Blend255(green, f, p.fogG, 255 - f);
             blue = Blend255(blue, f, p.fogB, 255 - f);
         }
-        if (p.alphaTest && !Compare(p.st->alphaFunc, alpha, p.st->alphaRef)) continue;
-        if (p.blend) {
+        if (kExtra && p.alphaTest && !Compare(p.st->alphaFunc, alpha, p.st->alphaRef)) continue;
+        if (kExtra && p.blend) {
             uint32_t sf, df;
             switch (p.st->srcBlend) {
             case kBlendZero: sf = 0; break;
@@ -262,12 +281,16 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
                 }
             }
             uint32_t dr, dg, db;
-            Unpack<k565>(dst[x], dr, dg, db);
+            if (k565) {
+                Unpack<true>(dst[x], dr, dg, db);
+            } else {
+                Unpack<false>(dst[x], dr, dg, db);
+            }
             red = Blend255(red, sf, dr, df);
             green = Blend255(green, sf, dg, df);
             blue = Blend255(blue, sf, db, df);
         }
-        dst[x] = Pack<k565>(red, green, blue, p.dither, x, y);
+        dst[x] = k565 ? Pack<true>(red, green, blue, kDither, x, y) : Pack<false>(red, green, blue, kDither, x, y);
         if constexpr (Z != ZMode::None) {
             if (p.zWrite) {
                 if constexpr (Z == ZMode::Z16) {
@@ -282,21 +305,31 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
 
 using RunFn = void (*)(const Pixel&, Run, int, uint16_t*, uint8_t*, int, int);
 
-template <ZMode Z, bool k565>
+template <ZMode Z, uint32_t F>
 RunFn PickTex(Tex t) {
     switch (t) {
-    case Tex::None: return DrawRun<Tex::None, Z, k565>;
-    case Tex::Point: return DrawRun<Tex::Point, Z, k565>;
-    case Tex::Bilinear: return DrawRun<Tex::Bilinear, Z, k565>;
-    default: return DrawRun<Tex::General, Z, k565>;
+    case Tex::None: return DrawRun<Tex::None, Z, F>;
+    case Tex::Point: return DrawRun<Tex::Point, Z, F>;
+    case Tex::Bilinear: return DrawRun<Tex::Bilinear, Z, F>;
+    default: return DrawRun<Tex::General, Z, F>;
     }
 }
-RunFn PickRun(Tex t, ZMode z, bool is565) {
+template <uint32_t F>
+RunFn PickZ(Tex t, ZMode z) {
     switch (z) {
-    case ZMode::None: return is565 ? PickTex<ZMode::None, true>(t) : PickTex<ZMode::None, false>(t);
-    case ZMode::Z16: return is565 ? PickTex<ZMode::Z16, true>(t) : PickTex<ZMode::Z16, false>(t);
-    default: return is565 ? PickTex<ZMode::Z32, true>(t) : PickTex<ZMode::Z32, false>(t);
+    case ZMode::None: return PickTex<ZMode::None, F>(t);
+    case ZMode::Z16: return PickTex<ZMode::Z16, F>(t);
+    default: return PickTex<ZMode::Z32, F>(t);
     }
+}
+template <uint32_t... Fs>
+RunFn PickFeatures(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint32_t, Fs...>) {
+    RunFn fn = nullptr;
+    ((f == Fs ? (fn = PickZ<Fs>(t, z), true) : false) || ...);
+    return fn;
+}
+RunFn PickRun(Tex t, ZMode z, uint32_t features) {
+    return PickFeatures(t, z, features, std::make_integer_sequence<uint32_t, 16>{});
 }
 
 Pixel MakePixel(const RasterJob& job) {
@@ -316,6 +349,9 @@ Pixel MakePixel(const RasterJob& job) {
     p.fogR = (s.fogColor >> 16) & 0xFF;
     p.fogG = (s.fogColor >> 8) & 0xFF;
     p.fogB = s.fogColor & 0xFF;
+    p.is565 = job.target.format == PixelFormat::Rgb565;
+    p.features = (p.fog ? uint32_t{kRunFog} : 0u) | (p.specular ? uint32_t{kRunSpecular} : 0u) |
+                 (p.dither ? uint32_t{kRunDither} : 0u) | ((p.blend || p.alphaTest || p.colorKey) ? uint32_t{kRunExtra} : 0u);
     int bits = job.zbuffer ? job.zbuffer->bits : 16;
     p.zScale = bits == 16 ? 65535.0 : (bits == 24 ? 16777215.0 : 4294967295.0);
     // One step of bias is one step of a 16-bit buffer, whatever the buffer's depth.
@@ -326,7 +362,9 @@ Pixel MakePixel(const RasterJob& job) {
 inline int32_t ToFixed(double v) {
     if (v > 32767.0) v = 32767.0;
     if (v < -32768.0) v = -32768.0;
-    return static_cast<int32_t>(std::floor(v * 65536.0));
+    double f = v * 65536.0;
+    int32_t t = static_cast<int32_t>(f);
+    return t - (f < t);  // floor without a library call
 }
 
 Level MakeLevel(const TexelLevel& t) {
@@ -339,7 +377,8 @@ void RunCoords(const RasterJob& job, const Level& l, double us, double vs, doubl
                int32_t& u, int32_t& v, int32_t& du, int32_t& dv) {
     double su = us * l.w, sv = vs * l.h, eu = ue * l.w, ev = ve * l.h;
     if (job.state->wrap) {
-        double ku = std::floor(su / l.w) * l.w, kv = std::floor(sv / l.h) * l.h;
+        double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
+        double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
         su -= ku;
         eu -= ku;
         sv -= kv;
@@ -361,7 +400,6 @@ void Span(RasterJob& job, const Pixel& p, const double* base, const float* dx, c
     uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch);
     uint8_t* zrow = job.zbuffer ? job.zbuffer->pixels + static_cast<ptrdiff_t>(y) * job.zbuffer->pitch : nullptr;
     ZMode zm = !job.zbuffer ? ZMode::None : (job.zbuffer->bits == 16 ? ZMode::Z16 : ZMode::Z32);
-    bool is565 = t.format == PixelFormat::Rgb565;
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
 
@@ -375,7 +413,7 @@ void Span(RasterJob& job, const Pixel& p, const double* base, const float* dx, c
         r.dz = dx[A::kZ];
         for (int k = 0; k < 8; ++k) {
             r.c[k] = ToFixed(val[A::kR + k]);
-            r.dc[k] = static_cast<int32_t>(std::floor(static_cast<double>(dx[A::kR + k]) * 65536.0));
+            r.dc[k] = ToFixed(dx[A::kR + k]);
         }
         Tex kind = Tex::None;
         if (tex) {
@@ -442,7 +480,7 @@ void Span(RasterJob& job, const Pixel& p, const double* base, const float* dx, c
                 kind = bilinear ? Tex::Bilinear : Tex::Point;
             }
         }
-        PickRun(kind, zm, is565)(p, r, n, dst, zrow, x, y);
+        PickRun(kind, zm, p.features)(p, r, n, dst, zrow, x, y);
         x += n;
     }
 }
@@ -464,7 +502,12 @@ struct Snapped {
     const A* v;
 };
 
-bool RasterTriangle(RasterJob& job, const Pixel& p, const A& a, const A& b, const A& c) {
+bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c) {
+    // A triangle without specular light or fog skips that work.
+    Pixel p = shared;
+    auto all = [&](int k, float v) { return a.a[k] == v && b.a[k] == v && c.a[k] == v; };
+    if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
+    if (all(A::kFog, 255)) p.features &= ~kRunFog;
     Snapped s[3] = {{0, 0, &a}, {0, 0, &b}, {0, 0, &c}};
     for (Snapped& q : s) {
         q.X = static_cast<int64_t>(std::floor(q.v->x * kSubpixel + 0.5f));
