@@ -1,16 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/base/clock.h"
 #include "platform/base/runtime.h"
 
 // Every test binary runs headless unless a test asks for a display itself, from a fixed
-// random seed and the real clock.
+// random seed and the real clock, with a temporary folder of its own: CTest runs the tests
+// of one binary as parallel processes, and they must not share scratch files.
 int main(int argc, char** argv) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string scratch = (std::filesystem::temp_directory_path() / "vz_test_XXXXXX").string();
+    bool haveScratch = ::mkdtemp(scratch.data()) != nullptr;
+    if (haveScratch) {
+        ::setenv("TEST_TMPDIR", scratch.c_str(), 1);
+        ::setenv("TMPDIR", scratch.c_str(), 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     platform::SRand(1);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    if (haveScratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    return result;
 }
