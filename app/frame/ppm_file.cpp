@@ -1,0 +1,239 @@
+// Binary PPM pictures (P6) for the frame's texture list, and the search path they are found on.
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/frame/frame_state.h"
+#include "platform/base/settings.h"
+
+namespace {
+
+// The settings-file entry that adds directories to the path when the environment gives none.
+constexpr const char* kSettingD3DPath = "d3d_path";
+constexpr size_t kMaxSearchEntries = 25;
+constexpr size_t kMaxPathLength = 255;
+// Larger pictures than any texture the device takes are refused rather than allocated.
+constexpr int32_t kMaxPictureSide = 8192;
+
+bool ReadPPMChar(std::FILE* file, int* out) {
+    int c = std::fgetc(file);
+    if (c == EOF) return false;
+    if (c == '#') {
+        do {
+            c = std::fgetc(file);
+            if (c == EOF) return false;
+        } while (c != '\n' && c != '\r');
+    }
+    *out = c;
+    return true;
+}
+
+bool ReadPPMNumber(std::FILE* file, int32_t* out) {
+    int c = 0;
+    do {
+        if (!ReadPPMChar(file, &c)) return false;
+    } while (std::isspace(c));
+    if (!std::isdigit(c)) return false;
+    int64_t value = 0;
+    while (std::isdigit(c)) {
+        value = value * 10 + (c - '0');
+        if (value > kMaxPictureSide * int64_t(kMaxPictureSide)) return false;
+        if (!ReadPPMChar(file, &c)) break;  // the number may end the file
+    }
+    *out = int32_t(value);
+    return true;
+}
+
+void AddComponents(const std::string& list) {
+    FrameModule& f = Frame();
+    size_t start = 0;
+    while (f.searchPath.size() < kMaxSearchEntries) {
+        const size_t end = list.find(';', start);
+        f.searchPath.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+void BuildSearchPath() {
+    FrameModule& f = Frame();
+    f.searchPath.assign(1, ".");
+    if (const char* env = std::getenv("D3DPATH")) {
+        AddComponents(env);
+    } else {
+        const std::string& value = platform::Settings::Get().Value(kSettingD3DPath);
+        if (!value.empty()) AddComponents(value);
+    }
+    f.searchPathBuilt = true;
+}
+
+}  // namespace
+
+bool ReadPPMHeader(std::FILE* file, PpmHeader* header) {
+    if (std::fgetc(file) != 'P' || std::fgetc(file) != '6') return false;
+    if (!ReadPPMNumber(file, &header->width) || !ReadPPMNumber(file, &header->height) ||
+        !ReadPPMNumber(file, &header->maxValue))
+        return false;
+    int c = 0;
+    do {
+        if (!ReadPPMChar(file, &c)) return false;
+    } while (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+    if (std::fseek(file, -1, SEEK_CUR) != 0) return false;
+    return header->width > 0 && header->height > 0 && header->width <= kMaxPictureSide &&
+           header->height <= kMaxPictureSide;
+}
+
+uint32_t PackRgb(uint8_t red, uint8_t green, uint8_t blue, const PpmTarget& target) {
+    auto channel = [](uint8_t value, uint32_t mask) -> uint32_t {
+        if (!mask) return 0;  // a format without the channel takes nothing of it
+        const int shift = std::countr_zero(mask);
+        const uint32_t scale = std::max(1u, 255u / (mask >> shift));
+        return ((uint32_t(value) / scale) << shift) & mask;
+    };
+    return channel(red, target.redMask) | channel(green, target.greenMask) | channel(blue, target.blueMask);
+}
+
+void ConvertPpmRaster(const uint8_t* rgb, int32_t width, int32_t height, const PpmTarget& target, uint8_t* out,
+                      int32_t pitch, std::vector<uint32_t>* colors) {
+    const size_t room = target.indexBits == 4 ? 16 : 256;
+    if (colors) colors->clear();
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = out + size_t(y) * size_t(pitch);
+        for (int32_t x = 0; x < width; ++x, rgb += 3) {
+            if (target.indexBits) {
+                const uint32_t color = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+                auto it = std::find(colors->begin(), colors->end(), color);
+                size_t index = size_t(it - colors->begin());
+                if (it == colors->end()) {
+                    // A full table gives its last entry to every further new colour.
+                    if (colors->size() < room) {
+                        colors->push_back(color);
+                    } else {
+                        colors->back() = color;
+                    }
+                    index = colors->size() - 1;
+                }
+                if (target.indexBits == 8) {
+                    row[x] = uint8_t(index);
+                } else if (x % 2 == 0) {
+                    row[x / 2] = uint8_t(index);
+                } else {
+                    row[x / 2] = uint8_t(row[x / 2] | (index << 4));
+                }
+                continue;
+            }
+            const uint32_t pixel = PackRgb(rgb[0], rgb[1], rgb[2], target);
+            if (target.bitsPerPixel == 32) {
+                std::memcpy(row + 4 * size_t(x), &pixel, 4);
+            } else if (target.bitsPerPixel == 16) {
+                const uint16_t p = uint16_t(pixel);
+                std::memcpy(row + 2 * size_t(x), &p, 2);
+            } else {
+                row[x] = uint8_t(pixel);
+            }
+        }
+    }
+}
+
+std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, const char* name,
+                                                  const D3DAppTextureFormat& format, uint32_t memoryCaps) {
+    std::FILE* file = OpenOnSearchPath(name, "rb");
+    if (!file) {
+        SetD3DErrorString("Cannot find %s.\n", name);
+        return nullptr;
+    }
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+    PpmHeader header;
+    if (!ReadPPMHeader(file, &header)) {
+        SetD3DErrorString("Could not load or parse PPM header in %s.\n", name);
+        return nullptr;
+    }
+    std::vector<uint8_t> raster(size_t(header.width) * size_t(header.height) * 3);
+    if (std::fread(raster.data(), 1, raster.size(), file) != raster.size()) {
+        SetD3DErrorString("The picture in %s is shorter than its header says.\n", name);
+        return nullptr;
+    }
+    platform::SurfaceDesc desc;
+    desc.fields = platform::kDescCaps | platform::kDescWidth | platform::kDescHeight | platform::kDescFormat;
+    desc.caps = memoryCaps | platform::kCapsTexture;
+    desc.width = header.width;
+    desc.height = header.height;
+    desc.format = format.Desc.format;
+    std::shared_ptr<platform::Surface> surface;
+    platform::VideoResult r = dd ? dd->CreateSurface(desc, &surface) : platform::kErrInvalidArg;
+    if (platform::Failed(r)) {
+        FrameFail(r, "CreateSurface for texture failed (loadtex).\n%s");
+        return nullptr;
+    }
+    platform::SurfaceDesc locked;
+    r = surface->Lock(nullptr, &locked, 0);
+    if (platform::Failed(r)) {
+        FrameFail(r, "Lock failed while loading surface (loadtex).\n%s");
+        return nullptr;
+    }
+    PpmTarget target;
+    if (format.bPalettized) {
+        target.indexBits = format.IndexBPP == 4 ? 4 : 8;
+    } else {
+        target.bitsPerPixel = platform::DescribeFormat(format.Desc.format).bitsPerPixel;
+        target.redMask = format.Desc.redMask;
+        target.greenMask = format.Desc.greenMask;
+        target.blueMask = format.Desc.blueMask;
+        if (target.bitsPerPixel != 8 && target.bitsPerPixel != 16 && target.bitsPerPixel != 32) {
+            surface->Unlock();
+            SetD3DErrorString("Unknown pixel format (loadtex).");
+            return nullptr;
+        }
+    }
+    std::vector<uint32_t> colors;
+    ConvertPpmRaster(raster.data(), header.width, header.height, target, locked.pixels, locked.pitch, &colors);
+    surface->Unlock();
+    if (format.bPalettized) {
+        platform::PaletteEntry entries[256];
+        for (size_t i = 0; i < 256; ++i) {
+            if (i < colors.size())
+                entries[i] = {uint8_t(colors[i] >> 16), uint8_t(colors[i] >> 8), uint8_t(colors[i]), 0};
+            else
+                entries[i] = {0, 0, 0, platform::kPalEntryD3DReserved};
+        }
+        std::shared_ptr<platform::Palette> palette;
+        const uint32_t caps = (target.indexBits == 4 ? platform::kPal4Bit : platform::kPal8Bit) | platform::kPalInitialize;
+        r = dd->CreatePalette(caps, entries, &palette);
+        if (platform::Failed(r)) {
+            FrameFail(r, "Create palette failed while loading surface (loadtex).\n%s");
+            return nullptr;
+        }
+        r = surface->SetPalette(palette);
+        if (platform::Failed(r)) {
+            FrameFail(r, "SetPalette failed while loading surface (loadtex).\n%s");
+            return nullptr;
+        }
+    }
+    return surface;
+}
+
+std::FILE* OpenOnSearchPath(const char* name, const char* mode) {
+    FrameModule& f = Frame();
+    if (!name || !*name) return nullptr;
+    if (!f.searchPathBuilt) BuildSearchPath();
+    if (std::FILE* file = std::fopen(name, mode)) return file;
+    for (const std::string& entry : f.searchPath) {
+        const std::string path = entry + "/" + name;
+        // A path longer than the combining buffer would be cut into another name: skip it.
+        if (path.size() > kMaxPathLength) continue;
+        if (std::FILE* file = std::fopen(path.c_str(), mode)) return file;
+    }
+    return nullptr;
+}
+
+void FreeSearchPath() {
+    FrameModule& f = Frame();
+    f.searchPath.clear();
+    f.searchPathBuilt = false;
+}

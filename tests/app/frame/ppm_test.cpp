@@ -1,0 +1,185 @@
+// PPM pictures: header, raster conversion into palettised and RGB formats, refusals, and the
+// search path the pictures are found on.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PpmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFrameModule();
+        dir = fs::temp_directory_path() / ("vz_ppm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        unsetenv("D3DPATH");
+    }
+    void TearDown() override {
+        ResetFrameModule();
+        unsetenv("D3DPATH");
+        fs::remove_all(dir);
+    }
+    std::string Write(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static std::string Picture(int w, int h, const std::string& raster, const std::string& header = "") {
+        return (header.empty() ? "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n" : header) + raster;
+    }
+    fs::path dir;
+};
+
+PpmHeader ParseHeader(const std::string& bytes, bool* ok, int* next = nullptr) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    PpmHeader h;
+    *ok = ReadPPMHeader(f, &h);
+    if (next) *next = std::fgetc(f);
+    std::fclose(f);
+    return h;
+}
+
+}  // namespace
+
+TEST_F(PpmTest, Headers) {
+    bool ok = false;
+    int next = 0;
+    PpmHeader h = ParseHeader("P6\n# made by hand\n64 64 255\n\x07rest", &ok, &next);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(h.width, 64);
+    EXPECT_EQ(h.height, 64);
+    EXPECT_EQ(next, 7);  // the raster starts at the first byte after the blanks
+    for (const char* bad : {"P3\n1 1 255\n...", "P6\n1 x 255\n...", "P6\n0 4 255\n...", "P6\n4 4", "P", ""}) {
+        SCOPED_TRACE(bad);
+        ParseHeader(bad, &ok);
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST_F(PpmTest, RgbPixelsThroughTheMasks) {
+    const PpmTarget rgb565{0, 16, 0xF800, 0x07E0, 0x001F};
+    EXPECT_EQ(PackRgb(255, 255, 255, rgb565), 0xFFFFu);
+    EXPECT_EQ(PackRgb(8, 4, 8, rgb565), 0x0821u);
+    const PpmTarget noBlue{0, 16, 0xF800, 0x07E0, 0};
+    EXPECT_EQ(PackRgb(0, 0, 255, noBlue), 0u);  // a missing channel contributes nothing
+}
+
+TEST_F(PpmTest, PalettisedRasters) {
+    // 300 colours into 8 bits: the first 255 in order, the last new one in entry 255.
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 300; ++i) rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i >> 8), 9});
+    std::vector<uint8_t> out(300);
+    std::vector<uint32_t> colors;
+    ConvertPpmRaster(rgb.data(), 300, 1, PpmTarget{8}, out.data(), 300, &colors);
+    ASSERT_EQ(colors.size(), 256u);
+    EXPECT_EQ(colors[254], 0x00FE0009u);
+    EXPECT_EQ(colors[255], (uint32_t(299 & 0xFF) << 16) | (1u << 8) | 9u);
+    EXPECT_EQ(out[254], 254);
+    EXPECT_EQ(out[299], 255);
+
+    // 4 bits, width 3: two bytes a row, pixel 2 in the low nibble of the second.
+    const uint8_t three[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    uint8_t packed[8] = {};
+    ConvertPpmRaster(three, 3, 2, PpmTarget{4}, packed, 4, &colors);
+    EXPECT_EQ(packed[0], 0x10);
+    EXPECT_EQ(packed[1], 0x02);
+    EXPECT_EQ(packed[4], 0x00);
+    EXPECT_EQ(packed[5], 0x00);
+    EXPECT_EQ(colors.size(), 3u);
+}
+
+TEST_F(PpmTest, LoadsIntoSurfacesAndRefusesBadFiles) {
+    platform::DisplayDevice dd;
+    D3DAppTextureFormat rgb;
+    rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
+    const std::string good = Write(dir / "good.ppm", Picture(2, 1, std::string("\xff\xff\xff\x08\x04\x08", 6)));
+    auto s = LoadPPMSurface(&dd, good.c_str(), rgb, platform::kCapsSystemMemory);
+    ASSERT_TRUE(s) << D3DAppLastErrorString();
+    platform::SurfaceDesc d;
+    ASSERT_EQ(s->Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
+    EXPECT_EQ(d.pixels[0] | d.pixels[1] << 8, 0xFFFF);
+    EXPECT_EQ(d.pixels[2] | d.pixels[3] << 8, 0x0821);
+    s->Unlock();
+
+    D3DAppTextureFormat pal;
+    pal.Desc = {platform::PixelFormat::Pal8, true, false, 8, 0, 0, 0, 0};
+    pal.bPalettized = true;
+    pal.IndexBPP = 8;
+    s = LoadPPMSurface(&dd, good.c_str(), pal, platform::kCapsSystemMemory);
+    ASSERT_TRUE(s) << D3DAppLastErrorString();
+    ASSERT_TRUE(s->CurrentPalette());
+    EXPECT_EQ(s->CurrentPalette()->Entry(1).red, 8);
+    EXPECT_EQ(s->CurrentPalette()->Entry(2).flags, platform::kPalEntryD3DReserved);
+
+    const std::string shortFile = Write(dir / "short.ppm", Picture(4, 4, "abc"));
+    const std::string badHeader = Write(dir / "bad.ppm", "P5\n1 1 255\nabc");
+    struct Case {
+        std::string name, error;
+    } cases[] = {
+        {shortFile, "The picture in " + shortFile + " is shorter than its header says.\n\r\n"},
+        {badHeader, "Could not load or parse PPM header in " + badHeader + ".\n\r\n"},
+        {"missing.ppm", "Cannot find missing.ppm.\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(LoadPPMSurface(&dd, c.name.c_str(), rgb, platform::kCapsSystemMemory));
+        EXPECT_EQ(std::string(D3DAppLastErrorString()), c.error);
+    }
+}
+
+TEST_F(PpmTest, SearchPathOrder) {
+    const fs::path a = dir / "a", b = dir / "b";
+    setenv("D3DPATH", (a.string() + ";" + b.string()).c_str(), 1);
+    auto contents = [](std::FILE* f) {
+        std::string s;
+        if (!f) return s;
+        for (int c; (c = std::fgetc(f)) != EOF;) s += char(c);
+        std::fclose(f);
+        return s;
+    };
+    Write(b / "tex.ppm", "from b");
+    EXPECT_EQ(contents(OpenOnSearchPath("tex.ppm", "rb")), "from b");
+    Write(a / "tex.ppm", "from a");
+    EXPECT_EQ(contents(OpenOnSearchPath("tex.ppm", "rb")), "from a");
+    ASSERT_EQ(Frame().searchPath.size(), 3u);
+    EXPECT_EQ(Frame().searchPath[0], ".");
+    // The name as it stands comes first.
+    EXPECT_EQ(contents(OpenOnSearchPath((b / "tex.ppm").c_str(), "rb")), "from b");
+    EXPECT_EQ(OpenOnSearchPath("nowhere.ppm", "rb"), nullptr);
+    // Freed, the path is built again from the environment of the moment.
+    FreeSearchPath();
+    unsetenv("D3DPATH");
+    EXPECT_EQ(OpenOnSearchPath("tex.ppm", "rb"), nullptr);
+    EXPECT_EQ(Frame().searchPath.size(), 1u);
+}
+
+// The list is empty in the game; given a name it loads, hands out a handle and survives a loss.
+TEST_F(FrameTest, TextureListLoadsAndReloads) {
+    const fs::path picture = fs::temp_directory_path() / "vz_frame_list.ppm";
+    std::ofstream(picture, std::ios::binary) << "P6 2 2 255\n" << std::string(12, '\x40');
+    ASSERT_EQ(Create(D3DAPP_ONLYEMULATION), 1) << D3DAppLastErrorString();
+    EXPECT_EQ(info->NumUsableTextures, 0);
+    std::strcpy(info->ImageFile[0], picture.c_str());
+    info->NumTextures = 1;
+    ASSERT_EQ(D3DAppChangeTextureFormat(app.opaqueTextureFormat), 1) << D3DAppLastErrorString();
+    EXPECT_EQ(info->NumUsableTextures, 1);
+    EXPECT_EQ(info->lpTexture[0]->Width(), 2);
+    EXPECT_NE(info->TextureHandle[0], 0u);
+    D3DAppDisableTextures(true);
+    EXPECT_EQ(info->TextureHandle[0], 0u);
+    D3DAppDisableTextures(false);
+    EXPECT_EQ(info->TextureHandle[0], Frame().SavedTextureHandle[0]);
+    info->lpTextureSurf[0]->MarkLost();
+    ASSERT_EQ(D3DAppCheckForLostSurfaces(), 1) << D3DAppLastErrorString();
+    EXPECT_EQ(info->lpTextureSurf[0]->IsLost(), platform::kVideoOk);
+    fs::remove(picture);
+}
