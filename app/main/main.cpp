@@ -1,24 +1,14 @@
-// Program entry. Until the window and the display exist, the program starts the game
-// kernel without a display, runs a few frames of the execute list and says so.
-#include <cstdio>
+// Program entry: the command line as one line of words, the setup process made known to the
+// mission launcher, then the game.
+#include <string>
 
-#include "app/kernel/app_state.h"
-#include "app/kernel/execute_list.h"
-#include "app/kernel/game_world.h"
-#include "app/kernel/post_office.h"
-#include "platform/base/clock.h"
+#include "app/kernel/mission_launcher.h"
+#include "app/main/application.h"
+#include "sim/setup/setup_object.h"
 
-int main() {
-    AppState appState;
-    CPostOffice postOffice;
-    CGameWorld world;
-    CExecuteList executeList(&appState);
-    int frames = 0;
-    for (; frames < 10; ++frames) {
-        if (!executeList.RunFrame()) break;
-        platform::SleepMs(10);
-    }
-    std::printf("Vavezurodu: the game kernel ran %d frames without a display; there is no window yet.\n", frames);
-    world.DeleteAllObjects();
-    return 0;
+int main(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+    SetSetupProcessFactory(CreateSetupProcess);
+    return WinMain(line.c_str());
 }

@@ -1,0 +1,563 @@
+#include "app/main/application.h"
+
+#include <exception>
+
+#include "app/frame/readouts.h"
+#include "app/kernel/app_state.h"
+#include "app/kernel/execute_list.h"
+#include "app/kernel/game_world.h"
+#include "app/kernel/mission_launcher.h"
+#include "app/kernel/player_data.h"
+#include "app/kernel/post_office.h"
+#include "app/report/message_report.h"
+#include "platform/base/log.h"
+#include "platform/device3d/device.h"
+#include "platform/device3d/direct3d.h"
+#include "platform/device3d/objects.h"
+#include "platform/video/display_device.h"
+#include "platform/video/message_box.h"
+#include "render/viewport/render_links.h"
+#include "render/viewport/viewport_object.h"
+
+using platform::Message;
+using platform::device3d::Result;
+
+namespace {
+
+Application* current = nullptr;
+
+constexpr const char* kWindowTitle = "Vavezurodu V1.0";
+constexpr uint16_t kCommandEscape = 2;
+constexpr uint16_t kCommandAltEnter = 7;
+constexpr uint16_t kCommandTab = 10;
+constexpr int kPausedWaitMs = 10;
+
+bool IsMouseMessage(uint32_t m) {
+    switch (m) {
+        case platform::kMsgMouseMove:
+        case platform::kMsgLButtonDown:
+        case platform::kMsgLButtonUp:
+        case platform::kMsgRButtonDown:
+        case platform::kMsgRButtonUp:
+        case platform::kMsgMButtonDown:
+        case platform::kMsgMButtonUp: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Application::Application() {
+    current = this;
+    accelerators_ = {{platform::kVkEscape, 0, kCommandEscape},
+                     {platform::kVkReturn, platform::kAccelAlt, kCommandAltEnter},
+                     {platform::kVkTab, 0, kCommandTab}};
+}
+
+Application::~Application() {
+    Shutdown();
+    if (current == this) current = nullptr;
+}
+
+Application* Application::Current() { return current; }
+
+void Application::ReportLastFrameError() { MessageReport("%s", D3DAppLastErrorString()); }
+
+bool Application::AppInit(const char* commandLine) {
+    renderState_ = D3DAppRenderState{};
+    Readouts().bShowFrameRate = false;
+    quitFlag_ = exitRequest_ = false;
+    clearsOn_ = true;
+
+    if (!window_.Create(kWindowTitle)) {
+        MessageReport("CreateWindowEx failed");
+        return false;
+    }
+    mainWindow_ = &window_;
+    // A build without the program's pictures (the tests) simply has no icon.
+    window_.SetIconResource("AppIcon");
+    platform::SetReportBoxOwner(&window_);
+    SetMessageBoxHook(platform::ShowReportBox);
+    SetMessageReportPauseHook([](bool pause) { ::FramePause(pause); });
+
+    if (!ParseCommandLine(commandLine, &flags_)) return false;
+    if (!InitScene()) return false;
+
+    D3DAppUseAppState(appState_);
+    D3DAppSetRestoreObjectSurfaces(RestoreObjectSurfaces);
+    if (!D3DAppEnumDevices(flags_.emulation ? D3DAPP_ENUM_LIST | D3DAPP_ENUM_EMULATIONONLY : D3DAPP_ENUM_LIST)) {
+        ReportLastFrameError();
+        return false;
+    }
+    return CreateD3DApp(appState_->defaultDriver) != 0;
+}
+
+int Application::InitScene() {
+    InputHost host;
+    host.window = &window_;
+    host.view3D = [this] { return info_ && info_->b3DView; };
+    host.framePause = [this](bool pause) { return FramePause(pause); };
+    host.quit = [this] { AppQuit(); };
+
+    // The state block comes first so that the viewport and the execute list hold it from the start.
+    appState_ = new AppState;
+    postOffice_ = new CPostOffice;
+    world_ = new CGameWorld;
+    executeList_ = new CExecuteList(appState_);
+    new CMissionLauncherObj(world_, executeList_, postOffice_);
+    viewport_ = new CViewportObject(world_, executeList_, postOffice_, appState_);
+    world_->developerMode = flags_.developer ? 1 : 0;
+
+    host.world = world_;
+    host.postOffice = postOffice_;
+    host.executeList = executeList_;
+    input_ = std::make_unique<GameInput>(std::move(host));
+    return 1;
+}
+
+void Application::ReleaseScene() {
+    if (world_) {
+        delete world_->currentPilot;
+        world_->currentPilot = nullptr;
+        world_->DeleteAllObjects();
+    }
+    viewport_ = nullptr;
+    input_.reset();
+    delete executeList_;
+    executeList_ = nullptr;
+    delete world_;
+    world_ = nullptr;
+    delete postOffice_;
+    postOffice_ = nullptr;
+    delete appState_;
+    appState_ = nullptr;
+}
+
+int Application::CreateD3DApp(int32_t driver) {
+    appState_->requestedDriver = driver;
+    uint32_t flags = 0;
+    if (flags_.emulation) flags |= D3DAPP_ONLYEMULATION;
+    if (flags_.systemMemory) flags |= D3DAPP_ONLYSYSTEMMEMORY;
+    if (!D3DAppCreate(flags, &window_, DeviceCreateCallback, this, DeviceDestroyCallback, this, &info_)) {
+        ReportLastFrameError();
+        return 0;
+    }
+    frameCreated_ = true;
+    D3DAppRenderState state;
+    if (!D3DAppGetRenderState(&state)) {
+        ReportLastFrameError();
+        return 0;
+    }
+    SetFrameDefaults(&state);
+    renderState_ = state;
+    if (!D3DAppSetRenderState(&renderState_)) {
+        ReportLastFrameError();
+        return 0;
+    }
+    return 1;
+}
+
+int Application::ChangeDriverIfNew(int32_t driver) {
+    if (appState_ && driver == appState_->driverInUse) return 1;
+    if (frameCreated_) {
+        D3DAppDestroy();
+        frameCreated_ = false;
+    }
+    return CreateD3DApp(driver);
+}
+
+void Application::SetFrameDefaults(D3DAppRenderState* state) {
+    state->bZBufferOn = 1;
+    state->bPerspCorrect = 1;
+    state->ShadeMode = platform::device3d::kShadeGouraud;
+    state->bDithering = 1;
+    state->FogColor = world_->fogColor;
+    state->FogStart = world_->fogStart;
+    state->FogEnd = world_->fogEnd;
+    // The back buffer is cleared only while the world asks for it.
+    clearsOn_ = false;
+    for (int32_t i = 0; info_ && i < info_->NumModes; ++i) {
+        const D3DAppMode& mode = info_->Mode[i];
+        if (mode.w == 640 && mode.h == 400 && mode.bpp == 16) world_->mode640x400 = uint32_t(i);
+        if (mode.w == 640 && mode.h == 480 && mode.bpp == 16) world_->mode640x480 = uint32_t(i);
+    }
+}
+
+int Application::DeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
+                                      void* context) {
+    return static_cast<Application*>(context)->DeviceCreated(width, height, viewport);
+}
+
+int Application::DeviceDestroyCallback(void* context) { return static_cast<Application*>(context)->DeviceDestroyed(); }
+
+int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::device3d::Viewport>* out) {
+    auto viewport = info_->lpD3D->CreateViewport();
+    if (!viewport) {
+        MessageReport("Create D3D viewport failed.\n%s", platform::device3d::ResultText(Result::OutOfMemory));
+        AppQuit();
+        return 0;
+    }
+    if (Result r = info_->lpD3DDevice->AddViewport(viewport); r != Result::Ok) {
+        MessageReport("Add D3D viewport failed.\n%s", platform::device3d::ResultText(r));
+        AppQuit();
+        return 0;
+    }
+    platform::device3d::ViewportDesc desc{};
+    desc.x = desc.y = 0;
+    desc.width = uint32_t(width);
+    desc.height = uint32_t(height);
+    desc.clipX = -1.0f;
+    desc.clipWidth = 2.0f;
+    desc.clipHeight = 2.0f * float(height) / float(width);
+    desc.clipY = desc.clipHeight / 2.0f;
+    desc.minZ = 0.0f;
+    desc.maxZ = 1.0f;
+    if (Result r = viewport->SetViewport2(desc); r != Result::Ok) {
+        MessageReport("SetViewport failed.\n%s", platform::device3d::ResultText(r));
+        AppQuit();
+        return 0;
+    }
+    *out = viewport;
+    if (!InitView()) {
+        MessageReport("InitView failed.\n");
+        AppQuit();
+        return 0;
+    }
+    CreateReadoutBuffers();
+    return 1;
+}
+
+int Application::DeviceDestroyed() {
+    ReleaseReadoutBuffers();
+    ReleaseView();
+    if (info_) {
+        if (info_->lpD3DDevice && info_->lpD3DViewport) info_->lpD3DDevice->DeleteViewport(info_->lpD3DViewport.get());
+        info_->lpD3DViewport.reset();
+    }
+    return 1;
+}
+
+int Application::InitView() {
+    AppState& s = *appState_;
+    s.appDirectDraw = info_->lpDD.get();
+    s.appViewport = info_->lpD3DViewport.get();
+    s.appDevice = info_->lpD3DDevice.get();
+    s.appDirect3D = info_->lpD3D.get();
+    s.rampDriver = info_->CurrDriverInfo.Desc.colorModel == platform::device3d::kColorModelMono ? 1 : 0;
+    s.cacheWorldMatrix = nullptr;
+    s.cacheTextureHandle = -1;
+    s.cacheMaterialHandle = 0;
+    s.cacheAlphaBlend = 0;
+    s.cacheFog = 0;
+    s.cacheColorKey = 0;
+    s.cacheShadeMode = platform::device3d::kShadeGouraud;
+    s.cacheZWrite = 0;
+
+    CGameWorld& w = *world_;
+    w.ddraw = info_->lpDD.get();
+    w.mainWindow = mainWindow_;
+    w.backBuffer = info_->lpBackBuffer.get();
+    w.frontBuffer = info_->lpFrontBuffer.get();
+    w.clientWidth = uint32_t(info_->szClient.cx);
+    w.clientHeight = uint32_t(info_->szClient.cy);
+    w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
+
+    platform::device3d::DeviceDesc hardware, emulation;
+    s.appDevice->GetCaps(&hardware, &emulation);
+    s.triangleCaps = info_->CurrDriverInfo.bIsHardware ? hardware.triangleCaps : emulation.triangleCaps;
+
+    platform::device3d::ViewportDesc desc{};
+    if (s.appViewport->GetViewport2(&desc) != Result::Ok) {
+        MessageReport("GetViewport2 failed");
+        return 0;
+    }
+    if (TransformPipeline* pipeline = CurrentTransformPipeline()) pipeline->SetProjection(desc);
+
+    if (!w.InitDeviceObjects()) return 0;
+    viewport_ = dynamic_cast<CViewportObject*>(w.FindObjectByType(kTypeViewport));
+    return !viewport_ || viewport_->Restore() ? 1 : 0;
+}
+
+void Application::ReleaseView() {
+    if (viewport_) viewport_->ReleaseD3D();
+    if (world_) {
+        world_->ReleaseDeviceObjects();
+        world_->ddraw = nullptr;
+        world_->backBuffer = world_->frontBuffer = nullptr;
+    }
+    if (appState_) {
+        appState_->appDirectDraw = nullptr;
+        appState_->appViewport = nullptr;
+        appState_->appDevice = nullptr;
+        appState_->appDirect3D = nullptr;
+    }
+}
+
+int Application::AppRestoreSurfaces() {
+    if (!D3DAppCheckForLostSurfaces()) return 0;
+    ReadoutState& r = Readouts();
+    if (r.lpFrameRateBuffer && r.lpFrameRateBuffer->IsLost() == platform::kErrSurfaceLost) {
+        if (platform::Failed(r.lpFrameRateBuffer->Restore())) return 0;
+        if (!UpdateFrameRateBuffer(r.FrameRate, r.TrianglesPerSecond)) return 0;
+    }
+    if (r.lpInfoBuffer && r.lpInfoBuffer->IsLost() == platform::kErrSurfaceLost) {
+        if (platform::Failed(r.lpInfoBuffer->Restore())) return 0;
+        if (!UpdateInfoBuffer()) return 0;
+    }
+    return 1;
+}
+
+int Application::FramePause(bool pause) {
+    if (!D3DAppPause(pause)) return 0;
+    if (!pause) ResetFrameRateCounter();
+    return 1;
+}
+
+int Application::AppRenderFrame() {
+    if (!info_ || !info_->bRenderingIsOK || !AppRestoreSurfaces()) return 1;
+    if (!info_->b3DView) return RenderScene(&extents_);
+
+    if (!CountFrame()) return 0;
+    if (clearsOn_ && !D3DAppClearBackBuffer(0)) {
+        ReportLastFrameError();
+        return 0;
+    }
+    if (!RenderScene(&extents_)) {
+        MessageReport("RenderScene failed.\n");
+        return 0;
+    }
+    extents_.count = 1;
+    extents_.rects[0] = platform::Rect{0, 0, info_->szClient.cx, info_->szClient.cy};
+    if (info_->b3DView) {
+        if (!BlitReadouts(&extents_.count, extents_.rects)) return 0;
+        if (!D3DAppRenderExtents(extents_.count, extents_.rects, 0)) {
+            ReportLastFrameError();
+            return 0;
+        }
+        // A refused present is not a failed frame: the next one presents again.
+        D3DAppShowBackBuffer(0);
+    }
+    return 1;
+}
+
+int Application::RenderScene(FrameExtents* extents) {
+    AppState& s = *appState_;
+    CGameWorld& w = *world_;
+    if (extents->count == 0) {
+        extents->count = 1;
+        extents->rects[0] = platform::Rect{0, 0, info_->szClient.cx, info_->szClient.cy};
+    }
+    w.dirtyExtents = &extents->rects[0];
+    w.fullscreen = info_->bFullscreen ? 1 : 0;
+    w.clientOrigin = &info_->ptClientOrigin;
+    w.clearBackBuffer = clearsOn_ ? 1 : 0;
+    w.zBufferOn = renderState_.bZBufferOn;
+    s.zBufferWanted = renderState_.bZBufferOn;
+    s.textureFilterWanted = renderState_.TextureFilter;
+    s.fogWanted = renderState_.bFogEnabled;
+    w.fogOn = s.fogWanted;
+
+    if (!executeList_->RunFrame()) return 0;
+
+    info_->b3DView = w.view3DOn != 0;
+    renderState_.FogColor = w.fogColor;
+    renderState_.FogStart = w.fogStart;
+    renderState_.FogEnd = w.fogEnd;
+    clearsOn_ = w.clearBackBuffer != 0;
+    renderState_.bFogEnabled = w.fogOn;
+    renderState_.bZBufferOn = s.zBufferWanted;
+    if (s.textureFilterWanted != renderState_.TextureFilter) {
+        renderState_.TextureFilter = s.textureFilterWanted;
+        if (!D3DAppSetRenderState(&renderState_)) {
+            MessageReport("Can't set filter render state");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int64_t Application::AppWindowProc(const Message& m) {
+    bool stop = false;
+    int64_t result = 0;
+    if (!D3DAppWindowProc(&stop, &result, &window_, m.message, m.wParam, m.lParam)) {
+        ReportLastFrameError();
+        AppQuit();
+        return 0;
+    }
+    if (stop) return result;
+
+    switch (m.message) {
+        case platform::kMsgKeyDown:
+        case platform::kMsgKeyUp:
+        case platform::kMsgChar:
+            if (input_ && input_->KeyboardCallback(m.message, m.wParam, m.lParam)) return 1;
+            return window_.DefaultProcessing(m);
+        case platform::kMsgSysKeyDown:
+            if (m.wParam != platform::kVkF10) return window_.DefaultProcessing(m);
+            // F10 is a plain key to the game, not the window menu.
+            window_.PostMessage(platform::kMsgKeyDown, m.wParam, m.lParam);
+            return 0;
+        case platform::kMsgEnterMenuLoop: FramePause(true); return window_.DefaultProcessing(m);
+        case platform::kMsgExitMenuLoop: FramePause(false); return window_.DefaultProcessing(m);
+        case platform::kMsgCommand: {
+            if (input_) input_->KeyboardCallback(m.message, m.wParam, m.lParam);
+            const uint16_t command = uint16_t(m.wParam & 0xFFFF);
+            if (command == kCommandAltEnter && flags_.developer && info_) {
+                const int ok = info_->bFullscreen ? D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE)
+                                                  : D3DAppFullscreen(info_->CurrMode);
+                if (!ok) {
+                    ReportLastFrameError();
+                    AppQuit();
+                }
+            } else if (command == kCommandTab && flags_.developer) {
+                Readouts().bShowFrameRate = !Readouts().bShowFrameRate;
+            }
+            return 0;
+        }
+        case platform::kMsgDestroy:
+            mainWindow_ = nullptr;
+            if (world_) world_->mainWindow = nullptr;
+            AppQuit();
+            return 0;
+        default:
+            if (IsMouseMessage(m.message)) {
+                if (input_ && input_->MouseCallback(m.message, m.wParam, m.lParam)) return 1;
+            }
+            return window_.DefaultProcessing(m);
+    }
+}
+
+void Application::AppQuit() {
+    if (quitFlag_) return;
+    quitFlag_ = true;
+    window_.PostQuitMessage(0);
+}
+
+void Application::DispatchMessage(const Message& m) {
+    Message command;
+    if (mainWindow_ && window_.TranslateAccelerator(accelerators_, m, &command)) {
+        AppWindowProc(command);
+        return;
+    }
+    window_.TranslateMessage(m);
+    AppWindowProc(m);
+}
+
+bool Application::Pass() {
+    Message m;
+    const bool idle = info_ && (info_->bPaused || info_->bMinimized);
+    if (window_.PeekMessage(&m, idle ? kPausedWaitMs : 0)) {
+        if (m.message == platform::kMsgQuit) {
+            exitCode_ = int(int64_t(m.wParam));
+            AppQuit();
+            return false;
+        }
+        DispatchMessage(m);
+    }
+    if (info_ && info_->bPaused) {
+        if (input_) input_->NotifyPause();
+    } else if (info_ && info_->bRenderingIsOK && !info_->bMinimized && !quitFlag_) {
+        if (!RecordFrameResult(AppRenderFrame() != 0)) return false;
+    }
+    if (exitRequest_) AppQuit();
+    return !quitFlag_;
+}
+
+bool Application::RecordFrameResult(bool ok) {
+    // Failures are counted over the whole run, never reset by good frames.
+    if (ok || ++failedFrames_ < kMaxFailedFrames) return true;
+    MessageReport("Rendering has failed too many times.  Aborting execution.\n");
+    exitCode_ = 1;
+    AppQuit();
+    return false;
+}
+
+int Application::Run() {
+    while (!quitFlag_ && Pass()) {
+    }
+    Shutdown();
+    return exitCode_;
+}
+
+void Application::Shutdown() {
+    if (frameCreated_) {
+        // The frame releases every process's device objects through the destroy callback.
+        if (!D3DAppDestroy()) ReportLastFrameError();
+        frameCreated_ = false;
+        info_ = nullptr;
+    }
+    ReleaseScene();
+    SetMessageReportPauseHook(nullptr);
+    SetMessageBoxHook(nullptr);
+    platform::SetReportBoxOwner(nullptr);
+    window_.Destroy();
+    mainWindow_ = nullptr;
+}
+
+int WinMain(const char* commandLine) {
+    uint32_t version = 0, platformId = 0;
+    GetDXVersion(&version, &platformId);
+    if (version < 0x500) {
+        constexpr const char* kText = "This App requires DX 5.0 or greater\r\nin order to run.";
+        platform::LogLine("%s\n", kText);
+        platform::ShowMessageBox(nullptr, kText, "Error", platform::MessageBoxButtons::Ok);
+        return 0;
+    }
+    Application app;
+    try {
+        if (!app.AppInit(commandLine)) return 0;
+        if (!app.Window().HasDisplay())
+            platform::LogLine("Vavezurodu: there is no display; the game runs headless until interrupted.\n");
+        return app.Run();
+    } catch (const std::exception&) {
+        MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.");
+        return 1;
+    }
+}
+
+void GetDXVersion(uint32_t* version, uint32_t* platformId) {
+    *version = 0;
+    *platformId = 0;
+    // The display layer answers as the version the game was written for once it can make a
+    // display device and a primary surface on it.
+    platform::DisplayDevice display;
+    if (platform::Failed(display.SetCooperativeLevel(nullptr, platform::kCoopNormal))) {
+        platform::DebugOutput("Couldn't Set coop level\r\n");
+        return;
+    }
+    platform::SurfaceDesc desc;
+    desc.fields = platform::kDescCaps;
+    desc.caps = platform::kCapsPrimary;
+    std::shared_ptr<platform::Surface> primary;
+    if (platform::Failed(display.CreateSurface(desc, &primary))) {
+        platform::DebugOutput("Couldn't CreateSurface\r\n");
+        return;
+    }
+    *version = 0x501;
+}
+
+CGameWorld* GetGameWorld() { return current ? current->World() : nullptr; }
+CExecuteList* GetExecuteList() { return current ? current->ExecuteList() : nullptr; }
+CPostOffice* GetPostOffice() { return current ? current->PostOffice() : nullptr; }
+
+int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint64_t p3) {
+    CPostOffice* office = GetPostOffice();
+    return office ? office->Deliver(group, id, p1, p2, p3) : 0;
+}
+
+int RestoreObjectSurfaces() {
+    CGameWorld* world = GetGameWorld();
+    return world ? world->RestoreSurfaces() : 1;
+}
+
+int FramePause(bool pause) { return current ? current->FramePause(pause) : 1; }
+void AppQuit() {
+    if (current) current->AppQuit();
+}
+void RequestAppQuit() {
+    if (current) current->RequestAppQuit();
+}
+int D3DAppChangeDriverIfNew(int32_t driver) { return current ? current->ChangeDriverIfNew(driver) : 0; }
+D3DAppRenderState* AppRenderState() { return current ? &current->RenderState() : nullptr; }
+
+bool Application::ShowFrameRate() const { return Readouts().bShowFrameRate; }

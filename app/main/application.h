@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/frame/d3d_app.h"
+#include "app/input/game_input.h"
+#include "app/main/command_line.h"
+#include "platform/video/window.h"
+
+struct AppState;
+class CExecuteList;
+class CGameWorld;
+class CPostOffice;
+class CViewportObject;
+
+// The rectangles the current frame drew, handed to the frame's dirty-rectangle bookkeeping.
+struct FrameExtents {
+    int32_t count = 0;
+    platform::Rect rects[D3DAPP_MAXCLEARRECTS] = {};
+};
+
+// The program's outer shell: the window and its procedure, the command line, the kernel
+// singletons, the 3-D frame and its device callbacks, and the main loop that renders one frame
+// per pass. One exists at a time; the frame's callbacks and the accessors below reach it.
+class Application {
+public:
+    static constexpr int kMaxFailedFrames = 3;
+
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    // Window, options, kernel, driver listing and frame; false after its report.
+    bool AppInit(const char* commandLine);
+    // The main loop until the quit request, then the one orderly shut-down; the exit code.
+    int Run();
+    // One pass of the loop: at most one window message, then at most one frame. False once
+    // the loop is to end.
+    bool Pass();
+    // Counts a failed frame; the third of the run ends the program (false).
+    bool RecordFrameResult(bool ok);
+    // Frame, kernel and window, in that order; safe to call more than once.
+    void Shutdown();
+
+    // Raises the quit request; the loop ends after the current pass and tears down once.
+    void AppQuit();
+    // The menus' request to end the program, acted on at the end of the pass.
+    void RequestAppQuit() { exitRequest_ = true; }
+
+    int InitScene();
+    void ReleaseScene();
+    int CreateD3DApp(int32_t driver);
+    int ChangeDriverIfNew(int32_t driver);
+    void SetFrameDefaults(D3DAppRenderState* state);
+    int AppRenderFrame();
+    int AppRestoreSurfaces();
+    int FramePause(bool pause);
+    int RenderScene(FrameExtents* extents);
+    int64_t AppWindowProc(const platform::Message& message);
+    int InitView();
+    void ReleaseView();
+    void ReportLastFrameError();
+
+    platform::Window& Window() { return window_; }
+    GameInput* Input() { return input_.get(); }
+    CGameWorld* World() const { return world_; }
+    CExecuteList* ExecuteList() const { return executeList_; }
+    CPostOffice* PostOffice() const { return postOffice_; }
+    AppState* State() const { return appState_; }
+    D3DAppInfo* FrameInfo() const { return info_; }
+    D3DAppRenderState& RenderState() { return renderState_; }
+    const CommandLineFlags& Flags() const { return flags_; }
+    bool QuitFlag() const { return quitFlag_; }
+    bool ShowFrameRate() const;
+    int FailedFrames() const { return failedFrames_; }
+    bool MainWindowExists() const { return mainWindow_ != nullptr; }
+
+private:
+    static int DeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
+                                    void* context);
+    static int DeviceDestroyCallback(void* context);
+    int DeviceCreated(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport);
+    int DeviceDestroyed();
+    void DispatchMessage(const platform::Message& message);
+
+    platform::Window window_;
+    platform::Window* mainWindow_ = nullptr;
+    platform::AcceleratorTable accelerators_;
+    D3DAppRenderState renderState_;
+    bool clearsOn_ = true;
+    bool quitFlag_ = false;
+    bool exitRequest_ = false;
+    bool frameCreated_ = false;
+    int failedFrames_ = 0;
+    int exitCode_ = 0;
+    CommandLineFlags flags_;
+    std::unique_ptr<GameInput> input_;
+    D3DAppInfo* info_ = nullptr;
+    FrameExtents extents_;
+
+    AppState* appState_ = nullptr;
+    CPostOffice* postOffice_ = nullptr;
+    CExecuteList* executeList_ = nullptr;
+    CGameWorld* world_ = nullptr;
+    CViewportObject* viewport_ = nullptr;
+};
+
+// The program entry: the display check, AppInit, the main loop and the shut-down. The
+// command line is the words after the program's name, joined by blanks.
+int WinMain(const char* commandLine);
+
+// The platform's display version: 0x501 when a display device can be made, else 0.
+void GetDXVersion(uint32_t* version, uint32_t* platformId);
+
+// Accessors for the rest of the program; null while no application runs.
+CGameWorld* GetGameWorld();
+CExecuteList* GetExecuteList();
+CPostOffice* GetPostOffice();
+int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint64_t p3);
+int RestoreObjectSurfaces();
+int FramePause(bool pause);
+void AppQuit();
+void RequestAppQuit();
+int D3DAppChangeDriverIfNew(int32_t driver);
+// The application's render state, which the frame is given after a display switch.
+D3DAppRenderState* AppRenderState();
