@@ -1,5 +1,6 @@
 #include "app/main/application.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "app/frame/readouts.h"
@@ -506,8 +507,9 @@ int WinMain(const char* commandLine) {
     Application app;
     try {
         if (!app.AppInit(commandLine)) return 0;
-        if (!app.Window().HasDisplay())
-            platform::LogLine("Vavezurodu: there is no display; the game runs headless until interrupted.\n");
+        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+        if (noDisplay || !app.Window().HasDisplay())
+            platform::LogLine("Vavezurodu: there is no display; the game runs headless until interrupted (Ctrl+C).\n");
         return app.Run();
     } catch (const std::exception&) {
         MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.");

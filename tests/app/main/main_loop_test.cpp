@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/kernel/execute_list.h"
+#include "app/kernel/game_world.h"
+#include "app/kernel/mission_launcher.h"
+#include "app/kernel/process.h"
+#include "app/main/application.h"
+#include "app/report/message_report.h"
+#include "platform/video/messages.h"
+#include "sim/setup/setup_object.h"
+
+using namespace platform;
+
+namespace {
+
+// A process that writes what happens to it into a journal that outlives it.
+class Probe : public CProcess {
+public:
+    Probe(Application& app, std::vector<std::string>* journal, bool quitInRun = false)
+        : CProcess(app.World(), app.ExecuteList(), app.PostOffice(), kTypeWorldObject, 0, 0),
+          journal_(journal),
+          quitInRun_(quitInRun) {}
+    ~Probe() override { journal_->push_back("deleted"); }
+    void ReleaseDeviceObjects() override { journal_->push_back("release"); }
+    int Run() override {
+        if (quitInRun_) AppQuit();
+        // Still alive after asking to quit: the loop ends only after this pass.
+        ++runs_;
+        journal_->push_back("run " + std::to_string(runs_));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>* journal_;
+    bool quitInRun_;
+    int runs_ = 0;
+};
+
+struct MainLoop : ::testing::Test {
+    void SetUp() override { SetSetupProcessFactory(CreateSetupProcess); }
+    void TearDown() override { SetSetupProcessFactory(nullptr); }
+
+    static void Key(Application& app, uint32_t vk, int64_t data = 1) {
+        app.Window().PostMessage(kMsgKeyDown, vk, data);
+        ASSERT_TRUE(app.Pass());
+    }
+    static bool Char(Application& app, char c) {
+        app.Window().PostMessage(kMsgChar, uint8_t(c), 1);
+        return app.Pass();
+    }
+    static void Start(Application& app, const char* line) {
+        ASSERT_TRUE(app.AppInit(line));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Pass());
+    }
+};
+
+TEST_F(MainLoop, StartsAsksOnEscapeAndQuitsCleanlyOnYes) {
+    Application app;
+    Start(app, "");
+    CGameWorld* world = app.World();
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->FindObjectByType(kTypeBltManager), nullptr);
+    EXPECT_NE(world->FindObjectByType(kTypeJoystick), nullptr);
+    EXPECT_NE(world->FindObjectByType(kTypeSoundManager), nullptr);
+    EXPECT_NE(world->FindObjectByType(kTypeViewport), nullptr);
+    EXPECT_EQ(world->FindObjectByType(kTypeSetup), nullptr);  // it asked for its own deletion
+    EXPECT_EQ(world->forceFeedback, nullptr);                  // no stick here
+    EXPECT_TRUE(app.FrameInfo()->bRenderingIsOK);
+
+    Key(app, kVkEscape);
+    EXPECT_TRUE(app.Input()->State().quitPrompt);
+    EXPECT_TRUE(app.FrameInfo()->bPaused);
+    ASSERT_TRUE(Char(app, 'N'));
+    EXPECT_FALSE(app.Input()->State().quitPrompt);
+    EXPECT_FALSE(app.FrameInfo()->bPaused);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.Pass());
+
+    Key(app, kVkEscape);
+    EXPECT_FALSE(Char(app, 'Y'));
+    EXPECT_TRUE(app.QuitFlag());
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.World(), nullptr);
+    EXPECT_FALSE(app.MainWindowExists());
+}
+
+TEST_F(MainLoop, ClosingTheWindowQuits) {
+    Application app;
+    Start(app, "");
+    app.Window().PostMessage(kMsgClose, 0, 0);
+    app.Pass();
+    EXPECT_FALSE(app.Pass());
+    EXPECT_TRUE(app.QuitFlag());
+    EXPECT_FALSE(app.MainWindowExists());
+}
+
+TEST_F(MainLoop, DeveloperKeysNeedTheDeveloperFlag) {
+    for (bool developer : {false, true}) {
+        Application app;
+        Start(app, developer ? "-isprogrammer" : "");
+        EXPECT_EQ(app.World()->developerMode, developer ? 1u : 0u);
+        const bool fullscreen = app.FrameInfo()->bFullscreen;
+        Key(app, kVkTab);
+        EXPECT_EQ(app.ShowFrameRate(), developer);
+        Key(app, kVkTab);
+        EXPECT_FALSE(app.ShowFrameRate());
+        app.Window().PostMessage(kMsgSysKeyDown, kVkReturn, 1 | kKeyDataAltDown);
+        ASSERT_TRUE(app.Pass());
+        EXPECT_EQ(app.FrameInfo()->bFullscreen, developer ? !fullscreen : fullscreen);
+        ASSERT_TRUE(app.FrameInfo()->bRenderingIsOK);
+        app.Window().PostMessage(kMsgSysKeyDown, kVkReturn, 1 | kKeyDataAltDown);
+        ASSERT_TRUE(app.Pass());
+        EXPECT_EQ(app.FrameInfo()->bFullscreen, fullscreen);
+    }
+}
+
+TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {
+    Application app;
+    Start(app, "");
+    MessageReportCapture capture;
+    EXPECT_TRUE(app.RecordFrameResult(false));
+    EXPECT_TRUE(app.RecordFrameResult(false));
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(app.Pass());
+    EXPECT_TRUE(capture.Texts().empty());
+    EXPECT_FALSE(app.RecordFrameResult(false));
+    EXPECT_TRUE(app.QuitFlag());
+    // One report, in the words of the sample data's translation table.
+    EXPECT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(app.Run(), 1);
+}
+
+TEST_F(MainLoop, QuittingFromARunFinishesThePassThenTearsDownOnceInOrder) {
+    std::vector<std::string> journal;
+    {
+        Application app;
+        Start(app, "");
+        new Probe(app, &journal, true);
+        EXPECT_FALSE(app.Pass());
+        EXPECT_EQ(journal, std::vector<std::string>{"run 1"});
+        EXPECT_NE(app.World(), nullptr);  // nothing was freed under the running pass
+        EXPECT_EQ(app.Run(), 0);
+        // The device objects go with the frame, before any process is deleted.
+        EXPECT_EQ(journal, (std::vector<std::string>{"run 1", "release", "deleted"}));
+        app.Shutdown();
+    }
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(MainLoop, ARefusedOptionEndsTheStartWithItsReport) {
+    MessageReportCapture capture;
+    Application app;
+    EXPECT_FALSE(app.AppInit("-Emulation"));
+    ASSERT_FALSE(capture.Texts().empty());
+    EXPECT_EQ(capture.Texts().back().rfind("Invalid command line options given.", 0), 0u);
+    app.Shutdown();
+    EXPECT_EQ(app.World(), nullptr);
+}
+
+TEST(DisplayVersion, TheDisplayLayerAnswersAsVersionFiveOne) {
+    uint32_t version = 0, platformId = 0;
+    GetDXVersion(&version, &platformId);
+    EXPECT_EQ(version, 0x501u);
+}
+
+}  // namespace

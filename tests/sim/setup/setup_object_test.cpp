@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/kernel/mission_launcher.h"
+#include "app/report/message_report.h"
+#include "sim/setup/setup_object.h"
+#include "tests/app/kernel/kernel_fixture.h"
+
+namespace {
+
+struct Setup : ::testing::Test {
+    Kernel k;
+    std::vector<std::string> journal;
+    RecordingProcess* launcher = new RecordingProcess(k, kTypeWorldObject, "launcher", &journal, kGroupLauncher);
+};
+
+TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
+    CProcess* setup = CreateSetupProcess(&k.world, &k.executeList, &k.postOffice);
+    ASSERT_NE(setup, nullptr);
+    k.postOffice.Deliver(kGroupSetup, kSetupInitDisplay, 0, 0, 0);
+    ASSERT_EQ(setup->Run(), 1);
+
+    std::vector<int32_t> types;
+    for (CProcess* p : k.world.objectList) types.push_back(p->Type());
+    EXPECT_EQ(types, (std::vector<int32_t>{kTypeWorldObject, kTypeSetup, kTypeBltManager, kTypeJoystick,
+                                           kTypeSoundManager}));
+    // Without a force-feedback stick the program goes on without stick effects.
+    EXPECT_EQ(k.world.forceFeedback, nullptr);
+    EXPECT_EQ(k.world.view3DOn, 0u);
+    EXPECT_EQ(k.world.postOffice, &k.postOffice);
+    auto requests = launcher->Drain();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].id, kLauncherDelete);
+    EXPECT_EQ(WordPtr<CProcess>(requests[0].p3), setup);
+}
+
+TEST_F(Setup, FlightCommandsFailWithAReport) {
+    for (uint32_t command : {kSetupLoadMission, kSetupReturnToMenus}) {
+        CSetupObject setup(&k.world, &k.executeList, &k.postOffice);
+        MessageReportCapture capture;
+        k.postOffice.Deliver(kGroupSetup, command, 0, 0, 0);
+        EXPECT_EQ(setup.Run(), 0);
+        EXPECT_EQ(capture.Texts().size(), 1u);
+    }
+    CSetupObject idle(&k.world, &k.executeList, &k.postOffice);
+    k.postOffice.Deliver(kGroupSetup, 9, 0, 0, 0);
+    EXPECT_EQ(idle.Run(), 1);
+}
+
+}  // namespace
