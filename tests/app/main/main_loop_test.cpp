@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,13 @@ private:
     int runs_ = 0;
 };
 
+// The loop is driven headless, whatever display the run offers: a real window adds its own
+// messages between the injected ones, and its message boxes would wait for a real click.
 struct MainLoop : ::testing::Test {
-    void SetUp() override { SetSetupProcessFactory(CreateSetupProcess); }
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SetSetupProcessFactory(CreateSetupProcess);
+    }
     void TearDown() override { SetSetupProcessFactory(nullptr); }
 
     static void Key(Application& app, uint32_t vk, int64_t data = 1) {
