@@ -12,7 +12,6 @@
 namespace {
 
 // The settings-file entry that adds directories to the path when the environment gives none.
-constexpr const char* kSettingD3DPath = "d3d_path";
 constexpr size_t kMaxSearchEntries = 25;
 constexpr size_t kMaxPathLength = 255;
 // Larger pictures than any texture the device takes are refused rather than allocated.
@@ -64,7 +63,7 @@ void BuildSearchPath() {
     if (const char* env = std::getenv("D3DPATH")) {
         AddComponents(env);
     } else {
-        const std::string& value = platform::Settings::Get().Value(kSettingD3DPath);
+        const std::string& value = platform::Settings::Get().Value(platform::kSettingD3DPath);
         if (!value.empty()) AddComponents(value);
     }
     f.searchPathBuilt = true;

@@ -26,8 +26,7 @@ const Entry kEntries[] = {
      "o;2R7.HI>ZTV^9Zi>;9DE%[jQ,2s!}Ll<US*pPo`<5VY0`u4kek~1L('J'zSVOp'xWXP^EVuKf&PDw`JzDKhW1~Qpo/lY9ly"
      "f=}VwRvlYz)dQ+5RsH.-uD7lzDkH}TUPST({NO!26K)FZay,_~F0<gX`+c`m#JXr7qD7/KHw!ER;`n+~Lx'5,=~PmAyUF-1/"},
     {kSettingArchiveModulus, "VZ_ARCHIVE_MODULUS", "251"},
-    // Directories searched for the frame's pictures when D3DPATH is not set; none by default.
-    {"d3d_path", "VZ_D3D_PATH", ""},
+    {kSettingD3DPath, "VZ_D3D_PATH", ""},
     {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096"},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
 };

@@ -16,6 +16,8 @@ inline constexpr const char* kSettingArchiveModulus = "archive_modulus";
 // folder of the Liberation fonts the text layer draws with.
 inline constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
 inline constexpr const char* kSettingFontDir = "font_dir";
+// Folders searched for the frame's pictures when D3DPATH is not set.
+inline constexpr const char* kSettingD3DPath = "d3d_path";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the
