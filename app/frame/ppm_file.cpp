@@ -11,7 +11,6 @@
 
 namespace {
 
-// The settings-file entry that adds directories to the path when the environment gives none.
 constexpr size_t kMaxSearchEntries = 25;
 constexpr size_t kMaxPathLength = 255;
 // Larger pictures than any texture the device takes are refused rather than allocated.
