@@ -12,19 +12,13 @@
 #include "platform/video/resources.h"
 #include "tools/kit/bmp_writer.h"
 #include "tools/kit/hrk_writer.h"
+#include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;
+using fixtures::At;
+using fixtures::Plain;
 
 namespace {
-
-uint16_t At(Surface& s, int x, int y) {
-    SurfaceDesc d;
-    EXPECT_EQ(s.Lock(nullptr, &d, kLockWait), kVideoOk);
-    uint16_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + x * 2, 2);
-    s.Unlock();
-    return v;
-}
 
 // A 3 x 2 picture: red green blue / white black red, as 565 values.
 const uint16_t kExpected[2][3] = {{0xF800, 0x07E0, 0x001F}, {0xFFFF, 0x0000, 0xF800}};

@@ -5,22 +5,13 @@
 #include "app/surfaces/surface_drawing.h"
 #include "platform/video/display_device.h"
 #include "platform/video/text.h"
+#include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;
+using fixtures::At;
+using fixtures::Plain;
 
 namespace {
-
-std::shared_ptr<Surface> Plain(DisplayDevice& dd, int w, int h, PixelFormat f = PixelFormat::Rgb565) {
-    SurfaceDesc d;
-    d.fields = kDescCaps | kDescWidth | kDescHeight | kDescFormat;
-    d.caps = kCapsOffscreenPlain | kCapsSystemMemory;
-    d.width = w;
-    d.height = h;
-    d.format = f;
-    std::shared_ptr<Surface> s;
-    EXPECT_EQ(dd.CreateSurface(d, &s), kVideoOk);
-    return s;
-}
 
 // Leftmost and rightmost columns holding a pixel of the value, -1 when there is none.
 std::pair<int, int> Columns(Surface& s, uint16_t value) {

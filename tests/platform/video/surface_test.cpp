@@ -4,32 +4,13 @@
 
 #include "platform/base/settings.h"
 #include "platform/video/display_device.h"
+#include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;
+using fixtures::At;
+using fixtures::Plain;
 
 namespace {
-
-std::shared_ptr<Surface> Plain(DisplayDevice& dd, int w, int h, PixelFormat f = PixelFormat::Rgb565,
-                               uint32_t memory = kCapsSystemMemory) {
-    SurfaceDesc d;
-    d.fields = kDescCaps | kDescWidth | kDescHeight | kDescFormat;
-    d.caps = kCapsOffscreenPlain | memory;
-    d.width = w;
-    d.height = h;
-    d.format = f;
-    std::shared_ptr<Surface> s;
-    EXPECT_EQ(dd.CreateSurface(d, &s), kVideoOk);
-    return s;
-}
-
-uint16_t At(Surface& s, int x, int y) {
-    SurfaceDesc d;
-    EXPECT_EQ(s.Lock(nullptr, &d, kLockWait), kVideoOk);
-    uint16_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + x * 2, 2);
-    s.Unlock();
-    return v;
-}
 
 // Fills a 16-bit surface with v = x + 16 * y so every pixel names its origin.
 void Number(Surface& s) {

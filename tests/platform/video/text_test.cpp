@@ -5,22 +5,13 @@
 #include "platform/video/bmp_image.h"
 #include "platform/video/code_page.h"
 #include "platform/video/display_device.h"
+#include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;
+using fixtures::At;
+using fixtures::Plain;
 
 namespace {
-
-std::shared_ptr<Surface> Plain(DisplayDevice& dd, int w, int h, PixelFormat f = PixelFormat::Rgb565) {
-    SurfaceDesc d;
-    d.fields = kDescCaps | kDescWidth | kDescHeight | kDescFormat;
-    d.caps = kCapsOffscreenPlain | kCapsSystemMemory;
-    d.width = w;
-    d.height = h;
-    d.format = f;
-    std::shared_ptr<Surface> s;
-    EXPECT_EQ(dd.CreateSurface(d, &s), kVideoOk);
-    return s;
-}
 
 struct Drawn {
     int32_t minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
