@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::device3d {
 namespace {
 
@@ -80,7 +84,8 @@ inline void Unpack(uint16_t p, uint32_t& r, uint32_t& g, uint32_t& b) {
 struct Level {
     const uint32_t* texels = nullptr;
     const uint8_t* keyed = nullptr;
-    int32_t w = 1, h = 1, wm = 0, hm = 0;
+    const uint64_t* pairs = nullptr;
+    int32_t w = 1, h = 1, wm = 0, hm = 0, shift = 0;
 };
 
 inline int32_t WrapCoord(int32_t i, int32_t size, int32_t mask) {
@@ -160,6 +165,7 @@ struct Pixel {
     bool is565;
     uint32_t features;  // kRun... bits
     bool fog, specular, blend, alphaTest, colorKey, dither, texAlpha, zWrite, wrap;
+    bool vectorBlend;  // the blend factors are alpha and 255 - alpha
     uint32_t zFunc, zBias;
     double zScale;
     uint32_t fogR, fogG, fogB;
@@ -186,7 +192,8 @@ inline uint32_t Channel(int32_t fixed) {
 enum RunFeature : uint32_t { kRunFog = 1, kRunSpecular = 2, kRunDither = 4, kRunExtra = 8 /* blend, alpha test, key */ };
 
 template <Tex T, ZMode Z, uint32_t F>
-void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+void DrawRun(const Pixel& p, const Run& run, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+    Run r = run;
     constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
     constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
     const bool k565 = p.is565;
@@ -303,7 +310,310 @@ void DrawRun(const Pixel& p, Run r, int n, uint16_t* dst, uint8_t* zrow, int x, 
     }
 }
 
-using RunFn = void (*)(const Pixel&, Run, int, uint16_t*, uint8_t*, int, int);
+#if defined(__SSE2__)
+// The same pixel work four pixels at a time in SSE2 registers, bit for bit the result of
+// DrawRun. Colours travel as 16-bit words B, G, R, A, two pixels to a register; depth as
+// 16-bit words offset by 0x8000 so that signed compares order them.
+namespace vec {
+
+inline __m128i Words(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+inline __m128i Dwords(int32_t v) { return _mm_set1_epi32(v); }
+// start, start + step, ... for four pixels, wrapping as the scalar steps do.
+inline __m128i Ramp(int32_t start, int32_t step) {
+    __m128i s = Dwords(step);
+    __m128i s2 = _mm_add_epi32(s, s);
+    return _mm_add_epi32(Dwords(start), _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_setzero_si128(), s),
+                                                           _mm_unpacklo_epi32(s2, _mm_add_epi32(s2, s))));
+}
+
+// round(a * b / 255) on words of 0..255.
+inline __m128i Mul255(__m128i a, __m128i b) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), Words(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// round((a * fa + b * fb) / 255) on words, for fa + fb <= 255 (no saturation needed).
+inline __m128i Blend255(__m128i a, __m128i fa, __m128i b, __m128i fb) {
+    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, fa), _mm_mullo_epi16(b, fb)), Words(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// Channel() of two pixels' 16.16 values already offset by 0x8000.
+inline __m128i Channels(__m128i c0, __m128i c1) {
+    __m128i w = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
+    return _mm_min_epi16(_mm_max_epi16(w, _mm_setzero_si128()), Words(255));
+}
+inline __m128i AlphaWords(__m128i c) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF); }
+inline __m128i Select(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+
+inline __m128i Compare(uint32_t func, __m128i a, __m128i b) {  // signed words or dwords of 0..255
+    switch (func) {
+    case kCmpNever: return _mm_setzero_si128();
+    case kCmpLess: return _mm_cmpgt_epi16(b, a);
+    case kCmpEqual: return _mm_cmpeq_epi16(a, b);
+    case kCmpLessEqual: return _mm_xor_si128(_mm_cmpgt_epi16(a, b), Words(-1));
+    case kCmpGreater: return _mm_cmpgt_epi16(a, b);
+    case kCmpNotEqual: return _mm_xor_si128(_mm_cmpeq_epi16(a, b), Words(-1));
+    case kCmpGreaterEqual: return _mm_xor_si128(_mm_cmpgt_epi16(b, a), Words(-1));
+    default: return Words(-1);
+    }
+}
+
+// Wrap or clamp of texel indices to 0..size-1 (size a power of two).
+inline __m128i Address(__m128i i, int32_t mask, bool wrap) {
+    if (wrap) return _mm_and_si128(i, Dwords(mask));
+    __m128i lo = _mm_cmpgt_epi32(_mm_setzero_si128(), i), hi = _mm_cmpgt_epi32(i, Dwords(mask));
+    return Select(hi, Dwords(mask), _mm_andnot_si128(lo, i));
+}
+inline __m128i PointIndex(const Level& l, bool wrap, __m128i u, __m128i v) {
+    __m128i ix = Address(_mm_srai_epi32(u, 16), l.wm, wrap), iy = Address(_mm_srai_epi32(v, 16), l.hm, wrap);
+    return _mm_add_epi32(_mm_sll_epi32(iy, _mm_cvtsi32_si128(l.shift)), ix);
+}
+inline void Point(const Level& l, bool wrap, __m128i u, __m128i v, __m128i& t01, __m128i& t23) {
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), PointIndex(l, wrap, u, v));
+    __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(l.texels[at[0]])),
+                                   _mm_cvtsi32_si128(static_cast<int32_t>(l.texels[at[1]])));
+    __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(l.texels[at[2]])),
+                                   _mm_cvtsi32_si128(static_cast<int32_t>(l.texels[at[3]])));
+    t01 = _mm_unpacklo_epi8(a, _mm_setzero_si128());
+    t23 = _mm_unpacklo_epi8(b, _mm_setzero_si128());
+}
+// Texel coordinates and weights of one axis. Past a clamped edge both texels are the edge
+// texel: the first is taken with full weight.
+inline void Axis(__m128i c, int32_t size, int32_t mask, bool wrap, __m128i& i0, __m128i& weights) {
+    __m128i x = _mm_sub_epi32(c, Dwords(0x8000));
+    __m128i i = _mm_srai_epi32(x, 16), f = _mm_and_si128(_mm_srli_epi32(x, 8), Dwords(0xFF));
+    if (wrap) {
+        i0 = _mm_and_si128(i, Dwords(mask));
+    } else {
+        __m128i lo = _mm_cmpgt_epi32(_mm_setzero_si128(), i), hi = _mm_cmpgt_epi32(i, Dwords(size - 2));
+        i0 = Select(hi, Dwords(mask), _mm_andnot_si128(lo, i));
+        f = _mm_andnot_si128(_mm_or_si128(lo, hi), f);
+    }
+    weights = _mm_or_si128(_mm_sub_epi32(Dwords(256), f), _mm_slli_epi32(f, 16));  // words 256 - f, f
+}
+template <int J>
+inline __m128i BilinearOne(const Level& l, const int32_t* top, const int32_t* bottom, __m128i wx, __m128i wy) {
+    constexpr int kLane = J * 0x55;
+    __m128i wxj = _mm_shuffle_epi32(wx, kLane);
+    __m128i t = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.pairs + top[J])),
+                                                 _mm_setzero_si128()), wxj);
+    __m128i b = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.pairs + bottom[J])),
+                                                 _mm_setzero_si128()), wxj);
+    __m128i tb = _mm_or_si128(_mm_srli_epi32(t, 8), _mm_and_si128(_mm_slli_epi32(b, 8), Dwords(static_cast<int32_t>(0xFFFF0000u))));
+    return _mm_srli_epi32(_mm_madd_epi16(tb, _mm_shuffle_epi32(wy, kLane)), 8);
+}
+inline void Bilinear(const Level& l, bool wrap, __m128i u, __m128i v, __m128i& t01, __m128i& t23) {
+    __m128i x0, y0, wx, wy;
+    Axis(u, l.w, l.wm, wrap, x0, wx);
+    Axis(v, l.h, l.hm, wrap, y0, wy);
+    __m128i shift = _mm_cvtsi32_si128(l.shift);
+    __m128i y1 = _mm_and_si128(_mm_add_epi32(y0, Dwords(1)), Dwords(l.hm));
+    alignas(16) int32_t top[4], bottom[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(top), _mm_add_epi32(_mm_sll_epi32(y0, shift), x0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(bottom), _mm_add_epi32(_mm_sll_epi32(y1, shift), x0));
+    t01 = _mm_packs_epi32(BilinearOne<0>(l, top, bottom, wx, wy), BilinearOne<1>(l, top, bottom, wx, wy));
+    t23 = _mm_packs_epi32(BilinearOne<2>(l, top, bottom, wx, wy), BilinearOne<3>(l, top, bottom, wx, wy));
+}
+// Marks of keyed texels as dword masks.
+inline __m128i KeyMask(const Level& l, bool wrap, __m128i u, __m128i v) {
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), PointIndex(l, wrap, u, v));
+    __m128i k = _mm_setr_epi32(l.keyed[at[0]], l.keyed[at[1]], l.keyed[at[2]], l.keyed[at[3]]);
+    return _mm_cmpeq_epi32(k, _mm_setzero_si128());
+}
+
+// Ordered-dither offsets of two neighbouring pixels as words B, G, R, A: [565][y & 3][x & 3].
+struct DitherTable {
+    alignas(16) uint16_t w[2][4][4][8];
+    DitherTable() {
+        for (int f = 0; f < 2; ++f) {
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    for (int k = 0; k < 2; ++k) {
+                        uint16_t d = kBayer[y][(x + k) & 3];
+                        uint16_t* o = w[f][y][x] + 4 * k;
+                        o[0] = o[2] = d >> 1;
+                        o[1] = f ? d >> 2 : d >> 1;
+                        o[3] = 0;
+                    }
+                }
+            }
+        }
+    }
+};
+const DitherTable kDitherTable;
+
+// Four 16-bit target pixels as words B, G, R, 0 of 0..255, two pixels to a register.
+inline void UnpackTarget(__m128i px, bool is565, __m128i& d01, __m128i& d23) {
+    __m128i w = _mm_unpacklo_epi16(px, px);
+    __m128i p01 = _mm_unpacklo_epi32(w, w), p23 = _mm_unpackhi_epi32(w, w);
+    // Each field moved to the top of its word, then widened to 8 bits by its bit pattern repeated.
+    const __m128i up = is565 ? _mm_setr_epi16(1 << 11, 1 << 5, 1, 0, 1 << 11, 1 << 5, 1, 0)
+                             : _mm_setr_epi16(1 << 11, 1 << 6, 2, 0, 1 << 11, 1 << 6, 2, 0);
+    const __m128i keep = is565 ? _mm_setr_epi16(-2048, -1024, -2048, 0, -2048, -1024, -2048, 0) : Words(-2048);
+    const __m128i widen = is565 ? _mm_setr_epi16(264, 260, 264, 0, 264, 260, 264, 0) : _mm_setr_epi16(264, 264, 264, 0, 264, 264, 264, 0);
+    d01 = _mm_mulhi_epu16(_mm_and_si128(_mm_mullo_epi16(p01, up), keep), widen);
+    d23 = _mm_mulhi_epu16(_mm_and_si128(_mm_mullo_epi16(p23, up), keep), widen);
+}
+// Four pixels of words B, G, R, A (0..255) to the target format, in the low four words.
+inline __m128i PackTarget(__m128i c01, __m128i c23, bool is565) {
+    __m128i p = _mm_packus_epi16(c01, c23);
+    __m128i o;
+    if (is565) {
+        o = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 8), Dwords(0xF800)),
+                                      _mm_and_si128(_mm_srli_epi32(p, 5), Dwords(0x07E0))),
+                         _mm_and_si128(_mm_srli_epi32(p, 3), Dwords(0x001F)));
+    } else {
+        o = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 9), Dwords(0x7C00)),
+                                      _mm_and_si128(_mm_srli_epi32(p, 6), Dwords(0x03E0))),
+                         _mm_and_si128(_mm_srli_epi32(p, 3), Dwords(0x001F)));
+    }
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(o, 16), 16), _mm_setzero_si128());
+}
+
+}  // namespace vec
+
+template <Tex T, ZMode Z, uint32_t F>
+void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+    static_assert(T != Tex::General && Z != ZMode::Z32);
+    constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
+    constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
+    constexpr bool kZ = Z == ZMode::Z16;
+    const __m128i zero = _mm_setzero_si128();
+    const bool is565 = p.is565;
+    // Colours offset by half a step so that the shift rounds as Channel() does.
+    __m128i col = _mm_add_epi32(_mm_setr_epi32(r.c[2], r.c[1], r.c[0], r.c[3]), vec::Dwords(0x8000));
+    __m128i dcol = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
+    __m128i spec = _mm_add_epi32(_mm_setr_epi32(r.c[6], r.c[5], r.c[4], r.c[7]), vec::Dwords(0x8000));
+    __m128i dspec = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
+    const __m128i dcol2 = _mm_add_epi32(dcol, dcol), dspec2 = _mm_add_epi32(dspec, dspec);
+    __m128i u = vec::Ramp(r.u, r.du), v = vec::Ramp(r.v, r.dv);
+    const __m128i du4 = vec::Dwords(static_cast<int32_t>(static_cast<uint32_t>(r.du) * 4u));
+    const __m128i dv4 = vec::Dwords(static_cast<int32_t>(static_cast<uint32_t>(r.dv) * 4u));
+    float z = r.z;
+    const float dz = r.dz;
+    const __m128i zsign = vec::Words(static_cast<int16_t>(0x8000));
+    const __m128i zbias = vec::Words(static_cast<int>(p.zBias));
+    const __m128i rgbMask = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i alphaFull = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i fogColor = _mm_setr_epi16(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG),
+                                            static_cast<int16_t>(p.fogR), 0, static_cast<int16_t>(p.fogB),
+                                            static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
+    const __m128i alphaRef = vec::Dwords(static_cast<int32_t>(p.st->alphaRef));
+    const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
+    const uint16_t(*dither)[8] = kDither ? vec::kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
+
+    for (int i = 0; i < n; i += 4) {
+        const int k = std::min(4, n - i);
+        // A short last group works on copies so that nothing past the run is read or written.
+        uint16_t tailColor[4], tailZ[4];
+        uint16_t* c16 = dst + x + i;
+        uint16_t* z16 = kZ ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
+        if (k < 4) {
+            std::memcpy(tailColor, c16, sizeof(uint16_t) * k);
+            c16 = tailColor;
+            if constexpr (kZ) {
+                std::memcpy(tailZ, z16, sizeof(uint16_t) * k);
+                z16 = tailZ;
+            }
+        }
+        static const int32_t kValid[5][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+        __m128i live = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kValid[k]));
+        __m128i zq = zero, zold = zero;
+        if constexpr (kZ) {
+            // Depth steps in float one pixel after another, as the scalar loop does.
+            float z0 = z, z1 = z0 + dz, z2 = z1 + dz, z3 = z2 + dz;
+            z = z3 + dz;
+            __m128 zf = _mm_min_ps(_mm_max_ps(_mm_setr_ps(z0, z1, z2, z3), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+            __m128i zi = _mm_cvttps_epi32(_mm_mul_ps(zf, _mm_set1_ps(65535.0f)));
+            zq = _mm_subs_epi16(_mm_packs_epi32(_mm_sub_epi32(zi, vec::Dwords(32768)), zero), zbias);
+            zold = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(z16)), zsign);
+            __m128i pass = vec::Compare(p.zFunc, zq, zold);
+            live = _mm_and_si128(live, _mm_unpacklo_epi16(pass, pass));
+        }
+        if (_mm_movemask_epi8(live) != 0) {
+            if (colorKey) live = _mm_and_si128(live, vec::KeyMask(r.l0, p.wrap, u, v));
+            __m128i c0 = col, c1 = _mm_add_epi32(col, dcol), c2 = _mm_add_epi32(col, dcol2), c3 = _mm_add_epi32(c1, dcol2);
+            __m128i a01 = vec::Channels(c0, c1), a23 = vec::Channels(c2, c3);
+            if constexpr (T != Tex::None) {
+                __m128i t01, t23;
+                if constexpr (T == Tex::Point) {
+                    vec::Point(r.l0, p.wrap, u, v, t01, t23);
+                } else {
+                    vec::Bilinear(r.l0, p.wrap, u, v, t01, t23);
+                }
+                if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
+                    a01 = _mm_or_si128(a01, alphaFull);
+                    a23 = _mm_or_si128(a23, alphaFull);
+                }
+                a01 = vec::Mul255(t01, a01);
+                a23 = vec::Mul255(t23, a23);
+            }
+            if constexpr (kSpecular || kFog) {
+                __m128i s0 = spec, s1 = _mm_add_epi32(spec, dspec), s2 = _mm_add_epi32(spec, dspec2),
+                        s3 = _mm_add_epi32(s1, dspec2);
+                __m128i s01 = vec::Channels(s0, s1), s23 = vec::Channels(s2, s3);
+                if constexpr (kSpecular) {
+                    a01 = _mm_min_epi16(_mm_add_epi16(a01, _mm_and_si128(s01, rgbMask)), vec::Words(255));
+                    a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_and_si128(s23, rgbMask)), vec::Words(255));
+                }
+                if constexpr (kFog) {
+                    __m128i f01 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s01), rgbMask), alphaFull);
+                    __m128i f23 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s23), rgbMask), alphaFull);
+                    a01 = vec::Blend255(a01, f01, fogColor, _mm_sub_epi16(vec::Words(255), f01));
+                    a23 = vec::Blend255(a23, f23, fogColor, _mm_sub_epi16(vec::Words(255), f23));
+                }
+            }
+            if (alphaTest) {
+                __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(a01, a23), 24);
+                // Dword compares of 0..255 give the same answers as the word compares.
+                __m128i ok;
+                switch (p.st->alphaFunc) {
+                case kCmpNever: ok = zero; break;
+                case kCmpLess: ok = _mm_cmpgt_epi32(alphaRef, alpha); break;
+                case kCmpEqual: ok = _mm_cmpeq_epi32(alpha, alphaRef); break;
+                case kCmpLessEqual: ok = _mm_xor_si128(_mm_cmpgt_epi32(alpha, alphaRef), vec::Dwords(-1)); break;
+                case kCmpGreater: ok = _mm_cmpgt_epi32(alpha, alphaRef); break;
+                case kCmpNotEqual: ok = _mm_xor_si128(_mm_cmpeq_epi32(alpha, alphaRef), vec::Dwords(-1)); break;
+                case kCmpGreaterEqual: ok = _mm_xor_si128(_mm_cmpgt_epi32(alphaRef, alpha), vec::Dwords(-1)); break;
+                default: ok = vec::Dwords(-1); break;
+                }
+                live = _mm_and_si128(live, ok);
+            }
+            __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c16));
+            if (blend) {
+                __m128i d01, d23;
+                vec::UnpackTarget(old, is565, d01, d23);
+                // Alpha keeps its own value through the blend (factor 255 against 0).
+                __m128i sf01 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(a01), rgbMask), alphaFull);
+                __m128i sf23 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(a23), rgbMask), alphaFull);
+                a01 = vec::Blend255(a01, sf01, d01, _mm_sub_epi16(vec::Words(255), sf01));
+                a23 = vec::Blend255(a23, sf23, d23, _mm_sub_epi16(vec::Words(255), sf23));
+            }
+            if constexpr (kDither) {
+                int px = (x + i) & 3;
+                a01 = _mm_min_epi16(_mm_add_epi16(a01, _mm_load_si128(reinterpret_cast<const __m128i*>(dither[px]))), vec::Words(255));
+                a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_load_si128(reinterpret_cast<const __m128i*>(dither[(px + 2) & 3]))), vec::Words(255));
+            }
+            __m128i m = _mm_packs_epi32(live, zero);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(c16), vec::Select(m, vec::PackTarget(a01, a23, is565), old));
+            if constexpr (kZ) {
+                if (p.zWrite) _mm_storel_epi64(reinterpret_cast<__m128i*>(z16), _mm_xor_si128(vec::Select(m, zq, zold), zsign));
+            }
+            if (k < 4) {
+                std::memcpy(dst + x + i, tailColor, sizeof(uint16_t) * k);
+                if constexpr (kZ) std::memcpy(reinterpret_cast<uint16_t*>(zrow) + x + i, tailZ, sizeof(uint16_t) * k);
+            }
+        }
+        col = _mm_add_epi32(col, _mm_add_epi32(dcol2, dcol2));
+        spec = _mm_add_epi32(spec, _mm_add_epi32(dspec2, dspec2));
+        u = _mm_add_epi32(u, du4);
+        v = _mm_add_epi32(v, dv4);
+    }
+}
+#endif
+
+using RunFn = void (*)(const Pixel&, const Run&, int, uint16_t*, uint8_t*, int, int);
 
 template <ZMode Z, uint32_t F>
 RunFn PickTex(Tex t) {
@@ -328,8 +638,37 @@ RunFn PickFeatures(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint32_t, F
     ((f == Fs ? (fn = PickZ<Fs>(t, z), true) : false) || ...);
     return fn;
 }
-RunFn PickRun(Tex t, ZMode z, uint32_t features) {
-    return PickFeatures(t, z, features, std::make_integer_sequence<uint32_t, 16>{});
+#if defined(__SSE2__)
+template <ZMode Z, uint32_t F>
+RunFn PickVectorTex(Tex t) {
+    switch (t) {
+    case Tex::None: return DrawRunVector<Tex::None, Z, F>;
+    case Tex::Point: return DrawRunVector<Tex::Point, Z, F>;
+    default: return DrawRunVector<Tex::Bilinear, Z, F>;
+    }
+}
+template <uint32_t... Fs>
+RunFn PickVectorFeatures(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint32_t, Fs...>) {
+    RunFn fn = nullptr;
+    ((f == Fs ? (fn = z == ZMode::Z16 ? PickVectorTex<ZMode::Z16, Fs>(t) : PickVectorTex<ZMode::None, Fs>(t), true)
+              : false) ||
+     ...);
+    return fn;
+}
+#endif
+
+// The vector runs take 16-bit or no depth, one power-of-two level and the usual alpha blend;
+// everything else goes to the scalar runs.
+RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
+#if defined(__SSE2__)
+    bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
+    if (z != ZMode::Z32 && level && (!p.blend || p.vectorBlend)) {
+        return PickVectorFeatures(t, z, p.features, std::make_integer_sequence<uint32_t, 16>{});
+    }
+#else
+    (void)l;
+#endif
+    return PickFeatures(t, z, p.features, std::make_integer_sequence<uint32_t, 16>{});
 }
 
 Pixel MakePixel(const RasterJob& job) {
@@ -350,6 +689,8 @@ Pixel MakePixel(const RasterJob& job) {
     p.fogG = (s.fogColor >> 8) & 0xFF;
     p.fogB = s.fogColor & 0xFF;
     p.is565 = job.target.format == PixelFormat::Rgb565;
+    p.vectorBlend = (s.srcBlend == kBlendSrcAlpha && (s.destBlend == kBlendInvSrcAlpha || s.destBlend == kBlendBothSrcAlpha)) ||
+                    s.srcBlend == kBlendBothSrcAlpha;
     p.features = (p.fog ? uint32_t{kRunFog} : 0u) | (p.specular ? uint32_t{kRunSpecular} : 0u) |
                  (p.dither ? uint32_t{kRunDither} : 0u) | ((p.blend || p.alphaTest || p.colorKey) ? uint32_t{kRunExtra} : 0u);
     int bits = job.zbuffer ? job.zbuffer->bits : 16;
@@ -368,17 +709,19 @@ inline int32_t ToFixed(double v) {
 }
 
 Level MakeLevel(const TexelLevel& t) {
-    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.width, t.height, t.widthMask,
-                 t.heightMask};
+    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.pairs.data(), t.width, t.height,
+                 t.widthMask, t.heightMask, t.widthShift};
 }
 
 // Texture coordinates of a run over `level`, wrapped near the origin so the fixed point holds.
-void RunCoords(const RasterJob& job, const Level& l, double us, double vs, double ue, double ve, int n,
-               int32_t& u, int32_t& v, int32_t& du, int32_t& dv) {
+inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve, int n, int32_t& u,
+                      int32_t& v, int32_t& du, int32_t& dv) {
     double su = us * l.w, sv = vs * l.h, eu = ue * l.w, ev = ve * l.h;
-    if (job.state->wrap) {
-        double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
-        double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
+    if (wrap) {
+        // Scaling by a power of two is exact, so su / w is us itself.
+        double qu = l.wm >= 0 ? us : su / l.w, qv = l.hm >= 0 ? vs : sv / l.h;
+        double ku = static_cast<double>(ToFixed(qu) >> 16) * l.w;
+        double kv = static_cast<double>(ToFixed(qv) >> 16) * l.h;
         su -= ku;
         eu -= ku;
         sv -= kv;
@@ -386,41 +729,130 @@ void RunCoords(const RasterJob& job, const Level& l, double us, double vs, doubl
     }
     u = ToFixed(su);
     v = ToFixed(sv);
-    du = (ToFixed(eu) - u) / n;
-    dv = (ToFixed(ev) - v) / n;
+    if (n == kRun) {
+        du = (ToFixed(eu) - u) / kRun;
+        dv = (ToFixed(ev) - v) / kRun;
+    } else {
+        du = (ToFixed(eu) - u) / n;
+        dv = (ToFixed(ev) - v) / n;
+    }
 }
 
 bool Finite(float f) { return std::isfinite(f); }
 
-// One row of pixels [x0, x1) at y, from attribute values at x0 with per-pixel steps dx; dy is
-// used for the mip level only.
-void Span(RasterJob& job, const Pixel& p, const double* base, const float* dx, const float* dy, int y,
-          int x0, int x1) {
-    const PixelView& t = job.target;
-    uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch);
-    uint8_t* zrow = job.zbuffer ? job.zbuffer->pixels + static_cast<ptrdiff_t>(y) * job.zbuffer->pitch : nullptr;
-    ZMode zm = !job.zbuffer ? ZMode::None : (job.zbuffer->bits == 16 ? ZMode::Z16 : ZMode::Z32);
+// What stays fixed over the rows of one triangle.
+struct SpanSetup {
+    const float* dx;
+    const float* dy;
+    int32_t dc[8];   // colour steps in 16.16
+    int channels;    // colour values a run needs: 4, or 8 with specular light or fog
+    bool lodPerRun;  // the mip level or filter can change from run to run
+    // Without lodPerRun: the one sampling of the whole triangle.
+    Tex kind = Tex::None;
+    Level level;
+    RunFn fn = nullptr;
+};
+
+SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const float* dx, const float* dy) {
+    SpanSetup t;
+    t.dx = dx;
+    t.dy = dy;
+    for (int k = 0; k < 8; ++k) t.dc[k] = ToFixed(dx[A::kR + k]);
+    t.channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
+    t.lodPerRun = tex && (tex->size() > 1 || s.magFilter != s.minFilter);
+    if (tex && !t.lodPerRun) {
+        bool bilinear = s.magFilter == kFilterLinear || s.magFilter == kFilterMipLinear ||
+                        s.magFilter == kFilterLinearMipLinear;
+        t.kind = bilinear ? Tex::Bilinear : Tex::Point;
+        t.level = MakeLevel((*tex)[0]);
+    }
+    ZMode zm = !job.zbuffer ? ZMode::None : (job.zbuffer->bits == 16 ? ZMode::Z16 : ZMode::Z32);
+    if (!t.lodPerRun) t.fn = PickRun(p, t.kind, zm, t.level);
+    return t;
+}
+
+// The mip levels, their mix and the filter of one run, from the texture-coordinate slopes.
+Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r,
+               int& l1, uint32_t& mix) {
+    const std::vector<TexelLevel>* tex = job.texture;
+    const RasterState& s = *job.state;
+    const TexelLevel& top = (*tex)[0];
+    int levels = static_cast<int>(tex->size());
+    uint32_t filter = s.magFilter;
+    double dudx, dvdx, dudy, dvdy;
+    if (job.perspective) {
+        dudx = (dx[A::kU] - us * dx[A::kW]) / w0;
+        dvdx = (dx[A::kV] - vs * dx[A::kW]) / w0;
+        dudy = (dy[A::kU] - us * dy[A::kW]) / w0;
+        dvdy = (dy[A::kV] - vs * dy[A::kW]) / w0;
+    } else {
+        dudx = dx[A::kU];
+        dvdx = dx[A::kV];
+        dudy = dy[A::kU];
+        dvdy = dy[A::kV];
+    }
+    dudx *= top.width;
+    dudy *= top.width;
+    dvdx *= top.height;
+    dvdy *= top.height;
+    double rho = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    double lod = rho > 0 ? 0.5 * std::log2(rho) : 0;
+    if (lod > 0) filter = s.minFilter;
+    int l0 = 0;
+    l1 = 0;
+    mix = 0;
+    bool bilinear = filter == kFilterLinear || filter == kFilterMipLinear || filter == kFilterLinearMipLinear;
+    if (lod > 0 && levels > 1) {
+        if (filter == kFilterMipNearest || filter == kFilterMipLinear) {
+            l0 = std::min(levels - 1, static_cast<int>(lod + 0.5));
+        } else if (filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear) {
+            double fl = std::floor(lod);
+            l0 = std::min(levels - 1, static_cast<int>(fl));
+            l1 = std::min(levels - 1, l0 + 1);
+            if (l1 != l0) mix = static_cast<uint32_t>((lod - fl) * 256.0);
+        }
+    }
+    r.l0 = MakeLevel((*tex)[l0]);
+    if (mix) {
+        r.bilinear0 = bilinear;
+        return Tex::General;
+    }
+    return bilinear ? Tex::Bilinear : Tex::Point;
+}
+
+// One row of pixels [x0, x1) at y, from attribute values at x0.
+void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base, int y, int x0, int x1) {
+    const PixelView& target = job.target;
+    uint16_t* dst = reinterpret_cast<uint16_t*>(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch);
+    uint8_t* zrow = job.zbuffer ? job.zbuffer->pixels + static_cast<ptrdiff_t>(y) * job.zbuffer->pitch : nullptr;
+    ZMode zm = !job.zbuffer ? ZMode::None : (job.zbuffer->bits == 16 ? ZMode::Z16 : ZMode::Z32);
+    const float* dx = t.dx;
+    const bool textured = job.texture != nullptr;
+    Run r;
+    r.dz = dx[A::kZ];
+    for (int k = 0; k < 8; ++k) {
+        r.dc[k] = t.dc[k];
+        r.c[k] = 0;
+    }
+    r.u = r.v = r.du = r.dv = 0;
+    r.mix = 0;
+    r.l0 = t.level;
 
     for (int x = x0; x < x1;) {
         int n = std::min(kRun, x1 - x);
         double off = x - x0;
-        double val[A::kCount];
-        for (int k = 0; k < A::kCount; ++k) val[k] = base[k] + off * dx[k];
-        Run r{};
-        r.z = static_cast<float>(val[A::kZ]);
-        r.dz = dx[A::kZ];
-        for (int k = 0; k < 8; ++k) {
-            r.c[k] = ToFixed(val[A::kR + k]);
-            r.dc[k] = ToFixed(dx[A::kR + k]);
-        }
-        Tex kind = Tex::None;
-        if (tex) {
-            double w0 = val[A::kW], w1 = val[A::kW] + n * static_cast<double>(dx[A::kW]);
-            double us = val[A::kU], vs = val[A::kV];
+        r.z = static_cast<float>(base[A::kZ] + off * dx[A::kZ]);
+        for (int k = 0; k < t.channels; ++k) r.c[k] = ToFixed(base[A::kR + k] + off * dx[A::kR + k]);
+        RunFn fn = t.fn;
+        if (textured) {
+            double w0 = 0, w1 = 0;
+            double us = base[A::kU] + off * dx[A::kU], vs = base[A::kV] + off * dx[A::kV];
             double ue = us + n * static_cast<double>(dx[A::kU]), ve = vs + n * static_cast<double>(dx[A::kV]);
             if (job.perspective) {
+                w0 = base[A::kW] + off * dx[A::kW];
+                w1 = w0 + n * static_cast<double>(dx[A::kW]);
                 if (w0 <= 0 || w1 <= 0) {
                     x += n;
                     continue;
@@ -430,57 +862,20 @@ void Span(RasterJob& job, const Pixel& p, const double* base, const float* dx, c
                 ue /= w1;
                 ve /= w1;
             }
-            const TexelLevel& top = (*tex)[0];
-            int levels = static_cast<int>(tex->size());
-            uint32_t filter = s.magFilter;
-            double lod = 0;
-            if (levels > 1 || s.magFilter != s.minFilter) {
-                double dudx, dvdx, dudy, dvdy;
-                if (job.perspective) {
-                    dudx = (dx[A::kU] - us * dx[A::kW]) / w0;
-                    dvdx = (dx[A::kV] - vs * dx[A::kW]) / w0;
-                    dudy = (dy[A::kU] - us * dy[A::kW]) / w0;
-                    dvdy = (dy[A::kV] - vs * dy[A::kW]) / w0;
-                } else {
-                    dudx = dx[A::kU];
-                    dvdx = dx[A::kV];
-                    dudy = dy[A::kU];
-                    dvdy = dy[A::kV];
-                }
-                dudx *= top.width;
-                dudy *= top.width;
-                dvdx *= top.height;
-                dvdy *= top.height;
-                double rho = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
-                lod = rho > 0 ? 0.5 * std::log2(rho) : 0;
-                if (lod > 0) filter = s.minFilter;
-            }
-            int l0 = 0, l1 = 0;
-            uint32_t mix = 0;
-            bool bilinear = filter == kFilterLinear || filter == kFilterMipLinear || filter == kFilterLinearMipLinear;
-            if (lod > 0 && levels > 1) {
-                if (filter == kFilterMipNearest || filter == kFilterMipLinear) {
-                    l0 = std::min(levels - 1, static_cast<int>(lod + 0.5));
-                } else if (filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear) {
-                    double fl = std::floor(lod);
-                    l0 = std::min(levels - 1, static_cast<int>(fl));
-                    l1 = std::min(levels - 1, l0 + 1);
-                    if (l1 != l0) mix = static_cast<uint32_t>((lod - fl) * 256.0);
-                }
-            }
-            r.l0 = MakeLevel((*tex)[l0]);
-            RunCoords(job, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
-            if (mix) {
-                r.l1 = MakeLevel((*tex)[l1]);
-                RunCoords(job, r.l1, us, vs, ue, ve, n, r.u1, r.v1, r.du1, r.dv1);
+            if (t.lodPerRun) {
+                int l1 = 0;
+                uint32_t mix = 0;
+                Tex kind = PickLevels(job, dx, t.dy, us, vs, w0, r, l1, mix);
                 r.mix = mix;
-                r.bilinear0 = bilinear;
-                kind = Tex::General;
-            } else {
-                kind = bilinear ? Tex::Bilinear : Tex::Point;
+                if (mix) {
+                    r.l1 = MakeLevel((*job.texture)[l1]);
+                    RunCoords(job.state->wrap, r.l1, us, vs, ue, ve, n, r.u1, r.v1, r.du1, r.dv1);
+                }
+                fn = PickRun(p, kind, zm, r.l0);
             }
+            RunCoords(job.state->wrap, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
         }
-        PickRun(kind, zm, p.features)(p, r, n, dst, zrow, x, y);
+        fn(p, r, n, dst, zrow, x, y);
         x += n;
     }
 }
@@ -541,6 +936,7 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
         return CeilDiv(e0.X * dY + (ys - e0.Y) * dX, kSubpixel * dY);
     };
+    const SpanSetup setup = MakeSpanSetup(job, p, dx, dy);
     double base[A::kCount];
     for (int64_t y = yTop; y < yEnd; ++y) {
         int64_t ys = y * kSubpixel;
@@ -552,7 +948,7 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         if (xl >= xr) continue;
         double ox = static_cast<double>(xl) - x0, oy = static_cast<double>(y) - y0;
         for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
-        Span(job, p, base, dx, dy, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
+        Span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
         drew = true;
     }
@@ -623,6 +1019,7 @@ void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
     if (steps == 0) return;
     Pixel p = MakePixel(job);
     float zero[A::kCount] = {};
+    const SpanSetup setup = MakeSpanSetup(job, p, zero, zero);
     double base[A::kCount];
     const Rect& sc = job.scissor;
     // The last pixel is left out, so joined lines do not draw their shared end twice.
@@ -632,7 +1029,7 @@ void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
         int y = static_cast<int>(std::floor(ay + (by - ay) * t + 0.5));
         if (x < sc.left || x >= sc.right || y < sc.top || y >= sc.bottom) continue;
         for (int k = 0; k < A::kCount; ++k) base[k] = a.a[k] + (b.a[k] - a.a[k]) * t;
-        Span(job, p, base, zero, zero, y, x, x + 1);
+        Span(job, p, setup, base, y, x, x + 1);
         Grow(job, x, x + 1, y);
     }
 }

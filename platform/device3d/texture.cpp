@@ -39,6 +39,22 @@ uint32_t ToArgb(PixelFormat f, uint32_t p, const PaletteColor* palette) {
 
 int32_t PowerMask(int32_t n) { return (n & (n - 1)) == 0 ? n - 1 : -1; }
 
+int32_t PowerShift(int32_t n) {
+    if (PowerMask(n) < 0) return -1;
+    int32_t s = 0;
+    while ((1 << s) < n) ++s;
+    return s;
+}
+
+uint64_t Pair(uint32_t left, uint32_t right) {
+    uint64_t p = 0;
+    for (int c = 0; c < 4; ++c) {
+        p |= uint64_t{(left >> (8 * c)) & 0xFFu} << (16 * c);
+        p |= uint64_t{(right >> (8 * c)) & 0xFFu} << (16 * c + 8);
+    }
+    return p;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -131,6 +147,7 @@ const std::vector<TexelLevel>& Texture::Texels() {
         l.height = v.height;
         l.widthMask = PowerMask(v.width);
         l.heightMask = PowerMask(v.height);
+        l.widthShift = PowerShift(v.width);
         size_t count = static_cast<size_t>(v.width) * v.height;
         l.texels.assign(count, 0);
         l.keyed.assign(colorKey_ ? count : 0, 0);
@@ -140,6 +157,13 @@ const std::vector<TexelLevel>& Texture::Texels() {
                 size_t at = static_cast<size_t>(y) * v.width + x;
                 l.texels[at] = ToArgb(format_, p, v.palette);
                 if (colorKey_ && p >= keyLow_ && p <= keyHigh_) l.keyed[at] = 1;
+            }
+        }
+        l.pairs.resize(count);
+        for (int32_t y = 0; y < v.height; ++y) {
+            const uint32_t* row = l.texels.data() + static_cast<size_t>(y) * v.width;
+            for (int32_t x = 0; x < v.width; ++x) {
+                l.pairs[static_cast<size_t>(y) * v.width + x] = Pair(row[x], row[(x + 1) % v.width]);
             }
         }
     }

@@ -16,8 +16,12 @@ class Direct3D;
 struct TexelLevel {
     int32_t width = 0, height = 0;
     int32_t widthMask = -1, heightMask = -1;  // size - 1 when a power of two, else -1
+    int32_t widthShift = -1;                  // log2 of the width when a power of two, else -1
     std::vector<uint32_t> texels;
     std::vector<uint8_t> keyed;
+    // Each texel with its right-hand neighbour (wrapping), channel by channel: bytes B0 B1 G0 G1
+    // R0 R1 A0 A1. One load gives both texels of a row that bilinear filtering mixes.
+    std::vector<uint64_t> pairs;
 };
 
 class Texture {
