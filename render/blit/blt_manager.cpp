@@ -186,14 +186,18 @@ void CBltManager::SetCursor(int32_t x, int32_t y, Surface* surface, const Rect& 
     cursorMoved_ = true;
 }
 
-int CBltManager::BltRetry(Surface* dest, int32_t x, int32_t y, Surface* source, const Rect& rect, uint32_t flags) {
-    if (!dest) return 1;  // no back buffer yet: nothing can be drawn, nothing is wrong
+namespace {
+
+// Runs one blit until it is done: a busy surface is waited for, a lost source is restored
+// once and the blit tried again; a second loss gives the blit up for this frame without a
+// report, since the next frame draws it anew. Other failures are reported by the caller.
+template <typename Attempt>
+int RetryBlit(Surface* source, Attempt attempt, VideoResult& failure) {
     bool restored = false;
     for (;;) {
-        const VideoResult r = dest->BltFast(x, y, source, &rect, flags);
+        const VideoResult r = attempt();
         if (platform::Succeeded(r)) return 1;
         if (r == platform::kErrWasStillDrawing) continue;
-        // After one restore the blit is given up for this frame; the next frame draws it again.
         if (restored) return 1;
         if (r == platform::kErrSurfaceLost) {
             if (source && platform::Failed(source->Restore())) {
@@ -203,33 +207,33 @@ int CBltManager::BltRetry(Surface* dest, int32_t x, int32_t y, Surface* source, 
             restored = true;
             continue;
         }
-        MessageReport("Blt Error! Exiting.\n %s", D3DAppErrorToString(r));
-        MessageReport("Coordinates are: %d, %d\nRectangle is %d %d %d %d\n", x, y, rect.left, rect.top, rect.right,
-                      rect.bottom);
-        return 0;
+        failure = r;
+        return -1;
     }
+}
+
+}  // namespace
+
+int CBltManager::BltRetry(Surface* dest, int32_t x, int32_t y, Surface* source, const Rect& rect, uint32_t flags) {
+    if (!dest) return 1;  // no back buffer yet: nothing can be drawn, nothing is wrong
+    VideoResult failure = platform::kVideoOk;
+    int result = RetryBlit(source, [&] { return dest->BltFast(x, y, source, &rect, flags); }, failure);
+    if (result >= 0) return result;
+    MessageReport("Blt Error! Exiting.\n %s", D3DAppErrorToString(failure));
+    MessageReport("Coordinates are: %d, %d\nRectangle is %d %d %d %d\n", x, y, rect.left, rect.top, rect.right,
+                  rect.bottom);
+    return 0;
 }
 
 int CBltManager::BltRegularRetry(Surface* dest, const Rect& destRect, Surface* source, const Rect& sourceRect,
                                  uint32_t flags) {
     if (!dest) return 1;
-    bool restored = false;
-    for (;;) {
-        const VideoResult r = dest->Blt(&destRect, source, &sourceRect, flags | platform::kBltWait, nullptr);
-        if (platform::Succeeded(r)) return 1;
-        if (r == platform::kErrWasStillDrawing) continue;
-        if (restored) return 1;
-        if (r == platform::kErrSurfaceLost) {
-            if (source && platform::Failed(source->Restore())) {
-                MessageReport("Could not restore Surface!");
-                return 0;
-            }
-            restored = true;
-            continue;
-        }
-        MessageReport("Blt (regular) Error! Exiting.\n %s", D3DAppErrorToString(r));
-        return 0;
-    }
+    VideoResult failure = platform::kVideoOk;
+    int result = RetryBlit(
+        source, [&] { return dest->Blt(&destRect, source, &sourceRect, flags | platform::kBltWait, nullptr); }, failure);
+    if (result >= 0) return result;
+    MessageReport("Blt (regular) Error! Exiting.\n %s", D3DAppErrorToString(failure));
+    return 0;
 }
 
 int CBltManager::BlitList(const BltList& list) {

@@ -1,7 +1,5 @@
 // The airbases of the islands: data/Missions/airbases.txt becomes "Missions\Airbase.dat".
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/base/paths.h"
 #include "tools/datakit/datakit.h"
@@ -9,16 +7,11 @@
 
 bool BuildAirbaseData(const DataKitContext& context) {
     std::string sourcePath = context.Source("Missions/airbases.txt");
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "datakit: cannot read %s\n", sourcePath.c_str());
-        return false;
-    }
-    std::stringstream source;
-    source << in.rdbuf();
+    std::string source;
+    if (!context.ReadSource("Missions/airbases.txt", source)) return false;
     std::vector<AirbaseFileRecord> records;
     std::string text, error;
-    if (!ParseAirbaseSource(source.str(), records, error) || !BuildAirbaseFile(records, text, error)) {
+    if (!ParseAirbaseSource(source, records, error) || !BuildAirbaseFile(records, text, error)) {
         std::fprintf(stderr, "datakit: %s: %s\n", sourcePath.c_str(), error.c_str());
         return false;
     }

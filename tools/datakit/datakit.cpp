@@ -3,11 +3,26 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 std::string DataKitContext::Out(const std::string& relative) const {
     std::filesystem::path path = std::filesystem::path(outDir) / relative;
     std::filesystem::create_directories(path.parent_path());
     return path.string();
+}
+
+bool DataKitContext::ReadSource(const std::string& relative, std::string& text) const {
+    std::string path = Source(relative);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "datakit: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream source;
+    source << in.rdbuf();
+    text = source.str();
+    return true;
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,8 @@ struct DataKitContext {
     std::string outDir;
 
     std::string Source(const std::string& relative) const { return sourceDir + "/" + relative; }
+    // Reads a source file whole; says on stderr what could not be read.
+    bool ReadSource(const std::string& relative, std::string& text) const;
     // The output path of a game path ("Missions/Airbase.dat"); its folders are created.
     std::string Out(const std::string& relative) const;
 };

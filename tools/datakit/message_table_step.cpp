@@ -1,8 +1,6 @@
 // The reporter's translation table: data/StringTables/MessageTrans.txt becomes the scrambled
 // member "MessageTrans.txt" of "SkyrendData\MessageTrans.hrk".
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "tools/datakit/datakit.h"
 #include "tools/kit/hrk_writer.h"
@@ -10,17 +8,12 @@
 
 bool BuildMessageTable(const DataKitContext& context) {
     std::string sourcePath = context.Source("StringTables/MessageTrans.txt");
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "datakit: cannot read %s\n", sourcePath.c_str());
-        return false;
-    }
-    std::stringstream source;
-    source << in.rdbuf();
+    std::string source;
+    if (!context.ReadSource("StringTables/MessageTrans.txt", source)) return false;
     std::vector<TranslationEntry> entries;
     std::string table, error;
     ScrambleKey key;
-    if (!ParseTranslationSource(source.str(), entries, error) || !BuildTranslationTable(entries, table, error) ||
+    if (!ParseTranslationSource(source, entries, error) || !BuildTranslationTable(entries, table, error) ||
         !ArchiveScrambleKey(key, error)) {
         std::fprintf(stderr, "datakit: %s: %s\n", sourcePath.c_str(), error.c_str());
         return false;
