@@ -38,15 +38,8 @@ protected:
     }
     void TearDown() override {
         Movies() = saved_;
-        for (const std::string& p : paths_) std::remove(p.c_str());
     }
-    std::string Write(const AviSpec& spec, const char* name) {
-        std::string path = ::testing::TempDir() + name;
-        std::string error;
-        EXPECT_TRUE(WriteAvi(path, spec, &error)) << error;
-        paths_.push_back(path);
-        return path;
-    }
+    std::string Write(const AviSpec& spec, const char* name) { return WriteTestMovie(spec, name); }
     bool DeleteRequested(const CProcess* p) {
         for (const PostedMessage& m : pending_)
             if (m.group == 1 && m.id == 1 && WordPtr<CProcess>(m.p3) == p) return true;
@@ -67,6 +60,5 @@ protected:
     RecordingProcess listener{k, kTypeWorldObject, "listener", nullptr, 0x200000 | 0x40 | 0x1};
     RecordingBlitQueue blits;
     MovieHooks saved_;
-    std::vector<std::string> paths_;
     std::vector<PostedMessage> pending_;
 };

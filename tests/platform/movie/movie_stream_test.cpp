@@ -30,15 +30,8 @@ protected:
     void SetUp() override { SetManualClock(5000); }
     void TearDown() override {
         UseRealClock();
-        for (const std::string& p : paths_) std::remove(p.c_str());
     }
-    std::string Write(const AviSpec& spec, const char* name) {
-        std::string path = ::testing::TempDir() + name;
-        std::string error;
-        EXPECT_TRUE(WriteAvi(path, spec, &error)) << error;
-        paths_.push_back(path);
-        return path;
-    }
+    std::string Write(const AviSpec& spec, const char* name) { return WriteTestMovie(spec, name); }
     // Waits advance the manual clock, as a real sleep lets time pass.
     void Pace(MovieStream& movie) {
         movie.SetSleeper([this](uint32_t ms) {
@@ -47,7 +40,6 @@ protected:
         });
     }
     std::vector<uint32_t> waits;
-    std::vector<std::string> paths_;
 };
 
 TEST_F(Movie, LosslessFrameHasExactlyTheDrawnColoursInEachFormat) {
@@ -152,7 +144,6 @@ TEST_F(Movie, SoundReachesTheOutputAtTheMixerRateWithClampedVolume) {
 TEST_F(Movie, OpenFailuresSayWhy) {
     std::string junk = ::testing::TempDir() + "junk.avi";
     std::ofstream(junk) << "this is not a movie";
-    paths_.push_back(junk);
     std::string good = Write(QuadrantMovie(1, 10, false), "one.avi");
     struct Case {
         std::string path;
