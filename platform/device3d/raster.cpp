@@ -84,7 +84,7 @@ inline void Unpack(uint16_t p, uint32_t& r, uint32_t& g, uint32_t& b) {
 struct Level {
     const uint32_t* texels = nullptr;
     const uint8_t* keyed = nullptr;
-    const uint64_t* pairs = nullptr;
+    const TexelLevel::Quad* quads = nullptr;
     int32_t w = 1, h = 1, wm = 0, hm = 0, shift = 0;
 };
 
@@ -181,6 +181,8 @@ struct Run {
     Level l0, l1;
     bool bilinear0 = false;
     uint32_t mix = 0;  // 0..256 weight of l1
+    // Values that do not change along the run (their steps are 0), worked out once.
+    bool flatColor = false, flatSpecular = false;
 };
 
 inline uint32_t Channel(int32_t fixed) {
@@ -331,10 +333,11 @@ inline __m128i Mul255(__m128i a, __m128i b) {
     __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), Words(128));
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
+// x / 255 rounded, for x already holding the + 128.
+inline __m128i Round255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
 // round((a * fa + b * fb) / 255) on words, for fa + fb <= 255 (no saturation needed).
 inline __m128i Blend255(__m128i a, __m128i fa, __m128i b, __m128i fb) {
-    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, fa), _mm_mullo_epi16(b, fb)), Words(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return Round255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, fa), _mm_mullo_epi16(b, fb)), Words(128)));
 }
 // Channel() of two pixels' 16.16 values already offset by 0x8000.
 inline __m128i Channels(__m128i c0, __m128i c1) {
@@ -392,27 +395,23 @@ inline void Axis(__m128i c, int32_t size, int32_t mask, bool wrap, __m128i& i0, 
     weights = _mm_or_si128(_mm_sub_epi32(Dwords(256), f), _mm_slli_epi32(f, 16));  // words 256 - f, f
 }
 template <int J>
-inline __m128i BilinearOne(const Level& l, const int32_t* top, const int32_t* bottom, __m128i wx, __m128i wy) {
+inline __m128i BilinearOne(const Level& l, const int32_t* at, __m128i wx, __m128i wy) {
     constexpr int kLane = J * 0x55;
-    __m128i wxj = _mm_shuffle_epi32(wx, kLane);
-    __m128i t = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.pairs + top[J])),
-                                                 _mm_setzero_si128()), wxj);
-    __m128i b = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.pairs + bottom[J])),
-                                                 _mm_setzero_si128()), wxj);
-    __m128i tb = _mm_or_si128(_mm_srli_epi32(t, 8), _mm_and_si128(_mm_slli_epi32(b, 8), Dwords(static_cast<int32_t>(0xFFFF0000u))));
-    return _mm_srli_epi32(_mm_madd_epi16(tb, _mm_shuffle_epi32(wy, kLane)), 8);
+    const __m128i zero = _mm_setzero_si128(), wxj = _mm_shuffle_epi32(wx, kLane);
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.quads + at[J]));
+    // Rows first: words (top, bottom) of each channel, then the two rows mixed.
+    __m128i bg = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(q, zero), wxj), 8);
+    __m128i ra = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(q, zero), wxj), 8);
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_packs_epi32(bg, ra), _mm_shuffle_epi32(wy, kLane)), 8);
 }
 inline void Bilinear(const Level& l, bool wrap, __m128i u, __m128i v, __m128i& t01, __m128i& t23) {
     __m128i x0, y0, wx, wy;
     Axis(u, l.w, l.wm, wrap, x0, wx);
     Axis(v, l.h, l.hm, wrap, y0, wy);
-    __m128i shift = _mm_cvtsi32_si128(l.shift);
-    __m128i y1 = _mm_and_si128(_mm_add_epi32(y0, Dwords(1)), Dwords(l.hm));
-    alignas(16) int32_t top[4], bottom[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(top), _mm_add_epi32(_mm_sll_epi32(y0, shift), x0));
-    _mm_store_si128(reinterpret_cast<__m128i*>(bottom), _mm_add_epi32(_mm_sll_epi32(y1, shift), x0));
-    t01 = _mm_packs_epi32(BilinearOne<0>(l, top, bottom, wx, wy), BilinearOne<1>(l, top, bottom, wx, wy));
-    t23 = _mm_packs_epi32(BilinearOne<2>(l, top, bottom, wx, wy), BilinearOne<3>(l, top, bottom, wx, wy));
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(_mm_sll_epi32(y0, _mm_cvtsi32_si128(l.shift)), x0));
+    t01 = _mm_packs_epi32(BilinearOne<0>(l, at, wx, wy), BilinearOne<1>(l, at, wx, wy));
+    t23 = _mm_packs_epi32(BilinearOne<2>(l, at, wx, wy), BilinearOne<3>(l, at, wx, wy));
 }
 // Marks of keyed texels as dword masks.
 inline __m128i KeyMask(const Level& l, bool wrap, __m128i u, __m128i v) {
@@ -503,6 +502,23 @@ void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* 
     const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
     const uint16_t(*dither)[8] = kDither ? vec::kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
 
+    // What does not change along the run is worked out once.
+    const bool flatColor = r.flatColor, flatSpecular = r.flatSpecular, flatDepth = kZ && dz == 0.0f;
+    __m128i color01 = flatColor ? vec::Channels(col, col) : zero;
+    const bool white = flatColor && _mm_movemask_epi8(_mm_cmpeq_epi16(color01, vec::Words(255))) == 0xFFFF;
+    if (flatColor && kExtra && p.texAlpha) color01 = _mm_or_si128(color01, alphaFull);
+    const __m128i spec01 = (kSpecular || kFog) && flatSpecular ? vec::Channels(spec, spec) : zero;
+    const __m128i specRgb01 = _mm_and_si128(spec01, rgbMask);
+    const __m128i fog01 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(spec01), rgbMask), alphaFull);
+    // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
+    const __m128i fogRest01 = _mm_add_epi16(_mm_mullo_epi16(fogColor, _mm_sub_epi16(vec::Words(255), fog01)), vec::Words(128));
+    __m128i zqFlat = zero;
+    if (flatDepth) {
+        float zc = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
+        __m128i zi = vec::Dwords(static_cast<int32_t>(zc * 65535.0f));
+        zqFlat = _mm_subs_epi16(_mm_packs_epi32(_mm_sub_epi32(zi, vec::Dwords(32768)), zero), zbias);
+    }
+
     for (int i = 0; i < n; i += 4) {
         const int k = std::min(4, n - i);
         // A short last group works on copies so that nothing past the run is read or written.
@@ -521,20 +537,34 @@ void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* 
         __m128i live = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kValid[k]));
         __m128i zq = zero, zold = zero;
         if constexpr (kZ) {
-            // Depth steps in float one pixel after another, as the scalar loop does.
-            float z0 = z, z1 = z0 + dz, z2 = z1 + dz, z3 = z2 + dz;
-            z = z3 + dz;
-            __m128 zf = _mm_min_ps(_mm_max_ps(_mm_setr_ps(z0, z1, z2, z3), _mm_setzero_ps()), _mm_set1_ps(1.0f));
-            __m128i zi = _mm_cvttps_epi32(_mm_mul_ps(zf, _mm_set1_ps(65535.0f)));
-            zq = _mm_subs_epi16(_mm_packs_epi32(_mm_sub_epi32(zi, vec::Dwords(32768)), zero), zbias);
+            if (flatDepth) {
+                zq = zqFlat;
+            } else {
+                // Depth steps in float one pixel after another, as the scalar loop does.
+                float z0 = z, z1 = z0 + dz, z2 = z1 + dz, z3 = z2 + dz;
+                z = z3 + dz;
+                __m128 zf = _mm_min_ps(_mm_max_ps(_mm_setr_ps(z0, z1, z2, z3), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+                __m128i zi = _mm_cvttps_epi32(_mm_mul_ps(zf, _mm_set1_ps(65535.0f)));
+                zq = _mm_subs_epi16(_mm_packs_epi32(_mm_sub_epi32(zi, vec::Dwords(32768)), zero), zbias);
+            }
             zold = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(z16)), zsign);
             __m128i pass = vec::Compare(p.zFunc, zq, zold);
             live = _mm_and_si128(live, _mm_unpacklo_epi16(pass, pass));
         }
         if (_mm_movemask_epi8(live) != 0) {
             if (colorKey) live = _mm_and_si128(live, vec::KeyMask(r.l0, p.wrap, u, v));
-            __m128i c0 = col, c1 = _mm_add_epi32(col, dcol), c2 = _mm_add_epi32(col, dcol2), c3 = _mm_add_epi32(c1, dcol2);
-            __m128i a01 = vec::Channels(c0, c1), a23 = vec::Channels(c2, c3);
+            __m128i a01, a23;
+            if (flatColor) {
+                a01 = a23 = color01;
+            } else {
+                __m128i c1 = _mm_add_epi32(col, dcol);
+                a01 = vec::Channels(col, c1);
+                a23 = vec::Channels(_mm_add_epi32(col, dcol2), _mm_add_epi32(c1, dcol2));
+                if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
+                    a01 = _mm_or_si128(a01, alphaFull);
+                    a23 = _mm_or_si128(a23, alphaFull);
+                }
+            }
             if constexpr (T != Tex::None) {
                 __m128i t01, t23;
                 if constexpr (T == Tex::Point) {
@@ -542,26 +572,38 @@ void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* 
                 } else {
                     vec::Bilinear(r.l0, p.wrap, u, v, t01, t23);
                 }
-                if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
-                    a01 = _mm_or_si128(a01, alphaFull);
-                    a23 = _mm_or_si128(a23, alphaFull);
+                if (white) {  // t * 255 / 255 is t
+                    a01 = t01;
+                    a23 = t23;
+                } else {
+                    a01 = vec::Mul255(t01, a01);
+                    a23 = vec::Mul255(t23, a23);
                 }
-                a01 = vec::Mul255(t01, a01);
-                a23 = vec::Mul255(t23, a23);
             }
             if constexpr (kSpecular || kFog) {
-                __m128i s0 = spec, s1 = _mm_add_epi32(spec, dspec), s2 = _mm_add_epi32(spec, dspec2),
-                        s3 = _mm_add_epi32(s1, dspec2);
-                __m128i s01 = vec::Channels(s0, s1), s23 = vec::Channels(s2, s3);
-                if constexpr (kSpecular) {
-                    a01 = _mm_min_epi16(_mm_add_epi16(a01, _mm_and_si128(s01, rgbMask)), vec::Words(255));
-                    a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_and_si128(s23, rgbMask)), vec::Words(255));
-                }
-                if constexpr (kFog) {
-                    __m128i f01 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s01), rgbMask), alphaFull);
-                    __m128i f23 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s23), rgbMask), alphaFull);
-                    a01 = vec::Blend255(a01, f01, fogColor, _mm_sub_epi16(vec::Words(255), f01));
-                    a23 = vec::Blend255(a23, f23, fogColor, _mm_sub_epi16(vec::Words(255), f23));
+                if (flatSpecular) {
+                    if constexpr (kSpecular) {
+                        a01 = _mm_min_epi16(_mm_add_epi16(a01, specRgb01), vec::Words(255));
+                        a23 = _mm_min_epi16(_mm_add_epi16(a23, specRgb01), vec::Words(255));
+                    }
+                    if constexpr (kFog) {
+                        a01 = vec::Round255(_mm_add_epi16(_mm_mullo_epi16(a01, fog01), fogRest01));
+                        a23 = vec::Round255(_mm_add_epi16(_mm_mullo_epi16(a23, fog01), fogRest01));
+                    }
+                } else {
+                    __m128i s1 = _mm_add_epi32(spec, dspec);
+                    __m128i s01 = vec::Channels(spec, s1);
+                    __m128i s23 = vec::Channels(_mm_add_epi32(spec, dspec2), _mm_add_epi32(s1, dspec2));
+                    if constexpr (kSpecular) {
+                        a01 = _mm_min_epi16(_mm_add_epi16(a01, _mm_and_si128(s01, rgbMask)), vec::Words(255));
+                        a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_and_si128(s23, rgbMask)), vec::Words(255));
+                    }
+                    if constexpr (kFog) {
+                        __m128i f01 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s01), rgbMask), alphaFull);
+                        __m128i f23 = _mm_or_si128(_mm_and_si128(vec::AlphaWords(s23), rgbMask), alphaFull);
+                        a01 = vec::Blend255(a01, f01, fogColor, _mm_sub_epi16(vec::Words(255), f01));
+                        a23 = vec::Blend255(a23, f23, fogColor, _mm_sub_epi16(vec::Words(255), f23));
+                    }
                 }
             }
             if (alphaTest) {
@@ -596,9 +638,13 @@ void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* 
                 a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_load_si128(reinterpret_cast<const __m128i*>(dither[(px + 2) & 3]))), vec::Words(255));
             }
             __m128i m = _mm_packs_epi32(live, zero);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(c16), vec::Select(m, vec::PackTarget(a01, a23, is565), old));
+            __m128i out = vec::PackTarget(a01, a23, is565);
+            const bool all = (_mm_movemask_epi8(m) & 0xFF) == 0xFF;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(c16), all ? out : vec::Select(m, out, old));
             if constexpr (kZ) {
-                if (p.zWrite) _mm_storel_epi64(reinterpret_cast<__m128i*>(z16), _mm_xor_si128(vec::Select(m, zq, zold), zsign));
+                if (p.zWrite) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(z16), _mm_xor_si128(all ? zq : vec::Select(m, zq, zold), zsign));
+                }
             }
             if (k < 4) {
                 std::memcpy(dst + x + i, tailColor, sizeof(uint16_t) * k);
@@ -709,7 +755,7 @@ inline int32_t ToFixed(double v) {
 }
 
 Level MakeLevel(const TexelLevel& t) {
-    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.pairs.data(), t.width, t.height,
+    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.quads.data(), t.width, t.height,
                  t.widthMask, t.heightMask, t.widthShift};
 }
 
@@ -746,6 +792,9 @@ struct SpanSetup {
     const float* dy;
     int32_t dc[8];   // colour steps in 16.16
     int channels;    // colour values a run needs: 4, or 8 with specular light or fog
+    // The colour values among them that change along a row; the others are worked out once a row.
+    int varying[8];
+    int varyingCount = 0;
     bool lodPerRun;  // the mip level or filter can change from run to run
     // Without lodPerRun: the one sampling of the whole triangle.
     Tex kind = Tex::None;
@@ -759,6 +808,9 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const float* dx, c
     t.dy = dy;
     for (int k = 0; k < 8; ++k) t.dc[k] = ToFixed(dx[A::kR + k]);
     t.channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
+    for (int k = 0; k < t.channels; ++k) {
+        if (dx[A::kR + k] != 0) t.varying[t.varyingCount++] = k;
+    }
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
     t.lodPerRun = tex && (tex->size() > 1 || s.magFilter != s.minFilter);
@@ -839,12 +891,21 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
     r.u = r.v = r.du = r.dv = 0;
     r.mix = 0;
     r.l0 = t.level;
+    r.flatColor = t.dc[0] == 0 && t.dc[1] == 0 && t.dc[2] == 0 && t.dc[3] == 0;
+    r.flatSpecular = t.dc[4] == 0 && t.dc[5] == 0 && t.dc[6] == 0 && t.dc[7] == 0;
+    // base + off * 0 is base: values without a step along the row are the same in every run.
+    for (int k = 0; k < t.channels; ++k) r.c[k] = ToFixed(base[A::kR + k]);
+    r.z = static_cast<float>(base[A::kZ]);
+    const bool depthSteps = dx[A::kZ] != 0;
 
     for (int x = x0; x < x1;) {
         int n = std::min(kRun, x1 - x);
         double off = x - x0;
-        r.z = static_cast<float>(base[A::kZ] + off * dx[A::kZ]);
-        for (int k = 0; k < t.channels; ++k) r.c[k] = ToFixed(base[A::kR + k] + off * dx[A::kR + k]);
+        if (depthSteps) r.z = static_cast<float>(base[A::kZ] + off * dx[A::kZ]);
+        for (int j = 0; j < t.varyingCount; ++j) {
+            int k = t.varying[j];
+            r.c[k] = ToFixed(base[A::kR + k] + off * dx[A::kR + k]);
+        }
         RunFn fn = t.fn;
         if (textured) {
             double w0 = 0, w1 = 0;

@@ -46,13 +46,15 @@ int32_t PowerShift(int32_t n) {
     return s;
 }
 
-uint64_t Pair(uint32_t left, uint32_t right) {
-    uint64_t p = 0;
+TexelLevel::Quad MakeQuad(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11) {
+    TexelLevel::Quad q;
     for (int c = 0; c < 4; ++c) {
-        p |= uint64_t{(left >> (8 * c)) & 0xFFu} << (16 * c);
-        p |= uint64_t{(right >> (8 * c)) & 0xFFu} << (16 * c + 8);
+        q.b[4 * c] = static_cast<uint8_t>(t00 >> (8 * c));
+        q.b[4 * c + 1] = static_cast<uint8_t>(t10 >> (8 * c));
+        q.b[4 * c + 2] = static_cast<uint8_t>(t01 >> (8 * c));
+        q.b[4 * c + 3] = static_cast<uint8_t>(t11 >> (8 * c));
     }
-    return p;
+    return q;
 }
 
 }  // namespace
@@ -159,11 +161,13 @@ const std::vector<TexelLevel>& Texture::Texels() {
                 if (colorKey_ && p >= keyLow_ && p <= keyHigh_) l.keyed[at] = 1;
             }
         }
-        l.pairs.resize(count);
+        l.quads.resize(count);
         for (int32_t y = 0; y < v.height; ++y) {
             const uint32_t* row = l.texels.data() + static_cast<size_t>(y) * v.width;
+            const uint32_t* below = l.texels.data() + static_cast<size_t>((y + 1) % v.height) * v.width;
             for (int32_t x = 0; x < v.width; ++x) {
-                l.pairs[static_cast<size_t>(y) * v.width + x] = Pair(row[x], row[(x + 1) % v.width]);
+                int32_t right = (x + 1) % v.width;
+                l.quads[static_cast<size_t>(y) * v.width + x] = MakeQuad(row[x], row[right], below[x], below[right]);
             }
         }
     }

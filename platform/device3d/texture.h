@@ -19,9 +19,13 @@ struct TexelLevel {
     int32_t widthShift = -1;                  // log2 of the width when a power of two, else -1
     std::vector<uint32_t> texels;
     std::vector<uint8_t> keyed;
-    // Each texel with its right-hand neighbour (wrapping), channel by channel: bytes B0 B1 G0 G1
-    // R0 R1 A0 A1. One load gives both texels of a row that bilinear filtering mixes.
-    std::vector<uint64_t> pairs;
+    // Each texel with its neighbours to the right, below and below right (wrapping), channel by
+    // channel: bytes B00 B10 B01 B11 G00 ... A11. One load gives the four texels that bilinear
+    // filtering mixes.
+    struct Quad {
+        uint8_t b[16];
+    };
+    std::vector<Quad> quads;
 };
 
 class Texture {
