@@ -41,6 +41,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(window.Create("Test")) << window.Error();
         Drain(window);  // activation and paint of the new window
+        // A real display delivers the new window's own messages a little later; wait them out.
+        if (window.HasDisplay()) {
+            Message m;
+            for (int quiet = 0; quiet < 5;)
+                quiet = window.PeekMessage(&m, 20) ? 0 : quiet + 1;
+        }
     }
     Window window;
 };
