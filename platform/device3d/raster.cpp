@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -473,7 +474,8 @@ inline __m128i PackTarget(__m128i c01, __m128i c23, bool is565) {
 }  // namespace vec
 
 template <Tex T, ZMode Z, uint32_t F>
-void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+[[gnu::always_inline]] inline void DrawRunVector(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow,
+                                                 int x, int y) {
     static_assert(T != Tex::General && Z != ZMode::Z32);
     constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
     constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
@@ -705,10 +707,14 @@ RunFn PickVectorFeatures(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint3
 
 // The vector runs take 16-bit or no depth, one power-of-two level and the usual alpha blend;
 // everything else goes to the scalar runs.
+bool VectorRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
+    bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
+    return z != ZMode::Z32 && level && (!p.blend || p.vectorBlend);
+}
+
 RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
 #if defined(__SSE2__)
-    bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
-    if (z != ZMode::Z32 && level && (!p.blend || p.vectorBlend)) {
+    if (VectorRun(p, t, z, l)) {
         return PickVectorFeatures(t, z, p.features, std::make_integer_sequence<uint32_t, 16>{});
     }
 #else
@@ -875,6 +881,17 @@ Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us
 }
 
 // One row of pixels [x0, x1) at y, from attribute values at x0.
+// Runs whose function is looked up one by one, as the mip level can change from run to run.
+struct LookedUpRuns {};
+template <Tex T, ZMode Z, uint32_t F>
+struct VectorRuns {
+    static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+        DrawRunVector<T, Z, F>(p, r, n, dst, zrow, x, y);
+    }
+};
+
+// Runs draws every run of the span with Runs::Draw (inlined), or looks each one up.
+template <typename Runs>
 void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base, int y, int x0, int x1) {
     const PixelView& target = job.target;
     uint16_t* dst = reinterpret_cast<uint16_t*>(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch);
@@ -906,6 +923,7 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
             int k = t.varying[j];
             r.c[k] = ToFixed(base[A::kR + k] + off * dx[A::kR + k]);
         }
+        constexpr bool kLookUp = std::is_same_v<Runs, LookedUpRuns>;
         RunFn fn = t.fn;
         if (textured) {
             double w0 = 0, w1 = 0;
@@ -923,7 +941,7 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
                 ue /= w1;
                 ve /= w1;
             }
-            if (t.lodPerRun) {
+            if (kLookUp && t.lodPerRun) {
                 int l1 = 0;
                 uint32_t mix = 0;
                 Tex kind = PickLevels(job, dx, t.dy, us, vs, w0, r, l1, mix);
@@ -936,9 +954,48 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
             }
             RunCoords(job.state->wrap, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
         }
-        fn(p, r, n, dst, zrow, x, y);
+        if constexpr (kLookUp) {
+            fn(p, r, n, dst, zrow, x, y);
+        } else {
+            Runs::Draw(p, r, n, dst, zrow, x, y);
+        }
         x += n;
     }
+}
+
+using SpanFn = void (*)(RasterJob&, const Pixel&, const SpanSetup&, const double*, int, int, int);
+
+#if defined(__SSE2__)
+template <ZMode Z, uint32_t F>
+SpanFn PickVectorSpanTex(Tex t) {
+    switch (t) {
+    case Tex::None: return Span<VectorRuns<Tex::None, Z, F>>;
+    case Tex::Point: return Span<VectorRuns<Tex::Point, Z, F>>;
+    default: return Span<VectorRuns<Tex::Bilinear, Z, F>>;
+    }
+}
+template <uint32_t... Fs>
+SpanFn PickVectorSpan(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint32_t, Fs...>) {
+    SpanFn fn = nullptr;
+    ((f == Fs ? (fn = z == ZMode::Z16 ? PickVectorSpanTex<ZMode::Z16, Fs>(t) : PickVectorSpanTex<ZMode::None, Fs>(t), true)
+              : false) ||
+     ...);
+    return fn;
+}
+#endif
+
+SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
+#if defined(__SSE2__)
+    ZMode zm = !job.zbuffer ? ZMode::None : (job.zbuffer->bits == 16 ? ZMode::Z16 : ZMode::Z32);
+    if (!t.lodPerRun && VectorRun(p, t.kind, zm, t.level)) {
+        return PickVectorSpan(t.kind, zm, p.features, std::make_integer_sequence<uint32_t, 16>{});
+    }
+#else
+    (void)job;
+    (void)p;
+    (void)t;
+#endif
+    return Span<LookedUpRuns>;
 }
 
 void Grow(RasterJob& job, int x0, int x1, int y) {
@@ -998,6 +1055,7 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         return CeilDiv(e0.X * dY + (ys - e0.Y) * dX, kSubpixel * dY);
     };
     const SpanSetup setup = MakeSpanSetup(job, p, dx, dy);
+    const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
     for (int64_t y = yTop; y < yEnd; ++y) {
         int64_t ys = y * kSubpixel;
@@ -1009,7 +1067,7 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         if (xl >= xr) continue;
         double ox = static_cast<double>(xl) - x0, oy = static_cast<double>(y) - y0;
         for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
-        Span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
+        span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
         drew = true;
     }
@@ -1081,6 +1139,7 @@ void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
     Pixel p = MakePixel(job);
     float zero[A::kCount] = {};
     const SpanSetup setup = MakeSpanSetup(job, p, zero, zero);
+    const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
     const Rect& sc = job.scissor;
     // The last pixel is left out, so joined lines do not draw their shared end twice.
@@ -1090,7 +1149,7 @@ void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
         int y = static_cast<int>(std::floor(ay + (by - ay) * t + 0.5));
         if (x < sc.left || x >= sc.right || y < sc.top || y >= sc.bottom) continue;
         for (int k = 0; k < A::kCount; ++k) base[k] = a.a[k] + (b.a[k] - a.a[k]) * t;
-        Span(job, p, setup, base, y, x, x + 1);
+        span(job, p, setup, base, y, x, x + 1);
         Grow(job, x, x + 1, y);
     }
 }
