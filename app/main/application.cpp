@@ -10,6 +10,7 @@
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/player_data.h"
 #include "app/kernel/post_office.h"
+#include "app/movie/movie_hooks.h"
 #include "app/report/message_report.h"
 #include "platform/base/log.h"
 #include "platform/device3d/device.h"
@@ -262,6 +263,9 @@ int Application::InitView() {
     w.clientWidth = uint32_t(info_->szClient.cx);
     w.clientHeight = uint32_t(info_->szClient.cy);
     w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
+    // A full-screen movie draws on the back buffer the world holds and presents it itself.
+    Movies().backBuffer = [](CGameWorld* world) { return static_cast<platform::Surface*>(world->backBuffer); };
+    Movies().flip = D3DAppFlip;
 
     platform::device3d::DeviceDesc hardware, emulation;
     s.appDevice->GetCaps(&hardware, &emulation);
@@ -280,6 +284,7 @@ int Application::InitView() {
 }
 
 void Application::ReleaseView() {
+    Movies() = MovieHooks{};
     if (viewport_) viewport_->ReleaseD3D();
     if (world_) {
         world_->ReleaseDeviceObjects();

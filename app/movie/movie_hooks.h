@@ -20,8 +20,8 @@ protected:
 };
 
 // The frame's calls a full-screen movie makes: the back buffer it draws on and the flip that
-// shows it. The frame sets them when it builds its view; unset, there is no back buffer and
-// the flip fails.
+// shows it. The application sets them when it builds its view and clears them when it
+// releases it; unset, there is no back buffer and the flip fails.
 struct MovieHooks {
     platform::Surface* (*backBuffer)(CGameWorld* world) = nullptr;
     int (*flip)() = nullptr;

@@ -6,6 +6,7 @@
 #include "app/kernel/frame_passes.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/process.h"
+#include "app/movie/movie_hooks.h"
 #include "platform/video/video_result.h"
 #include "platform/video/video_types.h"
 
@@ -51,7 +52,7 @@ uint32_t OverlaySurfaceCaps(uint32_t overlayMemoryCaps);
 // The one process that draws 2-D pictures onto the back buffer: queued blits, full-screen
 // pictures, text overlays and, in full screen, the mouse cursor. In the menus its end-of-frame
 // flush also presents the frame, and only when something on the page changed.
-class CBltManager : public CProcess, public FrameFlusher {
+class CBltManager : public CProcess, public FrameFlusher, public VideoBlitQueue {
 public:
     static constexpr int kViewRects = 5;
 
@@ -64,7 +65,9 @@ public:
     int Run() override;
     int Flush() override;
 
-    int AddStaticBlt(int32_t x, int32_t y, platform::Surface* surface, const platform::Rect& source, uint32_t flags);
+    // Drawn by this frame's Run and, in full screen, by the next one's into the other buffer.
+    int AddStaticBlt(int32_t x, int32_t y, platform::Surface* surface, const platform::Rect& source,
+                     uint32_t flags) override;
     // list 1: drawn in Run, under the scene's 2-D batches; any other: drawn in Flush, above them.
     int AddBlt(int32_t x, int32_t y, platform::Surface* surface, const platform::Rect& source, uint32_t flags,
                int list);
