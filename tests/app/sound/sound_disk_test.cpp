@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +14,7 @@
 #include "platform/base/paths.h"
 #include "platform/sound/sound_device.h"
 #include "tests/app/kernel/kernel_fixture.h"
+#include "tests/fixtures/disk_audio.h"
 
 // These tests run on the sample data tree that the data kit builds.
 
@@ -27,34 +22,6 @@ namespace {
 
 bool SampleTreeHasSounds() {
     return platform::FileExists(platform::ResolveGamePath("Sounds\\Snd_MenuMusic.snd"));
-}
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
-
-double Rms(const std::vector<int16_t>& stereo, uint32_t fromMs, uint32_t toMs) {
-    size_t from = static_cast<size_t>(fromMs) * 22050 / 1000 * 2;
-    size_t to = std::min(stereo.size(), static_cast<size_t>(toMs) * 22050 / 1000 * 2);
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(stereo[i]) * stereo[i];
-    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
 }  // namespace
@@ -83,13 +50,9 @@ TEST(SoundSampleTree, EverySlotAndEngineSetLoadsWithoutAReport) {
 // sound manager on SDL's disk driver, an explosion is posted at 0.5 s and the music at 1.5 s.
 TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
     ASSERT_TRUE(SampleTreeHasSounds()) << "no sounds in " << platform::DataRoot() << ": build the sampledata target";
-    std::string path = ::testing::TempDir() + "sound_e2e_" + std::to_string(::getpid()) + ".raw";
-    std::remove(path.c_str());
     std::vector<int16_t> mix;
     {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", path.c_str());
-        ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+        DiskAudio disk("sound_e2e");
         platform::SetManualClock(1000);
         SetSetupProcessFactory([](CGameWorld*, CExecuteList*, CPostOffice*) -> CProcess* { return nullptr; });
         auto kernel = std::make_unique<Kernel>();
@@ -114,12 +77,8 @@ TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
         kernel.reset();  // the output closes and the file is complete
         SetSetupProcessFactory(nullptr);
         platform::UseRealClock();
+        mix = disk.Samples();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    mix.resize(bytes.size() / 2);
-    std::memcpy(mix.data(), bytes.data(), mix.size() * 2);
-    std::remove(path.c_str());
 
     // The explosion is posted before the frame at 500 ms (counting from the first frame's clock).
     ASSERT_GE(mix.size(), 3400u * 22050 / 1000 * 2);
