@@ -161,6 +161,8 @@ public:
     NetTiming netTiming;
     NetPlayers netPlayers;
     uint32_t flightRunning = 0;
+    // 1 while a mission is loaded and flown, 0 in the menus (set by the setup commands).
+    uint32_t missionMode = 0;
     CArenaSession* arenaSession = nullptr;
     uint32_t onlineActive = 0;
     uint32_t netSessionEnded = 0;

@@ -42,6 +42,7 @@ int CSetupObject::Run() {
 
 int CSetupObject::InitDisplay() {
     CGameWorld* world = World();
+    world->missionMode = 0;
     if (world->fullscreen) {
         if (!D3DAppFullscreen(int32_t(world->mode640x480))) {
             MessageReport("Could not initially set the mode to 640x480");

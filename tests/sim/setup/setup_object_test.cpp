@@ -18,8 +18,11 @@ struct Setup : ::testing::Test {
 TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
     CProcess* setup = CreateSetupProcess(&k.world, &k.executeList, &k.postOffice);
     ASSERT_NE(setup, nullptr);
+    k.world.missionMode = 1;
+    k.world.view3DOn = 1;
     k.postOffice.Deliver(kGroupSetup, kSetupInitDisplay, 0, 0, 0);
     ASSERT_EQ(setup->Run(), 1);
+    EXPECT_EQ(k.world.missionMode, 0u);
 
     std::vector<int32_t> types;
     for (CProcess* p : k.world.objectList) types.push_back(p->Type());
