@@ -422,6 +422,28 @@ inline __m128i KeyMask(const Level& l, bool wrap, __m128i u, __m128i v) {
     return _mm_cmpeq_epi32(k, _mm_setzero_si128());
 }
 
+// The first k (1..4) of four 16-bit values; nothing past them is read or written.
+inline __m128i LoadWords(const uint16_t* p, int k) {
+    if (k == 4) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    int32_t low = p[0];
+    if (k >= 2) std::memcpy(&low, p, sizeof low);
+    __m128i v = _mm_cvtsi32_si128(low);
+    return k == 3 ? _mm_insert_epi16(v, p[2], 2) : v;
+}
+inline void StoreWords(uint16_t* p, __m128i v, int k) {
+    if (k == 4) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        return;
+    }
+    int32_t low = _mm_cvtsi128_si32(v);
+    if (k >= 2) {
+        std::memcpy(p, &low, sizeof low);
+    } else {
+        p[0] = static_cast<uint16_t>(low);
+    }
+    if (k == 3) p[2] = static_cast<uint16_t>(_mm_extract_epi16(v, 2));
+}
+
 // Ordered-dither offsets of two neighbouring pixels as words B, G, R, A: [565][y & 3][x & 3].
 struct DitherTable {
     alignas(16) uint16_t w[2][4][4][8];
@@ -504,6 +526,7 @@ template <Tex T, ZMode Z, uint32_t F>
     const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
     const uint16_t(*dither)[8] = kDither ? vec::kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
 
+    const bool lessEqual = p.zFunc == kCmpLessEqual;
     // What does not change along the run is worked out once.
     const bool flatColor = r.flatColor, flatSpecular = r.flatSpecular, flatDepth = kZ && dz == 0.0f;
     __m128i color01 = flatColor ? vec::Channels(col, col) : zero;
@@ -523,18 +546,8 @@ template <Tex T, ZMode Z, uint32_t F>
 
     for (int i = 0; i < n; i += 4) {
         const int k = std::min(4, n - i);
-        // A short last group works on copies so that nothing past the run is read or written.
-        uint16_t tailColor[4], tailZ[4];
         uint16_t* c16 = dst + x + i;
         uint16_t* z16 = kZ ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
-        if (k < 4) {
-            std::memcpy(tailColor, c16, sizeof(uint16_t) * k);
-            c16 = tailColor;
-            if constexpr (kZ) {
-                std::memcpy(tailZ, z16, sizeof(uint16_t) * k);
-                z16 = tailZ;
-            }
-        }
         static const int32_t kValid[5][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
         __m128i live = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kValid[k]));
         __m128i zq = zero, zold = zero;
@@ -549,8 +562,8 @@ template <Tex T, ZMode Z, uint32_t F>
                 __m128i zi = _mm_cvttps_epi32(_mm_mul_ps(zf, _mm_set1_ps(65535.0f)));
                 zq = _mm_subs_epi16(_mm_packs_epi32(_mm_sub_epi32(zi, vec::Dwords(32768)), zero), zbias);
             }
-            zold = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(z16)), zsign);
-            __m128i pass = vec::Compare(p.zFunc, zq, zold);
+            zold = _mm_xor_si128(vec::LoadWords(z16, k), zsign);
+            __m128i pass = lessEqual ? _mm_xor_si128(_mm_cmpgt_epi16(zq, zold), vec::Words(-1)) : vec::Compare(p.zFunc, zq, zold);
             live = _mm_and_si128(live, _mm_unpacklo_epi16(pass, pass));
         }
         if (_mm_movemask_epi8(live) != 0) {
@@ -624,7 +637,7 @@ template <Tex T, ZMode Z, uint32_t F>
                 }
                 live = _mm_and_si128(live, ok);
             }
-            __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c16));
+            __m128i old = vec::LoadWords(c16, k);
             if (blend) {
                 __m128i d01, d23;
                 vec::UnpackTarget(old, is565, d01, d23);
@@ -642,15 +655,9 @@ template <Tex T, ZMode Z, uint32_t F>
             __m128i m = _mm_packs_epi32(live, zero);
             __m128i out = vec::PackTarget(a01, a23, is565);
             const bool all = (_mm_movemask_epi8(m) & 0xFF) == 0xFF;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(c16), all ? out : vec::Select(m, out, old));
+            vec::StoreWords(c16, all ? out : vec::Select(m, out, old), k);
             if constexpr (kZ) {
-                if (p.zWrite) {
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(z16), _mm_xor_si128(all ? zq : vec::Select(m, zq, zold), zsign));
-                }
-            }
-            if (k < 4) {
-                std::memcpy(dst + x + i, tailColor, sizeof(uint16_t) * k);
-                if constexpr (kZ) std::memcpy(reinterpret_cast<uint16_t*>(zrow) + x + i, tailZ, sizeof(uint16_t) * k);
+                if (p.zWrite) vec::StoreWords(z16, _mm_xor_si128(all ? zq : vec::Select(m, zq, zold), zsign), k);
             }
         }
         col = _mm_add_epi32(col, _mm_add_epi32(dcol2, dcol2));
@@ -765,28 +772,57 @@ Level MakeLevel(const TexelLevel& t) {
                  t.widthMask, t.heightMask, t.widthShift};
 }
 
+#if defined(__SSE2__)
+// ToFixed of two values at once, the same bits as one by one.
+inline __m128i ToFixed2(__m128d v) {
+    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-32768.0)), _mm_set1_pd(32767.0));
+    __m128d f = _mm_mul_pd(v, _mm_set1_pd(65536.0));
+    __m128i t = _mm_cvttpd_epi32(f);
+    __m128i below = _mm_castpd_si128(_mm_cmplt_pd(f, _mm_cvtepi32_pd(t)));
+    return _mm_add_epi32(t, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
+}
+#endif
+
 // Texture coordinates of a run over `level`, wrapped near the origin so the fixed point holds.
 inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve, int n, int32_t& u,
                       int32_t& v, int32_t& du, int32_t& dv) {
-    double su = us * l.w, sv = vs * l.h, eu = ue * l.w, ev = ve * l.h;
+    int32_t eu, ev;
+#if defined(__SSE2__)
+    const __m128d size = _mm_setr_pd(l.w, l.h);
+    __m128d start = _mm_mul_pd(_mm_setr_pd(us, vs), size), end = _mm_mul_pd(_mm_setr_pd(ue, ve), size);
     if (wrap) {
-        // Scaling by a power of two is exact, so su / w is us itself.
-        double qu = l.wm >= 0 ? us : su / l.w, qv = l.hm >= 0 ? vs : sv / l.h;
-        double ku = static_cast<double>(ToFixed(qu) >> 16) * l.w;
-        double kv = static_cast<double>(ToFixed(qv) >> 16) * l.h;
+        // Scaling by a power of two is exact, so start / size is (us, vs) itself.
+        __m128d q = l.wm >= 0 && l.hm >= 0 ? _mm_setr_pd(us, vs) : _mm_div_pd(start, size);
+        __m128d k = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srai_epi32(ToFixed2(q), 16)), size);
+        start = _mm_sub_pd(start, k);
+        end = _mm_sub_pd(end, k);
+    }
+    __m128i s = ToFixed2(start), e = ToFixed2(end);
+    u = _mm_cvtsi128_si32(s);
+    v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
+    eu = _mm_cvtsi128_si32(e);
+    ev = _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1));
+#else
+    double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
+    if (wrap) {
+        double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
+        double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
         su -= ku;
-        eu -= ku;
+        fu -= ku;
         sv -= kv;
-        ev -= kv;
+        fv -= kv;
     }
     u = ToFixed(su);
     v = ToFixed(sv);
+    eu = ToFixed(fu);
+    ev = ToFixed(fv);
+#endif
     if (n == kRun) {
-        du = (ToFixed(eu) - u) / kRun;
-        dv = (ToFixed(ev) - v) / kRun;
+        du = (eu - u) / kRun;
+        dv = (ev - v) / kRun;
     } else {
-        du = (ToFixed(eu) - u) / n;
-        dv = (ToFixed(ev) - v) / n;
+        du = (eu - u) / n;
+        dv = (ev - v) / n;
     }
 }
 
@@ -798,9 +834,11 @@ struct SpanSetup {
     const float* dy;
     int32_t dc[8];   // colour steps in 16.16
     int channels;    // colour values a run needs: 4, or 8 with specular light or fog
-    // The colour values among them that change along a row; the others are worked out once a row.
-    int varying[8];
-    int varyingCount = 0;
+    // The colour values among them that change along a row, and those that change from row to
+    // row; the others are the same over the whole triangle.
+    int varying[8], rowVarying[8];
+    int varyingCount = 0, rowVaryingCount = 0;
+    int32_t c[8];  // the values at the first vertex, 16.16
     bool lodPerRun;  // the mip level or filter can change from run to run
     // Without lodPerRun: the one sampling of the whole triangle.
     Tex kind = Tex::None;
@@ -808,7 +846,7 @@ struct SpanSetup {
     RunFn fn = nullptr;
 };
 
-SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const float* dx, const float* dy) {
+SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy) {
     SpanSetup t;
     t.dx = dx;
     t.dy = dy;
@@ -816,6 +854,8 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const float* dx, c
     t.channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
     for (int k = 0; k < t.channels; ++k) {
         if (dx[A::kR + k] != 0) t.varying[t.varyingCount++] = k;
+        if (!a0 || dx[A::kR + k] != 0 || dy[A::kR + k] != 0) t.rowVarying[t.rowVaryingCount++] = k;
+        t.c[k] = a0 ? ToFixed(a0[A::kR + k]) : 0;
     }
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
@@ -910,8 +950,12 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
     r.l0 = t.level;
     r.flatColor = t.dc[0] == 0 && t.dc[1] == 0 && t.dc[2] == 0 && t.dc[3] == 0;
     r.flatSpecular = t.dc[4] == 0 && t.dc[5] == 0 && t.dc[6] == 0 && t.dc[7] == 0;
-    // base + off * 0 is base: values without a step along the row are the same in every run.
-    for (int k = 0; k < t.channels; ++k) r.c[k] = ToFixed(base[A::kR + k]);
+    // a + 0 * d is a: values without a step are the same in every row or run.
+    for (int k = 0; k < t.channels; ++k) r.c[k] = t.c[k];
+    for (int j = 0; j < t.rowVaryingCount; ++j) {
+        int k = t.rowVarying[j];
+        r.c[k] = ToFixed(base[A::kR + k]);
+    }
     r.z = static_cast<float>(base[A::kZ]);
     const bool depthSteps = dx[A::kZ] != 0;
 
@@ -936,10 +980,19 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
                     x += n;
                     continue;
                 }
+#if defined(__SSE2__)
+                __m128d s0 = _mm_div_pd(_mm_setr_pd(us, vs), _mm_set1_pd(w0));
+                __m128d s1 = _mm_div_pd(_mm_setr_pd(ue, ve), _mm_set1_pd(w1));
+                us = _mm_cvtsd_f64(s0);
+                vs = _mm_cvtsd_f64(_mm_unpackhi_pd(s0, s0));
+                ue = _mm_cvtsd_f64(s1);
+                ve = _mm_cvtsd_f64(_mm_unpackhi_pd(s1, s1));
+#else
                 us /= w0;
                 vs /= w0;
                 ue /= w1;
                 ve /= w1;
+#endif
             }
             if (kLookUp && t.lodPerRun) {
                 int l1 = 0;
@@ -1054,7 +1107,7 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
         return CeilDiv(e0.X * dY + (ys - e0.Y) * dX, kSubpixel * dY);
     };
-    const SpanSetup setup = MakeSpanSetup(job, p, dx, dy);
+    const SpanSetup setup = MakeSpanSetup(job, p, a0, dx, dy);
     const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
     for (int64_t y = yTop; y < yEnd; ++y) {
@@ -1138,7 +1191,8 @@ void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
     if (steps == 0) return;
     Pixel p = MakePixel(job);
     float zero[A::kCount] = {};
-    const SpanSetup setup = MakeSpanSetup(job, p, zero, zero);
+    // Each pixel of a line is a span of its own: every value is worked out at each.
+    const SpanSetup setup = MakeSpanSetup(job, p, nullptr, zero, zero);
     const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
     const Rect& sc = job.scissor;
