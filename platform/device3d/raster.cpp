@@ -712,12 +712,14 @@ RunFn PickVectorFeatures(Tex t, ZMode z, uint32_t f, std::integer_sequence<uint3
 }
 #endif
 
+#if defined(__SSE2__)
 // The vector runs take 16-bit or no depth, one power-of-two level and the usual alpha blend;
 // everything else goes to the scalar runs.
 bool VectorRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
     bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
     return z != ZMode::Z32 && level && (!p.blend || p.vectorBlend);
 }
+#endif
 
 RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
 #if defined(__SSE2__)
