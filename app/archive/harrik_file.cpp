@@ -73,6 +73,7 @@ int HarrikFile::Open(const char* path, uint32_t slotCount) {
             entryCount_ = count;
             openFlag_ = 1;
             filePosition_ = directoryEnd;
+            fileSize_ = fileSize;
             return 1;
         }
     }
@@ -90,6 +91,7 @@ void HarrikFile::Close() {
     file_ = nullptr;
     openFlag_ = 0;
     filePosition_ = -1;
+    fileSize_ = 0;
 }
 
 uint32_t HarrikFile::EntryOffsetAt(const uint8_t* entry) const { return ReadU32(entry); }
@@ -154,7 +156,10 @@ uint8_t* HarrikFile::Lock(HarrikSlot* slot, int32_t start, int32_t length) {
     int64_t offset = EntryOffsetAt(slot->entry);
     int64_t end = MemberEnd(slot);
     if (end < offset + start + length) return nullptr;
-    if (length == 0) length = static_cast<int32_t>(end - offset - start);
+    const int64_t wanted = length == 0 ? end - offset - start : length;
+    // A damaged offset past the file is refused before its buffer is allocated.
+    if (offset + start + wanted > fileSize_) return nullptr;
+    length = static_cast<int32_t>(wanted);
     auto buffer = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
     if (!buffer) return nullptr;
     if (!ReadAt(buffer.get(), static_cast<uint32_t>(offset + start), static_cast<uint32_t>(length))) return nullptr;

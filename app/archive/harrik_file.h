@@ -63,4 +63,5 @@ private:
     int32_t lockedCount_ = 0;
     std::unique_ptr<uint8_t[]> directory_;
     int64_t filePosition_ = -1;
+    int64_t fileSize_ = 0;
 };
