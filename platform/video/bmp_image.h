@@ -20,7 +20,8 @@ struct DibInfo {
     PaletteEntry colors[256] = {};  // red, green, blue
     int colorCount = 0;
 
-    int32_t Rows() const { return height < 0 ? -height : height; }
+    // The most negative height has no positive counterpart; it saturates, to be refused as too tall.
+    int32_t Rows() const { return height >= 0 ? height : height == INT32_MIN ? INT32_MAX : -height; }
     bool TopDown() const { return height < 0; }
     // Bytes of one row of pixels, padded to 4.
     size_t RowBytes() const { return ((size_t(width) * bitCount + 31) / 32) * 4; }
