@@ -27,15 +27,18 @@ std::shared_ptr<Surface> CreatePlainSurface(DisplayDevice* display, int32_t widt
     return Succeeded(*result) ? surface : nullptr;
 }
 
-// Draws a BMP file's picture 1:1 at the surface's top-left. A damaged or unsupported picture,
-// or a surface that cannot be restored, is reported and refused, so nothing is read past the
-// entry's end.
-bool DrawBitmapEntry(Surface* surface, const uint8_t* entry, size_t size, const char* name) {
-    if (Failed(surface->Restore())) {
-        MessageReport("The surface for the bitmap %s cannot be restored", name);
-        return false;
-    }
+// A BMP member's picture as the loader draws it.
+struct BitmapEntry {
     DibInfo info;
+    const uint8_t* bits = nullptr;
+    size_t bitsSize = 0;
+};
+
+// Checks a BMP member before anything is made for it: a damaged or unsupported picture is
+// reported and refused, so nothing is read past the entry's end and no surface is made for
+// a size the bytes do not hold.
+bool ReadBitmapEntry(const uint8_t* entry, size_t size, const char* name, BitmapEntry* out) {
+    DibInfo& info = out->info;
     if (size < kBmpFileHeaderSize + kDibHeaderSize ||
         !ReadDibHeader(entry + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info)) {
         MessageReport("The bitmap %s is shorter than its headers", name);
@@ -58,15 +61,27 @@ bool DrawBitmapEntry(Surface* surface, const uint8_t* entry, size_t size, const 
         const uint8_t* q = entry + tableStart + i * 4;
         info.colors[i] = {q[2], q[1], q[0], 0};
     }
-    const uint8_t* bits = entry + tableStart + size_t(colors) * 4;
-    const size_t bitsSize = size - tableStart - size_t(colors) * 4;
-    if (bitsSize < info.RowBytes() * size_t(info.Rows())) {
+    out->bits = entry + tableStart + size_t(colors) * 4;
+    out->bitsSize = size - tableStart - size_t(colors) * 4;
+    // A size of no pixels is left to the surface, which refuses it.
+    if (info.width > 0 && info.height != 0 && out->bitsSize < info.RowBytes() * size_t(info.Rows())) {
         MessageReport("The pixel data of the bitmap %s is shorter than its rows", name);
         return false;
     }
+    return true;
+}
+
+// Draws the picture 1:1 at the surface's top-left; a surface that cannot be restored is
+// reported and refused.
+bool DrawBitmapEntry(Surface* surface, const BitmapEntry& picture, const char* name) {
+    if (Failed(surface->Restore())) {
+        MessageReport("The surface for the bitmap %s cannot be restored", name);
+        return false;
+    }
+    const DibInfo& info = picture.info;
     std::unique_ptr<DeviceContext> dc;
     if (Failed(surface->GetDC(&dc))) return true;  // nothing drawn, as on a busy display
-    dc->StretchDib(0, 0, info.width, info.Rows(), 0, 0, info.width, info.Rows(), bits, bitsSize, info);
+    dc->StretchDib(0, 0, info.width, info.Rows(), 0, 0, info.width, info.Rows(), picture.bits, picture.bitsSize, info);
     surface->ReleaseDC(dc);
     return true;
 }
@@ -95,20 +110,16 @@ std::shared_ptr<Surface> LoadBitmapSurface(DisplayDevice* display, const char* f
         archive->Release(slot);
         return result;
     };
-    DibInfo info;
-    if (size < kBmpFileHeaderSize + kDibHeaderSize ||
-        !ReadDibHeader(entry + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info)) {
-        MessageReport("The bitmap %s is shorter than its headers", base);
-        return finish(nullptr);
-    }
+    BitmapEntry picture;
+    if (!ReadBitmapEntry(entry, size, base, &picture)) return finish(nullptr);
     VideoResult r;
-    std::shared_ptr<Surface> surface = CreatePlainSurface(display, info.width, info.Rows(), &r);
+    std::shared_ptr<Surface> surface = CreatePlainSurface(display, picture.info.width, picture.info.Rows(), &r);
     if (!surface) {
         MessageReport("Direct 3D returned the following error:  %s", ErrorText(r));
         MessageReport("604: Can't create DirectDraw Surface for HarrikFile");
         return finish(nullptr);
     }
-    if (!DrawBitmapEntry(surface.get(), entry, size, base)) return finish(nullptr);
+    if (!DrawBitmapEntry(surface.get(), picture, base)) return finish(nullptr);
     return finish(std::move(surface));
 }
 
