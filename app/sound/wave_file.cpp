@@ -69,6 +69,11 @@ bool WaveFile::FindDataChunk() {
         report_(texts_.findFailed, "");
         return false;
     }
+    // A size past the end of the file is refused before a caller makes a buffer of it.
+    if (int64_t{data.dataOffset} + data.size > file_->Size()) {
+        report_(texts_.readFailed, "");
+        return false;
+    }
     dataSize_ = remaining_ = data.size;
     return true;
 }

@@ -40,7 +40,8 @@ public:
 
     // NotFound reports nothing, so the caller may try another name.
     OpenResult Open(const std::string& path);
-    // Finds the "data" chunk of the form; false after its texts.
+    // Finds the "data" chunk of the form; false after its texts (the read text for a chunk
+    // that runs past the end of the file).
     bool FindDataChunk();
     // Copies up to `bytes` of the data chunk (no more than remain) straight from the file's
     // I/O buffer; -1 after the read text when the file ends before the chunk does.
