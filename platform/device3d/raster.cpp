@@ -85,7 +85,7 @@ inline void Unpack(uint16_t p, uint32_t& r, uint32_t& g, uint32_t& b) {
 struct Level {
     const uint32_t* texels = nullptr;
     const uint8_t* keyed = nullptr;
-    const TexelLevel::Quad* quads = nullptr;
+    const uint32_t* padded = nullptr;  // rows of width + 1 texels
     int32_t w = 1, h = 1, wm = 0, hm = 0, shift = 0;
 };
 
@@ -381,9 +381,9 @@ inline void Point(const Level& l, bool wrap, __m128i u, __m128i v, __m128i& t01,
     t01 = _mm_unpacklo_epi8(a, _mm_setzero_si128());
     t23 = _mm_unpacklo_epi8(b, _mm_setzero_si128());
 }
-// Texel coordinates and weights of one axis. Past a clamped edge both texels are the edge
+// Texel coordinates and weight fractions (0..255) of one axis. Past a clamped edge both texels are the edge
 // texel: the first is taken with full weight.
-inline void Axis(__m128i c, int32_t size, int32_t mask, bool wrap, __m128i& i0, __m128i& weights) {
+inline void Axis(__m128i c, int32_t size, int32_t mask, bool wrap, __m128i& i0, __m128i& fraction) {
     __m128i x = _mm_sub_epi32(c, Dwords(0x8000));
     __m128i i = _mm_srai_epi32(x, 16), f = _mm_and_si128(_mm_srli_epi32(x, 8), Dwords(0xFF));
     if (wrap) {
@@ -393,26 +393,47 @@ inline void Axis(__m128i c, int32_t size, int32_t mask, bool wrap, __m128i& i0, 
         i0 = Select(hi, Dwords(mask), _mm_andnot_si128(lo, i));
         f = _mm_andnot_si128(_mm_or_si128(lo, hi), f);
     }
-    weights = _mm_or_si128(_mm_sub_epi32(Dwords(256), f), _mm_slli_epi32(f, 16));  // words 256 - f, f
+    fraction = f;
 }
-template <int J>
-inline __m128i BilinearOne(const Level& l, const int32_t* at, __m128i wx, __m128i wy) {
-    constexpr int kLane = J * 0x55;
-    const __m128i zero = _mm_setzero_si128(), wxj = _mm_shuffle_epi32(wx, kLane);
-    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.quads + at[J]));
-    // Rows first: words (top, bottom) of each channel, then the two rows mixed.
-    __m128i bg = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(q, zero), wxj), 8);
-    __m128i ra = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(q, zero), wxj), 8);
-    return _mm_srli_epi32(_mm_madd_epi16(_mm_packs_epi32(bg, ra), _mm_shuffle_epi32(wy, kLane)), 8);
+// Words w0 w0 w0 w0 w1 w1 w1 w1 and w2 ... w3 of four dword weights.
+inline void SpreadWeights(__m128i w, __m128i& w01, __m128i& w23) {
+    __m128i x = _mm_packs_epi32(w, w);
+    x = _mm_unpacklo_epi16(x, x);
+    w01 = _mm_unpacklo_epi32(x, x);
+    w23 = _mm_unpackhi_epi32(x, x);
+}
+// round-down (a * (256 - f) + b * f) / 256 on words of 0..255; the sum stays below 65536.
+inline __m128i Mix(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+}
+// Two pixels' texels mixed: rows first, then the two rows.
+inline __m128i BilinearPair(const uint32_t* p0, const uint32_t* p1, size_t stride, __m128i wx0, __m128i wx1,
+                            __m128i wy0, __m128i wy1) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)), zero);
+    __m128i b0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)), zero);
+    __m128i a1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + stride)), zero);
+    __m128i b1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + stride)), zero);
+    __m128i top = Mix(_mm_unpacklo_epi64(a0, b0), _mm_unpackhi_epi64(a0, b0), wx0, wx1);
+    __m128i bottom = Mix(_mm_unpacklo_epi64(a1, b1), _mm_unpackhi_epi64(a1, b1), wx0, wx1);
+    return Mix(top, bottom, wy0, wy1);
 }
 inline void Bilinear(const Level& l, bool wrap, __m128i u, __m128i v, __m128i& t01, __m128i& t23) {
-    __m128i x0, y0, wx, wy;
-    Axis(u, l.w, l.wm, wrap, x0, wx);
-    Axis(v, l.h, l.hm, wrap, y0, wy);
+    __m128i x0, y0, fx, fy;
+    Axis(u, l.w, l.wm, wrap, x0, fx);
+    Axis(v, l.h, l.hm, wrap, y0, fy);
     alignas(16) int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(_mm_sll_epi32(y0, _mm_cvtsi32_si128(l.shift)), x0));
-    t01 = _mm_packs_epi32(BilinearOne<0>(l, at, wx, wy), BilinearOne<1>(l, at, wx, wy));
-    t23 = _mm_packs_epi32(BilinearOne<2>(l, at, wx, wy), BilinearOne<3>(l, at, wx, wy));
+    // Row y0 of the padded texels starts at y0 * (w + 1).
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_add_epi32(_mm_add_epi32(_mm_sll_epi32(y0, _mm_cvtsi32_si128(l.shift)), y0), x0));
+    __m128i fx01, fx23, fy01, fy23;
+    SpreadWeights(fx, fx01, fx23);
+    SpreadWeights(fy, fy01, fy23);
+    const __m128i full = Words(256);
+    const size_t stride = static_cast<size_t>(l.w) + 1;
+    const uint32_t* p = l.padded;
+    t01 = BilinearPair(p + at[0], p + at[1], stride, _mm_sub_epi16(full, fx01), fx01, _mm_sub_epi16(full, fy01), fy01);
+    t23 = BilinearPair(p + at[2], p + at[3], stride, _mm_sub_epi16(full, fx23), fx23, _mm_sub_epi16(full, fy23), fy23);
 }
 // Marks of keyed texels as dword masks.
 inline __m128i KeyMask(const Level& l, bool wrap, __m128i u, __m128i v) {
@@ -637,7 +658,10 @@ template <Tex T, ZMode Z, uint32_t F>
                 }
                 live = _mm_and_si128(live, ok);
             }
-            __m128i old = vec::LoadWords(c16, k);
+            __m128i m = _mm_packs_epi32(live, zero);
+            const bool all = (_mm_movemask_epi8(m) & 0xFF) == 0xFF;
+            // The target is read only where its pixels show through: blending or lanes left out.
+            __m128i old = blend || !all ? vec::LoadWords(c16, k) : zero;
             if (blend) {
                 __m128i d01, d23;
                 vec::UnpackTarget(old, is565, d01, d23);
@@ -652,9 +676,7 @@ template <Tex T, ZMode Z, uint32_t F>
                 a01 = _mm_min_epi16(_mm_add_epi16(a01, _mm_load_si128(reinterpret_cast<const __m128i*>(dither[px]))), vec::Words(255));
                 a23 = _mm_min_epi16(_mm_add_epi16(a23, _mm_load_si128(reinterpret_cast<const __m128i*>(dither[(px + 2) & 3]))), vec::Words(255));
             }
-            __m128i m = _mm_packs_epi32(live, zero);
             __m128i out = vec::PackTarget(a01, a23, is565);
-            const bool all = (_mm_movemask_epi8(m) & 0xFF) == 0xFF;
             vec::StoreWords(c16, all ? out : vec::Select(m, out, old), k);
             if constexpr (kZ) {
                 if (p.zWrite) vec::StoreWords(z16, _mm_xor_si128(all ? zq : vec::Select(m, zq, zold), zsign), k);
@@ -770,7 +792,7 @@ inline int32_t ToFixed(double v) {
 }
 
 Level MakeLevel(const TexelLevel& t) {
-    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.quads.data(), t.width, t.height,
+    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.padded.data(), t.width, t.height,
                  t.widthMask, t.heightMask, t.widthShift};
 }
 

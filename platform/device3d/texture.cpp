@@ -1,5 +1,6 @@
 #include "platform/device3d/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/device3d/device.h"
@@ -44,17 +45,6 @@ int32_t PowerShift(int32_t n) {
     int32_t s = 0;
     while ((1 << s) < n) ++s;
     return s;
-}
-
-TexelLevel::Quad MakeQuad(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11) {
-    TexelLevel::Quad q;
-    for (int c = 0; c < 4; ++c) {
-        q.b[4 * c] = static_cast<uint8_t>(t00 >> (8 * c));
-        q.b[4 * c + 1] = static_cast<uint8_t>(t10 >> (8 * c));
-        q.b[4 * c + 2] = static_cast<uint8_t>(t01 >> (8 * c));
-        q.b[4 * c + 3] = static_cast<uint8_t>(t11 >> (8 * c));
-    }
-    return q;
 }
 
 }  // namespace
@@ -161,14 +151,13 @@ const std::vector<TexelLevel>& Texture::Texels() {
                 if (colorKey_ && p >= keyLow_ && p <= keyHigh_) l.keyed[at] = 1;
             }
         }
-        l.quads.resize(count);
-        for (int32_t y = 0; y < v.height; ++y) {
-            const uint32_t* row = l.texels.data() + static_cast<size_t>(y) * v.width;
-            const uint32_t* below = l.texels.data() + static_cast<size_t>((y + 1) % v.height) * v.width;
-            for (int32_t x = 0; x < v.width; ++x) {
-                int32_t right = (x + 1) % v.width;
-                l.quads[static_cast<size_t>(y) * v.width + x] = MakeQuad(row[x], row[right], below[x], below[right]);
-            }
+        const size_t stride = static_cast<size_t>(v.width) + 1;
+        l.padded.assign(count ? stride * (static_cast<size_t>(v.height) + 1) : 0, 0);
+        for (int32_t y = 0; count && y <= v.height; ++y) {
+            const uint32_t* row = l.texels.data() + static_cast<size_t>(y % v.height) * v.width;
+            uint32_t* out = l.padded.data() + static_cast<size_t>(y) * stride;
+            std::copy(row, row + v.width, out);
+            out[v.width] = row[0];
         }
     }
     dirty_ = false;

@@ -19,13 +19,11 @@ struct TexelLevel {
     int32_t widthShift = -1;                  // log2 of the width when a power of two, else -1
     std::vector<uint32_t> texels;
     std::vector<uint8_t> keyed;
-    // Each texel with its neighbours to the right, below and below right (wrapping), channel by
-    // channel: bytes B00 B10 B01 B11 G00 ... A11. One load gives the four texels that bilinear
-    // filtering mixes.
-    struct Quad {
-        uint8_t b[16];
-    };
-    std::vector<Quad> quads;
+    // The texels again with the first column repeated after each row and the first row after
+    // the last (width + 1 by height + 1), so that bilinear filtering reads the two texels of a
+    // row with one 8-byte load however it wraps. A quarter of the memory of four-texel blocks,
+    // so minified textures stay in the cache.
+    std::vector<uint32_t> padded;
 };
 
 class Texture {
