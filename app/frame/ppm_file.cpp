@@ -152,7 +152,17 @@ std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, c
         SetD3DErrorString("Could not load or parse PPM header in %s.\n", name);
         return nullptr;
     }
-    std::vector<uint8_t> raster(size_t(header.width) * size_t(header.height) * 3);
+    // A header promising more pixels than the file holds is refused before its raster is
+    // allocated (up to 192 MiB for a few damaged digits).
+    const size_t rasterBytes = size_t(header.width) * size_t(header.height) * 3;
+    const long at = std::ftell(file);
+    long end = -1;
+    if (at >= 0 && std::fseek(file, 0, SEEK_END) == 0) end = std::ftell(file);
+    if (at < 0 || end < at || std::fseek(file, at, SEEK_SET) != 0 || size_t(end - at) < rasterBytes) {
+        SetD3DErrorString("The picture in %s is shorter than its header says.\n", name);
+        return nullptr;
+    }
+    std::vector<uint8_t> raster(rasterBytes);
     if (std::fread(raster.data(), 1, raster.size(), file) != raster.size()) {
         SetD3DErrorString("The picture in %s is shorter than its header says.\n", name);
         return nullptr;
