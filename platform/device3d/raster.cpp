@@ -1092,6 +1092,31 @@ struct Snapped {
     const A* v;
 };
 
+// The first pixel centre at or right of an edge, row by row: ceil((X0 * dY + (ys - Y0) * dX) /
+// (16 dY)) with the quotient and remainder carried from row to row instead of divided anew.
+struct Edge {
+    int64_t x = 0, rest = 0;          // numerator = x * den - rest, 0 <= rest < den
+    int64_t den = 1, stepX = 0, stepRest = 0;  // one row adds stepX * den + stepRest
+    void Start(const Snapped& e0, const Snapped& e1, int64_t ys) {
+        int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
+        den = kSubpixel * dY;
+        int64_t n = e0.X * dY + (ys - e0.Y) * dX;
+        x = CeilDiv(n, den);
+        rest = x * den - n;
+        int64_t step = kSubpixel * dX;
+        stepX = FloorDiv(step, den);
+        stepRest = step - stepX * den;
+    }
+    void Step() {
+        x += stepX;
+        rest -= stepRest;
+        if (rest < 0) {
+            rest += den;
+            ++x;
+        }
+    }
+};
+
 bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c) {
     // A triangle without specular light or fog skips that work.
     Pixel p = shared;
@@ -1103,7 +1128,12 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
         q.X = static_cast<int64_t>(std::floor(q.v->x * kSubpixel + 0.5f));
         q.Y = static_cast<int64_t>(std::floor(q.v->y * kSubpixel + 0.5f));
     }
-    std::stable_sort(s, s + 3, [](const Snapped& l, const Snapped& r) { return l.Y < r.Y; });
+    // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
+    if (s[1].Y < s[0].Y) std::swap(s[0], s[1]);
+    if (s[2].Y < s[1].Y) {
+        std::swap(s[1], s[2]);
+        if (s[1].Y < s[0].Y) std::swap(s[0], s[1]);
+    }
     int64_t cross = (s[1].X - s[0].X) * (s[2].Y - s[0].Y) - (s[2].X - s[0].X) * (s[1].Y - s[0].Y);
     if (cross == 0) return false;
 
@@ -1127,17 +1157,25 @@ bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b,
     int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
     bool longLeft = cross > 0;
     bool drew = false;
-    auto edgeX = [](const Snapped& e0, const Snapped& e1, int64_t ys) {
-        int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
-        return CeilDiv(e0.X * dY + (ys - e0.Y) * dX, kSubpixel * dY);
-    };
+    if (yTop >= yEnd) return false;
     const SpanSetup setup = MakeSpanSetup(job, p, a0, dx, dy);
     const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
-    for (int64_t y = yTop; y < yEnd; ++y) {
+    Edge longEdge, shortEdge;
+    longEdge.Start(s[0], s[2], yTop * kSubpixel);
+    bool upper = yTop * kSubpixel < s[1].Y;
+    if (upper) {
+        shortEdge.Start(s[0], s[1], yTop * kSubpixel);
+    } else {
+        shortEdge.Start(s[1], s[2], yTop * kSubpixel);
+    }
+    for (int64_t y = yTop; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
         int64_t ys = y * kSubpixel;
-        int64_t xLong = edgeX(s[0], s[2], ys);
-        int64_t xShort = ys < s[1].Y ? edgeX(s[0], s[1], ys) : edgeX(s[1], s[2], ys);
+        if (upper && ys >= s[1].Y) {
+            upper = false;
+            shortEdge.Start(s[1], s[2], ys);
+        }
+        int64_t xLong = longEdge.x, xShort = shortEdge.x;
         int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
         xl = std::max<int64_t>(xl, sc.left);
         xr = std::min<int64_t>(xr, sc.right);
