@@ -514,7 +514,7 @@ int WinMain(const char* commandLine) {
         if (!app.AppInit(commandLine)) return 0;
         const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
         if (noDisplay || !app.Window().HasDisplay())
-            platform::LogLine("Vavezurodu: there is no display; the game runs headless until interrupted (Ctrl+C).\n");
+            platform::LogLine("there is no display; the game runs headless until interrupted (Ctrl+C).");
         return app.Run();
     } catch (const std::exception&) {
         MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.");
