@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/archive/translation_table.h"
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
@@ -51,6 +52,7 @@ bool IsMouseMessage(uint32_t m) {
 
 Application::Application() {
     current = this;
+    SetMessageTranslationHook(LookUpTranslation);
     accelerators_ = {{platform::kVkEscape, 0, kCommandEscape},
                      {platform::kVkReturn, platform::kAccelAlt, kCommandAltEnter},
                      {platform::kVkTab, 0, kCommandTab}};
@@ -58,6 +60,7 @@ Application::Application() {
 
 Application::~Application() {
     Shutdown();
+    SetMessageTranslationHook(nullptr);
     if (current == this) current = nullptr;
 }
 

@@ -164,6 +164,19 @@ TEST_F(MainLoop, ARefusedOptionEndsTheStartWithItsReport) {
     EXPECT_EQ(app.World(), nullptr);
 }
 
+// The sample tree's translation table is read for the reports of the program's whole life.
+TEST_F(MainLoop, ReportsAreTranslatedWhileTheProgramLives) {
+    MessageReportCapture capture;
+    {
+        Application app;
+        MessageReport("InitView failed.\n");
+    }
+    MessageReport("InitView failed.\n");
+    ASSERT_EQ(capture.Texts().size(), 2u);
+    EXPECT_EQ(capture.Texts()[0], "The 3-D view could not be started.\r\n");
+    EXPECT_EQ(capture.Texts()[1], "InitView failed.\n\r\n");
+}
+
 TEST(DisplayVersion, TheDisplayLayerAnswersAsVersionFiveOne) {
     uint32_t version = 0, platformId = 0;
     GetDXVersion(&version, &platformId);
