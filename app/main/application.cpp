@@ -52,6 +52,7 @@ bool IsMouseMessage(uint32_t m) {
 
 Application::Application() {
     current = this;
+    SetAppServices(this);
     SetMessageTranslationHook(LookUpTranslation);
     accelerators_ = {{platform::kVkEscape, 0, kCommandEscape},
                      {platform::kVkReturn, platform::kAccelAlt, kCommandAltEnter},
@@ -61,7 +62,9 @@ Application::Application() {
 Application::~Application() {
     Shutdown();
     SetMessageTranslationHook(nullptr);
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    SetAppServices(nullptr);
 }
 
 Application* Application::Current() { return current; }
@@ -545,29 +548,5 @@ void GetDXVersion(uint32_t* version, uint32_t* platformId) {
     }
     *version = 0x501;
 }
-
-CGameWorld* GetGameWorld() { return current ? current->World() : nullptr; }
-CExecuteList* GetExecuteList() { return current ? current->ExecuteList() : nullptr; }
-CPostOffice* GetPostOffice() { return current ? current->PostOffice() : nullptr; }
-
-int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint64_t p3) {
-    CPostOffice* office = GetPostOffice();
-    return office ? office->Deliver(group, id, p1, p2, p3) : 0;
-}
-
-int RestoreObjectSurfaces() {
-    CGameWorld* world = GetGameWorld();
-    return world ? world->RestoreSurfaces() : 1;
-}
-
-int FramePause(bool pause) { return current ? current->FramePause(pause) : 1; }
-void AppQuit() {
-    if (current) current->AppQuit();
-}
-void RequestAppQuit() {
-    if (current) current->RequestAppQuit();
-}
-int D3DAppChangeDriverIfNew(int32_t driver) { return current ? current->ChangeDriverIfNew(driver) : 0; }
-D3DAppRenderState* AppRenderState() { return current ? &current->RenderState() : nullptr; }
 
 bool Application::ShowFrameRate() const { return Readouts().bShowFrameRate; }
