@@ -6,7 +6,7 @@
 #include "app/frame/d3d_app.h"
 #include "app/input/game_input.h"
 #include "app/kernel/app_services.h"
-#include "app/main/command_line.h"
+#include "program/command_line.h"
 #include "platform/video/window.h"
 
 struct AppState;

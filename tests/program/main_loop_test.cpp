@@ -8,7 +8,7 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "app/main/application.h"
+#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/video/messages.h"
 #include "sim/setup/setup_object.h"

@@ -1,4 +1,4 @@
-#include "app/main/application.h"
+#include "program/application.h"
 
 #include <cstdlib>
 #include <exception>
