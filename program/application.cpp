@@ -30,9 +30,6 @@ namespace {
 Application* current = nullptr;
 
 constexpr const char* kWindowTitle = "Vavezurodu V1.0";
-constexpr uint16_t kCommandEscape = 2;
-constexpr uint16_t kCommandAltEnter = 7;
-constexpr uint16_t kCommandTab = 10;
 constexpr int kPausedWaitMs = 10;
 
 bool IsMouseMessage(uint32_t m) {

@@ -1,13 +1,13 @@
 #include "app/force/stick_feedback_trigger.h"
 
-#include "app/force/stick_effect_object.h"
+#include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/post_office.h"
 
 void CStickFeedbackTrigger::Bind(StickFeedbackAircraft* aircraft) {
     aircraft_ = aircraft;
     world_ = aircraft ? aircraft->FeedbackWorld() : nullptr;
-    Post(7, 0, 0.0f);
+    Post(kStickForce, 0, 0.0f);
 }
 
 void CStickFeedbackTrigger::Reset() {
@@ -24,17 +24,17 @@ int CStickFeedbackTrigger::Update() {
     if (!aircraft_) return 1;
     StickFeedbackAircraft& a = *aircraft_;
     if (a.FeedbackHeightAboveGround() < -5.0f || a.FeedbackDestroyed()) {
-        Post(3, 0, 0.0f);
+        Post(kStickImpact, 0, 0.0f);
         return 1;
     }
-    if (a.FeedbackMachNumber() > 0.8f) Post(6, 0, 1.0f);
-    if (a.FeedbackStickShaker()) Post(5, 0, 0.0f);
+    if (a.FeedbackMachNumber() > 0.8f) Post(kStickBuffet, 0, 1.0f);
+    if (a.FeedbackStickShaker()) Post(kStickStallShaker, 0, 0.0f);
     if (a.FeedbackFlaps() > 0.0f && a.FeedbackAirDensity() * a.FeedbackAirspeed() * 249.10818f > 250.0f)
-        Post(6, 0, 1.0f);
+        Post(kStickBuffet, 0, 1.0f);
     AircraftHitRecord& hit = a.FeedbackHitRecord();
     if (hit.marker != -1) {
         int32_t direction = static_cast<int32_t>(hit.angle * 57.29578f) * 100;
-        Post(3, static_cast<uint32_t>(direction), 0.0f);
+        Post(kStickImpact, static_cast<uint32_t>(direction), 0.0f);
         hit = AircraftHitRecord{};
     }
     return 1;

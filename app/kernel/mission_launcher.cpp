@@ -7,6 +7,15 @@ namespace {
 
 SetupProcessFactory setupFactory = nullptr;
 
+// The setup command that carries out a launcher command.
+uint32_t SetupCommandFor(uint32_t launcherCommand) {
+    switch (launcherCommand) {
+        case kLauncherStart: return kSetupInitDisplay;
+        case kLauncherLoadMission: return kSetupLoadMission;
+        default: return kSetupReturnToMenus;
+    }
+}
+
 }  // namespace
 
 void SetSetupProcessFactory(SetupProcessFactory factory) { setupFactory = factory; }
@@ -31,7 +40,7 @@ bool CMissionLauncherObj::StartSetup(uint32_t command) {
     }
     // A setup process that could not be made still gets its command sent, to no one.
     setupFactory(World(), ExecuteList(), PostOffice());
-    SendMessage(kGroupSetup, command == kLauncherStart ? 1 : command, 0, 0, 0);
+    SendMessage(kGroupSetup, SetupCommandFor(command), 0, 0, 0);
     return true;
 }
 
