@@ -267,7 +267,7 @@ int Application::InitView() {
     w.clientHeight = uint32_t(info_->szClient.cy);
     w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
     // A full-screen movie draws on the back buffer the world holds and presents it itself.
-    Movies().backBuffer = [](CGameWorld* world) { return static_cast<platform::Surface*>(world->backBuffer); };
+    Movies().backBuffer = [](CGameWorld* world) { return world->backBuffer; };
     Movies().flip = D3DAppFlip;
 
     platform::device3d::DeviceDesc hardware, emulation;

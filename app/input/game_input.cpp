@@ -178,8 +178,8 @@ void GameInput::NotifyPause() {
 
 void GameInput::ShowGameControlMessage(const char* text) {
     CGameWorld* world = host_.world;
-    auto* display = static_cast<DisplayDevice*>(world->ddraw);
-    auto* front = static_cast<Surface*>(world->frontBuffer);
+    DisplayDevice* display = world->ddraw;
+    Surface* front = world->frontBuffer;
     if (!display || !front) return;
     const std::string line = Utf8ToCp1251(text);
     auto font = Font::Create("Arial", 32, 0, kWeightNormal);
@@ -216,7 +216,7 @@ void GameInput::ShowGameControlMessage(const char* text) {
     int32_t x = std::max(0, int32_t((int32_t(world->clientWidth) - width + 1) / 2));
     int32_t y = 0;
     if (!world->fullscreen)
-        if (auto* origin = static_cast<const Point*>(world->clientOrigin)) {
+        if (const Point* origin = world->clientOrigin) {
             x += origin->x;
             y += origin->y;
         }

@@ -14,6 +14,13 @@ class CRadioChat;
 class CForceFeedbackObject;
 class CMenuPage;
 class HarrikFile;
+namespace platform {
+class DisplayDevice;
+class Surface;
+class Window;
+struct Point;
+struct Rect;
+}  // namespace platform
 
 // Tear-down steps that belong to later subsystems. Whoever creates the objects sets the
 // matching hook; the world's destructor calls each one that is set.
@@ -113,7 +120,7 @@ public:
     PtrList<CProcess> objectList;
     char dataRoot[16] = {};
     uint32_t startCount = 0;
-    void* mainWindow = nullptr;
+    platform::Window* mainWindow = nullptr;
     uint32_t view3DOn = 0;
     char loginName[256] = {};
     char loginPassword[256] = {};
@@ -182,10 +189,10 @@ public:
     uint32_t basePointCount = 0;
 
     // The frame's device and render-setting copies, kept by the display code.
-    void* ddraw = nullptr;
-    void* dirtyExtents = nullptr;
-    void* backBuffer = nullptr;
-    void* frontBuffer = nullptr;
+    platform::DisplayDevice* ddraw = nullptr;
+    platform::Rect* dirtyExtents = nullptr;  // the extents of the frame being drawn
+    platform::Surface* backBuffer = nullptr;
+    platform::Surface* frontBuffer = nullptr;
     uint32_t clientWidth = 0;
     uint32_t clientHeight = 0;
     uint32_t hardwareDevice = 0;
@@ -195,7 +202,7 @@ public:
     uint32_t mode640x400 = 0;
     uint32_t mode640x480 = 0;
     uint32_t fullscreen = 0;
-    void* clientOrigin = nullptr;
+    const platform::Point* clientOrigin = nullptr;  // the client area's top left on the screen
 
     WorldTeardownHooks teardown;
 
