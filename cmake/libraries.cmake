@@ -2,21 +2,36 @@
 #
 # Every source includes headers by their path from the source root ("app/kernel/process.h"),
 # but no target sees the source root itself. Each library gets an include root of its own in
-# the build folder, build/include/<library>/, that holds one link: its folder, pointing back
-# into the sources. The root is part of the library's public interface, so a target finds
-# "app/kernel/..." only when it links app_kernel (directly or through a library that links it
-# publicly); an include of a library it does not link fails to build.
+# the build folder, build/include/<library>/, that holds its folder with a link to each of its
+# files, pointing back into the sources. The root is part of the library's public interface,
+# so a target finds "app/kernel/..." only when it links app_kernel (directly or through a
+# library that links it publicly); an include of a library it does not link fails to build.
+# Links to single files keep a library's subfolders out of its root: they belong to the
+# libraries built from them.
 
 set(VZ_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
-# vz_include_folder(TARGET SCOPE FOLDER): TARGET's include root, holding FOLDER (a path below
-# the source root), added to TARGET with SCOPE (PUBLIC, PRIVATE or INTERFACE).
+# vz_include_folder(TARGET SCOPE FOLDER [TREE]): TARGET's include root, holding the files of
+# FOLDER (a path below the source root), added to TARGET with SCOPE (PUBLIC, PRIVATE or
+# INTERFACE). With TREE the root holds FOLDER with all its subfolders.
 function(vz_include_folder target scope folder)
   set(root ${VZ_INCLUDE_ROOTS}/${target})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(REMOVE ${root}/${folder})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  set(link ${root}/${folder})
+  if(IS_SYMLINK ${link})
+    file(REMOVE ${link})
+  endif()
+  if("TREE" IN_LIST ARGN)
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  else()
+    file(MAKE_DIRECTORY ${link})
+    file(GLOB files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/${folder}/*)
+    foreach(file IN LISTS files)
+      get_filename_component(name ${file} NAME)
+      file(CREATE_LINK ${file} ${link}/${name} SYMBOLIC)
+    endforeach()
+  endif()
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
