@@ -1,6 +1,5 @@
 #include "app/main/application.h"
 
-#include <cstdlib>
 #include <exception>
 
 #include "app/frame/readouts.h"
@@ -512,8 +511,7 @@ int WinMain(const char* commandLine) {
     Application app;
     try {
         if (!app.AppInit(commandLine)) return 0;
-        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-        if (noDisplay || !app.Window().HasDisplay())
+        if (!app.Window().HasDisplay())
             platform::LogLine("there is no display; the game runs headless until interrupted (Ctrl+C).");
         return app.Run();
     } catch (const std::exception&) {

@@ -6,19 +6,22 @@
 // The one message reporter: the format is looked up in the translation table (member
 // "MessageTrans.txt" of "SkyrendData\MessageTrans.hrk"), formatted with the arguments (the
 // runtime's bounded subset: %d %i %u %x %X %s %c, no floating point), cut to 253
-// characters, given a line break, logged, and shown in a modal box while the frame is
-// paused. Without a box (headless runs, tests) it is only logged, and returns at once.
+// characters, given a line break, logged once, and shown in a modal box while the frame is
+// paused. Without a box (headless runs, tests) it is only logged, nothing is paused, and it
+// returns at once.
 void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // 1 when `pattern` matches `text`: characters must be equal, except that a backslash and
 // the character after it stand for any one character of the text.
 int MatchTranslationLine(const char* text, const char* pattern);
 
-// Shows the text in a modal box titled `title` and returns when the user has closed it.
-using MessageBoxHook = std::function<void(const char* text, const char* title)>;
+// Shows the text in a modal box titled `title` and returns when the user has closed it. It
+// calls `whileOpen` with true just before a box really opens and with false once it closed.
+using MessageBoxHook =
+    std::function<void(const char* text, const char* title, const std::function<void(bool open)>& whileOpen)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
-// Pauses (true) and resumes (false) the frame around the box.
+// Pauses (true) and resumes (false) the frame while a box is open.
 using MessageReportPauseHook = std::function<void(bool pause)>;
 void SetMessageReportPauseHook(MessageReportPauseHook hook);
 

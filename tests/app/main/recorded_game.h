@@ -53,7 +53,7 @@ protected:
     // stands until then, so the recording's time 0 is the program's start.
     void Start() {
         ASSERT_TRUE(app->AppInit(""));
-        SetMessageBoxHook([](const char*, const char*) {});
+        SetMessageBoxHook([](const char*, const char*, const std::function<void(bool)>&) {});
         for (int i = 0; i < 10 && !World()->FindObjectByType(kTypeSoundManager); ++i) ASSERT_TRUE(app->Pass());
         ASSERT_NE(World()->FindObjectByType(kTypeSoundManager), nullptr);
     }
