@@ -73,6 +73,58 @@ TEST(Settings, FileThenEnvironmentOverrideDefaults) {
     s.Set(platform::kSettingDebugLog, saved);
 }
 
+// A numeric setting is its whole text as a decimal number within its range; anything else
+// is refused with a text naming the setting, its variable, the value and the range.
+TEST(Settings, NumbersAreParsedWholeAndRangeChecked) {
+    auto& s = platform::Settings::Get();
+    const std::string savedMemory = s.Value(platform::kSettingVideoMemoryKb);
+    const std::string savedModulus = s.Value(platform::kSettingArchiveModulus);
+    struct Case {
+        const char* name;
+        const char* text;
+        uint64_t want;  // 0: refused
+    } cases[] = {
+        {platform::kSettingVideoMemoryKb, "4096", 4096},
+        {platform::kSettingVideoMemoryKb, "1024", 1024},
+        {platform::kSettingVideoMemoryKb, "1048576", 1048576},
+        {platform::kSettingVideoMemoryKb, "1023", 0},
+        {platform::kSettingVideoMemoryKb, "1048577", 0},
+        {platform::kSettingVideoMemoryKb, "-1", 0},
+        {platform::kSettingVideoMemoryKb, "99999999999999999999", 0},
+        {platform::kSettingVideoMemoryKb, "18014398509481984", 0},  // 2^54, which times 1024 wraps to 0
+        {platform::kSettingVideoMemoryKb, "0", 0},
+        {platform::kSettingVideoMemoryKb, "abc", 0},
+        {platform::kSettingVideoMemoryKb, "", 0},
+        {platform::kSettingVideoMemoryKb, " 4096", 0},
+        {platform::kSettingVideoMemoryKb, "+4096", 0},
+        {platform::kSettingVideoMemoryKb, "4096kb", 0},
+        {platform::kSettingVideoMemoryKb, "0x1000", 0},
+        {platform::kSettingArchiveModulus, "1", 1},
+        {platform::kSettingArchiveModulus, "255", 255},
+        {platform::kSettingArchiveModulus, "0", 0},
+        {platform::kSettingArchiveModulus, "256", 0},
+    };
+    for (const Case& c : cases) {
+        s.Set(c.name, c.text);
+        uint64_t value = 0;
+        std::string error;
+        EXPECT_EQ(s.Number(c.name, &value, &error), c.want != 0) << c.name << " = " << c.text;
+        EXPECT_EQ(s.CheckNumbers(&error), c.want != 0) << c.name << " = " << c.text;
+        if (c.want != 0) {
+            EXPECT_EQ(value, c.want) << c.text;
+            continue;
+        }
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_NE(error.find("\"" + std::string(c.text) + "\""), std::string::npos) << error;
+        const bool memory = std::string(c.name) == platform::kSettingVideoMemoryKb;
+        EXPECT_NE(error.find(memory ? "VZ_VIDEO_MEMORY_KB" : "VZ_ARCHIVE_MODULUS"), std::string::npos) << error;
+        EXPECT_NE(error.find(memory ? "from 1024 to 1048576" : "from 1 to 255"), std::string::npos) << error;
+        s.Set(c.name, memory ? savedMemory : savedModulus);
+    }
+    s.Set(platform::kSettingVideoMemoryKb, savedMemory);
+    s.Set(platform::kSettingArchiveModulus, savedModulus);
+}
+
 TEST(Clock, ManualClockWraps) {
     platform::SetManualClock(0xFFFFFFF0u);
     uint32_t before = platform::ClockMs();
