@@ -6,19 +6,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
 
 namespace platform {
 namespace {
 
-std::vector<std::string> SplitComponents(std::string_view path) {
+// The components of a path with "." and empty ones dropped and each ".." taking back the one
+// before it; nothing when a ".." would climb above the path's folder (for a player-data path,
+// above its leading "PlayerData").
+std::optional<std::vector<std::string>> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
+    bool climbs = false;
+    size_t floor = 0;
     auto flush = [&] {
-        if (!current.empty() && current != ".") parts.push_back(current);
+        if (current == "..") {
+            if (parts.size() <= floor) climbs = true;
+            else parts.pop_back();
+        } else if (!current.empty() && current != ".") {
+            parts.push_back(current);
+            // Below "PlayerData" the player's folder is the root.
+            if (parts.size() == 1 && StrICmp(current.c_str(), "PlayerData") == 0) floor = 1;
+        }
         current.clear();
     };
     for (char c : path) {
@@ -26,6 +40,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
         else current += c;
     }
     flush();
+    if (climbs) return std::nullopt;
     return parts;
 }
 
@@ -87,7 +102,12 @@ std::string PlayerDataDir() {
 
 std::string ResolveGamePath(std::string_view gamePath) {
     bool absolute = !gamePath.empty() && gamePath[0] == '/';
-    std::vector<std::string> parts = SplitComponents(gamePath);
+    std::optional<std::vector<std::string>> split = SplitComponents(gamePath);
+    if (!split) {
+        LogLine("refused the game path \"%.*s\": it climbs above its folder", int(gamePath.size()), gamePath.data());
+        return "";
+    }
+    const std::vector<std::string>& parts = *split;
     if (absolute) return Join("", parts, 0);
     if (!parts.empty() && StrICmp(parts[0].c_str(), "PlayerData") == 0) return Join(PlayerDataDir(), parts, 1);
     return Join(DataRoot(), parts, 0);

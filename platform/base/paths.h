@@ -6,9 +6,11 @@ namespace platform {
 
 // Turns a path as the game writes it (".\Missions\Airbase.dat", "SkyrendData\X.hrk",
 // "playerdata//usaplayerdata.dat") into a path on disk. Separators '\' and '/' are one,
-// ".\" and empty components are dropped. Paths below "PlayerData" go to the per-user
-// player-data folder, every other relative path to the data root. Each component that
-// exists on disk is matched case-insensitively; the rest are kept as written.
+// ".\" and empty components are dropped, ".." steps back one component. Paths below
+// "PlayerData" go to the per-user player-data folder, every other relative path to the data
+// root. Each component that exists on disk is matched case-insensitively; the rest are kept
+// as written. A path whose ".." would climb above its folder is refused: the result is "",
+// which no file has, and the log says why.
 std::string ResolveGamePath(std::string_view gamePath);
 
 // The data root (the read-only data tree) and the writable player-data folder; the

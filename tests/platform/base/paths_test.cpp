@@ -46,6 +46,28 @@ TEST_F(PathsTest, PlayerDataGoesToUserFolder) {
     EXPECT_TRUE(fs::is_directory(root / "user" / "PlayerData"));
 }
 
+// ".." steps back within the path's folder; a path that would climb above it is refused,
+// whether the folder is the data root or the player's.
+TEST_F(PathsTest, AGamePathThatClimbsAboveItsFolderIsRefused) {
+    const std::string data = (root / "data").string();
+    const std::string player = (root / "user" / "PlayerData").string();
+    struct Case {
+        const char* path;
+        std::string want;
+    } cases[] = {
+        {"Missions\\..\\Missions\\Airbase.dat", data + "/Missions/Airbase.dat"},
+        {"Missions\\x\\..\\..\\SkyrendData", data + "/SkyrendData"},
+        {"PlayerData\\pilots\\..\\a.dat", player + "/a.dat"},
+        {"PlayerData\\..\\..\\x", ""},
+        {"PlayerData\\..\\x", ""},
+        {"..\\x", ""},
+        {"Missions\\..\\..\\x", ""},
+        {".\\..", ""},
+        {"/tmp/../../etc", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ResolveGamePath(c.path), c.want) << c.path;
+}
+
 TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
     std::string path = (root / "file.bin").string();
     ASSERT_TRUE(platform::WriteFileAtomically(path, "first", 5));
