@@ -38,7 +38,10 @@ int HarrikFile::Open(const char* path, uint32_t slotCount) {
     if (!slots) return 0;
     std::string diskPath = platform::ResolveGamePath(path);
     std::FILE* f = std::fopen(diskPath.c_str(), "rb");
-    if (!f) return 0;
+    if (!f) {
+        platform::LogOpenFailure(diskPath);
+        return 0;
+    }
     int64_t fileSize = FileSize(f);
     uint8_t countBytes[4];
     if (fileSize < 4 || std::fread(countBytes, 1, 4, f) != 4) {

@@ -149,9 +149,11 @@ void CGameWorld::ReadAirbaseFile(const char* path) {
     // Read once per run into an empty list, so a missing file is reported only once.
     if (airbaseFileTried_ || !airbases.Empty()) return;
     airbaseFileTried_ = true;
-    std::ifstream in(platform::ResolveGamePath(path ? path : ""));
+    const std::string diskPath = platform::ResolveGamePath(path ? path : "");
+    std::ifstream in(diskPath);
     if (!in) {
         MessageReport("Cant find airbase file: %s, ", path ? path : "");
+        platform::LogOpenFailure(diskPath);
         return;
     }
     for (;;) {

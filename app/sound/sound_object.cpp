@@ -10,6 +10,7 @@
 #include "app/sound/sound_streamer.h"
 #include "app/sound/sound_tables.h"
 #include "app/sound/wave_file.h"
+#include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 #include "platform/sound/sound_buffer.h"
 #include "platform/sound/sound_device.h"
@@ -143,9 +144,11 @@ SoundBuffer* CSoundObject::LoadWaveFile(const std::string& name) {
     WaveFile::OpenResult opened = wave.Open(SoundPathAsGiven(name));
     if (opened == WaveFile::OpenResult::NotFound) {
         std::string alternative = std::string(World()->dataRoot) + name;
-        opened = wave.Open(SoundPathInDataTree(alternative));
+        const std::string tried = SoundPathInDataTree(alternative);
+        opened = wave.Open(tried);
         if (opened == WaveFile::OpenResult::NotFound) {
             ErrorText("929: Error Opening Temp Buffer %s", alternative.c_str());
+            platform::LogOpenFailure(tried);
             return nullptr;
         }
     }

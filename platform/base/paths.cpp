@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -111,6 +113,39 @@ std::string ResolveGamePath(std::string_view gamePath) {
     if (absolute) return Join("", parts, 0);
     if (!parts.empty() && StrICmp(parts[0].c_str(), "PlayerData") == 0) return Join(PlayerDataDir(), parts, 1);
     return Join(DataRoot(), parts, 0);
+}
+
+bool CheckDataRoot(std::string* error) {
+    const std::string root = DataRoot();
+    auto fail = [&](const std::string& why) {
+        *error = "The data tree \"" + root + "\" (setting data_root, VZ_DATA_ROOT) cannot be used: " + why + ".";
+        return false;
+    };
+    if (root.empty()) return fail("no folder is set");
+    struct stat st;
+    if (stat(root.c_str(), &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return fail("it is not a folder");
+    DIR* d = opendir(root.c_str());
+    if (!d) return fail(std::strerror(errno));
+    closedir(d);
+    const std::string tree = root + "/" + MatchInDirectory(root, "SkyrendData");
+    if (stat(tree.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("it holds no SkyrendData folder");
+    return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+void LogOpenFailure(const std::string& path) {
+    const std::string reason = UnreadableReason(path);
+    LogLine("cannot open %s: %s", path.empty() ? "(no path)" : path.c_str(),
+            reason.empty() ? "it could not be read" : reason.c_str());
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {

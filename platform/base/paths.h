@@ -18,6 +18,16 @@ std::string ResolveGamePath(std::string_view gamePath);
 std::string DataRoot();
 std::string PlayerDataDir();
 
+// The program's start: true when the data root is a readable folder that holds the game's
+// tree (its SkyrendData folder); else false with a text that names the folder and the reason.
+bool CheckDataRoot(std::string* error);
+
+// Why a file cannot be read, as the system says it ("No such file or directory",
+// "Permission denied", "Is a directory"); "" when it can be.
+std::string UnreadableReason(const std::string& path);
+// Logs "cannot open PATH: REASON" for a file the game needed and could not open.
+void LogOpenFailure(const std::string& path);
+
 bool FileExists(const std::string& path);
 
 // Writes a file through a temporary in the same folder and a rename, so a crash never

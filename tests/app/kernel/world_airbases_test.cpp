@@ -77,10 +77,13 @@ TEST_F(WorldAirbases, EndRecordAndBrokenRecordsEndTheFile) {
 
 TEST_F(WorldAirbases, MissingFileIsReportedOnce) {
     MessageReportCapture capture;
+    ::testing::internal::CaptureStderr();
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
+    const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(capture.Texts().size(), 1u);
     EXPECT_EQ(capture.Texts()[0], "Cant find airbase file: .\\Missions\\Airbase.dat, \r\n");
+    EXPECT_NE(log.find("/Missions/Airbase.dat: No such file or directory"), std::string::npos) << log;
     EXPECT_TRUE(world.airbases.Empty());
 }
 

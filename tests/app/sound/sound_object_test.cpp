@@ -337,9 +337,13 @@ TEST(SoundManagerSetUp, MissingSlotFileStopsTheGame) {
     tree.Remove("Sounds\\Snd_HitObj2.snd");
     Kernel kernel;
     MessageReportCapture reports;
+    ::testing::internal::CaptureStderr();
     auto* sound = new CSoundObject(&kernel.world, &kernel.executeList, &kernel.postOffice);
+    const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(reports.Texts().empty());
     EXPECT_EQ(reports.Texts()[0], "929: Error Opening Temp Buffer Sounds\\Snd_HitObj2.snd\r\n");
+    // The log names the file on disk it tried, and why it could not be opened.
+    EXPECT_NE(log.find("/Sounds/Snd_HitObj2.snd: No such file or directory"), std::string::npos) << log;
     EXPECT_TRUE(sound->ErrorFlag());
     EXPECT_EQ(sound->Run(), 0);
     EXPECT_EQ(sound->SlotBuffer(35), nullptr);

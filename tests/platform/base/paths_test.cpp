@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,48 @@ TEST_F(PathsTest, AGamePathThatClimbsAboveItsFolderIsRefused) {
         {"/tmp/../../etc", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::ResolveGamePath(c.path), c.want) << c.path;
+}
+
+// The start says which folder it was given and what the system says about it.
+TEST_F(PathsTest, TheDataRootMustBeAReadableFolderThatHoldsTheTree) {
+    const fs::path data = root / "data";
+    std::string error;
+    EXPECT_FALSE(platform::CheckDataRoot(&error)) << "no SkyrendData yet";
+    EXPECT_NE(error.find(data.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("holds no SkyrendData folder"), std::string::npos) << error;
+    fs::create_directories(data / "skyrenddata");
+    EXPECT_TRUE(platform::CheckDataRoot(&error)) << error;
+
+    struct Case {
+        fs::path root;
+        const char* reason;
+    } cases[] = {
+        {root / "missing", "No such file or directory"},
+        {data / "Missions" / "Airbase.dat", "it is not a folder"},
+        {root / "user", "holds no SkyrendData folder"},
+    };
+    fs::create_directories(root / "user");
+    for (const Case& c : cases) {
+        platform::Settings::Get().Set(platform::kSettingDataRoot, c.root.string());
+        error.clear();
+        EXPECT_FALSE(platform::CheckDataRoot(&error)) << c.root;
+        EXPECT_NE(error.find("\"" + c.root.string() + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    if (::geteuid() != 0) {  // the superuser reads every folder
+        fs::permissions(data, fs::perms::none);
+        platform::Settings::Get().Set(platform::kSettingDataRoot, data.string());
+        EXPECT_FALSE(platform::CheckDataRoot(&error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        fs::permissions(data, fs::perms::owner_all);
+    }
+}
+
+TEST_F(PathsTest, AnUnreadableFileGivesTheSystemsReason) {
+    EXPECT_EQ(platform::UnreadableReason((root / "data" / "Missions" / "Airbase.dat").string()), "");
+    EXPECT_EQ(platform::UnreadableReason((root / "data" / "nothing").string()), "No such file or directory");
+    EXPECT_EQ(platform::UnreadableReason((root / "data" / "Missions").string()), "Is a directory");
+    EXPECT_EQ(platform::UnreadableReason(""), "No such file or directory");
 }
 
 TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
