@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/archive/scramble_key.h"
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
@@ -12,6 +13,8 @@
 #include "app/movie/movie_hooks.h"
 #include "app/report/message_report.h"
 #include "platform/base/log.h"
+#include "platform/base/paths.h"
+#include "platform/base/settings.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/objects.h"
@@ -195,12 +198,12 @@ int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::
     auto viewport = info_->lpD3D->CreateViewport();
     if (!viewport) {
         MessageReport("Create D3D viewport failed.\n%s", platform::device3d::ResultText(Result::OutOfMemory));
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     if (Result r = info_->lpD3DDevice->AddViewport(viewport); r != Result::Ok) {
         MessageReport("Add D3D viewport failed.\n%s", platform::device3d::ResultText(r));
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     platform::device3d::ViewportDesc desc{};
@@ -215,13 +218,13 @@ int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::
     desc.maxZ = 1.0f;
     if (Result r = viewport->SetViewport2(desc); r != Result::Ok) {
         MessageReport("SetViewport failed.\n%s", platform::device3d::ResultText(r));
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     *out = viewport;
     if (!InitView()) {
         MessageReport("InitView failed.\n");
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     CreateReadoutBuffers();
@@ -386,7 +389,7 @@ int64_t Application::AppWindowProc(const Message& m) {
     int64_t result = 0;
     if (!D3DAppWindowProc(&stop, &result, &window_, m.message, m.wParam, m.lParam)) {
         ReportLastFrameError();
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     if (stop) return result;
@@ -412,7 +415,7 @@ int64_t Application::AppWindowProc(const Message& m) {
                                                   : D3DAppFullscreen(info_->CurrMode);
                 if (!ok) {
                     ReportLastFrameError();
-                    AppQuit();
+                    QuitOnError();
                 }
             } else if (command == kCommandTab && flags_.developer) {
                 Readouts().bShowFrameRate = !Readouts().bShowFrameRate;
@@ -438,6 +441,11 @@ void Application::AppQuit() {
     window_.PostQuitMessage(0);
 }
 
+void Application::QuitOnError() {
+    exitCode_ = kExitRunFailed;
+    AppQuit();
+}
+
 void Application::DispatchMessage(const Message& m) {
     Message command;
     if (mainWindow_ && window_.TranslateAccelerator(accelerators_, m, &command)) {
@@ -453,7 +461,7 @@ bool Application::Pass() {
     const bool idle = info_ && (info_->bPaused || info_->bMinimized);
     if (window_.PeekMessage(&m, idle ? kPausedWaitMs : 0)) {
         if (m.message == platform::kMsgQuit) {
-            exitCode_ = int(int64_t(m.wParam));
+            if (exitCode_ == kExitOk) exitCode_ = int(int64_t(m.wParam));
             AppQuit();
             return false;
         }
@@ -472,8 +480,7 @@ bool Application::RecordFrameResult(bool ok) {
     // Failures are counted over the whole run, never reset by good frames.
     if (ok || ++failedFrames_ < kMaxFailedFrames) return true;
     MessageReport("Rendering has failed too many times.  Aborting execution.\n");
-    exitCode_ = 1;
-    AppQuit();
+    QuitOnError();
     return false;
 }
 
@@ -499,24 +506,35 @@ void Application::Shutdown() {
     mainWindow_ = nullptr;
 }
 
+bool CheckStartupSettings() {
+    std::string why;
+    ScrambleKey key;
+    if (platform::Settings::Get().CheckNumbers(&why) && ArchiveScrambleKey(key, why) && platform::CheckDataRoot(&why))
+        return true;
+    MessageReport("%s", why.c_str());
+    return false;
+}
+
 int WinMain(const char* commandLine) {
+    // Before anything reads them: the display check below already sizes its video memory.
+    if (!CheckStartupSettings()) return kExitStartFailed;
     uint32_t version = 0, platformId = 0;
     GetDXVersion(&version, &platformId);
     if (version < 0x500) {
         constexpr const char* kText = "This App requires DX 5.0 or greater\r\nin order to run.";
         platform::LogLine("%s\n", kText);
         platform::ShowMessageBox(nullptr, kText, "Error", platform::MessageBoxButtons::Ok);
-        return 0;
+        return kExitStartFailed;
     }
     Application app;
     try {
-        if (!app.AppInit(commandLine)) return 0;
+        if (!app.AppInit(commandLine)) return kExitStartFailed;
         if (!app.Window().HasDisplay())
             platform::LogLine("there is no display; the game runs headless until interrupted (Ctrl+C).");
         return app.Run();
     } catch (const std::exception&) {
         MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.");
-        return 1;
+        return kExitRunFailed;
     }
 }
 

@@ -14,6 +14,11 @@ class CGameWorld;
 class CPostOffice;
 class CViewportObject;
 
+// The program's exit codes.
+inline constexpr int kExitOk = 0;           // quit by the player, the window or a stop signal
+inline constexpr int kExitRunFailed = 1;    // ended by an error while it ran
+inline constexpr int kExitStartFailed = 2;  // the start failed: command line, settings, data tree, display or frame
+
 // The rectangles the current frame drew, handed to the frame's dirty-rectangle bookkeeping.
 struct FrameExtents {
     int32_t count = 0;
@@ -48,6 +53,8 @@ public:
 
     // Raises the quit request; the loop ends after the current pass and tears down once.
     void AppQuit();
+    // The same after an error the run cannot go on from: the exit code says it failed.
+    void QuitOnError();
     // The menus' request to end the program, acted on at the end of the pass.
     void RequestAppQuit() { exitRequest_ = true; }
 
@@ -109,8 +116,13 @@ private:
     CViewportObject* viewport_ = nullptr;
 };
 
-// The program entry: the display check, AppInit, the main loop and the shut-down. The
-// command line is the words after the program's name, joined by blanks.
+// The program's start checks: every numeric setting, the archive key and the data tree; false
+// after a report that names what is wrong.
+bool CheckStartupSettings();
+
+// The program entry: the start checks, the display check, AppInit, the main loop and the
+// shut-down; one of the exit codes above. The command line is the words after the program's
+// name, joined by blanks.
 int WinMain(const char* commandLine);
 
 // The platform's display version: 0x501 when a display device can be made, else 0.

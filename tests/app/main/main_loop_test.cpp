@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "app/kernel/process.h"
 #include "app/main/application.h"
 #include "app/report/message_report.h"
+#include "platform/base/settings.h"
+#include "platform/base/stop_signal.h"
 #include "platform/video/messages.h"
 #include "sim/setup/setup_object.h"
 
@@ -162,6 +165,37 @@ TEST_F(MainLoop, ARefusedOptionEndsTheStartWithItsReport) {
     EXPECT_EQ(capture.Texts().back().rfind("Invalid command line options given.", 0), 0u);
     app.Shutdown();
     EXPECT_EQ(app.World(), nullptr);
+}
+
+// A start that fails exits with its own code, after a report that says what is wrong; a run
+// that a stop signal ends exits as a quit does.
+TEST_F(MainLoop, TheProgramsExitCodeTellsAFailedStartFromAQuit) {
+    struct Case {
+        const char* setting;  // null: none changed
+        const char* value;
+        const char* commandLine;
+        const char* says;
+    } cases[] = {
+        {nullptr, "", "-bogus", "Invalid command line options given."},
+        {kSettingVideoMemoryKb, "-1", "", "The setting video_memory_kb (VZ_VIDEO_MEMORY_KB) is \"-1\""},
+        {kSettingVideoMemoryKb, "18014398509481984", "", "from 1024 to 1048576"},
+        {kSettingArchiveModulus, "0", "", "archive_modulus"},
+        {kSettingArchiveKey, "short", "", "archive_key"},
+        {kSettingDataRoot, "/nonexistent/tree", "",
+         "\"/nonexistent/tree\" (setting data_root, VZ_DATA_ROOT) cannot be used: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = c.setting ? Settings::Get().Value(c.setting) : "";
+        if (c.setting) Settings::Get().Set(c.setting, c.value);
+        MessageReportCapture capture;
+        EXPECT_EQ(WinMain(c.commandLine), kExitStartFailed) << c.says;
+        if (c.setting) Settings::Get().Set(c.setting, saved);
+        ASSERT_FALSE(capture.Texts().empty()) << c.says;
+        EXPECT_NE(capture.Texts().back().find(c.says), std::string::npos) << capture.Texts().back();
+    }
+    std::raise(SIGTERM);
+    EXPECT_EQ(WinMain(""), kExitOk);
+    ClearStopRequest();
 }
 
 TEST(DisplayVersion, TheDisplayLayerAnswersAsVersionFiveOne) {
