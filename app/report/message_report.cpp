@@ -6,6 +6,7 @@
 #include "app/archive/harrik_file.h"
 #include "app/archive/harrik_ifstream.h"
 #include "platform/base/log.h"
+#include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 
 namespace {
@@ -54,6 +55,8 @@ std::string Conversions(const char* format) {
 
 // The translation of `format`, or null. Reads the table from its start for every report.
 bool Translate(const char* format, char (&translation)[kTextBuffer]) {
+    // Without a table every text stands as it is; that is no failure worth a line of the log.
+    if (!platform::FileExists(platform::ResolveGamePath(kTableArchive))) return false;
     HarrikFile archive;
     if (!archive.Open(kTableArchive, 1)) return false;
     CHarrikIFStream stream;
