@@ -18,7 +18,7 @@
 #include "platform/device3d/objects.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
-#include "render/viewport/render_links.h"
+#include "render/pipeline/transform_pipeline.h"
 #include "render/viewport/viewport_object.h"
 
 using platform::Message;
@@ -276,7 +276,7 @@ int Application::InitView() {
         MessageReport("GetViewport2 failed");
         return 0;
     }
-    if (TransformPipeline* pipeline = CurrentTransformPipeline()) pipeline->SetProjection(desc);
+    TransformPipeline().SetProjection(desc);
 
     if (!w.InitDeviceObjects()) return 0;
     viewport_ = dynamic_cast<CViewportObject*>(w.FindObjectByType(kTypeViewport));
