@@ -2,19 +2,7 @@
 
 #include <fstream>
 
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
+#include "tools/kit/byte_writer.h"
 
 bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error) {
     if (p.width <= 0 || p.height <= 0 || p.width > 16384 || p.height > 16384) {
@@ -46,29 +34,15 @@ bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error
     const size_t imageSize = rowBytes * size_t(p.height);
 
     out.clear();
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, uint32_t(offset + imageSize));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, uint32_t(p.width));
-    Put32(out, uint32_t(p.topDown ? -p.height : p.height));
-    Put16(out, 1);
-    Put16(out, uint32_t(p.bitCount));
-    Put32(out, 0);  // uncompressed
-    Put32(out, uint32_t(imageSize));
-    Put32(out, 2835);  // 72 dots per inch
-    Put32(out, 2835);
-    Put32(out, p.writeColorsUsed ? tableEntries : 0);
-    Put32(out, 0);
-    for (uint32_t i = 0; i < tableEntries; ++i) {
-        const uint32_t c = i < p.palette.size() ? p.palette[i] : 0;
-        out.push_back(uint8_t(c));
-        out.push_back(uint8_t(c >> 8));
-        out.push_back(uint8_t(c >> 16));
-        out.push_back(0);
-    }
+    kit::ByteWriter w(out);
+    w.U8('B').U8('M').U32(uint32_t(offset + imageSize)).U32(0).U32(offset);
+    w.U32(40).I32(p.width).I32(p.topDown ? -p.height : p.height).U16(1).U16(uint16_t(p.bitCount));
+    w.U32(0);  // uncompressed
+    w.U32(uint32_t(imageSize));
+    w.U32(2835).U32(2835);  // 72 dots per inch
+    w.U32(p.writeColorsUsed ? tableEntries : 0).U32(0);
+    // Blue, green, red and a reserved byte: the colour's own bytes, low first.
+    for (uint32_t i = 0; i < tableEntries; ++i) w.U32(i < p.palette.size() ? p.palette[i] & 0xFFFFFF : 0);
     std::vector<uint8_t> row(rowBytes);
     for (int32_t r = 0; r < p.height; ++r) {
         const int32_t y = p.topDown ? r : p.height - 1 - r;
@@ -86,7 +60,7 @@ bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error
                 break;
             }
         }
-        out.insert(out.end(), row.begin(), row.end());
+        w.Bytes(row);
     }
     return true;
 }

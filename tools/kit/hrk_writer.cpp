@@ -5,14 +5,7 @@
 #include "app/archive/harrik_file.h"
 #include "platform/base/paths.h"
 #include "platform/base/runtime.h"
-
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
+#include "tools/kit/byte_writer.h"
 
 bool BuildHrkArchive(std::vector<HrkMember> members, std::vector<uint8_t>& out, std::string& error) {
     for (const HrkMember& m : members) {
@@ -51,18 +44,15 @@ bool BuildHrkArchive(std::vector<HrkMember> members, std::vector<uint8_t>& out, 
         error = "the archive would be larger than 2 GiB";
         return false;
     }
-    out.assign(static_cast<size_t>(offset), 0);
-    PutU32(out, 0, static_cast<uint32_t>(count));
-    size_t entry = 4;
+    out.clear();
+    kit::ByteWriter w(out);
+    w.U32(static_cast<uint32_t>(count));
     for (const HrkMember& m : members) {
-        PutU32(out, entry, static_cast<uint32_t>(offset));
-        std::copy(m.name.begin(), m.name.end(), out.begin() + static_cast<std::ptrdiff_t>(entry + 4));
-        entry += HarrikFile::kEntrySize;
+        w.U32(static_cast<uint32_t>(offset)).FixedString(m.name, HarrikFile::kNameSize);
         offset += m.data.size();
     }
-    PutU32(out, entry, static_cast<uint32_t>(offset));
-    out[entry + 4] = static_cast<uint8_t>(kHrkEndMarkerName[0]);
-    for (const HrkMember& m : members) out.insert(out.end(), m.data.begin(), m.data.end());
+    w.U32(static_cast<uint32_t>(offset)).FixedString(kHrkEndMarkerName, HarrikFile::kNameSize);
+    for (const HrkMember& m : members) w.Bytes(m.data);
     return true;
 }
 

@@ -6,20 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/kit/byte_writer.h"
+
 namespace kit {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 int16_t Clip(double v) {
     double s = std::nearbyint(v * 32767.0);
@@ -31,34 +23,23 @@ int16_t Clip(double v) {
 }  // namespace
 
 std::vector<uint8_t> BuildSoundFile(const SoundFileSpec& spec) {
-    std::vector<uint8_t> body;
-    Put32(body, spec.form);
-    PutId(body, "fmt ");
-    Put32(body, 16);
-    uint16_t blockAlign = static_cast<uint16_t>(spec.channels * spec.bitsPerSample / 8);
-    Put16(body, spec.formatTag);
-    Put16(body, spec.channels);
-    Put32(body, spec.samplesPerSec);
-    Put32(body, spec.samplesPerSec * blockAlign);
-    Put16(body, blockAlign);
-    Put16(body, spec.bitsPerSample);
+    std::vector<uint8_t> file;
+    ByteWriter w(file);
+    w.Id("RIFF").U32(0);  // the form's size, patched below
+    w.U32(spec.form);
+    const uint16_t blockAlign = static_cast<uint16_t>(spec.channels * spec.bitsPerSample / 8);
+    w.Id("fmt ").U32(16).U16(spec.formatTag).U16(spec.channels).U32(spec.samplesPerSec);
+    w.U32(spec.samplesPerSec * blockAlign).U16(blockAlign).U16(spec.bitsPerSample);
     if (spec.junkBytes) {
-        PutId(body, "LIST");
-        Put32(body, spec.junkBytes);
-        for (uint32_t i = 0; i < spec.junkBytes; ++i) body.push_back(static_cast<uint8_t>('j'));
-        if (spec.junkBytes & 1) body.push_back(0);
+        w.Id("LIST").U32(spec.junkBytes).Fill('j', spec.junkBytes);
+        if (spec.junkBytes & 1) w.U8(0);
     }
     if (!spec.omitData) {
-        PutId(body, "data");
-        uint32_t size = static_cast<uint32_t>(spec.samples.size());
-        Put32(body, spec.dataSizeField ? spec.dataSizeField : size);
-        body.insert(body.end(), spec.samples.begin(), spec.samples.end());
-        if (size & 1) body.push_back(0);
+        const uint32_t size = static_cast<uint32_t>(spec.samples.size());
+        w.Id("data").U32(spec.dataSizeField ? spec.dataSizeField : size).Bytes(spec.samples);
+        if (size & 1) w.U8(0);
     }
-    std::vector<uint8_t> file;
-    PutId(file, "RIFF");
-    Put32(file, static_cast<uint32_t>(body.size()));
-    file.insert(file.end(), body.begin(), body.end());
+    w.PatchU32(4, static_cast<uint32_t>(file.size() - 8));
     return file;
 }
 
@@ -80,7 +61,8 @@ bool WriteSoundFile(const std::string& path, const SoundFileSpec& spec) {
 std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> out;
     out.reserve(samples.size() * 2);
-    for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+    ByteWriter w(out);
+    for (int16_t s : samples) w.U16(static_cast<uint16_t>(s));
     return out;
 }
 

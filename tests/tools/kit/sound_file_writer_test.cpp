@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/base/byte_reader.h"
 #include "platform/sound/riff_file.h"
 #include "tools/kit/sound_file_writer.h"
 
@@ -56,14 +56,11 @@ TEST(SoundFileWriter, RoundTripsBothFormsAndTheirFormats) {
         ReadBack back;
         ASSERT_TRUE(ReadSound(path, back));
         EXPECT_EQ(back.form, c.form);
-        uint16_t tag, channels, blockAlign, bits;
-        uint32_t rate, bytesPerSec;
-        std::memcpy(&tag, back.fmt, 2);
-        std::memcpy(&channels, back.fmt + 2, 2);
-        std::memcpy(&rate, back.fmt + 4, 4);
-        std::memcpy(&bytesPerSec, back.fmt + 8, 4);
-        std::memcpy(&blockAlign, back.fmt + 12, 2);
-        std::memcpy(&bits, back.fmt + 14, 2);
+        ByteReader fmt(back.fmt, sizeof back.fmt);
+        const uint16_t tag = fmt.U16(), channels = fmt.U16();
+        const uint32_t rate = fmt.U32(), bytesPerSec = fmt.U32();
+        const uint16_t blockAlign = fmt.U16(), bits = fmt.U16();
+        ASSERT_TRUE(fmt.ok());
         EXPECT_EQ(tag, 1);
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(rate, c.rate);
