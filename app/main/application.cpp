@@ -263,6 +263,9 @@ int Application::InitView() {
     w.clientWidth = uint32_t(info_->szClient.cx);
     w.clientHeight = uint32_t(info_->szClient.cy);
     w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
+    w.rampDriver = s.rampDriver;
+    w.textureFormat = info_->CurrTextureFormatInfo.ddsd;
+    w.texturesDisabled = info_->bTexturesDisabled ? 1 : 0;
     // A full-screen movie draws on the back buffer the world holds and presents it itself.
     Movies().backBuffer = [](CGameWorld* world) { return static_cast<platform::Surface*>(world->backBuffer); };
     Movies().flip = D3DAppFlip;
