@@ -164,6 +164,20 @@ TEST_F(FrameTest, WindowSizesChosenByTheFrame) {
     info->bIsPrimary = true;
 }
 
+// With no full-screen mode the driver renders at, a full-screen request becomes a window: from
+// a window it keeps the window's size, from full screen it takes the size before full screen.
+TEST_F(FrameTest, FullScreenRequestTurnedIntoAWindowKeepsTheWindowSize) {
+    ASSERT_EQ(Create(), 1);
+    ASSERT_EQ(D3DAppWindow(640, 480), 1) << D3DAppLastErrorString();
+    AcceptDisplayModes({{800, 600, 8}});
+    ASSERT_EQ(D3DAppFullscreen(0), 1) << D3DAppLastErrorString();
+    EXPECT_FALSE(info->bFullscreen);
+    EXPECT_EQ(info->szClient.cx, 640);
+    EXPECT_EQ(info->szClient.cy, 480);
+    EXPECT_EQ(window.ClientSize().cx, 640);
+    EXPECT_TRUE(info->bRenderingIsOK);
+}
+
 TEST_F(FrameTest, WindowedResizesKeepOrRebuildTheBuffers) {
     ASSERT_EQ(Create(), 1);
     ASSERT_EQ(D3DAppWindow(640, 480), 1);
