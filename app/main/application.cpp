@@ -63,7 +63,10 @@ Application::~Application() {
 
 Application* Application::Current() { return current; }
 
-void Application::ReportLastFrameError() { MessageReport("%s", D3DAppLastErrorString()); }
+void Application::ReportLastFrameError() {
+    // An empty text is a failure the frame has shown already.
+    if (const char* text = D3DAppLastErrorString(); *text) MessageReport("%s", text);
+}
 
 bool Application::AppInit(const char* commandLine) {
     renderState_ = D3DAppRenderState{};

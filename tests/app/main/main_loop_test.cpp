@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/frame_state.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
@@ -145,6 +146,19 @@ TEST_F(MainLoop, EachNewDeviceCopiesTheDriverAndTextureStateIntoTheWorld) {
     EXPECT_EQ(world.texturesDisabled, 1u);
     EXPECT_EQ(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
     EXPECT_EQ(world.textureFormat.caps, info.CurrTextureFormatInfo.ddsd.caps);
+}
+
+TEST_F(MainLoop, TheLastFrameErrorIsShownUnlessTheFrameShowedItAlready) {
+    Application app;
+    Start(app, "");
+    MessageReportCapture capture;
+    ASSERT_EQ(D3DAppRenderExtents(31, nullptr, 0), 0);
+    app.ReportLastFrameError();
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(capture.Texts()[0].rfind("The number of clear rectangles exceeded D3DAPP_MAXCLEARRECTS.", 0), 0u);
+    Frame().LastErrorText[0] = '\0';
+    app.ReportLastFrameError();
+    EXPECT_EQ(capture.Texts().size(), 1u);
 }
 
 TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {
