@@ -152,8 +152,10 @@ int ChooseTextureFormats(const std::vector<d3d::TextureFormatDesc>& formats) {
     }
     const int32_t chosen = alpha >= 0 ? alpha : opaque >= 0 ? opaque : palette;
     if (chosen < 0) {
+        // The one failure the frame shows itself; the last error stays empty so that the
+        // caller, which reports the last error, does not show it a second time.
         MessageReport("No Valid Texture formats found for this device!  Exiting!");
-        SetD3DErrorString("No Valid Texture formats found for this device!  Exiting!");
+        Frame().LastErrorText[0] = '\0';
         return 0;
     }
     info.CurrTextureFormat = chosen;
