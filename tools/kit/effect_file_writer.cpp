@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/base/paths.h"
+#include "platform/base/atomic_file.h"
 #include "platform/input/effect_file.h"
 
 std::string FormatEffectFile(const platform::HapticEffectParams& p, const std::string& comment) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/archive/harrik_file.h"
-#include "platform/base/paths.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/runtime.h"
 #include "tools/kit/byte_writer.h"
 
