@@ -3,7 +3,7 @@
 
 #include "platform/base/atomic_file.h"
 #include "tools/datakit/datakit.h"
-#include "tools/kit/airbase_file_writer.h"
+#include "tools/kit/airbase/airbase_file_writer.h"
 
 bool BuildAirbaseData(const DataKitContext& context) {
     std::string sourcePath = context.Source("Missions/airbases.txt");

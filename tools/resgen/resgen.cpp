@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/atomic_file.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/kit/avi_writer.h"
+#include "tools/kit/movie/avi_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

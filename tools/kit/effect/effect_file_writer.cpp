@@ -1,4 +1,4 @@
-#include "tools/kit/effect_file_writer.h"
+#include "tools/kit/effect/effect_file_writer.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/kit/hrk_writer.h"
+#include "tools/kit/archive/hrk_writer.h"
 
 #include <algorithm>
 

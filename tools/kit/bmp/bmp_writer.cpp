@@ -1,4 +1,4 @@
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 
 #include "platform/base/atomic_file.h"
 #include "tools/kit/byte_writer.h"
