@@ -4,7 +4,7 @@
 
 #include "app/report/message_report.h"
 #include "kernel_fixture.h"
-#include "tests/fixtures/archive_fixture.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 

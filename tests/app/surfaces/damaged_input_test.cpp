@@ -7,7 +7,7 @@
 #include "app/surfaces/bitmap_surfaces.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 #include "tools/kit/byte_writer.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 
 #include "platform/video/bmp_image.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 #include "tools/kit/byte_writer.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "tools/kit/translation_table_writer.h"
+#include "tools/kit/translation/translation_table_writer.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "tools/kit/avi_writer.h"
+#include "tools/kit/movie/avi_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -7,8 +7,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cstdio>
 #include <vector>
+
+#include "platform/base/atomic_file.h"
 
 namespace {
 
@@ -168,12 +169,13 @@ bool WriteAvi(const std::string& path, const AviSpec& spec, std::string* error) 
         spec.frames <= 0 || !spec.draw) {
         why = "a movie needs an even size, a frame rate, frames and a drawing";
     } else {
-        std::string temporary = path + ".tmp";
-        if (Build(temporary, spec, why)) {
-            if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+        platform::AtomicFile file(path);
+        if (!file.ok()) {
+            why = "cannot create the file";
+        } else if (Build(file.WritePath(), spec, why)) {
+            if (file.Commit()) return true;
             why = "cannot move the finished file into place";
         }
-        std::remove(temporary.c_str());
     }
     if (error) *error = path + ": " + why;
     return false;

@@ -1,4 +1,4 @@
-#include "tools/kit/mesh_builders.h"
+#include "tools/kit/model/mesh_builders.h"
 
 #include <gtest/gtest.h>
 

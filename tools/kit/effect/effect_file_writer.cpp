@@ -1,8 +1,8 @@
-#include "tools/kit/effect_file_writer.h"
+#include "tools/kit/effect/effect_file_writer.h"
 
 #include <sstream>
 
-#include "platform/base/paths.h"
+#include "platform/base/atomic_file.h"
 #include "platform/input/effect_file.h"
 
 std::string FormatEffectFile(const platform::HapticEffectParams& p, const std::string& comment) {

@@ -1,4 +1,4 @@
-#include "tools/kit/airbase_file_writer.h"
+#include "tools/kit/airbase/airbase_file_writer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,10 @@
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-
+#include "platform/base/atomic_file.h"
 #include "tools/kit/byte_writer.h"
 
 namespace kit {
@@ -48,10 +47,7 @@ bool WriteSoundFile(const std::string& path, const SoundFileSpec& spec) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    if (!platform::WriteFileAtomically(path, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }

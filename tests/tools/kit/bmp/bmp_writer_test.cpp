@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/bmp_image.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
 

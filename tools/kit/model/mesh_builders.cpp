@@ -1,4 +1,4 @@
-#include "tools/kit/mesh_builders.h"
+#include "tools/kit/model/mesh_builders.h"
 
 #include <cmath>
 #include <initializer_list>

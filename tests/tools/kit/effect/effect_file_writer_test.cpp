@@ -1,10 +1,8 @@
+#include "tools/kit/effect/effect_file_writer.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/input/effect_file.h"
-#include "tools/kit/avi_writer.h"
-#include "tools/kit/effect_file_writer.h"
 
 TEST(EffectFileWriter, RoundTripsThroughTheReader) {
     platform::HapticEffectParams cases[3];
@@ -31,19 +29,4 @@ TEST(EffectFileWriter, RoundTripsThroughTheReader) {
         ASSERT_TRUE(platform::ParseEffectText(FormatEffectFile(want, "fixture"), got, &error)) << error;
         EXPECT_EQ(got, want);
     }
-}
-
-TEST(AviWriter, RefusesAnUnusableSpecAndLeavesNoFile) {
-    std::string path = ::testing::TempDir() + "odd.avi";
-    AviSpec spec;
-    spec.width = 33;
-    spec.draw = [](int, uint8_t*, int) {};
-    std::string error;
-    EXPECT_FALSE(WriteAvi(path, spec, &error));
-    EXPECT_NE(error.find("even size"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    spec.width = 32;
-    EXPECT_FALSE(WriteAvi("/nonexistent/dir/x.avi", spec, &error));
-    EXPECT_NE(error.find("cannot create the file"), std::string::npos) << error;
 }

@@ -1,9 +1,9 @@
-#include "tools/kit/hrk_writer.h"
+#include "tools/kit/archive/hrk_writer.h"
 
 #include <algorithm>
 
 #include "app/archive/harrik_file.h"
-#include "platform/base/paths.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/runtime.h"
 #include "tools/kit/byte_writer.h"
 

@@ -1,7 +1,6 @@
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 
-#include <fstream>
-
+#include "platform/base/atomic_file.h"
 #include "tools/kit/byte_writer.h"
 
 bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error) {
@@ -68,9 +67,7 @@ bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error
 bool WriteBmpFile(const std::string& path, const BmpPicture& picture, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!BuildBmp(picture, bytes, error)) return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) {
+    if (!platform::WriteFileAtomically(path, bytes.data(), bytes.size())) {
         error = "cannot write " + path;
         return false;
     }
