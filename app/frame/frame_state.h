@@ -61,9 +61,6 @@ FrameModule& Frame();
 // Releases everything the frame holds and starts from a fresh module (tests).
 void ResetFrameModule();
 
-// Result codes: the display layer's codes stand as they are; the 3-D device's results are
-// folded into a range of their own so one LastError holds either.
-int32_t D3DResultCode(platform::device3d::Result r);
 inline bool D3DFailed(platform::device3d::Result r) { return r != platform::device3d::Result::Ok; }
 
 // Last error text: printf-style (the runtime's bounded subset), cut to fit, with "\r\n" added.

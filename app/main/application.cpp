@@ -198,12 +198,12 @@ int Application::DeviceDestroyCallback(void* context) { return static_cast<Appli
 int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::device3d::Viewport>* out) {
     auto viewport = info_->lpD3D->CreateViewport();
     if (!viewport) {
-        MessageReport("Create D3D viewport failed.\n%s", platform::device3d::ResultText(Result::OutOfMemory));
+        MessageReport("Create D3D viewport failed.\n%s", D3DAppErrorToString(D3DResultCode(Result::OutOfMemory)));
         AppQuit();
         return 0;
     }
     if (Result r = info_->lpD3DDevice->AddViewport(viewport); r != Result::Ok) {
-        MessageReport("Add D3D viewport failed.\n%s", platform::device3d::ResultText(r));
+        MessageReport("Add D3D viewport failed.\n%s", D3DAppErrorToString(D3DResultCode(r)));
         AppQuit();
         return 0;
     }
@@ -218,7 +218,7 @@ int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::
     desc.minZ = 0.0f;
     desc.maxZ = 1.0f;
     if (Result r = viewport->SetViewport2(desc); r != Result::Ok) {
-        MessageReport("SetViewport failed.\n%s", platform::device3d::ResultText(r));
+        MessageReport("SetViewport failed.\n%s", D3DAppErrorToString(D3DResultCode(r)));
         AppQuit();
         return 0;
     }
