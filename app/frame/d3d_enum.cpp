@@ -42,45 +42,64 @@ void DDEnumCallback(const FrameDisplayDeviceInfo& display) {
     if (!f.bListEmulationOnly && (driverCaps.caps & platform::kDisplayCaps3D) &&
         (driverCaps.surfaceCaps & platform::kCapsTexture))
         f.appState->hardware3D = 1;
-    for (const DeviceInfo& driver : platform::device3d::EnumerateDevices()) D3DListCallback(display, driver);
+    std::vector<FrameListedDriver> drivers;
+    for (const DeviceInfo& driver : platform::device3d::EnumerateDevices()) drivers.push_back(ListedDriver(driver));
+    ListDisplayDeviceDrivers(display, drivers);
 }
 
 }  // namespace
 
-void D3DListCallback(const FrameDisplayDeviceInfo& display, const DeviceInfo& driver) {
+FrameListedDriver ListedDriver(const DeviceInfo& device) {
+    return FrameListedDriver{&device.guid, device.kind, device.description, device.name, &device.hardware,
+                             &device.emulation};
+}
+
+void ListDisplayDeviceDrivers(const FrameDisplayDeviceInfo& display, const std::vector<FrameListedDriver>& drivers) {
+    for (const FrameListedDriver& driver : drivers)
+        if (!D3DListCallback(display, driver)) return;
+}
+
+bool D3DListCallback(const FrameDisplayDeviceInfo& display, const FrameListedDriver& driver) {
     FrameModule& f = Frame();
     AppState& app = *f.appState;
+    if (!driver.guid || !driver.hardware || !driver.emulation) return false;
     // The table holds ten entries; drivers listed after it is full are left out.
-    if (app.driverCount >= kAppMaxDrivers) return;
-    const bool hardware = driver.hardware.flags != 0;
+    if (app.driverCount >= kAppMaxDrivers) return true;
+    const bool hardware = driver.hardware->flags != 0;
     AppDriverEntry entry;
-    entry.d3dGuid = driver.guid;
+    entry.d3dGuid = *driver.guid;
     entry.isHardware = hardware ? 1 : 0;
-    entry.desc = hardware ? driver.hardware : driver.emulation;
-    int rank = 0;
+    entry.desc = hardware ? *driver.hardware : *driver.emulation;
     if (display.guid) {
-        if (!hardware || f.bListEmulationOnly) return;
+        if (!hardware || f.bListEmulationOnly) return true;
         entry.ddGuid = *display.guid;
         entry.hasDdGuid = true;
         CopyName(entry.name, sizeof entry.name, display.description);
-        const int32_t index = app.driverCount;
-        TakeRank(kRankHardware, index, &f.bestRank, &app.bestDriver);
+        TakeRank(kRankHardware, app.driverCount, &f.bestRank, &app.bestDriver);
+        app.driverTable[app.driverCount++] = entry;
+        return true;
+    }
+    int rank = 0;
+    if (hardware) {
+        CopyName(entry.name, sizeof entry.name, platform::Utf8ToCp1251("Первичный 3D видеоадаптер"));
+        rank = kRankHardware;
+    } else if (driver.kind == DeviceKind::RgbEmulation) {
+        return true;
+    } else if (driver.kind == DeviceKind::RampEmulation) {
+        CopyName(entry.name, sizeof entry.name, platform::Utf8ToCp1251("Ramp Software эмуляция"));
+        rank = kRankRamp;
+    } else if (driver.kind == DeviceKind::MmxEmulation) {
+        CopyName(entry.name, sizeof entry.name, platform::Utf8ToCp1251("MMX программная эмуляц."));
+        rank = kRankMmx;
     } else {
-        if (hardware) {
-            CopyName(entry.name, sizeof entry.name, platform::Utf8ToCp1251("Первичный 3D видеоадаптер"));
-            rank = kRankHardware;
-        } else if (driver.kind == DeviceKind::MmxEmulation) {
-            CopyName(entry.name, sizeof entry.name, platform::Utf8ToCp1251("MMX программная эмуляц."));
-            rank = kRankMmx;
-        } else {
-            CopyName(entry.name, sizeof entry.name, driver.description);
-        }
-        if (rank) {
-            TakeRank(rank, app.driverCount, &f.bestRank, &app.bestDriver);
-            TakeRank(rank, app.driverCount, &f.primaryRank, &app.defaultDriver);
-        }
+        CopyName(entry.name, sizeof entry.name, driver.description);
+    }
+    if (rank) {
+        TakeRank(rank, app.driverCount, &f.bestRank, &app.bestDriver);
+        TakeRank(rank, app.driverCount, &f.primaryRank, &app.defaultDriver);
     }
     app.driverTable[app.driverCount++] = entry;
+    return true;
 }
 
 int D3DAppEnumDevices(uint32_t flags) {

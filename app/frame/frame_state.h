@@ -104,7 +104,19 @@ struct FrameDisplayDeviceInfo {
     const platform::device3d::Guid* guid = nullptr;  // null: the primary display
     const char* description = "";
 };
-void D3DListCallback(const FrameDisplayDeviceInfo& display, const platform::device3d::DeviceInfo& driver);
+// One 3-D driver as the listing hands it over; a null pointer is a part the listing left out.
+struct FrameListedDriver {
+    const platform::device3d::Guid* guid = nullptr;
+    platform::device3d::DeviceKind kind = platform::device3d::DeviceKind::Hardware;
+    std::string description, name;
+    const platform::device3d::DeviceDesc* hardware = nullptr;
+    const platform::device3d::DeviceDesc* emulation = nullptr;
+};
+FrameListedDriver ListedDriver(const platform::device3d::DeviceInfo& device);
+// Takes one driver into the application's table; false when it ends the device's listing.
+bool D3DListCallback(const FrameDisplayDeviceInfo& display, const FrameListedDriver& driver);
+// The drivers of one display device in order, until one ends the listing.
+void ListDisplayDeviceDrivers(const FrameDisplayDeviceInfo& display, const std::vector<FrameListedDriver>& drivers);
 
 // 3-D device steps.
 int CreateD3D();

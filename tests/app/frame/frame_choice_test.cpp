@@ -6,6 +6,7 @@
 #include "app/kernel/app_state.h"
 #include "app/report/message_report.h"
 #include "gtest/gtest.h"
+#include "platform/video/code_page.h"
 
 namespace {
 
@@ -192,11 +193,11 @@ TEST_F(FrameChoice, ListingRanksAndSecondaryDevices) {
     const FrameDisplayDeviceInfo primary{nullptr, "Primary"};
     const FrameDisplayDeviceInfo card{&cardGuid, "3-D card with a long name"};
 
-    D3DListCallback(primary, mmx);
-    D3DListCallback(card, mmx);  // software drivers of a secondary device are left out
-    D3DListCallback(card, hw);
-    D3DListCallback(primary, hw);
-    D3DListCallback(primary, hw);
+    D3DListCallback(primary, ListedDriver(mmx));
+    D3DListCallback(card, ListedDriver(mmx));  // software drivers of a secondary device are left out
+    D3DListCallback(card, ListedDriver(hw));
+    D3DListCallback(primary, ListedDriver(hw));
+    D3DListCallback(primary, ListedDriver(hw));
     ASSERT_EQ(app.driverCount, 4);
     EXPECT_EQ(app.defaultDriver, 2);  // the first hardware driver of the primary display
     EXPECT_EQ(app.bestDriver, 1);     // the card came first with rank 3
@@ -205,8 +206,55 @@ TEST_F(FrameChoice, ListingRanksAndSecondaryDevices) {
     EXPECT_EQ(*app.driverTable[1].ddGuidPtr(), cardGuid);
 
     // The table holds ten entries; further drivers are left out.
-    for (int i = 0; i < 10; ++i) D3DListCallback(primary, mmx);
+    for (int i = 0; i < 10; ++i) D3DListCallback(primary, ListedDriver(mmx));
     EXPECT_EQ(app.driverCount, kAppMaxDrivers);
+}
+
+// The device offers no Ramp or RGB emulation and always lists whole drivers, so the rules for
+// them run on a listing made here.
+TEST_F(FrameChoice, ListingRampRgbAndDriversWithPartsMissing) {
+    d3d::DeviceDesc emulation, none;
+    d3d::Guid guids[5];
+    for (int i = 0; i < 5; ++i) guids[i].bytes[0] = uint8_t(i + 1);
+    auto driver = [&](int i, d3d::DeviceKind kind, const char* description) {
+        return FrameListedDriver{&guids[i], kind, description, "name", &none, &emulation};
+    };
+    const FrameDisplayDeviceInfo primary{nullptr, "Primary"};
+    const FrameListedDriver ramp = driver(0, d3d::DeviceKind::RampEmulation, "ramp");
+    const FrameListedDriver rgb = driver(1, d3d::DeviceKind::RgbEmulation, "rgb");
+    const FrameListedDriver mmx = driver(2, d3d::DeviceKind::MmxEmulation, "mmx");
+
+    // The RGB emulation is left out on the primary display; Ramp has a rank, below MMX's.
+    app.defaultDriver = app.bestDriver = -1;
+    ListDisplayDeviceDrivers(primary, {rgb, ramp});
+    ASSERT_EQ(app.driverCount, 1);
+    EXPECT_STREQ(app.driverTable[0].name, platform::Utf8ToCp1251("Ramp Software эмуляция").c_str());
+    EXPECT_EQ(app.driverTable[0].d3dGuid, guids[0]);
+    EXPECT_EQ(app.driverTable[0].isHardware, 0u);
+    EXPECT_EQ(app.defaultDriver, 0);
+    EXPECT_EQ(app.bestDriver, 0);
+    ListDisplayDeviceDrivers(primary, {rgb, mmx});
+    ASSERT_EQ(app.driverCount, 2);
+    EXPECT_EQ(app.defaultDriver, 1);
+    EXPECT_EQ(app.bestDriver, 1);
+
+    // A driver without its GUID or either description ends its device's listing.
+    struct Case {
+        const char* name;
+        FrameListedDriver broken;
+    } cases[] = {
+        {"no GUID", FrameListedDriver{nullptr, d3d::DeviceKind::MmxEmulation, "x", "x", &none, &emulation}},
+        {"no hardware description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", nullptr, &emulation}},
+        {"no emulation description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", &none, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.driverCount = 0;
+        EXPECT_FALSE(D3DListCallback(primary, c.broken));
+        ListDisplayDeviceDrivers(primary, {ramp, c.broken, mmx});
+        ASSERT_EQ(app.driverCount, 1);
+        EXPECT_EQ(app.driverTable[0].d3dGuid, guids[0]);
+    }
 }
 
 TEST_F(FrameChoice, TextureFormatPreferences) {
