@@ -1,3 +1,4 @@
+// The frame's result codes and its texts: the readable text of a code and the last error.
 #include <cstring>
 
 #include "app/frame/frame_state.h"
@@ -10,31 +11,6 @@ namespace {
 constexpr uint32_t kD3DResultBase = 0x8A570000u;
 constexpr uint32_t kD3DResultLast = uint32_t(platform::device3d::Result::ZBufferMismatch);
 
-FrameModule& Module() {
-    static FrameModule module;
-    return module;
-}
-
-}  // namespace
-
-FrameModule& Frame() { return Module(); }
-
-void ResetFrameModule() {
-    FrameModule& f = Module();
-    ReleaseAllTextures();
-    ReleaseSurfacesAndDevice();
-    f.info.lpD3DViewport.reset();
-    f.info.lpD3D.reset();
-    f.info.lpDD.reset();
-    f = FrameModule{};
-}
-
-int32_t D3DResultCode(platform::device3d::Result r) {
-    if (r == platform::device3d::Result::Ok) return 0;
-    return int32_t(kD3DResultBase | uint32_t(r));
-}
-
-namespace {
 
 // A 3-D device result as text: the device's own codes by their names, the codes it shares with
 // the display layer (bad arguments, no memory, a lost surface) in the display layer's words.
@@ -58,6 +34,11 @@ const char* D3DResultName(platform::device3d::Result r) {
 }
 
 }  // namespace
+
+int32_t D3DResultCode(platform::device3d::Result r) {
+    if (r == platform::device3d::Result::Ok) return 0;
+    return int32_t(kD3DResultBase | uint32_t(r));
+}
 
 const char* D3DAppErrorToString(int32_t code) {
     if (const char* text = platform::VideoResultText(code)) return text;
@@ -87,7 +68,3 @@ int FrameFail(int32_t code, const char* format) {
 }
 
 const char* D3DAppLastErrorString() { return Frame().LastErrorText; }
-
-void D3DAppUseAppState(AppState* state) { Frame().appState = state; }
-
-void D3DAppSetRestoreObjectSurfaces(int (*restore)()) { Frame().restoreObjectSurfaces = restore; }

@@ -68,32 +68,40 @@ const char* SetD3DErrorString(const char* format, ...) __attribute__((format(pri
 // Records the code and the text "<format with %s = readable code>" in one step.
 int FrameFail(int32_t code, const char* format);
 
-// Defaults, callbacks, choice rules, dirty rectangles and window sizes.
+// Defaults and the application's device callbacks.
 void ResetD3DFrameDefaults();
 int CallReleaseObjects();
 int CallRestoreObjects(int32_t width, int32_t height);
+
+// Driver and mode choice.
 int VerifyDriverForMode(int32_t* driver, int32_t* mode);
 int PickDriverForDepth(int32_t* driver, uint32_t depthFlags);
 int PickFullscreenMode(int32_t* mode, uint32_t depthFlags);
 int MarkCompatibleModes(int32_t driver);
 bool DriverRendersAt(int32_t driver, int32_t bpp);
+
+// Dirty rectangles.
 void ResetDirtyRects();
 void CopyRectList(FrameRectList* out, int32_t count, const platform::Rect* rects);
 void MergeDirtyRects(FrameRectList* out, const FrameRectList& list1, const FrameRectList& list2);
+
+// The window's client area.
 void SizeWindowToClient(platform::Window* window, int32_t width, int32_t height, bool fromFullscreen);
 void GetClientScreenRect(platform::Window* window);
 
-// Display side: modes, buffers, palette, Z buffer, co-operative level.
+// Display modes and the co-operative level.
 int EnumDisplayModes();
 void AcceptDisplayModes(const std::vector<platform::DisplayMode>& modes);
 int GetDesktopMode();
+int SetCoopLevel(platform::Window* window, bool fullscreen);
+int SetDisplayMode(int32_t width, int32_t height, int32_t depth);
+int RestoreDisplayMode();
+
+// Rendering surfaces: buffers, palette, Z buffer.
 int CreateBuffers(platform::Window* window, int32_t width, int32_t height, int32_t depth, bool fullscreen);
 int CreatePrimaryPalette();
 int CreateZBuffer(int32_t width, int32_t height, int32_t driver);
 int ClearBuffers();
-int SetCoopLevel(platform::Window* window, bool fullscreen);
-int SetDisplayMode(int32_t width, int32_t height, int32_t depth);
-int RestoreDisplayMode();
 platform::VideoResult CreateSurfaceMem(platform::SurfaceDesc desc, std::shared_ptr<platform::Surface>* out);
 platform::VideoResult GetSurfDesc(platform::SurfaceDesc* desc, platform::Surface* surface);
 // Device, Z buffer, palette, clipper, back buffer, front buffer, in that order.

@@ -1,27 +1,15 @@
-// The frame's rules on made-up devices: driver and mode choice, dirty rectangles, the listing's
-// ranks, the display-mode list, the texture-format choice and the error texts.
+// The driver and mode choice on made-up drivers and modes.
 #include <string>
+#include <vector>
 
-#include "app/frame/frame_state.h"
-#include "app/kernel/app_state.h"
-#include "app/report/message_report.h"
-#include "gtest/gtest.h"
-#include "platform/video/code_page.h"
+#include "frame_fixture.h"
 
 namespace {
 
 namespace d3d = platform::device3d;
 
-class FrameChoice : public ::testing::Test {
+class FrameChoice : public FrameRules {
 protected:
-    void SetUp() override {
-        ResetFrameModule();
-        D3DAppUseAppState(&app);
-    }
-    void TearDown() override { ResetFrameModule(); }
-
-    D3DAppInfo& Info() { return Frame().info; }
-
     void AddDriver(uint32_t renderDepths, uint8_t id) {
         D3DAppDriver& d = Info().Driver[Info().NumDrivers++];
         d.Desc.renderDepths = renderDepths;
@@ -39,8 +27,6 @@ protected:
         const int ok = VerifyDriverForMode(&driver, &mode);
         return {ok, driver, mode, D3DAppLastErrorString()};
     }
-
-    AppState app;
 };
 
 constexpr uint32_t k16 = d3d::kDepth16, k8 = d3d::kDepth8, k32 = d3d::kDepth32;
@@ -128,223 +114,3 @@ TEST_F(FrameChoice, RequestedDriverWinsAmongCandidates) {
     EXPECT_EQ(d, D3DAPP_NONE);
 }
 
-TEST_F(FrameChoice, ModeListSortedWith640x480x16Current) {
-    SetModes({{640, 400, 16}, {640, 480, 16}, {1024, 768, 16}, {800, 600, 32}, {1280, 1024, 32}});
-    ASSERT_EQ(Info().NumModes, 4);
-    EXPECT_EQ(Info().Mode[0].bpp, 32);
-    EXPECT_EQ(Info().Mode[1].w, 1024);  // 1024 x 768 is taken
-    EXPECT_EQ(Info().Mode[Info().CurrMode].h, 480);
-    EXPECT_EQ(Info().CurrModeInfo.h, 480);
-    SetModes({{320, 240, 16}, {800, 600, 16}, {800, 600, 8}});
-    EXPECT_EQ(Info().CurrMode, 0);
-    EXPECT_EQ(Info().CurrModeInfo.w, 800);
-    EXPECT_EQ(Info().CurrModeInfo.bpp, 16);
-    // More than fifty acceptable modes: the list stops at fifty.
-    std::vector<platform::DisplayMode> many;
-    for (int i = 0; i < 60; ++i) many.push_back({320 + i, 240, 16});
-    SetModes(many);
-    EXPECT_EQ(Info().NumModes, D3DAPP_MAXMODES);
-}
-
-TEST_F(FrameChoice, MergingDirtyRectangles) {
-    struct Case {
-        const char* name;
-        std::vector<platform::Rect> list1, list2, want;
-    } cases[] = {
-        {"touching corners merge", {{0, 0, 10, 10}}, {{10, 10, 20, 20}}, {{0, 0, 20, 20}}},
-        {"a gap keeps two", {{0, 0, 10, 10}}, {{11, 0, 20, 10}}, {{0, 0, 10, 10}, {11, 0, 20, 10}}},
-        {"a flat list-1 entry is ignored", {{0, 5, 0, 9}}, {{30, 30, 40, 40}}, {{30, 30, 40, 40}}},
-        {"the same entry in list 2 takes part", {}, {{0, 5, 0, 9}, {0, 0, 4, 5}}, {{0, 0, 4, 9}}},
-        {"inverted entries drop out", {{5, 5, 1, 1}}, {{9, 9, 2, 20}}, {}},
-        {"a chain folds into one", {{0, 0, 5, 5}, {20, 0, 25, 5}}, {{4, 0, 21, 5}}, {{0, 0, 25, 5}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FrameRectList a, b, out;
-        CopyRectList(&a, int32_t(c.list1.size()), c.list1.data());
-        CopyRectList(&b, int32_t(c.list2.size()), c.list2.data());
-        MergeDirtyRects(&out, a, b);
-        ASSERT_EQ(out.count, int32_t(c.want.size()));
-        for (size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(out.rects[i], c.want[i]);
-    }
-    // Thirty-one separate rectangles become their bounding box.
-    FrameRectList a, b, out;
-    for (int i = 0; i < 30; ++i) a.rects[i] = {i * 10, 1, i * 10 + 5, 6};
-    a.count = 30;
-    b.rects[0] = {400, 100, 410, 200};
-    b.count = 1;
-    MergeDirtyRects(&out, a, b);
-    ASSERT_EQ(out.count, 1);
-    EXPECT_EQ(out.rects[0], (platform::Rect{0, 1, 410, 200}));
-}
-
-TEST_F(FrameChoice, ListingRanksAndSecondaryDevices) {
-    d3d::DeviceInfo hw;
-    hw.kind = d3d::DeviceKind::Hardware;
-    hw.hardware.flags = 1;
-    hw.hardware.colorModel = d3d::kColorModelRgb;
-    hw.guid.bytes[0] = 1;
-    d3d::DeviceInfo mmx;
-    mmx.kind = d3d::DeviceKind::MmxEmulation;
-    mmx.guid.bytes[0] = 2;
-    mmx.description = "mmx";
-    d3d::Guid cardGuid;
-    cardGuid.bytes[0] = 0x77;
-    const FrameDisplayDeviceInfo primary{nullptr, "Primary"};
-    const FrameDisplayDeviceInfo card{&cardGuid, "3-D card with a long name"};
-
-    D3DListCallback(primary, ListedDriver(mmx));
-    D3DListCallback(card, ListedDriver(mmx));  // software drivers of a secondary device are left out
-    D3DListCallback(card, ListedDriver(hw));
-    D3DListCallback(primary, ListedDriver(hw));
-    D3DListCallback(primary, ListedDriver(hw));
-    ASSERT_EQ(app.driverCount, 4);
-    EXPECT_EQ(app.defaultDriver, 2);  // the first hardware driver of the primary display
-    EXPECT_EQ(app.bestDriver, 1);     // the card came first with rank 3
-    EXPECT_STREQ(app.driverTable[1].name, "3-D card with a long name");
-    ASSERT_NE(app.driverTable[1].ddGuidPtr(), nullptr);
-    EXPECT_EQ(*app.driverTable[1].ddGuidPtr(), cardGuid);
-
-    // The table holds ten entries; further drivers are left out.
-    for (int i = 0; i < 10; ++i) D3DListCallback(primary, ListedDriver(mmx));
-    EXPECT_EQ(app.driverCount, kAppMaxDrivers);
-}
-
-// The device offers no Ramp or RGB emulation and always lists whole drivers, so the rules for
-// them run on a listing made here.
-TEST_F(FrameChoice, ListingRampRgbAndDriversWithPartsMissing) {
-    d3d::DeviceDesc emulation, none;
-    d3d::Guid guids[5];
-    for (int i = 0; i < 5; ++i) guids[i].bytes[0] = uint8_t(i + 1);
-    auto driver = [&](int i, d3d::DeviceKind kind, const char* description) {
-        return FrameListedDriver{&guids[i], kind, description, "name", &none, &emulation};
-    };
-    const FrameDisplayDeviceInfo primary{nullptr, "Primary"};
-    const FrameListedDriver ramp = driver(0, d3d::DeviceKind::RampEmulation, "ramp");
-    const FrameListedDriver rgb = driver(1, d3d::DeviceKind::RgbEmulation, "rgb");
-    const FrameListedDriver mmx = driver(2, d3d::DeviceKind::MmxEmulation, "mmx");
-
-    // The RGB emulation is left out on the primary display; Ramp has a rank, below MMX's.
-    app.defaultDriver = app.bestDriver = -1;
-    ListDisplayDeviceDrivers(primary, {rgb, ramp});
-    ASSERT_EQ(app.driverCount, 1);
-    EXPECT_STREQ(app.driverTable[0].name, platform::Utf8ToCp1251("Ramp Software эмуляция").c_str());
-    EXPECT_EQ(app.driverTable[0].d3dGuid, guids[0]);
-    EXPECT_EQ(app.driverTable[0].isHardware, 0u);
-    EXPECT_EQ(app.defaultDriver, 0);
-    EXPECT_EQ(app.bestDriver, 0);
-    ListDisplayDeviceDrivers(primary, {rgb, mmx});
-    ASSERT_EQ(app.driverCount, 2);
-    EXPECT_EQ(app.defaultDriver, 1);
-    EXPECT_EQ(app.bestDriver, 1);
-
-    // A driver without its GUID or either description ends its device's listing.
-    struct Case {
-        const char* name;
-        FrameListedDriver broken;
-    } cases[] = {
-        {"no GUID", FrameListedDriver{nullptr, d3d::DeviceKind::MmxEmulation, "x", "x", &none, &emulation}},
-        {"no hardware description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", nullptr, &emulation}},
-        {"no emulation description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", &none, nullptr}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        app.driverCount = 0;
-        EXPECT_FALSE(D3DListCallback(primary, c.broken));
-        ListDisplayDeviceDrivers(primary, {ramp, c.broken, mmx});
-        ASSERT_EQ(app.driverCount, 1);
-        EXPECT_EQ(app.driverTable[0].d3dGuid, guids[0]);
-    }
-}
-
-TEST_F(FrameChoice, TextureFormatPreferences) {
-    using F = d3d::TextureFormatDesc;
-    const F f565{platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
-    const F f555{platform::PixelFormat::Rgb555, false, false, 16, 0x7C00, 0x03E0, 0x001F, 0};
-    const F f4444{platform::PixelFormat::Argb4444, false, true, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
-    const F pal8{platform::PixelFormat::Pal8, true, false, 8, 0, 0, 0, 0};
-    struct Case {
-        const char* name;
-        bool hardware;
-        std::vector<F> formats;
-        int32_t alpha, opaque, palette, current;
-    } cases[] = {
-        {"5-6-5 after 5-5-5", false, {f555, f565}, -1, 1, -1, 1},
-        {"5-6-5 before 5-5-5", false, {f565, f555}, -1, 0, -1, 0},
-        {"4-4-4-4 is current", false, {f565, f4444}, 1, 0, -1, 1},
-        {"palettised only on software", false, {pal8}, -1, -1, 0, 0},
-        {"palettised skipped on hardware", true, {pal8, f555}, -1, 0, -1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Info().CurrDriverInfo.bIsHardware = c.hardware;
-        ASSERT_EQ(ChooseTextureFormats(c.formats), 1);
-        EXPECT_EQ(app.alphaTextureFormat, c.alpha);
-        EXPECT_EQ(app.opaqueTextureFormat, c.opaque);
-        EXPECT_EQ(app.paletteTextureFormat, c.palette);
-        EXPECT_EQ(Info().CurrTextureFormat, c.current);
-    }
-    EXPECT_EQ(Info().TextureFormat[0].RedBPP, 5);
-    EXPECT_EQ(Info().TextureFormat[0].GreenBPP, 5);
-
-    // None usable: reported at once, and the step fails; the last error is left empty, so the
-    // caller's report of it does not show the text again.
-    MessageReportCapture capture;
-    Info().CurrDriverInfo.bIsHardware = true;
-    SetD3DErrorString("an earlier failure");
-    EXPECT_EQ(ChooseTextureFormats({pal8}), 0);
-    ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_EQ(capture.Texts()[0].rfind("No Valid Texture formats found for this device!  Exiting!", 0), 0u);
-    EXPECT_STREQ(D3DAppLastErrorString(), "");
-
-    // A device listing more than fifty formats: the table stops at fifty.
-    std::vector<F> many(60, f565);
-    ASSERT_EQ(ChooseTextureFormats(many), 1);
-    EXPECT_EQ(Info().NumTextureFormats, D3DAPP_MAXTEXTUREFORMATS);
-}
-
-TEST_F(FrameChoice, ErrorTexts) {
-    EXPECT_STREQ(D3DAppErrorToString(0), "No error.");
-    EXPECT_STREQ(D3DAppErrorToString(platform::kErrSurfaceLost),
-                 "Access to this surface is being refused because the surface memory is gone. The DirectDrawSurface "
-                 "object representing this surface should have Restore called on it.");
-    EXPECT_STREQ(D3DAppErrorToString(platform::kErrInvalidArg),
-                 "One or more of the parameters passed to the function are incorrect.");
-    // The 3-D device's codes by their names; those it shares with the display layer in its words.
-    const std::pair<d3d::Result, const char*> device[] = {
-        {d3d::Result::TextureLoadFailed, "D3DERR_TEXTURE_LOAD_FAILED"},
-        {d3d::Result::SceneInScene, "D3DERR_SCENE_IN_SCENE"},
-        {d3d::Result::SceneNotInScene, "D3DERR_SCENE_NOT_IN_SCENE"},
-        {d3d::Result::NoViewport, "D3DERR_NOCURRENTVIEWPORT"},
-        {d3d::Result::InvalidHandle, "D3DERR_INVALIDHANDLE"},
-        {d3d::Result::ZBufferMismatch, "D3DERR_ZBUFFER_MISMATCH"},
-        {d3d::Result::InvalidParams, "One or more of the parameters passed to the function are incorrect."},
-        {d3d::Result::Unsupported, "Action not supported."},
-        {d3d::Result::OutOfMemory, "DirectDraw does not have enough memory to perform the operation."},
-        {d3d::Result::SurfaceLost, D3DAppErrorToString(platform::kErrSurfaceLost)},
-        {d3d::Result::OutOfVideoMemory, D3DAppErrorToString(platform::kErrOutOfVideoMemory)},
-    };
-    for (const auto& [result, text] : device) EXPECT_STREQ(D3DAppErrorToString(D3DResultCode(result)), text);
-    EXPECT_STREQ(D3DAppErrorToString(12345), "Unrecognized error value.");
-    EXPECT_STREQ(D3DAppErrorToString(D3DResultCode(d3d::Result::Ok) | int32_t(0x8A57FFFF)),
-                 "Unrecognized error value.");
-
-    // A text longer than the buffer is cut, and still ends with its line break.
-    const std::string longText(400, 'x');
-    const std::string got = SetD3DErrorString("%s", longText.c_str());
-    EXPECT_EQ(got.size(), 255u);
-    EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
-}
-
-TEST_F(FrameChoice, CallbacksCountSoDestroyMatchesCreate) {
-    static int destroys = 0;
-    destroys = 0;
-    Frame().createCallback = [](int, int, std::shared_ptr<d3d::Viewport>*, void*) { return 0; };
-    Frame().destroyCallback = [](void*) { return ++destroys, 1; };
-    EXPECT_EQ(CallRestoreObjects(10, 10), 0);  // counted although it failed
-    EXPECT_EQ(CallReleaseObjects(), 1);
-    EXPECT_EQ(CallReleaseObjects(), 1);  // nothing left to undo
-    EXPECT_EQ(destroys, 1);
-    ResetD3DFrameDefaults();
-    EXPECT_EQ(Frame().nCreateCallbacks, 0);
-}
