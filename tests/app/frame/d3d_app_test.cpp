@@ -8,23 +8,19 @@ namespace {
 
 namespace d3d = platform::device3d;
 
-uint16_t PixelAt(platform::Surface& s, int x, int y) {
+// The value stored at (x, y) of a surface whose values are T wide.
+template <typename T>
+T ValueAt(platform::Surface& s, int x, int y) {
     platform::SurfaceDesc d;
     EXPECT_EQ(s.Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
-    uint16_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + 2 * x, 2);
+    T v;
+    std::memcpy(&v, d.pixels + y * d.pitch + int(sizeof(T)) * x, sizeof(T));
     s.Unlock();
     return v;
 }
 
-uint32_t ZAt(platform::Surface& s, int x, int y) {
-    platform::SurfaceDesc d;
-    EXPECT_EQ(s.Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
-    uint32_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + 4 * x, 4);
-    s.Unlock();
-    return v;
-}
+uint16_t PixelAt(platform::Surface& s, int x, int y) { return ValueAt<uint16_t>(s, x, y); }
+uint32_t ZAt(platform::Surface& s, int x, int y) { return ValueAt<uint32_t>(s, x, y); }
 
 void Fill(platform::Surface& s, uint32_t value) {
     platform::BltFx fx;
