@@ -161,6 +161,9 @@ int D3DAppPause(bool pause);
 platform::VideoResult D3DAppCreateSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::Surface>* out);
 const char* D3DAppLastErrorString();
 const char* D3DAppErrorToString(int32_t code);
+// Result codes: the display layer's codes stand as they are; the 3-D device's results are
+// folded into a range of their own, so that one code (and D3DAppErrorToString) takes either.
+int32_t D3DResultCode(platform::device3d::Result r);
 
 // The frame's part of the window procedure. Returns 0 only when a resize failed; with *stop set
 // the caller returns *result without its own processing.

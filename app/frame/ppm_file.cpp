@@ -8,6 +8,7 @@
 
 #include "app/frame/frame_state.h"
 #include "platform/base/byte_reader.h"
+#include "platform/base/paths.h"
 #include "platform/base/settings.h"
 
 namespace {
@@ -206,7 +207,7 @@ std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, c
     desc.height = header.height;
     desc.format = format.Desc.format;
     std::shared_ptr<platform::Surface> surface;
-    platform::VideoResult r = dd ? dd->CreateSurface(desc, &surface) : platform::kErrInvalidArg;
+    platform::VideoResult r = dd ? CreateSurfaceMem(desc, &surface) : platform::kErrInvalidArg;
     if (platform::Failed(r)) {
         FrameFail(r, "CreateSurface for texture failed (loadtex).\n%s");
         return nullptr;
@@ -262,12 +263,13 @@ std::FILE* OpenOnSearchPath(const char* name, const char* mode) {
     FrameModule& f = Frame();
     if (!name || !*name) return nullptr;
     if (!f.searchPathBuilt) BuildSearchPath();
-    if (std::FILE* file = std::fopen(name, mode)) return file;
+    // Each candidate is a game path: below the data root unless absolute, '\' and any case.
+    if (std::FILE* file = std::fopen(platform::ResolveGamePath(name).c_str(), mode)) return file;
     for (const std::string& entry : f.searchPath) {
-        const std::string path = entry + "/" + name;
+        const std::string path = entry + "\\" + name;
         // A path longer than the combining buffer would be cut into another name: skip it.
         if (path.size() > kMaxPathLength) continue;
-        if (std::FILE* file = std::fopen(path.c_str(), mode)) return file;
+        if (std::FILE* file = std::fopen(platform::ResolveGamePath(path).c_str(), mode)) return file;
     }
     return nullptr;
 }

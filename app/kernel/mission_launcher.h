@@ -29,8 +29,9 @@ public:
 
 private:
     bool DeletePending(const CProcess* process) const;
-    // Makes a setup process and sends it `command`; false when no factory is registered.
-    bool StartSetup(uint32_t command);
+    // Makes a setup process and sends it `command`; without a factory it reports, and the
+    // command goes out all the same, to no one.
+    void StartSetup(uint32_t command);
 
     PtrList<CProcess> deleteList_;
 };

@@ -399,34 +399,32 @@ void CSoundObject::LoadEngineSet(const char* const names[4]) {
     for (int slot : {0, 2, 3, 1}) LoadSFX(slot);
 }
 
+void CSoundObject::PlaySlotSound(const SlotSoundId& entry, uint32_t id) {
+    switch (entry.action) {
+        case SlotAction::Play: PlaySFX(entry.slot + static_cast<int>(id - entry.firstId), 0, 0, 0); break;
+        case SlotAction::PlayPair: PlayPair(entry.slot, entry.second); break;
+        case SlotAction::Stop: StopSFX(entry.slot); break;
+        case SlotAction::StopPair:
+            StopSFX(entry.slot);
+            StopSFX(entry.second);
+            break;
+    }
+}
+
 void CSoundObject::HandleSound(const PostedMessage& m) {
     const uint32_t id = m.id;
+    if (const SlotSoundId* entry = FindSlotSoundId(id)) return PlaySlotSound(*entry, id);
     auto play = [this](int slot) { PlaySFX(slot, 0, 0, 0); };
     auto stopRange = [this](int from, int to) {
         // Empty slots (an engine set not loaded) are not stopped: there is nothing to stop.
         for (int slot = from; slot <= to; ++slot)
             if (slots_[slot].buffer) StopSFX(slot);
     };
-    if (id >= 27 && id <= 32) return play(20 + static_cast<int>(id - 27));
-    if (id >= 105 && id <= 113) return play(37 + static_cast<int>(id - 105));
     switch (id) {
-        case 0: play(27); break;
-        case 1: PlayPair(4, 5); break;
-        case 2: StopSFX(4); StopSFX(5); break;
-        case 3: PlayPair(6, 7); break;
-        case 4: StopSFX(6); StopSFX(7); break;
-        case 8: play(12); break;
-        case 9: play(13); break;
         case 10:
             PlaySFX(19, 0, 0, FloatVolume(m.p2));
             Attenuate(0, IntWord(m.p1));
             break;
-        case 15: play(26); break;
-        case 18: PlayPair(15, 16); break;
-        case 19: PlayPair(10, 11); break;
-        case 20: play(31); break;
-        case 25: play(30); break;
-        case 26: play(29); break;
         case 40:
             StopSFX(0);
             StopSFX(1);
@@ -464,37 +462,25 @@ void CSoundObject::HandleSound(const PostedMessage& m) {
             StopSFX(19);
             break;
         case 52: PlaySFX(19, 0, 0, IntWord(m.p1)); break;
-        case 53: play(17); break;
         case 54: Attenuate(0, Volume(static_cast<double>(WordFloat(m.p2)) * 0.004 * -2000.0)); break;
         case 55:
             for (uint32_t post : {92u, 93u, 94u, 95u}) SendMessage(kGroupSound, post, 0, 0, 0);
             StopSFX(0);
             StopSFX(1);
             break;
-        case 56: StopSFX(1); break;
         case 57: SendMessage(kGroupSound, 10, WordInt(-300), FloatWord(0.0f), 0); break;
         case 58:
             StopSFX(19);
             Attenuate(19, 0);
             break;
         case 62: Attenuate(19, -1700); break;
-        case 69: play(34); break;
         case 72: break;
-        case 96: play(32); break;
-        case 97: play(33); break;
         case 98:
             StopSFX(19);
             Attenuate(0, IntWord(m.p1));
             break;
-        case 99: StopSFX(15); StopSFX(16); break;
-        case 103: PlayPair(8, 9); break;
-        case 104: StopSFX(8); StopSFX(9); break;
-        case 114: play(35); break;
-        case 115: play(36); break;
         case 116: PlaySFX(28, 0, 1, 0); break;
-        case 117: StopSFX(28); break;
         case 118: PlaySFX(46, 0, 0, FloatVolume(m.p2)); break;
-        case 119: StopSFX(46); break;
         case 120: Attenuate(46, IntWord(m.p1)); break;
         default:
             PlayEffectStream(static_cast<int32_t>(id));

@@ -7,6 +7,7 @@
 #include "app/report/message_report.h"
 #include "platform/base/byte_reader.h"
 #include "platform/video/bmp_image.h"
+#include "platform/base/paths.h"
 #include "platform/video/text.h"
 
 using namespace platform;
@@ -122,8 +123,11 @@ std::shared_ptr<Surface> LoadBitmapSurface(DisplayDevice* display, const char* f
 std::shared_ptr<Surface> LoadBitmapImageSurface(DisplayDevice* display, const char* name, int32_t width,
                                                 int32_t height) {
     if (!display || !name) return nullptr;
+    // Failing the resource, also one that does not decode, the name is a path in the data tree.
     Bitmap bitmap;
-    if (!Bitmap::Load(name, width, height, &bitmap)) return nullptr;
+    if (!Bitmap::LoadResource(name, width, height, &bitmap) &&
+        !Bitmap::LoadFile(ResolveGamePath(name), width, height, &bitmap))
+        return nullptr;
     VideoResult r;
     std::shared_ptr<Surface> surface = CreatePlainSurface(display, bitmap.Width(), bitmap.Height(), &r);
     if (!surface) return nullptr;

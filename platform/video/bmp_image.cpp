@@ -106,10 +106,13 @@ bool Bitmap::FromBmp(const uint8_t* data, size_t size, int32_t width, int32_t he
     return true;
 }
 
-bool Bitmap::Load(const std::string& name, int32_t width, int32_t height, Bitmap* out) {
-    if (const Resource* r = FindResource(name, "bitmap"))
-        return FromBmp(r->data, r->size, width, height, out, nullptr);
-    std::ifstream in(name, std::ios::binary);
+bool Bitmap::LoadResource(const std::string& name, int32_t width, int32_t height, Bitmap* out) {
+    const Resource* r = FindResource(name, "bitmap");
+    return r && FromBmp(r->data, r->size, width, height, out, nullptr);
+}
+
+bool Bitmap::LoadFile(const std::string& path, int32_t width, int32_t height, Bitmap* out) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromBmp(bytes.data(), bytes.size(), width, height, out, nullptr);

@@ -67,8 +67,10 @@ public:
     // stretched). False with a reason for pictures ParseBmp refuses.
     static bool FromBmp(const uint8_t* data, size_t size, int32_t width, int32_t height, Bitmap* out,
                         std::string* error);
-    // A bitmap resource of the program, else a BMP file of that name.
-    static bool Load(const std::string& name, int32_t width, int32_t height, Bitmap* out);
+    // A bitmap resource of the program that decodes as a picture.
+    static bool LoadResource(const std::string& name, int32_t width, int32_t height, Bitmap* out);
+    // A BMP file at a path on disk.
+    static bool LoadFile(const std::string& path, int32_t width, int32_t height, Bitmap* out);
 
 private:
     int32_t width_ = 0;

@@ -162,7 +162,7 @@ void Window::UpdateToggles() {
 
 bool Window::SetIconResource(const std::string& name) {
     Bitmap icon;
-    if (!Bitmap::Load(name, 0, 0, &icon)) return false;
+    if (!Bitmap::LoadResource(name, 0, 0, &icon)) return false;
     if (!sdlWindow_) return true;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Pixels().data()), icon.Width(),
                                                         icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_XRGB8888);

@@ -164,6 +164,30 @@ TEST_F(MainLoop, TheLastFrameErrorIsShownUnlessTheFrameShowedItAlready) {
     EXPECT_EQ(capture.Texts().size(), 1u);
 }
 
+// The window procedure hands keys and commands to the keyboard handler and the mouse to the
+// mouse handler, whichever were set last.
+TEST_F(MainLoop, InputReachesTheGameThroughTheTwoHandlers) {
+    Application app;
+    Start(app, "");
+    std::vector<uint32_t> keys, mouse;
+    app.SetKeyboardHandler([&](uint32_t m, uint64_t, int64_t) { return keys.push_back(m), 1; });
+    EXPECT_EQ(app.SetMouseHandler([&](uint32_t m, uint64_t, int64_t) { return mouse.push_back(m), 0; }), 1);
+    Key(app, kVkEscape);  // an accelerator: a command, which goes to the keyboard handler too
+    EXPECT_FALSE(app.Input()->State().quitPrompt);
+    app.Window().PostMessage(kMsgKeyUp, 'A', 1);
+    app.Window().PostMessage(kMsgMouseMove, 0, 0);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(app.Pass());
+    EXPECT_EQ(keys, (std::vector<uint32_t>{kMsgCommand, kMsgKeyUp}));
+    EXPECT_EQ(mouse, std::vector<uint32_t>{kMsgMouseMove});
+}
+
+TEST(FatalSessionError, ReportsThatTheSessionEnds) {
+    MessageReportCapture capture;
+    FatalSessionError();
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(capture.Texts()[0].rfind("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.", 0), 0u);
+}
+
 TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {
     Application app;
     Start(app, "");

@@ -221,6 +221,41 @@ TEST_F(SoundManager, FloatParametersOutOfRangeAreClamped) {
     EXPECT_TRUE(reports.Texts().empty());
 }
 
+// The ids that only play or stop slots, as the sound table gives them.
+TEST_F(SoundManager, SlotIdsPlayAndStopTheirSlots) {
+    struct Case {
+        uint32_t id;
+        std::vector<int> playing;  // slots playing afterwards, with their pans
+        std::vector<int32_t> pans;
+    } plays[] = {
+        {0, {27}, {0}},     {27, {20}, {0}},   {32, {25}, {0}},          {105, {37}, {0}},
+        {113, {45}, {0}},   {53, {17}, {0}},   {115, {36}, {0}},         {1, {4, 5}, {-10000, 10000}},
+        {3, {6, 7}, {-10000, 10000}},          {18, {15, 16}, {-10000, 10000}},
+        {19, {10, 11}, {-10000, 10000}},       {103, {8, 9}, {-10000, 10000}},
+    };
+    for (const Case& c : plays) {
+        SCOPED_TRACE(c.id);
+        RunWith(kGroupSound, c.id);
+        for (size_t i = 0; i < c.playing.size(); ++i) {
+            EXPECT_TRUE(Playing(c.playing[i]));
+            EXPECT_EQ(BufferPan(c.playing[i]), c.pans[i]);
+        }
+    }
+    struct Stop {
+        uint32_t id;
+        std::vector<int> slots;
+    } stops[] = {{2, {4, 5}}, {4, {6, 7}}, {99, {15, 16}}, {104, {8, 9}}, {117, {28}}, {119, {46}}};
+    RunWith(kGroupSound, 116);  // slot 28
+    RunWith(kGroupSound, 118, 0, FloatWord(0.0f));  // slot 46
+    for (const Stop& c : stops) {
+        SCOPED_TRACE(c.id);
+        for (int slot : c.slots) ASSERT_TRUE(Playing(slot));
+        RunWith(kGroupSound, c.id);
+        for (int slot : c.slots) EXPECT_FALSE(Playing(slot));
+    }
+    EXPECT_TRUE(reports.Texts().empty());
+}
+
 TEST_F(SoundManager, PropellerSetFillsAllFourSlots) {
     RunWith(kGroupSound, 45);
     for (int slot = 0; slot < 4; ++slot) EXPECT_NE(sound->SlotBuffer(slot), nullptr) << slot;

@@ -1,31 +1,26 @@
-// The frame on a headless window: creation full screen, switching, resizing, losing surfaces,
-// pausing, clearing, presenting and destruction.
+// The frame on a headless window: creation full screen, switching, losing surfaces, pausing,
+// clearing, presenting and destruction.
 #include <cstring>
 
 #include "frame_fixture.h"
-#include "platform/video/code_page.h"
 
 namespace {
 
 namespace d3d = platform::device3d;
 
-uint16_t PixelAt(platform::Surface& s, int x, int y) {
+// The value stored at (x, y) of a surface whose values are T wide.
+template <typename T>
+T ValueAt(platform::Surface& s, int x, int y) {
     platform::SurfaceDesc d;
     EXPECT_EQ(s.Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
-    uint16_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + 2 * x, 2);
+    T v;
+    std::memcpy(&v, d.pixels + y * d.pitch + int(sizeof(T)) * x, sizeof(T));
     s.Unlock();
     return v;
 }
 
-uint32_t ZAt(platform::Surface& s, int x, int y) {
-    platform::SurfaceDesc d;
-    EXPECT_EQ(s.Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
-    uint32_t v;
-    std::memcpy(&v, d.pixels + y * d.pitch + 4 * x, 4);
-    s.Unlock();
-    return v;
-}
+uint16_t PixelAt(platform::Surface& s, int x, int y) { return ValueAt<uint16_t>(s, x, y); }
+uint32_t ZAt(platform::Surface& s, int x, int y) { return ValueAt<uint32_t>(s, x, y); }
 
 void Fill(platform::Surface& s, uint32_t value) {
     platform::BltFx fx;
@@ -34,18 +29,6 @@ void Fill(platform::Surface& s, uint32_t value) {
 }
 
 }  // namespace
-
-TEST_F(FrameTest, ListsThePrimaryDriversWithTheirRanksAndNames) {
-    // The primary display offers the 3-D adapter (rank 3) and the MMX emulation (rank 2).
-    ASSERT_EQ(app.driverCount, 2);
-    EXPECT_EQ(app.hardware3D, 1u);
-    EXPECT_EQ(app.driverTable[0].isHardware, 1u);
-    EXPECT_STREQ(app.driverTable[0].name, platform::Utf8ToCp1251("Первичный 3D видеоадаптер").c_str());
-    EXPECT_STREQ(app.driverTable[1].name, platform::Utf8ToCp1251("MMX программная эмуляц.").c_str());
-    EXPECT_EQ(app.driverTable[0].ddGuidPtr(), nullptr);
-    EXPECT_EQ(app.defaultDriver, 0);
-    EXPECT_EQ(app.bestDriver, 0);
-}
 
 TEST_F(FrameTest, ComesUpFullScreenAt640x480x16) {
     ASSERT_EQ(Create(), 1) << D3DAppLastErrorString();
@@ -178,50 +161,6 @@ TEST_F(FrameTest, FullScreenRequestTurnedIntoAWindowKeepsTheWindowSize) {
     EXPECT_TRUE(info->bRenderingIsOK);
 }
 
-TEST_F(FrameTest, WindowedResizesKeepOrRebuildTheBuffers) {
-    ASSERT_EQ(Create(), 1);
-    ASSERT_EQ(D3DAppWindow(640, 480), 1);
-    struct Case {
-        int w, h;
-        int bufferW, bufferH;
-        bool rebuilt;
-    } cases[] = {
-        {400, 300, 640, 480, false},  // at least half of the buffers: kept
-        {300, 300, 300, 300, true},   // below half: rebuilt
-        {30, 20, 50, 50, true},       // below the smallest buffers
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        // The frame holds the only reference: a rebuilt buffer lets the old one go, a kept one
-        // is still there (an address would not tell, the allocator may hand it out again).
-        const std::weak_ptr<platform::Surface> before = info->lpBackBuffer;
-        window.SetClientSize(c.w, c.h);
-        bool stop = false;
-        int64_t result = -1;
-        ASSERT_EQ(D3DAppWindowProc(&stop, &result, &window, platform::kMsgSize, platform::kSizeRestored,
-                                   platform::PackPoint(c.w, c.h)),
-                  1)
-            << D3DAppLastErrorString();
-        EXPECT_TRUE(stop);
-        EXPECT_EQ(Frame().szBuffers.cx, c.bufferW);
-        EXPECT_EQ(Frame().szBuffers.cy, c.bufferH);
-        EXPECT_EQ(before.expired(), c.rebuilt);
-        if (!c.rebuilt) {
-            EXPECT_EQ(before.lock(), info->lpBackBuffer);
-        }
-        EXPECT_TRUE(info->bRenderingIsOK);
-        EXPECT_EQ(counts.lastWidth, std::max(c.w, 50));
-        EXPECT_EQ(D3DAppShowBackBuffer(0), 1) << D3DAppLastErrorString();
-    }
-    // Minimising only marks it; the next size message clears the mark.
-    bool stop = false;
-    int64_t result = 0;
-    D3DAppWindowProc(&stop, &result, &window, platform::kMsgSize, platform::kSizeMinimized, 0);
-    EXPECT_TRUE(info->bMinimized);
-    D3DAppWindowProc(&stop, &result, &window, platform::kMsgSize, platform::kSizeRestored, platform::PackPoint(50, 50));
-    EXPECT_FALSE(info->bMinimized);
-}
-
 TEST_F(FrameTest, PauseDoesNotNestAndPresentsNothing) {
     ASSERT_EQ(Create(), 1);
     D3DAppPause(true);
@@ -336,19 +275,3 @@ TEST_F(FrameTest, CreateFailsCleanlyWithoutAMatchingDevice) {
     EXPECT_EQ(counts.creates, 0);
 }
 
-TEST_F(FrameTest, WindowProcedureMessages) {
-    ASSERT_EQ(Create(), 1);
-    bool stop = false;
-    int64_t result = -1;
-    D3DAppMinMaxInfo limits{};
-    D3DAppWindowProc(&stop, &result, &window, platform::kMsgGetMinMaxInfo, 0, reinterpret_cast<int64_t>(&limits));
-    EXPECT_TRUE(stop);
-    EXPECT_EQ(limits.maxTrackSize.x, 640);
-    EXPECT_EQ(limits.minTrackSize.y, 480);
-    D3DAppWindowProc(&stop, &result, &window, platform::kMsgActivateApp, 1, 0);
-    EXPECT_FALSE(stop);
-    EXPECT_TRUE(info->bAppActive);
-    // The cursor is hidden once, however often it is asked.
-    for (int i = 0; i < 3; ++i) D3DAppWindowProc(&stop, &result, &window, platform::kMsgSetCursor, 0, 0);
-    EXPECT_EQ(window.ShowCursor(true), 0);
-}

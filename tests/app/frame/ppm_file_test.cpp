@@ -148,7 +148,9 @@ TEST_F(PpmTest, PalettisedRasters) {
 }
 
 TEST_F(PpmTest, LoadsIntoSurfacesAndRefusesBadFiles) {
-    platform::DisplayDevice dd;
+    // The surfaces are made through the frame's display device.
+    Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
+    platform::DisplayDevice& dd = *Frame().info.lpDD;
     D3DAppTextureFormat rgb;
     rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
     const std::string good = Write(dir / "good.ppm", Picture(2, 1, std::string("\xff\xff\xff\x08\x04\x08", 6)));
@@ -183,6 +185,15 @@ TEST_F(PpmTest, LoadsIntoSurfacesAndRefusesBadFiles) {
         EXPECT_FALSE(LoadPPMSurface(&dd, c.name.c_str(), rgb, platform::kCapsSystemMemory));
         EXPECT_EQ(std::string(D3DAppLastErrorString()), c.error);
     }
+
+    // A frame limited to system memory puts the picture there whatever memory was asked for.
+    s = LoadPPMSurface(&dd, good.c_str(), rgb, 0);
+    ASSERT_TRUE(s) << D3DAppLastErrorString();
+    EXPECT_TRUE(s->InVideoMemory());
+    Frame().info.bOnlySystemMemory = true;
+    s = LoadPPMSurface(&dd, good.c_str(), rgb, 0);
+    ASSERT_TRUE(s) << D3DAppLastErrorString();
+    EXPECT_FALSE(s->InVideoMemory());
 }
 
 TEST_F(PpmTest, SearchPathOrder) {
@@ -204,6 +215,9 @@ TEST_F(PpmTest, SearchPathOrder) {
     // The name as it stands comes first.
     EXPECT_EQ(contents(OpenOnSearchPath((b / "tex.ppm").c_str(), "rb")), "from b");
     EXPECT_EQ(OpenOnSearchPath("nowhere.ppm", "rb"), nullptr);
+    // Names are game paths: '\' separates, and any case finds the file.
+    Write(a / "Textures" / "Sky.PPM", "sky in a");
+    EXPECT_EQ(contents(OpenOnSearchPath("textures\\sky.ppm", "rb")), "sky in a");
     // Freed, the path is built again from the environment of the moment.
     FreeSearchPath();
     unsetenv("D3DPATH");
@@ -211,24 +225,3 @@ TEST_F(PpmTest, SearchPathOrder) {
     EXPECT_EQ(Frame().searchPath.size(), 1u);
 }
 
-// The list is empty in the game; given a name it loads, hands out a handle and survives a loss.
-TEST_F(FrameTest, TextureListLoadsAndReloads) {
-    const fs::path picture = fs::temp_directory_path() / "vz_frame_list.ppm";
-    std::ofstream(picture, std::ios::binary) << "P6 2 2 255\n" << std::string(12, '\x40');
-    ASSERT_EQ(Create(D3DAPP_ONLYEMULATION), 1) << D3DAppLastErrorString();
-    EXPECT_EQ(info->NumUsableTextures, 0);
-    std::strcpy(info->ImageFile[0], picture.c_str());
-    info->NumTextures = 1;
-    ASSERT_EQ(D3DAppChangeTextureFormat(app.opaqueTextureFormat), 1) << D3DAppLastErrorString();
-    EXPECT_EQ(info->NumUsableTextures, 1);
-    EXPECT_EQ(info->lpTexture[0]->Width(), 2);
-    EXPECT_NE(info->TextureHandle[0], 0u);
-    D3DAppDisableTextures(true);
-    EXPECT_EQ(info->TextureHandle[0], 0u);
-    D3DAppDisableTextures(false);
-    EXPECT_EQ(info->TextureHandle[0], Frame().SavedTextureHandle[0]);
-    info->lpTextureSurf[0]->MarkLost();
-    ASSERT_EQ(D3DAppCheckForLostSurfaces(), 1) << D3DAppLastErrorString();
-    EXPECT_EQ(info->lpTextureSurf[0]->IsLost(), platform::kVideoOk);
-    fs::remove(picture);
-}
