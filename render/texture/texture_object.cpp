@@ -13,6 +13,7 @@
 #include "platform/device3d/texture.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
+#include "render/texture/bmp_texture.h"
 #include "render/texture/texture_surfaces.h"
 
 namespace d3d = platform::device3d;
@@ -219,6 +220,12 @@ int CTextureObject::Load() {
     systemSurface.reset();
     loaded = 0;
     AppState* s = RenderAppState();
+    if (source && s) {
+        const uint32_t shift = terrainTexture ? s->terrainTextureQuality : s->modelTextureQuality;
+        CBmpTexture bmp;
+        systemSurface = bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex,
+                                 &hasAlpha, source);
+    }
     if (!systemSurface) {
         MessageReport("File %s not found!", fileName.c_str());
         return 0;
