@@ -14,6 +14,7 @@
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
 #include "render/texture/bmp_texture.h"
+#include "render/texture/mip_texture.h"
 #include "render/texture/texture_surfaces.h"
 
 namespace d3d = platform::device3d;
@@ -222,9 +223,16 @@ int CTextureObject::Load() {
     AppState* s = RenderAppState();
     if (source && s) {
         const uint32_t shift = terrainTexture ? s->terrainTextureQuality : s->modelTextureQuality;
-        CBmpTexture bmp;
-        systemSurface = bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex,
-                                 &hasAlpha, source);
+        mipLevels = 0;
+        // A mip-mapped filter takes the .MIP image when there is one.
+        if (s->textureFilterWanted == 4 || s->textureFilterWanted == 6)
+            systemSurface = LoadMipTexture(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &hasAlpha,
+                                           &mipLevels, source);
+        if (!systemSurface) {
+            CBmpTexture bmp;
+            systemSurface = bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex,
+                                     &hasAlpha, source);
+        }
     }
     if (!systemSurface) {
         MessageReport("File %s not found!", fileName.c_str());
