@@ -1,8 +1,8 @@
 #include "program/application.h"
 
-#include <cstdlib>
 #include <exception>
 
+#include "app/archive/scramble_key.h"
 #include "app/archive/translation_table.h"
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
@@ -14,12 +14,14 @@
 #include "app/movie/movie_hooks.h"
 #include "app/report/message_report.h"
 #include "platform/base/log.h"
+#include "platform/base/paths.h"
+#include "platform/base/settings.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/objects.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
-#include "render/viewport/render_links.h"
+#include "render/pipeline/transform_pipeline.h"
 #include "render/viewport/viewport_object.h"
 
 using platform::Message;
@@ -66,19 +68,35 @@ Application::~Application() {
 
 Application* Application::Current() { return current; }
 
-void Application::ReportLastFrameError() { MessageReport("%s", D3DAppLastErrorString()); }
+void Application::ReportLastFrameError() {
+    // An empty text is a failure the frame has shown already.
+    if (const char* text = D3DAppLastErrorString(); *text) MessageReport("%s", text);
+}
+
+void Application::AppResetGlobals() {
+    globals_ = AppGlobals{};
+    Readouts().bShowFrameRate = false;
+    globals_.clearsOn = true;
+}
+
+int Application::SetKeyboardHandler(AppInputHandler handler) {
+    globals_.keyboardHandler = std::move(handler);
+    return 1;
+}
+
+int Application::SetMouseHandler(AppInputHandler handler) {
+    globals_.mouseHandler = std::move(handler);
+    return 1;
+}
 
 bool Application::AppInit(const char* commandLine) {
-    renderState_ = D3DAppRenderState{};
-    Readouts().bShowFrameRate = false;
-    quitFlag_ = exitRequest_ = false;
-    clearsOn_ = true;
+    AppResetGlobals();
 
     if (!window_.Create(kWindowTitle)) {
         MessageReport("CreateWindowEx failed");
         return false;
     }
-    mainWindow_ = &window_;
+    globals_.mainWindow = &window_;
     // A build without the program's pictures (the tests) simply has no icon.
     window_.SetIconResource("AppIcon");
     platform::SetReportBoxOwner(&window_);
@@ -88,16 +106,19 @@ bool Application::AppInit(const char* commandLine) {
     if (!ParseCommandLine(commandLine, &flags_)) return false;
     if (!InitScene()) return false;
 
-    D3DAppUseAppState(appState_);
+    D3DAppUseAppState(globals_.appState);
     D3DAppSetRestoreObjectSurfaces(RestoreObjectSurfaces);
     if (!D3DAppEnumDevices(flags_.emulation ? D3DAPP_ENUM_LIST | D3DAPP_ENUM_EMULATIONONLY : D3DAPP_ENUM_LIST)) {
         ReportLastFrameError();
         return false;
     }
-    return CreateD3DApp(appState_->defaultDriver) != 0;
+    return CreateD3DApp(globals_.appState->defaultDriver) != 0;
 }
 
 int Application::InitScene() {
+    SetKeyboardHandler(
+        [this](uint32_t m, uint64_t w, int64_t l) { return input_ ? input_->KeyboardCallback(m, w, l) : 0; });
+    SetMouseHandler([this](uint32_t m, uint64_t w, int64_t l) { return input_ ? input_->MouseCallback(m, w, l) : 0; });
     InputHost host;
     host.window = &window_;
     host.view3D = [this] { return info_ && info_->b3DView; };
@@ -105,12 +126,12 @@ int Application::InitScene() {
     host.quit = [this] { AppQuit(); };
 
     // The state block comes first so that the viewport and the execute list hold it from the start.
-    appState_ = new AppState;
+    globals_.appState = new AppState;
     postOffice_ = new CPostOffice;
     world_ = new CGameWorld;
-    executeList_ = new CExecuteList(appState_);
+    executeList_ = new CExecuteList(globals_.appState);
     new CMissionLauncherObj(world_, executeList_, postOffice_);
-    viewport_ = new CViewportObject(world_, executeList_, postOffice_, appState_);
+    viewport_ = new CViewportObject(world_, executeList_, postOffice_, globals_.appState);
     world_->developerMode = flags_.developer ? 1 : 0;
 
     host.world = world_;
@@ -134,16 +155,16 @@ void Application::ReleaseScene() {
     world_ = nullptr;
     delete postOffice_;
     postOffice_ = nullptr;
-    delete appState_;
-    appState_ = nullptr;
+    delete globals_.appState;
+    globals_.appState = nullptr;
 }
 
 int Application::CreateD3DApp(int32_t driver) {
-    appState_->requestedDriver = driver;
+    globals_.appState->requestedDriver = driver;
     uint32_t flags = 0;
     if (flags_.emulation) flags |= D3DAPP_ONLYEMULATION;
     if (flags_.systemMemory) flags |= D3DAPP_ONLYSYSTEMMEMORY;
-    if (!D3DAppCreate(flags, &window_, DeviceCreateCallback, this, DeviceDestroyCallback, this, &info_)) {
+    if (!D3DAppCreate(flags, &window_, AppDeviceCreateCallback, this, AppDeviceDestroyCallback, this, &info_)) {
         ReportLastFrameError();
         return 0;
     }
@@ -154,8 +175,8 @@ int Application::CreateD3DApp(int32_t driver) {
         return 0;
     }
     SetFrameDefaults(&state);
-    renderState_ = state;
-    if (!D3DAppSetRenderState(&renderState_)) {
+    globals_.renderState = state;
+    if (!D3DAppSetRenderState(&globals_.renderState)) {
         ReportLastFrameError();
         return 0;
     }
@@ -163,7 +184,7 @@ int Application::CreateD3DApp(int32_t driver) {
 }
 
 int Application::ChangeDriverIfNew(int32_t driver) {
-    if (appState_ && driver == appState_->driverInUse) return 1;
+    if (globals_.appState && driver == globals_.appState->driverInUse) return 1;
     if (frameCreated_) {
         D3DAppDestroy();
         frameCreated_ = false;
@@ -180,7 +201,7 @@ void Application::SetFrameDefaults(D3DAppRenderState* state) {
     state->FogStart = world_->fogStart;
     state->FogEnd = world_->fogEnd;
     // The back buffer is cleared only while the world asks for it.
-    clearsOn_ = false;
+    globals_.clearsOn = false;
     for (int32_t i = 0; info_ && i < info_->NumModes; ++i) {
         const D3DAppMode& mode = info_->Mode[i];
         if (mode.w == 640 && mode.h == 400 && mode.bpp == 16) world_->mode640x400 = uint32_t(i);
@@ -188,23 +209,18 @@ void Application::SetFrameDefaults(D3DAppRenderState* state) {
     }
 }
 
-int Application::DeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
-                                      void* context) {
-    return static_cast<Application*>(context)->DeviceCreated(width, height, viewport);
-}
-
-int Application::DeviceDestroyCallback(void* context) { return static_cast<Application*>(context)->DeviceDestroyed(); }
-
-int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::device3d::Viewport>* out) {
-    auto viewport = info_->lpD3D->CreateViewport();
+int Application::AppDeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* out,
+                                         void* context) {
+    Application& app = *static_cast<Application*>(context);
+    auto viewport = app.info_->lpD3D->CreateViewport();
     if (!viewport) {
-        MessageReport("Create D3D viewport failed.\n%s", platform::device3d::ResultText(Result::OutOfMemory));
-        AppQuit();
+        MessageReport("Create D3D viewport failed.\n%s", D3DAppErrorToString(D3DResultCode(Result::OutOfMemory)));
+        app.QuitOnError();
         return 0;
     }
-    if (Result r = info_->lpD3DDevice->AddViewport(viewport); r != Result::Ok) {
-        MessageReport("Add D3D viewport failed.\n%s", platform::device3d::ResultText(r));
-        AppQuit();
+    if (Result r = app.info_->lpD3DDevice->AddViewport(viewport); r != Result::Ok) {
+        MessageReport("Add D3D viewport failed.\n%s", D3DAppErrorToString(D3DResultCode(r)));
+        app.QuitOnError();
         return 0;
     }
     platform::device3d::ViewportDesc desc{};
@@ -218,32 +234,33 @@ int Application::DeviceCreated(int width, int height, std::shared_ptr<platform::
     desc.minZ = 0.0f;
     desc.maxZ = 1.0f;
     if (Result r = viewport->SetViewport2(desc); r != Result::Ok) {
-        MessageReport("SetViewport failed.\n%s", platform::device3d::ResultText(r));
-        AppQuit();
+        MessageReport("SetViewport failed.\n%s", D3DAppErrorToString(D3DResultCode(r)));
+        app.QuitOnError();
         return 0;
     }
     *out = viewport;
-    if (!InitView()) {
+    if (!app.InitView()) {
         MessageReport("InitView failed.\n");
-        AppQuit();
+        app.QuitOnError();
         return 0;
     }
     CreateReadoutBuffers();
     return 1;
 }
 
-int Application::DeviceDestroyed() {
+int Application::AppDeviceDestroyCallback(void* context) {
+    Application& app = *static_cast<Application*>(context);
     ReleaseReadoutBuffers();
-    ReleaseView();
-    if (info_) {
-        if (info_->lpD3DDevice && info_->lpD3DViewport) info_->lpD3DDevice->DeleteViewport(info_->lpD3DViewport.get());
-        info_->lpD3DViewport.reset();
+    app.ReleaseView();
+    if (D3DAppInfo* info = app.info_) {
+        if (info->lpD3DDevice && info->lpD3DViewport) info->lpD3DDevice->DeleteViewport(info->lpD3DViewport.get());
+        info->lpD3DViewport.reset();
     }
     return 1;
 }
 
 int Application::InitView() {
-    AppState& s = *appState_;
+    AppState& s = *globals_.appState;
     s.appDirectDraw = info_->lpDD.get();
     s.appViewport = info_->lpD3DViewport.get();
     s.appDevice = info_->lpD3DDevice.get();
@@ -260,12 +277,15 @@ int Application::InitView() {
 
     CGameWorld& w = *world_;
     w.ddraw = info_->lpDD.get();
-    w.mainWindow = mainWindow_;
+    w.mainWindow = globals_.mainWindow;
     w.backBuffer = info_->lpBackBuffer.get();
     w.frontBuffer = info_->lpFrontBuffer.get();
     w.clientWidth = uint32_t(info_->szClient.cx);
     w.clientHeight = uint32_t(info_->szClient.cy);
     w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
+    w.rampDriver = s.rampDriver;
+    w.textureFormat = info_->CurrTextureFormatInfo.ddsd;
+    w.texturesDisabled = info_->bTexturesDisabled ? 1 : 0;
     // A full-screen movie draws on the back buffer the world holds and presents it itself.
     Movies().backBuffer = [](CGameWorld* world) { return world->backBuffer; };
     Movies().flip = D3DAppFlip;
@@ -279,7 +299,7 @@ int Application::InitView() {
         MessageReport("GetViewport2 failed");
         return 0;
     }
-    if (TransformPipeline* pipeline = CurrentTransformPipeline()) pipeline->SetProjection(desc);
+    TransformPipeline().SetProjection(desc);
 
     if (!w.InitDeviceObjects()) return 0;
     viewport_ = dynamic_cast<CViewportObject*>(w.FindObjectByType(kTypeViewport));
@@ -294,11 +314,11 @@ void Application::ReleaseView() {
         world_->ddraw = nullptr;
         world_->backBuffer = world_->frontBuffer = nullptr;
     }
-    if (appState_) {
-        appState_->appDirectDraw = nullptr;
-        appState_->appViewport = nullptr;
-        appState_->appDevice = nullptr;
-        appState_->appDirect3D = nullptr;
+    if (globals_.appState) {
+        globals_.appState->appDirectDraw = nullptr;
+        globals_.appState->appViewport = nullptr;
+        globals_.appState->appDevice = nullptr;
+        globals_.appState->appDirect3D = nullptr;
     }
 }
 
@@ -327,7 +347,7 @@ int Application::AppRenderFrame() {
     if (!info_->b3DView) return RenderScene(&extents_);
 
     if (!CountFrame()) return 0;
-    if (clearsOn_ && !D3DAppClearBackBuffer(0)) {
+    if (globals_.clearsOn && !D3DAppClearBackBuffer(0)) {
         ReportLastFrameError();
         return 0;
     }
@@ -350,7 +370,7 @@ int Application::AppRenderFrame() {
 }
 
 int Application::RenderScene(FrameExtents* extents) {
-    AppState& s = *appState_;
+    AppState& s = *globals_.appState;
     CGameWorld& w = *world_;
     if (extents->count == 0) {
         extents->count = 1;
@@ -359,25 +379,25 @@ int Application::RenderScene(FrameExtents* extents) {
     w.dirtyExtents = &extents->rects[0];
     w.fullscreen = info_->bFullscreen ? 1 : 0;
     w.clientOrigin = &info_->ptClientOrigin;
-    w.clearBackBuffer = clearsOn_ ? 1 : 0;
-    w.zBufferOn = renderState_.bZBufferOn;
-    s.zBufferWanted = renderState_.bZBufferOn;
-    s.textureFilterWanted = renderState_.TextureFilter;
-    s.fogWanted = renderState_.bFogEnabled;
+    w.clearBackBuffer = globals_.clearsOn ? 1 : 0;
+    w.zBufferOn = globals_.renderState.bZBufferOn;
+    s.zBufferWanted = globals_.renderState.bZBufferOn;
+    s.textureFilterWanted = globals_.renderState.TextureFilter;
+    s.fogWanted = globals_.renderState.bFogEnabled;
     w.fogOn = s.fogWanted;
 
     if (!executeList_->RunFrame()) return 0;
 
     info_->b3DView = w.view3DOn != 0;
-    renderState_.FogColor = w.fogColor;
-    renderState_.FogStart = w.fogStart;
-    renderState_.FogEnd = w.fogEnd;
-    clearsOn_ = w.clearBackBuffer != 0;
-    renderState_.bFogEnabled = w.fogOn;
-    renderState_.bZBufferOn = s.zBufferWanted;
-    if (s.textureFilterWanted != renderState_.TextureFilter) {
-        renderState_.TextureFilter = s.textureFilterWanted;
-        if (!D3DAppSetRenderState(&renderState_)) {
+    globals_.renderState.FogColor = w.fogColor;
+    globals_.renderState.FogStart = w.fogStart;
+    globals_.renderState.FogEnd = w.fogEnd;
+    globals_.clearsOn = w.clearBackBuffer != 0;
+    globals_.renderState.bFogEnabled = w.fogOn;
+    globals_.renderState.bZBufferOn = s.zBufferWanted;
+    if (s.textureFilterWanted != globals_.renderState.TextureFilter) {
+        globals_.renderState.TextureFilter = s.textureFilterWanted;
+        if (!D3DAppSetRenderState(&globals_.renderState)) {
             MessageReport("Can't set filter render state");
             return 0;
         }
@@ -390,7 +410,7 @@ int64_t Application::AppWindowProc(const Message& m) {
     int64_t result = 0;
     if (!D3DAppWindowProc(&stop, &result, &window_, m.message, m.wParam, m.lParam)) {
         ReportLastFrameError();
-        AppQuit();
+        QuitOnError();
         return 0;
     }
     if (stop) return result;
@@ -399,7 +419,7 @@ int64_t Application::AppWindowProc(const Message& m) {
         case platform::kMsgKeyDown:
         case platform::kMsgKeyUp:
         case platform::kMsgChar:
-            if (input_ && input_->KeyboardCallback(m.message, m.wParam, m.lParam)) return 1;
+            if (globals_.keyboardHandler && globals_.keyboardHandler(m.message, m.wParam, m.lParam)) return 1;
             return window_.DefaultProcessing(m);
         case platform::kMsgSysKeyDown:
             if (m.wParam != platform::kVkF10) return window_.DefaultProcessing(m);
@@ -409,14 +429,14 @@ int64_t Application::AppWindowProc(const Message& m) {
         case platform::kMsgEnterMenuLoop: FramePause(true); return window_.DefaultProcessing(m);
         case platform::kMsgExitMenuLoop: FramePause(false); return window_.DefaultProcessing(m);
         case platform::kMsgCommand: {
-            if (input_) input_->KeyboardCallback(m.message, m.wParam, m.lParam);
+            if (globals_.keyboardHandler) globals_.keyboardHandler(m.message, m.wParam, m.lParam);
             const uint16_t command = uint16_t(m.wParam & 0xFFFF);
             if (command == kCommandAltEnter && flags_.developer && info_) {
                 const int ok = info_->bFullscreen ? D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE)
                                                   : D3DAppFullscreen(info_->CurrMode);
                 if (!ok) {
                     ReportLastFrameError();
-                    AppQuit();
+                    QuitOnError();
                 }
             } else if (command == kCommandTab && flags_.developer) {
                 Readouts().bShowFrameRate = !Readouts().bShowFrameRate;
@@ -424,27 +444,32 @@ int64_t Application::AppWindowProc(const Message& m) {
             return 0;
         }
         case platform::kMsgDestroy:
-            mainWindow_ = nullptr;
+            globals_.mainWindow = nullptr;
             if (world_) world_->mainWindow = nullptr;
             AppQuit();
             return 0;
         default:
             if (IsMouseMessage(m.message)) {
-                if (input_ && input_->MouseCallback(m.message, m.wParam, m.lParam)) return 1;
+                if (globals_.mouseHandler && globals_.mouseHandler(m.message, m.wParam, m.lParam)) return 1;
             }
             return window_.DefaultProcessing(m);
     }
 }
 
 void Application::AppQuit() {
-    if (quitFlag_) return;
-    quitFlag_ = true;
+    if (globals_.quitFlag) return;
+    globals_.quitFlag = true;
     window_.PostQuitMessage(0);
+}
+
+void Application::QuitOnError() {
+    exitCode_ = kExitRunFailed;
+    AppQuit();
 }
 
 void Application::DispatchMessage(const Message& m) {
     Message command;
-    if (mainWindow_ && window_.TranslateAccelerator(accelerators_, m, &command)) {
+    if (globals_.mainWindow && window_.TranslateAccelerator(accelerators_, m, &command)) {
         AppWindowProc(command);
         return;
     }
@@ -457,7 +482,7 @@ bool Application::Pass() {
     const bool idle = info_ && (info_->bPaused || info_->bMinimized);
     if (window_.PeekMessage(&m, idle ? kPausedWaitMs : 0)) {
         if (m.message == platform::kMsgQuit) {
-            exitCode_ = int(int64_t(m.wParam));
+            if (exitCode_ == kExitOk) exitCode_ = int(int64_t(m.wParam));
             AppQuit();
             return false;
         }
@@ -465,24 +490,23 @@ bool Application::Pass() {
     }
     if (info_ && info_->bPaused) {
         if (input_) input_->NotifyPause();
-    } else if (info_ && info_->bRenderingIsOK && !info_->bMinimized && !quitFlag_) {
+    } else if (info_ && info_->bRenderingIsOK && !info_->bMinimized && !globals_.quitFlag) {
         if (!RecordFrameResult(AppRenderFrame() != 0)) return false;
     }
-    if (exitRequest_) AppQuit();
-    return !quitFlag_;
+    if (globals_.exitRequest) AppQuit();
+    return !globals_.quitFlag;
 }
 
 bool Application::RecordFrameResult(bool ok) {
     // Failures are counted over the whole run, never reset by good frames.
     if (ok || ++failedFrames_ < kMaxFailedFrames) return true;
     MessageReport("Rendering has failed too many times.  Aborting execution.\n");
-    exitCode_ = 1;
-    AppQuit();
+    QuitOnError();
     return false;
 }
 
 int Application::Run() {
-    while (!quitFlag_ && Pass()) {
+    while (!globals_.quitFlag && Pass()) {
     }
     Shutdown();
     return exitCode_;
@@ -500,30 +524,42 @@ void Application::Shutdown() {
     SetMessageBoxHook(nullptr);
     platform::SetReportBoxOwner(nullptr);
     window_.Destroy();
-    mainWindow_ = nullptr;
+    globals_.mainWindow = nullptr;
+}
+
+bool CheckStartupSettings() {
+    std::string why;
+    ScrambleKey key;
+    if (platform::Settings::Get().CheckNumbers(&why) && ArchiveScrambleKey(key, why) && platform::CheckDataRoot(&why))
+        return true;
+    MessageReport("%s", why.c_str());
+    return false;
 }
 
 int WinMain(const char* commandLine) {
+    // Before anything reads them: the display check below already sizes its video memory.
+    if (!CheckStartupSettings()) return kExitStartFailed;
     uint32_t version = 0, platformId = 0;
     GetDXVersion(&version, &platformId);
     if (version < 0x500) {
         constexpr const char* kText = "This App requires DX 5.0 or greater\r\nin order to run.";
         platform::LogLine("%s\n", kText);
         platform::ShowMessageBox(nullptr, kText, "Error", platform::MessageBoxButtons::Ok);
-        return 0;
+        return kExitStartFailed;
     }
     Application app;
     try {
-        if (!app.AppInit(commandLine)) return 0;
-        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-        if (noDisplay || !app.Window().HasDisplay())
+        if (!app.AppInit(commandLine)) return kExitStartFailed;
+        if (!app.Window().HasDisplay())
             platform::LogLine("there is no display; the game runs headless until interrupted (Ctrl+C).");
         return app.Run();
     } catch (const std::exception&) {
-        MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.");
-        return 1;
+        FatalSessionError();
+        return kExitRunFailed;
     }
 }
+
+void FatalSessionError() { MessageReport("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop."); }
 
 void GetDXVersion(uint32_t* version, uint32_t* platformId) {
     *version = 0;

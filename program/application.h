@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,10 +16,31 @@ class CGameWorld;
 class CPostOffice;
 class CViewportObject;
 
+// The program's exit codes.
+inline constexpr int kExitOk = 0;           // quit by the player, the window or a stop signal
+inline constexpr int kExitRunFailed = 1;    // ended by an error while it ran
+inline constexpr int kExitStartFailed = 2;  // the start failed: command line, settings, data tree, display or frame
+
 // The rectangles the current frame drew, handed to the frame's dirty-rectangle bookkeeping.
 struct FrameExtents {
     int32_t count = 0;
     platform::Rect rects[D3DAPP_MAXCLEARRECTS] = {};
+};
+
+// The window messages the input callbacks take (keys, characters, commands, the mouse); non-zero
+// when the message was used.
+using AppInputHandler = std::function<int(uint32_t message, uint64_t wParam, int64_t lParam)>;
+
+// The application's block of globals: zero at start, set again by AppResetGlobals.
+struct AppGlobals {
+    platform::Window* mainWindow = nullptr;  // null once the window is destroyed
+    D3DAppRenderState renderState;           // the frame's current render settings
+    bool clearsOn = false;     // the frame clears the back buffer before each 3-D frame
+    bool quitFlag = false;     // set once by AppQuit; the loop ends
+    bool exitRequest = false;  // the menus' request to end the program, acted on after the pass
+    AppInputHandler keyboardHandler;
+    AppState* appState = nullptr;
+    AppInputHandler mouseHandler;
 };
 
 // The program's outer shell: the window and its procedure, the command line, the kernel
@@ -49,9 +71,15 @@ public:
 
     // Raises the quit request; the loop ends after the current pass and tears down once.
     void AppQuit() override;
+    // The same after an error the run cannot go on from: the exit code says it failed.
+    void QuitOnError();
     // The menus' request to end the program, acted on at the end of the pass.
-    void RequestAppQuit() override { exitRequest_ = true; }
+    void RequestAppQuit() override { globals_.exitRequest = true; }
 
+    // The globals and the render state zeroed, then the clears-on flag raised.
+    void AppResetGlobals();
+    int SetKeyboardHandler(AppInputHandler handler);
+    int SetMouseHandler(AppInputHandler handler);
     int InitScene();
     void ReleaseScene();
     int CreateD3DApp(int32_t driver);
@@ -71,30 +99,26 @@ public:
     CGameWorld* World() const override { return world_; }
     CExecuteList* ExecuteList() const override { return executeList_; }
     CPostOffice* PostOffice() const override { return postOffice_; }
-    AppState* State() const { return appState_; }
+    AppState* State() const { return globals_.appState; }
     D3DAppInfo* FrameInfo() const { return info_; }
-    D3DAppRenderState& RenderState() override { return renderState_; }
+    D3DAppRenderState& RenderState() override { return globals_.renderState; }
     const CommandLineFlags& Flags() const { return flags_; }
-    bool QuitFlag() const { return quitFlag_; }
+    bool QuitFlag() const { return globals_.quitFlag; }
     bool ShowFrameRate() const;
     int FailedFrames() const { return failedFrames_; }
-    bool MainWindowExists() const { return mainWindow_ != nullptr; }
+    bool MainWindowExists() const { return globals_.mainWindow != nullptr; }
 
 private:
-    static int DeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
-                                    void* context);
-    static int DeviceDestroyCallback(void* context);
-    int DeviceCreated(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport);
-    int DeviceDestroyed();
+    // The frame's device callbacks (context: the application): the create callback makes the
+    // viewport for a new device and builds the 3-D view on it; the destroy callback undoes both.
+    static int AppDeviceCreateCallback(int width, int height,
+                                       std::shared_ptr<platform::device3d::Viewport>* viewport, void* context);
+    static int AppDeviceDestroyCallback(void* context);
     void DispatchMessage(const platform::Message& message);
 
     platform::Window window_;
-    platform::Window* mainWindow_ = nullptr;
     platform::AcceleratorTable accelerators_;
-    D3DAppRenderState renderState_;
-    bool clearsOn_ = true;
-    bool quitFlag_ = false;
-    bool exitRequest_ = false;
+    AppGlobals globals_;
     bool frameCreated_ = false;
     int failedFrames_ = 0;
     int exitCode_ = 0;
@@ -103,16 +127,23 @@ private:
     D3DAppInfo* info_ = nullptr;
     FrameExtents extents_;
 
-    AppState* appState_ = nullptr;
     CPostOffice* postOffice_ = nullptr;
     CExecuteList* executeList_ = nullptr;
     CGameWorld* world_ = nullptr;
     CViewportObject* viewport_ = nullptr;
 };
 
-// The program entry: the display check, AppInit, the main loop and the shut-down. The
-// command line is the words after the program's name, joined by blanks.
+// The program's start checks: every numeric setting, the archive key and the data tree; false
+// after a report that names what is wrong.
+bool CheckStartupSettings();
+
+// The program entry: the start checks, the display check, AppInit, the main loop and the
+// shut-down; one of the exit codes above. The command line is the words after the program's
+// name, joined by blanks.
 int WinMain(const char* commandLine);
+
+// Reports that an error nobody handled ends the session; the caller then ends the program.
+void FatalSessionError();
 
 // The platform's display version: 0x501 when a display device can be made, else 0.
 void GetDXVersion(uint32_t* version, uint32_t* platformId);

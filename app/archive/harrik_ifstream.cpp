@@ -42,7 +42,7 @@ int CHarrikIFStream::Open(const char* name, HarrikFile* archive) {
     end_ = 0;
     std::string error;
     if (!ArchiveScrambleKey(key_, error)) {
-        MessageReport("CHarrikIFStream:  cannot read %s: %s", name ? name : "", error.c_str());
+        if (!quiet_) MessageReport("CHarrikIFStream:  cannot read %s: %s", name ? name : "", error.c_str());
         return 0;
     }
     if (LocateMember(name, archive)) {

@@ -33,7 +33,8 @@ public:
     uint8_t GetByte();
     int LocateMember(const char* name, HarrikFile* archive);
 
-    // A quiet stream does not report a missing member; set it before Open.
+    // A quiet stream does not report a missing member or a refused archive key (the program's
+    // start names a bad key); set it before Open.
     void SetQuiet(bool quiet) { quiet_ = quiet ? 1 : 0; }
     bool IsOpen() const { return open_ != 0; }
     bool AtEnd() const { return end_ != 0; }

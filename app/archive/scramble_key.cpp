@@ -1,10 +1,8 @@
 #include "app/archive/scramble_key.h"
 
-#include <cstdlib>
-
 #include "platform/base/settings.h"
 
-bool ParseScrambleKey(const std::string& key, const std::string& modulus, ScrambleKey& out, std::string& error) {
+bool ParseScrambleKey(const std::string& key, uint32_t modulus, ScrambleKey& out, std::string& error) {
     if (key.size() != ScrambleKey::kKeyLength) {
         error = "the archive key setting \"" + std::string(platform::kSettingArchiveKey) + "\" must be " +
                 std::to_string(ScrambleKey::kKeyLength) + " printable characters, not " + std::to_string(key.size());
@@ -18,20 +16,19 @@ bool ParseScrambleKey(const std::string& key, const std::string& modulus, Scramb
             return false;
         }
     }
-    char* end = nullptr;
-    long value = modulus.empty() ? 0 : std::strtol(modulus.c_str(), &end, 10);
-    if (modulus.empty() || *end != '\0' || value < 1 || value > 255) {
+    if (modulus < 1 || modulus > 255) {
         error = "the archive modulus setting \"" + std::string(platform::kSettingArchiveModulus) +
-                "\" must be a number from 1 to 255, not \"" + modulus + "\"";
+                "\" must be a number from 1 to 255, not " + std::to_string(modulus);
         return false;
     }
     out.key = key;
-    out.modulus = static_cast<uint32_t>(value);
+    out.modulus = modulus;
     return true;
 }
 
 bool ArchiveScrambleKey(ScrambleKey& out, std::string& error) {
     const platform::Settings& settings = platform::Settings::Get();
-    return ParseScrambleKey(settings.Value(platform::kSettingArchiveKey),
-                            settings.Value(platform::kSettingArchiveModulus), out, error);
+    uint64_t modulus = 0;
+    return settings.Number(platform::kSettingArchiveModulus, &modulus, &error) &&
+           ParseScrambleKey(settings.Value(platform::kSettingArchiveKey), uint32_t(modulus), out, error);
 }

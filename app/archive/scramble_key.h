@@ -17,9 +17,9 @@ struct ScrambleKey {
     }
 };
 
-// Checks a key string (exactly 192 printable characters) and a modulus text (a number from
-// 1 to 255); on failure `error` says what is wrong and false is returned.
-bool ParseScrambleKey(const std::string& key, const std::string& modulus, ScrambleKey& out, std::string& error);
+// Checks a key string (exactly 192 printable characters) and a modulus (1 to 255); on
+// failure `error` says what is wrong and false is returned.
+bool ParseScrambleKey(const std::string& key, uint32_t modulus, ScrambleKey& out, std::string& error);
 
-// The key of the settings "archive_key" and "archive_modulus".
+// The key of the settings "archive_key" and "archive_modulus" (the program's start checks it).
 bool ArchiveScrambleKey(ScrambleKey& out, std::string& error);

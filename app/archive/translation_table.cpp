@@ -4,6 +4,7 @@
 
 #include "app/archive/harrik_file.h"
 #include "app/archive/harrik_ifstream.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr size_t kTextBuffer = CHarrikIFStream::kMaxTokenLength + 1;
 }  // namespace
 
 bool LookUpTranslation(const char* format, std::string& translation) {
+    // Without a table every text stands as it is; that is no failure worth a line of the log.
+    if (!platform::FileExists(platform::ResolveGamePath(kTableArchive))) return false;
     HarrikFile archive;
     if (!archive.Open(kTableArchive, 1)) return false;
     CHarrikIFStream stream;

@@ -126,6 +126,12 @@ using D3DAppDestroyCallback = int (*)(void* context);
 // The frame reads and fills the application's driver table and texture-format indices here;
 // set before D3DAppEnumDevices.
 void D3DAppUseAppState(AppState* state);
+// The application state block given to D3DAppUseAppState (null before): the engine reaches the
+// current device through it.
+AppState* D3DAppGetAppState();
+// The texture format behind one of the application state's three format indices; null for -1
+// and for any index the current device does not list.
+const D3DAppTextureFormat* D3DAppGetTextureFormat(int32_t index);
 // Called after lost surfaces were restored, so every process restores its own.
 void D3DAppSetRestoreObjectSurfaces(int (*restore)());
 
@@ -155,6 +161,9 @@ int D3DAppPause(bool pause);
 platform::VideoResult D3DAppCreateSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::Surface>* out);
 const char* D3DAppLastErrorString();
 const char* D3DAppErrorToString(int32_t code);
+// Result codes: the display layer's codes stand as they are; the 3-D device's results are
+// folded into a range of their own, so that one code (and D3DAppErrorToString) takes either.
+int32_t D3DResultCode(platform::device3d::Result r);
 
 // The frame's part of the window procedure. Returns 0 only when a resize failed; with *stop set
 // the caller returns *result without its own processing.

@@ -1,3 +1,4 @@
+// The frame's result codes and its texts: the readable text of a code and the last error.
 #include <cstring>
 
 #include "app/frame/frame_state.h"
@@ -10,24 +11,29 @@ namespace {
 constexpr uint32_t kD3DResultBase = 0x8A570000u;
 constexpr uint32_t kD3DResultLast = uint32_t(platform::device3d::Result::ZBufferMismatch);
 
-FrameModule& Module() {
-    static FrameModule module;
-    return module;
+
+// A 3-D device result as text: the device's own codes by their names, the codes it shares with
+// the display layer (bad arguments, no memory, a lost surface) in the display layer's words.
+const char* D3DResultName(platform::device3d::Result r) {
+    using R = platform::device3d::Result;
+    switch (r) {
+    case R::Ok: return platform::VideoResultText(platform::kVideoOk);
+    case R::InvalidParams: return platform::VideoResultText(platform::kErrInvalidArg);
+    case R::Unsupported: return platform::VideoResultText(platform::kErrNotImplemented);
+    case R::SurfaceLost: return platform::VideoResultText(platform::kErrSurfaceLost);
+    case R::OutOfVideoMemory: return platform::VideoResultText(platform::kErrOutOfVideoMemory);
+    case R::OutOfMemory: return platform::VideoResultText(platform::kErrOutOfMemory);
+    case R::SceneInScene: return "D3DERR_SCENE_IN_SCENE";
+    case R::SceneNotInScene: return "D3DERR_SCENE_NOT_IN_SCENE";
+    case R::InvalidHandle: return "D3DERR_INVALIDHANDLE";
+    case R::NoViewport: return "D3DERR_NOCURRENTVIEWPORT";
+    case R::TextureLoadFailed: return "D3DERR_TEXTURE_LOAD_FAILED";
+    case R::ZBufferMismatch: return "D3DERR_ZBUFFER_MISMATCH";
+    }
+    return "Unrecognized error value.";
 }
 
 }  // namespace
-
-FrameModule& Frame() { return Module(); }
-
-void ResetFrameModule() {
-    FrameModule& f = Module();
-    ReleaseAllTextures();
-    ReleaseSurfacesAndDevice();
-    f.info.lpD3DViewport.reset();
-    f.info.lpD3D.reset();
-    f.info.lpDD.reset();
-    f = FrameModule{};
-}
 
 int32_t D3DResultCode(platform::device3d::Result r) {
     if (r == platform::device3d::Result::Ok) return 0;
@@ -38,7 +44,7 @@ const char* D3DAppErrorToString(int32_t code) {
     if (const char* text = platform::VideoResultText(code)) return text;
     const uint32_t u = uint32_t(code);
     if ((u & 0xFFFF0000u) == kD3DResultBase && (u & 0xFFFFu) >= 1 && (u & 0xFFFFu) <= kD3DResultLast)
-        return platform::device3d::ResultText(platform::device3d::Result(u & 0xFFFFu));
+        return D3DResultName(platform::device3d::Result(u & 0xFFFFu));
     return "Unrecognized error value.";
 }
 
@@ -62,7 +68,3 @@ int FrameFail(int32_t code, const char* format) {
 }
 
 const char* D3DAppLastErrorString() { return Frame().LastErrorText; }
-
-void D3DAppUseAppState(AppState* state) { Frame().appState = state; }
-
-void D3DAppSetRestoreObjectSurfaces(int (*restore)()) { Frame().restoreObjectSurfaces = restore; }

@@ -11,6 +11,10 @@
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
 
+namespace platform {
+class ByteReader;
+}
+
 struct FrameRectList {
     int32_t count = 0;
     platform::Rect rects[D3DAPP_MAXCLEARRECTS] = {};
@@ -61,9 +65,6 @@ FrameModule& Frame();
 // Releases everything the frame holds and starts from a fresh module (tests).
 void ResetFrameModule();
 
-// Result codes: the display layer's codes stand as they are; the 3-D device's results are
-// folded into a range of their own so one LastError holds either.
-int32_t D3DResultCode(platform::device3d::Result r);
 inline bool D3DFailed(platform::device3d::Result r) { return r != platform::device3d::Result::Ok; }
 
 // Last error text: printf-style (the runtime's bounded subset), cut to fit, with "\r\n" added.
@@ -71,32 +72,40 @@ const char* SetD3DErrorString(const char* format, ...) __attribute__((format(pri
 // Records the code and the text "<format with %s = readable code>" in one step.
 int FrameFail(int32_t code, const char* format);
 
-// Defaults, callbacks, choice rules, dirty rectangles and window sizes.
+// Defaults and the application's device callbacks.
 void ResetD3DFrameDefaults();
 int CallReleaseObjects();
 int CallRestoreObjects(int32_t width, int32_t height);
+
+// Driver and mode choice.
 int VerifyDriverForMode(int32_t* driver, int32_t* mode);
 int PickDriverForDepth(int32_t* driver, uint32_t depthFlags);
 int PickFullscreenMode(int32_t* mode, uint32_t depthFlags);
 int MarkCompatibleModes(int32_t driver);
 bool DriverRendersAt(int32_t driver, int32_t bpp);
+
+// Dirty rectangles.
 void ResetDirtyRects();
 void CopyRectList(FrameRectList* out, int32_t count, const platform::Rect* rects);
 void MergeDirtyRects(FrameRectList* out, const FrameRectList& list1, const FrameRectList& list2);
+
+// The window's client area.
 void SizeWindowToClient(platform::Window* window, int32_t width, int32_t height, bool fromFullscreen);
 void GetClientScreenRect(platform::Window* window);
 
-// Display side: modes, buffers, palette, Z buffer, co-operative level.
+// Display modes and the co-operative level.
 int EnumDisplayModes();
 void AcceptDisplayModes(const std::vector<platform::DisplayMode>& modes);
 int GetDesktopMode();
+int SetCoopLevel(platform::Window* window, bool fullscreen);
+int SetDisplayMode(int32_t width, int32_t height, int32_t depth);
+int RestoreDisplayMode();
+
+// Rendering surfaces: buffers, palette, Z buffer.
 int CreateBuffers(platform::Window* window, int32_t width, int32_t height, int32_t depth, bool fullscreen);
 int CreatePrimaryPalette();
 int CreateZBuffer(int32_t width, int32_t height, int32_t driver);
 int ClearBuffers();
-int SetCoopLevel(platform::Window* window, bool fullscreen);
-int SetDisplayMode(int32_t width, int32_t height, int32_t depth);
-int RestoreDisplayMode();
 platform::VideoResult CreateSurfaceMem(platform::SurfaceDesc desc, std::shared_ptr<platform::Surface>* out);
 platform::VideoResult GetSurfDesc(platform::SurfaceDesc* desc, platform::Surface* surface);
 // Device, Z buffer, palette, clipper, back buffer, front buffer, in that order.
@@ -107,7 +116,19 @@ struct FrameDisplayDeviceInfo {
     const platform::device3d::Guid* guid = nullptr;  // null: the primary display
     const char* description = "";
 };
-void D3DListCallback(const FrameDisplayDeviceInfo& display, const platform::device3d::DeviceInfo& driver);
+// One 3-D driver as the listing hands it over; a null pointer is a part the listing left out.
+struct FrameListedDriver {
+    const platform::device3d::Guid* guid = nullptr;
+    platform::device3d::DeviceKind kind = platform::device3d::DeviceKind::Hardware;
+    std::string description, name;
+    const platform::device3d::DeviceDesc* hardware = nullptr;
+    const platform::device3d::DeviceDesc* emulation = nullptr;
+};
+FrameListedDriver ListedDriver(const platform::device3d::DeviceInfo& device);
+// Takes one driver into the application's table; false when it ends the device's listing.
+bool D3DListCallback(const FrameDisplayDeviceInfo& display, const FrameListedDriver& driver);
+// The drivers of one display device in order, until one ends the listing.
+void ListDisplayDeviceDrivers(const FrameDisplayDeviceInfo& display, const std::vector<FrameListedDriver>& drivers);
 
 // 3-D device steps.
 int CreateD3D();
@@ -136,7 +157,8 @@ void FreeSearchPath();
 struct PpmHeader {
     int32_t width = 0, height = 0, maxValue = 0;
 };
-bool ReadPPMHeader(std::FILE* file, PpmHeader* header);
+// The header of a picture's bytes; the cursor is left at the first byte of the raster.
+bool ReadPPMHeader(platform::ByteReader& in, PpmHeader* header);
 // How a raster is stored: palettised with 4 or 8 bits of index, or RGB through masks.
 struct PpmTarget {
     int indexBits = 0;  // 4 or 8 for palettised, else 0

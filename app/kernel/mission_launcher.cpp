@@ -33,23 +33,20 @@ bool CMissionLauncherObj::DeletePending(const CProcess* process) const {
     return false;
 }
 
-bool CMissionLauncherObj::StartSetup(uint32_t command) {
-    if (!setupFactory) {
+void CMissionLauncherObj::StartSetup(uint32_t command) {
+    if (setupFactory)
+        setupFactory(World(), ExecuteList(), PostOffice());
+    else
         MessageReport("CMissionLauncherObj:  no setup process can be made for command %u", command);
-        return false;
-    }
     // A setup process that could not be made still gets its command sent, to no one.
-    setupFactory(World(), ExecuteList(), PostOffice());
     SendMessage(kGroupSetup, SetupCommandFor(command), 0, 0, 0);
-    return true;
 }
 
 int CMissionLauncherObj::Run() {
-    bool ok = true;
     for (PostedMessage m; GetMessage(m), m.group != 0;) {
         switch (m.id) {
             case kLauncherStart:
-            case kLauncherLoadMission: ok = StartSetup(m.id) && ok; break;
+            case kLauncherLoadMission: StartSetup(m.id); break;
             case kLauncherDelete: {
                 auto* process = WordPtr<CProcess>(m.p3);
                 if (process && !DeletePending(process)) deleteList_.AddTail(process);
@@ -57,8 +54,8 @@ int CMissionLauncherObj::Run() {
             }
             case kLauncherReturnToMenus:
                 if (!World()->FindObjectByType(kTypeSetup)) {
-                    if (StartSetup(kLauncherReturnToMenus)) World()->view3DOn = 0;
-                    else ok = false;
+                    StartSetup(kLauncherReturnToMenus);
+                    World()->view3DOn = 0;
                 }
                 break;
             default: break;
@@ -69,5 +66,5 @@ int CMissionLauncherObj::Run() {
         deleteList_.Remove(node);
         delete process;
     }
-    return ok ? 1 : 0;
+    return 1;
 }

@@ -16,13 +16,14 @@ public:
     CMissionLauncherObj(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
     ~CMissionLauncherObj() override;
 
-    // 1; 0 when a command needed a setup process and none can be made.
+    // Always 1: a command that finds no setup process is reported and the run goes on.
     int Run() override;
 
 private:
     bool DeletePending(const CProcess* process) const;
-    // Makes a setup process and sends it `command`; false when no factory is registered.
-    bool StartSetup(uint32_t command);
+    // Makes a setup process and sends it `command`; without a factory it reports, and the
+    // command goes out all the same, to no one.
+    void StartSetup(uint32_t command);
 
     PtrList<CProcess> deleteList_;
 };

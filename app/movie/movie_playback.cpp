@@ -35,8 +35,9 @@ int MoviePlayback::Open(CGameWorld* world, const std::string& fileName, const Mo
 
     std::string why;
     if (!stream_.Open(platform::ResolveGamePath(fileName), format, &why)) {
-        platform::DebugPrintf("%s\n", why.c_str());
         MessageReport(texts.openFile, fileName.c_str());
+        // The reason names the file on disk, as the game found it.
+        platform::LogLine("%s", why.c_str());
         return 0;
     }
     // The sound goes to the sound manager's mixer; without one the movie plays silently.

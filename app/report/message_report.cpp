@@ -93,10 +93,5 @@ void MessageReport(const char* format, ...) {
 
     platform::LogLine("%s", std::string(text, static_cast<size_t>(length)).c_str());
     RecordReportedText(text);
-    MessageBoxHook& box = BoxHook();
-    if (!box) return;
-    MessageReportPauseHook& pause = PauseHook();
-    if (pause) pause(true);
-    box(text, kTitle);
-    if (pause) pause(false);
+    if (MessageBoxHook& box = BoxHook()) box(text, kTitle, PauseHook());
 }

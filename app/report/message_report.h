@@ -5,8 +5,9 @@
 
 // The one message reporter: the format is translated (through the translation hook), formatted
 // with the arguments (the runtime's bounded subset: %d %i %u %x %X %s %c, no floating point),
-// cut to 253 characters, given a line break, logged, and shown in a modal box while the frame
-// is paused. Without a box (headless runs, tests) it is only logged, and returns at once.
+// cut to 253 characters, given a line break, logged once, and shown in a modal box while the
+// frame is paused. Without a box (headless runs, tests) it is only logged, nothing is paused,
+// and it returns at once.
 void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Finds the text that replaces `format` (start-up installs the archive's translation table);
@@ -15,11 +16,13 @@ void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2))
 using MessageTranslationHook = std::function<bool(const char* format, std::string& translation)>;
 void SetMessageTranslationHook(MessageTranslationHook hook);
 
-// Shows the text in a modal box titled `title` and returns when the user has closed it.
-using MessageBoxHook = std::function<void(const char* text, const char* title)>;
+// Shows the text in a modal box titled `title` and returns when the user has closed it. It
+// calls `whileOpen` with true just before a box really opens and with false once it closed.
+using MessageBoxHook =
+    std::function<void(const char* text, const char* title, const std::function<void(bool open)>& whileOpen)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
-// Pauses (true) and resumes (false) the frame around the box.
+// Pauses (true) and resumes (false) the frame while a box is open.
 using MessageReportPauseHook = std::function<void(bool pause)>;
 void SetMessageReportPauseHook(MessageReportPauseHook hook);
 

@@ -10,6 +10,8 @@
 #include "app/sound/sound_streamer.h"
 #include "app/sound/sound_tables.h"
 #include "app/sound/wave_file.h"
+#include "platform/base/float_convert.h"
+#include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 #include "platform/sound/sound_buffer.h"
 #include "platform/sound/sound_device.h"
@@ -21,7 +23,28 @@ namespace {
 
 int32_t IntWord(MsgWord w) { return static_cast<int32_t>(static_cast<uint32_t>(w)); }
 MsgWord WordInt(int32_t v) { return static_cast<MsgWord>(static_cast<uint32_t>(v)); }
-int32_t FloatVolume(MsgWord w) { return static_cast<int32_t>(WordFloat(w)); }
+
+// A volume worked out from a message's float. Beyond a whole range either way a volume only
+// saturates once the effects level is added, so the limits change no sound; a NaN counts as 0.
+int32_t Volume(double v) {
+    return platform::TruncateClamped<int32_t>(v, platform::kSoundVolumeSilent, -platform::kSoundVolumeSilent,
+                                              platform::kSoundVolumeFull);
+}
+int32_t FloatVolume(MsgWord w) { return Volume(WordFloat(w)); }
+
+// The engine's frequency for a throttle of p2 (0 to 1), within what a buffer plays; a NaN
+// counts as a throttle of 0.
+uint32_t EngineFrequency(MsgWord p2) {
+    constexpr uint32_t kIdleHz = 2500;
+    return platform::TruncateClamped<uint32_t>(static_cast<double>(WordFloat(p2)) * 7500.0 + 2500.5,
+                                               platform::kSoundFrequencyMin, platform::kSoundFrequencyMax, kIdleHz);
+}
+
+// Volumes and pans from messages are any int32: sums are taken wide and clamped to what the
+// buffers take, so none overflows.
+int32_t ClampedSum(int32_t a, int32_t b, int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(a) + int64_t(b), lo, hi));
+}
 
 }  // namespace
 
@@ -143,9 +166,11 @@ SoundBuffer* CSoundObject::LoadWaveFile(const std::string& name) {
     WaveFile::OpenResult opened = wave.Open(SoundPathAsGiven(name));
     if (opened == WaveFile::OpenResult::NotFound) {
         std::string alternative = std::string(World()->dataRoot) + name;
-        opened = wave.Open(SoundPathInDataTree(alternative));
+        const std::string tried = SoundPathInDataTree(alternative);
+        opened = wave.Open(tried);
         if (opened == WaveFile::OpenResult::NotFound) {
             ErrorText("929: Error Opening Temp Buffer %s", alternative.c_str());
+            platform::LogOpenFailure(tried);
             return nullptr;
         }
     }
@@ -230,8 +255,9 @@ int CSoundObject::PlaySFX(int slot, int32_t pan, int randomStart, int32_t volume
         return 0;
     }
     // The slot's pan is relative: move it by the difference to the pan asked for.
-    if (s.pan != pan) PanSound(slot, pan - s.pan);
-    if (effectsLevel_ + volume != s.volume) Attenuate(slot, volume);
+    if (s.pan != pan)
+        PanSound(slot, ClampedSum(pan, -s.pan, 2 * platform::kSoundPanLeft, 2 * platform::kSoundPanRight));
+    if (int64_t(effectsLevel_) + volume != s.volume) Attenuate(slot, volume);
     if (randomStart) {
         platform::SoundBufferCaps caps;
         s.buffer->GetCaps(caps);
@@ -280,7 +306,7 @@ int CSoundObject::Attenuate(int slot, int32_t volume) {
         Error("921: Not a Valid pointer or NULL for DS Object in Attenuate [%d]", slot);
         return 0;
     }
-    int32_t applied = std::clamp(volume + effectsLevel_, platform::kSoundVolumeSilent, platform::kSoundVolumeFull);
+    const int32_t applied = ClampedSum(volume, effectsLevel_, platform::kSoundVolumeSilent, platform::kSoundVolumeFull);
     s.volume = applied - effectsLevel_;
     if (s.buffer->SetVolume(applied) != SoundResult::Ok) {
         Error("922: Unable to Set Volume for Sound #%d", slot);
@@ -301,7 +327,7 @@ int CSoundObject::PanSound(int slot, int32_t pan) {
         Error("924: Not a Valid pointer or NULL for DS Buffer in Pan", slot);
         return 0;
     }
-    s.pan = std::clamp(s.pan + pan, platform::kSoundPanLeft, platform::kSoundPanRight);
+    s.pan = ClampedSum(s.pan, pan, platform::kSoundPanLeft, platform::kSoundPanRight);
     if (s.buffer->SetPan(s.pan) != SoundResult::Ok) {
         Error("925: Unable to SetPan for DS Buffer in Pan %d", s.pan);
         return 0;
@@ -373,34 +399,32 @@ void CSoundObject::LoadEngineSet(const char* const names[4]) {
     for (int slot : {0, 2, 3, 1}) LoadSFX(slot);
 }
 
+void CSoundObject::PlaySlotSound(const SlotSoundId& entry, uint32_t id) {
+    switch (entry.action) {
+        case SlotAction::Play: PlaySFX(entry.slot + static_cast<int>(id - entry.firstId), 0, 0, 0); break;
+        case SlotAction::PlayPair: PlayPair(entry.slot, entry.second); break;
+        case SlotAction::Stop: StopSFX(entry.slot); break;
+        case SlotAction::StopPair:
+            StopSFX(entry.slot);
+            StopSFX(entry.second);
+            break;
+    }
+}
+
 void CSoundObject::HandleSound(const PostedMessage& m) {
     const uint32_t id = m.id;
+    if (const SlotSoundId* entry = FindSlotSoundId(id)) return PlaySlotSound(*entry, id);
     auto play = [this](int slot) { PlaySFX(slot, 0, 0, 0); };
     auto stopRange = [this](int from, int to) {
         // Empty slots (an engine set not loaded) are not stopped: there is nothing to stop.
         for (int slot = from; slot <= to; ++slot)
             if (slots_[slot].buffer) StopSFX(slot);
     };
-    if (id >= 27 && id <= 32) return play(20 + static_cast<int>(id - 27));
-    if (id >= 105 && id <= 113) return play(37 + static_cast<int>(id - 105));
     switch (id) {
-        case 0: play(27); break;
-        case 1: PlayPair(4, 5); break;
-        case 2: StopSFX(4); StopSFX(5); break;
-        case 3: PlayPair(6, 7); break;
-        case 4: StopSFX(6); StopSFX(7); break;
-        case 8: play(12); break;
-        case 9: play(13); break;
         case 10:
             PlaySFX(19, 0, 0, FloatVolume(m.p2));
             Attenuate(0, IntWord(m.p1));
             break;
-        case 15: play(26); break;
-        case 18: PlayPair(15, 16); break;
-        case 19: PlayPair(10, 11); break;
-        case 20: play(31); break;
-        case 25: play(30); break;
-        case 26: play(29); break;
         case 40:
             StopSFX(0);
             StopSFX(1);
@@ -415,8 +439,7 @@ void CSoundObject::HandleSound(const PostedMessage& m) {
             break;
         case 43:
             if (slots_[0].buffer) {
-                double hz = static_cast<double>(WordFloat(m.p2)) * 7500.0 + 2500.5;
-                slots_[0].buffer->SetFrequency(static_cast<uint32_t>(hz));
+                slots_[0].buffer->SetFrequency(EngineFrequency(m.p2));
                 PlaySFX(0, 0, 0, IntWord(m.p1));
             }
             break;
@@ -439,37 +462,25 @@ void CSoundObject::HandleSound(const PostedMessage& m) {
             StopSFX(19);
             break;
         case 52: PlaySFX(19, 0, 0, IntWord(m.p1)); break;
-        case 53: play(17); break;
-        case 54: Attenuate(0, static_cast<int32_t>(static_cast<double>(WordFloat(m.p2)) * 0.004 * -2000.0)); break;
+        case 54: Attenuate(0, Volume(static_cast<double>(WordFloat(m.p2)) * 0.004 * -2000.0)); break;
         case 55:
             for (uint32_t post : {92u, 93u, 94u, 95u}) SendMessage(kGroupSound, post, 0, 0, 0);
             StopSFX(0);
             StopSFX(1);
             break;
-        case 56: StopSFX(1); break;
         case 57: SendMessage(kGroupSound, 10, WordInt(-300), FloatWord(0.0f), 0); break;
         case 58:
             StopSFX(19);
             Attenuate(19, 0);
             break;
         case 62: Attenuate(19, -1700); break;
-        case 69: play(34); break;
         case 72: break;
-        case 96: play(32); break;
-        case 97: play(33); break;
         case 98:
             StopSFX(19);
             Attenuate(0, IntWord(m.p1));
             break;
-        case 99: StopSFX(15); StopSFX(16); break;
-        case 103: PlayPair(8, 9); break;
-        case 104: StopSFX(8); StopSFX(9); break;
-        case 114: play(35); break;
-        case 115: play(36); break;
         case 116: PlaySFX(28, 0, 1, 0); break;
-        case 117: StopSFX(28); break;
         case 118: PlaySFX(46, 0, 0, FloatVolume(m.p2)); break;
-        case 119: StopSFX(46); break;
         case 120: Attenuate(46, IntWord(m.p1)); break;
         default:
             PlayEffectStream(static_cast<int32_t>(id));

@@ -5,6 +5,7 @@
 #include "app/kernel/process.h"
 
 struct SoundStreamRecord;
+struct SlotSoundId;
 namespace platform {
 class SoundDevice;
 class SoundBuffer;
@@ -74,6 +75,7 @@ private:
     void Error(const char* format, int value);
     void ErrorText(const char* format, const char* argument);
     void HandleSound(const PostedMessage& m);
+    void PlaySlotSound(const SlotSoundId& entry, uint32_t id);
     // False when the draining of this Run ends with the message.
     bool HandleControl(const PostedMessage& m);
     void PlayPair(int left, int right);

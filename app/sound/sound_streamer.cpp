@@ -11,6 +11,7 @@
 #include "app/sound/wave_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/base/paths.h"
 #include "platform/sound/sound_device.h"
 
 namespace {
@@ -40,7 +41,10 @@ int StreamThreadProc(SoundStreamControl* control) {
         opened = stream.Open(control->alternativePath, name, control->volume, control->directSound);
     if (opened != Result::Opened) {
         control->error.store(1);
-        if (opened == Result::NotFound) platform::DebugPrintf("Cant open sound file: %s\n", name);
+        if (opened == Result::NotFound) {
+            platform::DebugPrintf("Cant open sound file: %s\n", name);
+            platform::LogOpenFailure(control->alternativePath);
+        }
     }
 
     if (!control->quit.load()) {

@@ -15,8 +15,9 @@ class HarrikFile;
 std::shared_ptr<platform::Surface> LoadBitmapSurface(platform::DisplayDevice* display, const char* fileName,
                                                      int32_t width, int32_t height, HarrikFile* archive);
 
-// Loads a bitmap resource of the program, or else a BMP file of that name, at width x height
-// (0 keeps the picture's size) into a new off-screen surface in system memory; null on failure.
+// Loads a bitmap resource of the program, or else (also when the resource does not decode) the
+// BMP file that the name gives as a game path, at width x height (0 keeps the picture's size)
+// into a new off-screen surface in system memory; null on failure.
 std::shared_ptr<platform::Surface> LoadBitmapImageSurface(platform::DisplayDevice* display, const char* name,
                                                           int32_t width, int32_t height);
 

@@ -4,21 +4,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
 
 namespace platform {
 namespace {
 
-std::vector<std::string> SplitComponents(std::string_view path) {
+// The components of a path with "." and empty ones dropped and each ".." taking back the one
+// before it; nothing when a ".." would climb above the path's folder (for a player-data path,
+// above its leading "PlayerData").
+std::optional<std::vector<std::string>> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
+    bool climbs = false;
+    size_t floor = 0;
     auto flush = [&] {
-        if (!current.empty() && current != ".") parts.push_back(current);
+        if (current == "..") {
+            if (parts.size() <= floor) climbs = true;
+            else parts.pop_back();
+        } else if (!current.empty() && current != ".") {
+            parts.push_back(current);
+            // Below "PlayerData" the player's folder is the root.
+            if (parts.size() == 1 && StrICmp(current.c_str(), "PlayerData") == 0) floor = 1;
+        }
         current.clear();
     };
     for (char c : path) {
@@ -26,6 +42,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
         else current += c;
     }
     flush();
+    if (climbs) return std::nullopt;
     return parts;
 }
 
@@ -87,25 +104,48 @@ std::string PlayerDataDir() {
 
 std::string ResolveGamePath(std::string_view gamePath) {
     bool absolute = !gamePath.empty() && gamePath[0] == '/';
-    std::vector<std::string> parts = SplitComponents(gamePath);
+    std::optional<std::vector<std::string>> split = SplitComponents(gamePath);
+    if (!split) {
+        LogLine("refused the game path \"%.*s\": it climbs above its folder", int(gamePath.size()), gamePath.data());
+        return "";
+    }
+    const std::vector<std::string>& parts = *split;
     if (absolute) return Join("", parts, 0);
     if (!parts.empty() && StrICmp(parts[0].c_str(), "PlayerData") == 0) return Join(PlayerDataDir(), parts, 1);
     return Join(DataRoot(), parts, 0);
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+bool CheckDataRoot(std::string* error) {
+    const std::string root = DataRoot();
+    auto fail = [&](const std::string& why) {
+        *error = "The data tree \"" + root + "\" (setting data_root, VZ_DATA_ROOT) cannot be used: " + why + ".";
         return false;
-    }
+    };
+    if (root.empty()) return fail("no folder is set");
+    struct stat st;
+    if (stat(root.c_str(), &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return fail("it is not a folder");
+    DIR* d = opendir(root.c_str());
+    if (!d) return fail(std::strerror(errno));
+    closedir(d);
+    const std::string tree = root + "/" + MatchInDirectory(root, "SkyrendData");
+    if (stat(tree.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("it holds no SkyrendData folder");
     return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+void LogOpenFailure(const std::string& path) {
+    const std::string reason = UnreadableReason(path);
+    LogLine("cannot open %s: %s", path.empty() ? "(no path)" : path.c_str(),
+            reason.empty() ? "it could not be read" : reason.c_str());
 }
 
 }  // namespace platform

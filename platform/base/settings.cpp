@@ -11,6 +11,8 @@ struct Entry {
     const char* name;
     const char* environment;
     const char* fallback;
+    // A numeric setting's range; both 0 for a text setting.
+    uint64_t min = 0, max = 0;
 };
 
 #ifndef VZ_DEFAULT_DATA_ROOT
@@ -25,11 +27,30 @@ const Entry kEntries[] = {
     {kSettingArchiveKey, "VZ_ARCHIVE_KEY",
      "o;2R7.HI>ZTV^9Zi>;9DE%[jQ,2s!}Ll<US*pPo`<5VY0`u4kek~1L('J'zSVOp'xWXP^EVuKf&PDw`JzDKhW1~Qpo/lY9ly"
      "f=}VwRvlYz)dQ+5RsH.-uD7lzDkH}TUPST({NO!26K)FZay,_~F0<gX`+c`m#JXr7qD7/KHw!ER;`n+~Lx'5,=~PmAyUF-1/"},
-    {kSettingArchiveModulus, "VZ_ARCHIVE_MODULUS", "251"},
+    {kSettingArchiveModulus, "VZ_ARCHIVE_MODULUS", "251", 1, 255},
     {kSettingD3DPath, "VZ_D3D_PATH", ""},
-    {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096"},
+    {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096", 1024, 1048576},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
 };
+
+const Entry* Find(const std::string& name) {
+    for (const Entry& e : kEntries)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+// Digits only: no sign, no blanks, no base prefix, and no value past the 64 bits.
+bool ParseWhole(const std::string& text, uint64_t* out) {
+    if (text.empty()) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, uint64_t(c - '0'), &value))
+            return false;
+    }
+    *out = value;
+    return true;
+}
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -86,6 +107,32 @@ const std::string& Settings::Value(const std::string& name) const {
     static const std::string empty;
     auto it = values_.find(name);
     return it == values_.end() ? empty : it->second;
+}
+
+bool Settings::Number(const std::string& name, uint64_t* out, std::string* error) const {
+    const Entry* entry = Find(name);
+    if (!entry || entry->max == 0) {
+        if (error) *error = "\"" + name + "\" is not a numeric setting";
+        return false;
+    }
+    const std::string& text = Value(name);
+    uint64_t value = 0;
+    if (ParseWhole(text, &value) && value >= entry->min && value <= entry->max) {
+        *out = value;
+        return true;
+    }
+    if (error)
+        *error = "The setting " + name + " (" + entry->environment + ") is \"" + text +
+                 "\"; it must be a whole number from " + std::to_string(entry->min) + " to " +
+                 std::to_string(entry->max) + ".";
+    return false;
+}
+
+bool Settings::CheckNumbers(std::string* error) const {
+    uint64_t ignored = 0;
+    for (const Entry& e : kEntries)
+        if (e.max != 0 && !Number(e.name, &ignored, error)) return false;
+    return true;
 }
 
 }  // namespace platform

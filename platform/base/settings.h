@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -9,11 +10,12 @@ inline constexpr const char* kSettingDataRoot = "data_root";
 inline constexpr const char* kSettingDebugLog = "debug_log";
 inline constexpr const char* kSettingPlayerData = "player_data";
 // The key string (192 printable characters) and the position modulus (1 to 255) with which
-// text members of archives are scrambled; the game and the data kit must share them.
+// text members of archives are scrambled; the game and the data kit must share them (the key
+// itself is checked by the archive layer).
 inline constexpr const char* kSettingArchiveKey = "archive_key";
 inline constexpr const char* kSettingArchiveModulus = "archive_modulus";
-// The display's video memory in kilobytes (surfaces placed there count against it), and the
-// folder of the Liberation fonts the text layer draws with.
+// The display's video memory in kilobytes, 1024 to 1048576 (surfaces placed there count
+// against it), and the folder of the Liberation fonts the text layer draws with.
 inline constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
 inline constexpr const char* kSettingFontDir = "font_dir";
 // Folders searched for the frame's pictures when D3DPATH is not set.
@@ -28,6 +30,13 @@ public:
 
     // The value of a known setting; an unknown name is a programming error and yields "".
     const std::string& Value(const std::string& name) const;
+
+    // A numeric setting: its whole text is a decimal number within the setting's range.
+    // False with a text that names the setting, its value and the range.
+    bool Number(const std::string& name, uint64_t* out, std::string* error) const;
+    // Every numeric setting at once, as the program's start checks them; false with the text
+    // of the first one refused.
+    bool CheckNumbers(std::string* error) const;
 
     // Rebuilds the values from a given file text and environment (tests).
     void Load(const std::string& fileText);

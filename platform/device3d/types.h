@@ -229,7 +229,9 @@ struct Guid {
     bool operator==(const Guid&) const = default;
 };
 
-enum class DeviceKind { Hardware, MmxEmulation };
+// The software kinds other than MMX are never offered by this device; the frame's listing
+// rules know them, and its tests list them.
+enum class DeviceKind { Hardware, MmxEmulation, RampEmulation, RgbEmulation };
 
 struct DeviceInfo {
     Guid guid;

@@ -14,6 +14,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/base/float_convert.h"
 #include "platform/base/log.h"
 
 namespace platform {
@@ -26,6 +27,13 @@ std::string AvError(int code) {
 }
 
 enum class Next { Frame, End, Error };
+
+// Frame intervals a movie may have, ms: a picture held for more than a second, or changed
+// more than ten thousand times a second, comes from a damaged header, not from a movie.
+constexpr double kMinFrameMs = 0.1;
+constexpr double kMaxFrameMs = 1000.0;
+// The longest one Update sleeps, so that input, the window and a stop signal never wait long.
+constexpr double kMaxSleepMs = 100.0;
 
 // FFmpeg's own remarks go to the debug log, not over the player's terminal.
 void RouteLibraryLog() {
@@ -72,6 +80,7 @@ struct MovieStream::State {
     std::vector<uint16_t> pixels;
     std::vector<int16_t> pcm;
     double frameMs = 40.0;
+    uint32_t maxSleepMs = 80;
     int64_t firstPts = AV_NOPTS_VALUE;
     uint64_t framesDecoded = 0;
 
@@ -81,6 +90,9 @@ struct MovieStream::State {
     uint32_t startMs = 0;
     uint32_t frameTimeMs = 0;
     uint32_t framesShown = 0;
+    // A decoded frame whose time has not come yet, kept for the next Update.
+    bool pending = false;
+    uint32_t pendingDueMs = 0;
     Sleeper sleeper = SleepMs;
 
     ~State() {
@@ -180,13 +192,19 @@ struct MovieStream::State {
         }
     }
 
+    // The frame's presentation time, ms from the first frame; times past the clock's range
+    // stand at its end.
     uint32_t FrameTime() {
         int64_t pts = frame->best_effort_timestamp;
         ++framesDecoded;
-        if (pts == AV_NOPTS_VALUE) return static_cast<uint32_t>((framesDecoded - 1) * frameMs);
+        if (pts == AV_NOPTS_VALUE)
+            return TruncateClamped<uint32_t>(static_cast<double>(framesDecoded - 1) * frameMs, 0, UINT32_MAX, 0);
         if (firstPts == AV_NOPTS_VALUE) firstPts = pts;
-        int64_t ms = av_rescale_q(pts - firstPts, format->streams[videoIndex]->time_base, AVRational{1, 1000});
-        return static_cast<uint32_t>(std::max<int64_t>(ms, 0));
+        int64_t ticks = 0;
+        if (pts <= firstPts) return 0;
+        if (__builtin_sub_overflow(pts, firstPts, &ticks)) return UINT32_MAX;
+        int64_t ms = av_rescale_q(ticks, format->streams[videoIndex]->time_base, AVRational{1, 1000});
+        return static_cast<uint32_t>(std::clamp<int64_t>(ms, 0, UINT32_MAX));
     }
 
     bool Convert() {
@@ -236,8 +254,20 @@ bool MovieStream::Open(const std::string& path, PixelFormat format, std::string*
         swr_free(&s_->resampler);
         s_->audioIndex = -1;
     }
-    AVRational rate = s_->format->streams[s_->videoIndex]->avg_frame_rate;
-    if (rate.num > 0 && rate.den > 0) s_->frameMs = 1000.0 * rate.den / rate.num;
+    // The interval comes from the frame rate, else from the time base, one tick a frame; a
+    // tick longer than the longest interval would space the frames as far apart.
+    AVStream* stream = s_->format->streams[s_->videoIndex];
+    const AVRational tick = stream->time_base;
+    const double tickMs = tick.num > 0 && tick.den > 0 ? 1000.0 * tick.num / tick.den : 0.0;
+    const AVRational rate = av_guess_frame_rate(s_->format, stream, nullptr);
+    s_->frameMs = rate.num > 0 && rate.den > 0 ? 1000.0 * rate.den / rate.num : tickMs;
+    if (!(s_->frameMs >= kMinFrameMs && s_->frameMs <= kMaxFrameMs) || !(tickMs > 0.0 && tickMs <= kMaxFrameMs)) {
+        char why[160];
+        std::snprintf(why, sizeof why, " has a frame interval of %.4g ms and a time base of %.4g ms, outside %g ms to %g ms",
+                      s_->frameMs, tickMs, kMinFrameMs, kMaxFrameMs);
+        return fail(path + why);
+    }
+    s_->maxSleepMs = static_cast<uint32_t>(std::max(1.0, std::min(2.0 * s_->frameMs, kMaxSleepMs)));
     s_->frame = av_frame_alloc();
     s_->audioFrame = av_frame_alloc();
     s_->packet = av_packet_alloc();
@@ -284,25 +314,30 @@ MovieResult MovieStream::Update() {
     State& s = *s_;
     if (!s.running) return MovieResult::Error;
     if (s.output) s.output->Pump();
-    uint32_t due = 0, elapsed = 0;
-    for (;;) {
+    while (!s.pending) {
         Next next = s.NextVideoFrame();
         if (next == Next::End) return MovieResult::EndOfStream;
         if (next == Next::Error) return MovieResult::Error;
-        due = s.FrameTime();
-        elapsed = ClockMs() - s.startMs;
+        s.pendingDueMs = s.FrameTime();
         // A frame whose whole display time has passed is skipped, so the picture catches up.
-        if (s.framesShown > 0 && due + s.frameMs <= elapsed) {
+        if (s.framesShown > 0 && s.pendingDueMs + s.frameMs <= ClockMs() - s.startMs) {
             av_frame_unref(s.frame);
             continue;
         }
-        break;
+        s.pending = true;
     }
-    if (due > elapsed && s.sleeper) s.sleeper(due - elapsed);
+    uint32_t elapsed = ClockMs() - s.startMs;
+    if (s.pendingDueMs > elapsed && s.sleeper) {
+        s.sleeper(std::min(s.pendingDueMs - elapsed, s.maxSleepMs));
+        elapsed = ClockMs() - s.startMs;
+    }
+    // A frame that is still far off waits for a later Update; the last one stays shown.
+    if (s.pendingDueMs > elapsed) return MovieResult::Ok;
+    s.pending = false;
     bool converted = s.Convert();
     av_frame_unref(s.frame);
     if (!converted) return MovieResult::Error;
-    s.frameTimeMs = due;
+    s.frameTimeMs = s.pendingDueMs;
     ++s.framesShown;
     return MovieResult::Ok;
 }

@@ -31,7 +31,8 @@ enum class MovieResult { Ok, EndOfStream, Error };
 // One movie file, played frame by frame: Open, Run, then one Update a game frame. Update
 // waits until the next frame's presentation time (on platform::ClockMs, through the sleeper)
 // and converts it into the frame view; frames whose time has fully passed are dropped so the
-// picture keeps up with the sound.
+// picture keeps up with the sound. It never sleeps longer than two frame intervals nor 100 ms:
+// a frame due later than that is shown by a later Update, and the last one stays meanwhile.
 class MovieStream {
 public:
     using Sleeper = std::function<void(uint32_t ms)>;
@@ -42,8 +43,9 @@ public:
     MovieStream& operator=(const MovieStream&) = delete;
 
     // Opens the file and its video (required) and sound (optional) tracks. False with a
-    // readable reason when the file is missing, not a movie, has no video or the format is
-    // not one a movie can be converted to (8-bit palettes).
+    // readable reason when the file is missing, not a movie, has no video, its frame interval
+    // or time base lies outside 0.1 ms to 1 s, or the format is not one a movie can be
+    // converted to (8-bit palettes).
     bool Open(const std::string& path, PixelFormat format, std::string* error);
     bool IsOpen() const;
     bool HasAudio() const;

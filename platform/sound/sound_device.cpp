@@ -21,6 +21,9 @@ constexpr uint32_t kMaxClockStepMs = 60000;
 // What the disk output may hold before the driver has taken it.
 constexpr size_t kMaxDiskQueueSamples = static_cast<size_t>(kSoundMixRate) * kSoundMixChannels * 60;
 constexpr uint32_t kPrimaryBytes = kOutputFrames * 4;
+// The longest the disk output is waited for at close: a driver that writes in real time may
+// lag the program clock by more than that, and the rest of a shut-down must not wait for it.
+constexpr auto kMaxDrain = std::chrono::milliseconds(400);
 
 bool ValidSecondaryFormat(const WaveFormat& f) {
     return f.formatTag == kWaveFormatPcm && (f.channels == 1 || f.channels == 2) &&
@@ -187,7 +190,8 @@ std::vector<int16_t> SoundDevice::TakeCapturedMix() {
 }
 
 void SoundDevice::PumpLocked() {
-    if (mode_ == Mode::Device) return;
+    // Once draining, nothing more is mixed: the drain ends with what was due when it began.
+    if (mode_ == Mode::Device || draining_) return;
     uint32_t now = ClockMs();
     uint32_t step = now - lastClockMs_;
     lastClockMs_ = now;
@@ -252,14 +256,14 @@ void SoundDevice::FillOutput(int16_t* out, uint32_t frames) {
     pumped_.notify_all();
 }
 
-// Gives the driver the time to write what was mixed before the output is closed.
+// Gives the driver the time to write what was mixed up to now before the output is closed,
+// but never more than kMaxDrain.
 void SoundDevice::DrainDisk() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kMaxDrain;
     std::unique_lock lock(mutex_);
     PumpLocked();
     draining_ = true;
-    while (!diskQueue_.empty() && std::chrono::steady_clock::now() < deadline)
-        pumped_.wait_for(lock, std::chrono::milliseconds(5));
+    pumped_.wait_until(lock, deadline, [this] { return diskQueue_.empty(); });
 }
 
 }  // namespace platform

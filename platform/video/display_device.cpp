@@ -1,7 +1,6 @@
 #include "platform/video/display_device.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/base/settings.h"
 #include "platform/video/window.h"
@@ -16,11 +15,11 @@ const DisplayMode kModes[] = {
 
 constexpr int32_t kMaxSide = 8192;
 
+// The program's start refuses a budget out of range; anything else that makes a display
+// without that check gets the default.
 size_t BudgetFromSettings() {
-    const std::string& text = Settings::Get().Value(kSettingVideoMemoryKb);
-    char* end = nullptr;
-    unsigned long kb = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || kb == 0) return kDefaultVideoMemory;
+    uint64_t kb = 0;
+    if (!Settings::Get().Number(kSettingVideoMemoryKb, &kb, nullptr)) return kDefaultVideoMemory;
     return size_t(kb) * 1024;
 }
 

@@ -2,29 +2,17 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstring>
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/base/stop_signal.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/code_page.h"
 #include "platform/video/surface.h"
 
 namespace platform {
 namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void OnStopSignal(int) { gStopSignal = 1; }
-
-void InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 struct KeyCode {
     uint32_t vk;
@@ -126,7 +114,7 @@ Window::~Window() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::HasDisplay() const { return sdlWindow_ != nullptr && !destroyed_; }
+bool Window::HasDisplay() const { return sdlWindow_ != nullptr && !destroyed_ && realDisplay_; }
 
 bool Window::Create(const std::string& title) {
     if (created_) {
@@ -145,6 +133,8 @@ bool Window::Create(const std::string& title) {
             return false;
         }
         sdlWindow_ = w;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        realDisplay_ = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
         presenter_ = std::make_unique<Presenter>();
         presenter_->renderer = SDL_CreateRenderer(w, -1, 0);
         if (!presenter_->renderer) presenter_->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
@@ -172,7 +162,7 @@ void Window::UpdateToggles() {
 
 bool Window::SetIconResource(const std::string& name) {
     Bitmap icon;
-    if (!Bitmap::Load(name, 0, 0, &icon)) return false;
+    if (!Bitmap::LoadResource(name, 0, 0, &icon)) return false;
     if (!sdlWindow_) return true;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Pixels().data()), icon.Width(),
                                                         icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_XRGB8888);
@@ -205,10 +195,7 @@ void Window::PostQuitMessage(int exitCode) {
 }
 
 bool Window::PeekMessage(Message* out, int waitMs) {
-    if (gStopSignal) {
-        gStopSignal = 0;
-        PostQuitMessage(0);
-    }
+    if (StopRequested()) PostQuitMessage(0);
     if (auto primary = primary_.lock())
         if (primary->TakeChanged()) Present(*primary);
     PumpEvents(queue_.empty() ? waitMs : 0);

@@ -42,7 +42,8 @@ public:
     bool Create(const std::string& title);
     void Destroy();  // queues kMsgDestroy once
     bool Exists() const { return created_ && !destroyed_; }
-    bool HasDisplay() const;  // a real SDL window exists
+    // A window on a real display: not SDL's dummy or off-screen driver, not destroyed.
+    bool HasDisplay() const;
     const std::string& Error() const { return error_; }
     // The window's icon from a bitmap resource.
     bool SetIconResource(const std::string& name);
@@ -112,6 +113,7 @@ private:
     uint8_t keys_[256] = {};  // bit 0x80 down, bit 0x01 toggled
     void* sdlWindow_ = nullptr;
     bool sdlVideo_ = false;
+    bool realDisplay_ = false;
     std::unique_ptr<Presenter> presenter_;
     std::weak_ptr<Surface> primary_;
 };

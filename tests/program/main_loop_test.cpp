@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/frame/frame_state.h"
+#include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
 #include "program/application.h"
 #include "app/report/message_report.h"
+#include "platform/base/settings.h"
+#include "platform/base/stop_signal.h"
 #include "platform/video/messages.h"
 #include "sim/setup/setup_object.h"
 
@@ -122,6 +127,67 @@ TEST_F(MainLoop, DeveloperKeysNeedTheDeveloperFlag) {
     }
 }
 
+TEST_F(MainLoop, EachNewDeviceCopiesTheDriverAndTextureStateIntoTheWorld) {
+    Application app;
+    Start(app, "");
+    const CGameWorld& world = *app.World();
+    D3DAppInfo& info = *app.FrameInfo();
+    EXPECT_EQ(world.rampDriver, app.State()->rampDriver);
+    EXPECT_EQ(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.texturesDisabled, 0u);
+
+    // Changed between devices, the copies follow at the next device and not before.
+    const int32_t opaque = app.State()->opaqueTextureFormat;
+    ASSERT_GE(opaque, 0);
+    ASSERT_NE(info.TextureFormat[opaque].ddsd.format, world.textureFormat.format);
+    ASSERT_EQ(D3DAppChangeTextureFormat(opaque), 1) << D3DAppLastErrorString();
+    ASSERT_EQ(D3DAppDisableTextures(true), 1);
+    EXPECT_NE(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.texturesDisabled, 0u);
+    // A new device chooses its format again.
+    ASSERT_EQ(D3DAppWindow(640, 480), 1) << D3DAppLastErrorString();
+    EXPECT_EQ(world.texturesDisabled, 1u);
+    EXPECT_EQ(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.textureFormat.caps, info.CurrTextureFormatInfo.ddsd.caps);
+}
+
+TEST_F(MainLoop, TheLastFrameErrorIsShownUnlessTheFrameShowedItAlready) {
+    Application app;
+    Start(app, "");
+    MessageReportCapture capture;
+    ASSERT_EQ(D3DAppRenderExtents(31, nullptr, 0), 0);
+    app.ReportLastFrameError();
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(capture.Texts()[0].rfind("The number of clear rectangles exceeded D3DAPP_MAXCLEARRECTS.", 0), 0u);
+    Frame().LastErrorText[0] = '\0';
+    app.ReportLastFrameError();
+    EXPECT_EQ(capture.Texts().size(), 1u);
+}
+
+// The window procedure hands keys and commands to the keyboard handler and the mouse to the
+// mouse handler, whichever were set last.
+TEST_F(MainLoop, InputReachesTheGameThroughTheTwoHandlers) {
+    Application app;
+    Start(app, "");
+    std::vector<uint32_t> keys, mouse;
+    app.SetKeyboardHandler([&](uint32_t m, uint64_t, int64_t) { return keys.push_back(m), 1; });
+    EXPECT_EQ(app.SetMouseHandler([&](uint32_t m, uint64_t, int64_t) { return mouse.push_back(m), 0; }), 1);
+    Key(app, kVkEscape);  // an accelerator: a command, which goes to the keyboard handler too
+    EXPECT_FALSE(app.Input()->State().quitPrompt);
+    app.Window().PostMessage(kMsgKeyUp, 'A', 1);
+    app.Window().PostMessage(kMsgMouseMove, 0, 0);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(app.Pass());
+    EXPECT_EQ(keys, (std::vector<uint32_t>{kMsgCommand, kMsgKeyUp}));
+    EXPECT_EQ(mouse, std::vector<uint32_t>{kMsgMouseMove});
+}
+
+TEST(FatalSessionError, ReportsThatTheSessionEnds) {
+    MessageReportCapture capture;
+    FatalSessionError();
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(capture.Texts()[0].rfind("FATAL ERROR:  This Session Is Terminating.  Exiting To Desktop.", 0), 0u);
+}
+
 TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {
     Application app;
     Start(app, "");
@@ -175,6 +241,37 @@ TEST_F(MainLoop, ReportsAreTranslatedWhileTheProgramLives) {
     ASSERT_EQ(capture.Texts().size(), 2u);
     EXPECT_EQ(capture.Texts()[0], "The 3-D view could not be started.\r\n");
     EXPECT_EQ(capture.Texts()[1], "InitView failed.\n\r\n");
+}
+
+// A start that fails exits with its own code, after a report that says what is wrong; a run
+// that a stop signal ends exits as a quit does.
+TEST_F(MainLoop, TheProgramsExitCodeTellsAFailedStartFromAQuit) {
+    struct Case {
+        const char* setting;  // null: none changed
+        const char* value;
+        const char* commandLine;
+        const char* says;
+    } cases[] = {
+        {nullptr, "", "-bogus", "Invalid command line options given."},
+        {kSettingVideoMemoryKb, "-1", "", "The setting video_memory_kb (VZ_VIDEO_MEMORY_KB) is \"-1\""},
+        {kSettingVideoMemoryKb, "18014398509481984", "", "from 1024 to 1048576"},
+        {kSettingArchiveModulus, "0", "", "archive_modulus"},
+        {kSettingArchiveKey, "short", "", "archive_key"},
+        {kSettingDataRoot, "/nonexistent/tree", "",
+         "\"/nonexistent/tree\" (setting data_root, VZ_DATA_ROOT) cannot be used: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = c.setting ? Settings::Get().Value(c.setting) : "";
+        if (c.setting) Settings::Get().Set(c.setting, c.value);
+        MessageReportCapture capture;
+        EXPECT_EQ(WinMain(c.commandLine), kExitStartFailed) << c.says;
+        if (c.setting) Settings::Get().Set(c.setting, saved);
+        ASSERT_FALSE(capture.Texts().empty()) << c.says;
+        EXPECT_NE(capture.Texts().back().find(c.says), std::string::npos) << capture.Texts().back();
+    }
+    std::raise(SIGTERM);
+    EXPECT_EQ(WinMain(""), kExitOk);
+    ClearStopRequest();
 }
 
 TEST(DisplayVersion, TheDisplayLayerAnswersAsVersionFiveOne) {

@@ -38,7 +38,8 @@ protected:
     static constexpr uint32_t kStartMs = 1000;
 
     void SetUp() override {
-        disk_ = std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        disk_ = std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                            diskDelayMs_);
         platform::SetManualClock(kStartMs);
         SetSetupProcessFactory(CreateSetupProcess);
     }
@@ -52,7 +53,7 @@ protected:
     // stands until then, so the recording's time 0 is the program's start.
     void Start() {
         ASSERT_TRUE(app->AppInit(""));
-        SetMessageBoxHook([](const char*, const char*) {});
+        SetMessageBoxHook([](const char*, const char*, const std::function<void(bool)>&) {});
         for (int i = 0; i < 10 && !World()->FindObjectByType(kTypeSoundManager); ++i) ASSERT_TRUE(app->Pass());
         ASSERT_NE(World()->FindObjectByType(kTypeSoundManager), nullptr);
     }
@@ -83,6 +84,8 @@ protected:
         return reinterpret_cast<const uint16_t*>(front.Pixels() + static_cast<ptrdiff_t>(y) * front.Pitch())[x];
     }
 
+    // The disk driver's pause between writes (see DiskAudio), set before SetUp.
+    const char* diskDelayMs_ = "0";
     std::unique_ptr<DiskAudio> disk_;
     MessageReportCapture reports;
     std::unique_ptr<Application> app = std::make_unique<Application>();

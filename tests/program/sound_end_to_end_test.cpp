@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "app/input/game_input.h"
 #include "app/sound/sound_object.h"
 #include "app/sound/sound_tables.h"
 #include "tests/program/recorded_game.h"
@@ -43,6 +46,34 @@ TEST_F(GameSound, AnEffectAndTheMusicPostedToTheProgramAreHeardWhereTheyPlay) {
     EXPECT_GT(Rms(mix, effectAt + 40, effectAt + 400), 1000.0);
     EXPECT_EQ(Rms(mix, effectAt + 600, musicAt), 0.0) << "the effect is over, the music not begun";
     EXPECT_GT(Rms(mix, musicAt + 100, musicAt + 2000), 1000.0);
+}
+
+// A disk driver that writes about as fast as a sound card plays: the recording lags a
+// program clock that runs ahead of real time.
+class GameQuit : public RecordedGame {
+protected:
+    GameQuit() { diskDelayMs_ = "23"; }
+};
+
+// The quit prompt pauses every sound; the shut-down then waits for none of the mix the
+// driver has yet to write, nor mixes on while it waits.
+TEST_F(GameQuit, YesAtTheQuitPromptEndsTheProgramWithinASecondWhileTheSoundsArePaused) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(SendToPostOffice(kGroupSound, uint32_t(StreamId("Sounds\\Snd_music.snd")), 0, 0, 0), 1);
+    for (uint32_t end = Now() + 3000; Now() < end;) {
+        ASSERT_NO_FATAL_FAILURE(Pass(50));
+        platform::SleepMs(1);
+    }
+    app->Window().PostMessage(platform::kMsgKeyDown, platform::kVkEscape, 1);
+    ASSERT_TRUE(app->Pass());
+    ASSERT_TRUE(app->Input()->State().quitPrompt);
+
+    app->Window().PostMessage(platform::kMsgChar, 'y', 1);
+    const auto key = std::chrono::steady_clock::now();
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - key, std::chrono::seconds(1));
+    EXPECT_EQ(app->World(), nullptr);
+    EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ class DamagedPpm : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFrameModule();
+        Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
+        dd = Frame().info.lpDD.get();
         rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
         pal.Desc = {platform::PixelFormat::Pal8, true, false, 8, 0, 0, 0, 0};
         pal.bPalettized = true;
@@ -27,11 +29,12 @@ protected:
     void Load(const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         for (const D3DAppTextureFormat* format : {&rgb, &pal}) {
-            auto s = LoadPPMSurface(&dd, path.c_str(), *format, platform::kCapsSystemMemory);
+            auto s = LoadPPMSurface(dd, path.c_str(), *format, platform::kCapsSystemMemory);
             if (!s) {
                 const std::string error = D3DAppLastErrorString();
                 EXPECT_TRUE(error.find("PPM header") != std::string::npos ||
-                            error.find("shorter than its header says") != std::string::npos)
+                            error.find("shorter than its header says") != std::string::npos ||
+                            error.find("is not 1 to 255") != std::string::npos)
                     << error;
                 continue;
             }
@@ -39,7 +42,7 @@ protected:
         }
     }
     std::string path = ::testing::TempDir() + "damaged.ppm";
-    platform::DisplayDevice dd;
+    platform::DisplayDevice* dd = nullptr;  // the frame's
     D3DAppTextureFormat rgb, pal;
 };
 
@@ -47,7 +50,7 @@ protected:
 
 TEST_F(DamagedPpm, ValidPictureStillLoads) {
     std::ofstream(path, std::ios::binary) << kValid;
-    auto s = LoadPPMSurface(&dd, path.c_str(), rgb, platform::kCapsSystemMemory);
+    auto s = LoadPPMSurface(dd, path.c_str(), rgb, platform::kCapsSystemMemory);
     ASSERT_TRUE(s) << D3DAppLastErrorString();
     EXPECT_EQ(s->Width(), 3);
     EXPECT_EQ(s->Height(), 2);

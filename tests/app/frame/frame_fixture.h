@@ -1,11 +1,26 @@
 #pragma once
-// A frame on a headless window with the application's two device callbacks: the create callback
-// makes and sets the viewport as the application does, and both count their calls.
+// Fixtures of the frame's tests: a clean frame module for the rules on made-up devices, and a
+// frame on a headless window with the application's two device callbacks (the create callback
+// makes and sets the viewport as the application does, and both count their calls).
 #include <gtest/gtest.h>
 
 #include "app/frame/d3d_app.h"
 #include "app/frame/frame_state.h"
 #include "app/kernel/app_state.h"
+
+// A clean frame module that fills the given application state, for rules run on made-up devices.
+class FrameRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFrameModule();
+        D3DAppUseAppState(&app);
+    }
+    void TearDown() override { ResetFrameModule(); }
+
+    D3DAppInfo& Info() { return Frame().info; }
+
+    AppState app;
+};
 
 struct CallbackCounts {
     int creates = 0, destroys = 0;

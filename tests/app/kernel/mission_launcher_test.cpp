@@ -96,12 +96,21 @@ TEST_F(LauncherTest, DeletesEachRequestedProcessOnceAtTheStartOfTheNextFrame) {
     EXPECT_EQ(k.world.FindObjectByType(kTypeWorldObject), k.world.objectList.tail->data);
 }
 
-TEST_F(LauncherTest, WithoutASetupFactoryItReportsAndStops) {
+// The launcher's run never stops the frame: without a factory it reports each command and
+// goes on, deleting what was asked for.
+TEST_F(LauncherTest, WithoutASetupFactoryItReportsAndGoesOn) {
     SetSetupProcessFactory(nullptr);
     MessageReportCapture capture;
-    EXPECT_EQ(launcher->Run(), 0);
-    ASSERT_EQ(capture.Texts().size(), 1u);
+    std::vector<std::string> journal;
+    auto* doomed = new RecordingProcess(k, kTypeWorldObject, "doomed", &journal, 0);
+    k.postOffice.Deliver(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(doomed));
+    k.world.view3DOn = 1;
+    k.postOffice.Deliver(kGroupLauncher, kLauncherReturnToMenus, 0, 0, 0);
+    EXPECT_EQ(launcher->Run(), 1);
+    ASSERT_EQ(capture.Texts().size(), 2u);
     EXPECT_NE(capture.Texts()[0].find("no setup process"), std::string::npos);
+    EXPECT_EQ(k.world.view3DOn, 0u);
+    EXPECT_EQ(k.world.FindObjectByType(kTypeWorldObject), nullptr);
 }
 
 TEST_F(LauncherTest, SetupThatCannotBeMadeStillGetsItsCommandSent) {

@@ -4,7 +4,7 @@
 
 #include "app/report/message_report.h"
 #include "kernel_fixture.h"
-#include "tests/fixtures/archive_fixture.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
@@ -75,12 +75,26 @@ TEST_F(WorldAirbases, EndRecordAndBrokenRecordsEndTheFile) {
     }
 }
 
+// 3.4e38 as a length and a reference x once gave infinite areas and glide vectors.
+TEST_F(WorldAirbases, RecordsWhoseAreaOrGlideVectorIsNotFiniteAreDropped) {
+    File("0 1 1 0 360 3.4e38 100 0  3.4e38 0 0  0 0 0  0 0 0  0 0 0\n"
+         "0 1 2 1 360 100 100 3.4e38  -3.4e38 0 0  0 0 0  0 0 0  3.4e38 0 0\n"
+         "0 1 3 0 90 100 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
+    world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
+    std::vector<AirbaseRecord*> r = Records(world);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]->baseId, 3) << "the whole record after them stays";
+}
+
 TEST_F(WorldAirbases, MissingFileIsReportedOnce) {
     MessageReportCapture capture;
+    ::testing::internal::CaptureStderr();
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
+    const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(capture.Texts().size(), 1u);
     EXPECT_EQ(capture.Texts()[0], "Cant find airbase file: .\\Missions\\Airbase.dat, \r\n");
+    EXPECT_NE(log.find("/Missions/Airbase.dat: No such file or directory"), std::string::npos) << log;
     EXPECT_TRUE(world.airbases.Empty());
 }
 

@@ -42,23 +42,29 @@ TEST_F(AnimationTest, PlaysEveryFrameThroughTheBlitQueueWithExactColoursAndEnds)
     delete anim;
 }
 
-TEST_F(AnimationTest, AMissingFileIsReportedAndStillEndsTheVideo) {
+// A missing file, and a header whose time base would hold a frame for an hour (and the game
+// with it), are reported and end the video with its usual end message.
+TEST_F(AnimationTest, AMissingOrFreezingFileIsReportedAndStillEndsTheVideo) {
     MessageReportCapture capture;
-    const char* name = "/nonexistent/Animations/Pic_IntroAnim.avi";
-    auto* anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, name, &blits, 43, 101, 0x16);
-    Collect();
-    EXPECT_EQ(anim->Run(), 1);
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   std::string("CDirectShowCntrl:  Cannot OpenFile():  ") + name + "\r\n",
-                                   "CDirectShowCntrl:  Unable to initialize DirectShow animation!\r\n"}));
-    EXPECT_EQ(Collect(), (Heard{{0x200000, 1}, {1, 1}, {0x40, 1}}));
-    EXPECT_TRUE(blits.blts.empty());
-    delete anim;
+    const std::string hour = Write(QuadrantMovie(2, 10, false), "hour.avi");
+    PatchAviTimeBase(hour, 3600, 1);
+    for (const std::string& name : {std::string("/nonexistent/Animations/Pic_IntroAnim.avi"), hour}) {
+        capture.Clear();
+        auto* anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, name.c_str(), &blits, 43, 101, 0x16);
+        Collect();
+        EXPECT_EQ(anim->Run(), 1);
+        EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
+                                       "CDirectShowCntrl:  Cannot OpenFile():  " + name + "\r\n",
+                                       "CDirectShowCntrl:  Unable to initialize DirectShow animation!\r\n"}));
+        EXPECT_EQ(Collect(), (Heard{{0x200000, 1}, {1, 1}, {0x40, 1}}));
+        EXPECT_TRUE(blits.blts.empty());
+        delete anim;
+    }
 
     capture.Clear();
     k.world.ddraw = nullptr;
     std::string path = Write(QuadrantMovie(2, 50, false), "nodisplay.avi");
-    anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, path.c_str(), &blits, 0, 0, 0x2);
+    auto* anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, path.c_str(), &blits, 0, 0, 0x2);
     anim->Run();
     EXPECT_EQ(capture.Texts().front(), "CDirectShowCntrl:  Cannot add video media stream to pAMStream\r\n");
     EXPECT_TRUE(anim->Stopped());

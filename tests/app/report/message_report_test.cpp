@@ -4,7 +4,7 @@
 
 #include "app/archive/translation_table.h"
 #include "tests/fixtures/archive_fixture.h"
-#include "tools/kit/translation_table_writer.h"
+#include "tools/kit/translation/translation_table_writer.h"
 
 namespace {
 
@@ -37,8 +37,12 @@ TEST_F(ReportTest, FormatsAndEndsWithALineBreak) {
 }
 
 TEST_F(ReportTest, NoArchiveLeavesTheFormatUntranslated) {
+    ::testing::internal::CaptureStderr();
     MessageReport("InitView failed.\n");
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Last(), "InitView failed.\n\r\n");
+    // A missing table is no failure: the log holds the report and nothing about the table.
+    EXPECT_EQ(log.find("MessageTrans"), std::string::npos) << log;
 }
 
 TEST_F(ReportTest, BackslashPatternMatchesAControlCharacter) {
@@ -110,18 +114,23 @@ TEST_F(ReportTest, ReportWhileReadingTheTableIsShownUntranslated) {
     EXPECT_EQ(capture.Texts()[2], "Yours\r\n");
 }
 
-TEST_F(ReportTest, BoxIsShownWhileTheFramePauses) {
+// The frame pauses only while a box is really open: headless, nothing opens and nothing pauses.
+TEST_F(ReportTest, TheFramePausesOnlyWhileABoxIsOpen) {
     std::vector<std::string> journal;
-    SetMessageBoxHook([&](const char* text, const char* title) { journal.push_back(std::string(title) + ":" + text); });
+    bool display = true;
+    SetMessageBoxHook([&](const char* text, const char* title, const std::function<void(bool)>& whileOpen) {
+        if (!display) return;
+        whileOpen(true);
+        journal.push_back(std::string(title) + ":" + text);
+        whileOpen(false);
+    });
     SetMessageReportPauseHook([&](bool pause) { journal.push_back(pause ? "pause" : "resume"); });
     MessageReport("Disk %d", 2);
+    display = false;
+    MessageReport("Headless");
     SetMessageBoxHook(nullptr);
     SetMessageReportPauseHook(nullptr);
-    MessageReport("Headless");
-    ASSERT_EQ(journal.size(), 3u);
-    EXPECT_EQ(journal[0], "pause");
-    EXPECT_EQ(journal[1], "Vavezurodu Message:Disk 2\r\n");
-    EXPECT_EQ(journal[2], "resume");
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause", "Vavezurodu Message:Disk 2\r\n", "resume"}));
     EXPECT_EQ(Last(), "Headless\r\n");
 }
 

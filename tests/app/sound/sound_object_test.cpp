@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,83 @@ TEST_F(SoundManager, EngineSetAndItsFrequency) {
     EXPECT_TRUE(reports.Texts().empty());
 }
 
+// Floats from messages that no plain cast could take (NaN, infinities, huge values) become
+// the nearest volume or frequency a buffer takes; a NaN counts as 0.
+TEST_F(SoundManager, FloatParametersOutOfRangeAreClamped) {
+    RunWith(kGroupSound, 44);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        uint32_t id;
+        float p2;
+        int slot;
+        int32_t volume;
+        uint32_t hz;  // slot 0's frequency after id 43
+    } cases[] = {
+        {43, nan, 0, -200, 2500},      {43, inf, 0, -200, 100000}, {43, -inf, 0, -200, 100},
+        {43, 1e30f, 0, -200, 100000},  {43, -1.0f, 0, -200, 100},  {54, nan, 0, 0, 0},
+        {54, inf, 0, -10000, 0},       {54, -1e30f, 0, 0, 0},      {10, nan, 19, 0, 0},
+        {10, -1e30f, 19, -10000, 0},   {10, inf, 19, 0, 0},        {118, nan, 46, 0, 0},
+        {118, -inf, 46, -10000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.p2);
+        RunWith(kGroupSound, c.id, Int(-200), FloatWord(c.p2));
+        EXPECT_EQ(BufferVolume(c.slot), c.volume);
+        if (c.id == 43) {
+            uint32_t hz = 0;
+            sound->SlotBuffer(0)->GetFrequency(hz);
+            EXPECT_EQ(hz, c.hz);
+        }
+    }
+    // Integer volumes and pans at the ends of their range do not overflow the sums.
+    RunWith(kGroupSound, 120, Int(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(BufferVolume(46), -10000);
+    RunWith(kGroupSoundControl, kSoundEffectsOn, Int(-6000));
+    RunWith(kGroupSound, 120, Int(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(BufferVolume(46), -10000);
+    EXPECT_EQ(sound->PanSound(13, std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(BufferPan(13), 10000);
+    EXPECT_EQ(sound->PlaySFX(13, std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(BufferPan(13), -10000);
+    EXPECT_EQ(BufferVolume(13), 0);
+    EXPECT_TRUE(reports.Texts().empty());
+}
+
+// The ids that only play or stop slots, as the sound table gives them.
+TEST_F(SoundManager, SlotIdsPlayAndStopTheirSlots) {
+    struct Case {
+        uint32_t id;
+        std::vector<int> playing;  // slots playing afterwards, with their pans
+        std::vector<int32_t> pans;
+    } plays[] = {
+        {0, {27}, {0}},     {27, {20}, {0}},   {32, {25}, {0}},          {105, {37}, {0}},
+        {113, {45}, {0}},   {53, {17}, {0}},   {115, {36}, {0}},         {1, {4, 5}, {-10000, 10000}},
+        {3, {6, 7}, {-10000, 10000}},          {18, {15, 16}, {-10000, 10000}},
+        {19, {10, 11}, {-10000, 10000}},       {103, {8, 9}, {-10000, 10000}},
+    };
+    for (const Case& c : plays) {
+        SCOPED_TRACE(c.id);
+        RunWith(kGroupSound, c.id);
+        for (size_t i = 0; i < c.playing.size(); ++i) {
+            EXPECT_TRUE(Playing(c.playing[i]));
+            EXPECT_EQ(BufferPan(c.playing[i]), c.pans[i]);
+        }
+    }
+    struct Stop {
+        uint32_t id;
+        std::vector<int> slots;
+    } stops[] = {{2, {4, 5}}, {4, {6, 7}}, {99, {15, 16}}, {104, {8, 9}}, {117, {28}}, {119, {46}}};
+    RunWith(kGroupSound, 116);  // slot 28
+    RunWith(kGroupSound, 118, 0, FloatWord(0.0f));  // slot 46
+    for (const Stop& c : stops) {
+        SCOPED_TRACE(c.id);
+        for (int slot : c.slots) ASSERT_TRUE(Playing(slot));
+        RunWith(kGroupSound, c.id);
+        for (int slot : c.slots) EXPECT_FALSE(Playing(slot));
+    }
+    EXPECT_TRUE(reports.Texts().empty());
+}
+
 TEST_F(SoundManager, PropellerSetFillsAllFourSlots) {
     RunWith(kGroupSound, 45);
     for (int slot = 0; slot < 4; ++slot) EXPECT_NE(sound->SlotBuffer(slot), nullptr) << slot;
@@ -337,9 +415,13 @@ TEST(SoundManagerSetUp, MissingSlotFileStopsTheGame) {
     tree.Remove("Sounds\\Snd_HitObj2.snd");
     Kernel kernel;
     MessageReportCapture reports;
+    ::testing::internal::CaptureStderr();
     auto* sound = new CSoundObject(&kernel.world, &kernel.executeList, &kernel.postOffice);
+    const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(reports.Texts().empty());
     EXPECT_EQ(reports.Texts()[0], "929: Error Opening Temp Buffer Sounds\\Snd_HitObj2.snd\r\n");
+    // The log names the file on disk it tried, and why it could not be opened.
+    EXPECT_NE(log.find("/Sounds/Snd_HitObj2.snd: No such file or directory"), std::string::npos) << log;
     EXPECT_TRUE(sound->ErrorFlag());
     EXPECT_EQ(sound->Run(), 0);
     EXPECT_EQ(sound->SlotBuffer(35), nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,10 @@
 #include "app/report/message_report.h"
 #include "app/surfaces/bitmap_surfaces.h"
 #include "app/surfaces/surface_drawing.h"
+#include "platform/base/settings.h"
 #include "platform/video/resources.h"
-#include "tools/kit/bmp_writer.h"
-#include "tools/kit/hrk_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
+#include "tools/kit/archive/hrk_writer.h"
 #include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;
@@ -182,4 +184,33 @@ TEST_F(BitmapSurfaces, ImagesFromResourcesAndFilesStretchOntoTheSurface) {
     EXPECT_EQ(At(*s, 2, 1), 0xF800);
     EXPECT_EQ(CopyBitmapToSurface(nullptr, &bm, 0, 0, 0, 0), kErrGeneric);
     EXPECT_EQ(CopyBitmapToSurface(s.get(), nullptr, 0, 0, 0, 0), kErrGeneric);
+}
+
+// The file fallback takes its name as the game writes it: below the data root, with '\' and
+// in any case; a resource that does not decode is tried as a file too.
+TEST_F(BitmapSurfaces, ImageFilesAreFoundAsGamePathsAlsoBehindABrokenResource) {
+    const std::string root = ::testing::TempDir() + "image_root";
+    struct DataRoot {
+        explicit DataRoot(const std::string& path) : before(Settings::Get().Value(kSettingDataRoot)) {
+            Settings::Get().Set(kSettingDataRoot, path);
+        }
+        ~DataRoot() { Settings::Get().Set(kSettingDataRoot, before); }
+        std::string before;
+    } dataRoot(root);
+    std::filesystem::create_directories(root + "/Art/Pics");
+    std::string error;
+    ASSERT_TRUE(WriteBmpFile(root + "/Art/Pics/Map.BMP", Picture(24, false), error)) << error;
+    ASSERT_TRUE(WriteBmpFile(root + "/broken_picture", Picture(8, true), error)) << error;
+    static const uint8_t garbage[] = {'B', 'M', 1, 2, 3};
+    static const Resource table[] = {{"broken_picture", "bitmap", garbage, sizeof garbage}};
+    RegisterResources(table, 1);
+
+    auto map = LoadBitmapImageSurface(&display, "art\\pics\\map.bmp", 0, 0);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(At(*map, 1, 0), 0x07E0);
+    auto broken = LoadBitmapImageSurface(&display, "BROKEN_PICTURE", 0, 0);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(At(*broken, 0, 1), 0xFFFF);
+    EXPECT_EQ(LoadBitmapImageSurface(&display, "art\\pics\\none.bmp", 0, 0), nullptr);
+    std::filesystem::remove_all(root);
 }

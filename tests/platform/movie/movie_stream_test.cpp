@@ -108,6 +108,27 @@ TEST_F(Movie, FramesWhoseTimeHasPassedAreSkipped) {
     EXPECT_EQ(movie.FramesShown(), 3u);
 }
 
+// A frame held for a second is the longest a movie may have; each Update sleeps at most
+// 100 ms of it, and the picture changes once its time has come.
+TEST_F(Movie, UpdateNeverSleepsLongAndShowsAFarOffFrameWhenItIsDue) {
+    std::string path = Write(QuadrantMovie(2, 1, false), "slow.avi");
+    MovieStream movie;
+    std::string error;
+    ASSERT_TRUE(movie.Open(path, PixelFormat::Rgb565, &error)) << error;
+    Pace(movie);
+    movie.Run();
+    ASSERT_EQ(movie.Update(), MovieResult::Ok);
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_EQ(movie.Update(), MovieResult::Ok);
+        EXPECT_EQ(movie.FramesShown(), 1u) << i;
+    }
+    ASSERT_EQ(movie.Update(), MovieResult::Ok);
+    EXPECT_EQ(movie.FramesShown(), 2u);
+    EXPECT_EQ(movie.FrameTimeMs(), 1000u);
+    EXPECT_EQ(waits, std::vector<uint32_t>(10, 100));
+    EXPECT_EQ(movie.Update(), MovieResult::EndOfStream);
+}
+
 TEST_F(Movie, SoundReachesTheOutputAtTheMixerRateWithClampedVolume) {
     std::string path = Write(QuadrantMovie(10, 10, true, AviVideoCodec::Mpeg4), "tone.avi");
     MovieStream movie;
@@ -145,6 +166,11 @@ TEST_F(Movie, OpenFailuresSayWhy) {
     std::string junk = ::testing::TempDir() + "junk.avi";
     std::ofstream(junk) << "this is not a movie";
     std::string good = Write(QuadrantMovie(1, 10, false), "one.avi");
+    // Eight bytes of a stream header: an hour a frame would freeze the game for an hour.
+    std::string hour = Write(QuadrantMovie(2, 10, false), "hour.avi");
+    PatchAviTimeBase(hour, 3600, 1);
+    std::string fast = Write(QuadrantMovie(2, 10, false), "fast.avi");
+    PatchAviTimeBase(fast, 1, 100000);
     struct Case {
         std::string path;
         PixelFormat format;
@@ -153,6 +179,8 @@ TEST_F(Movie, OpenFailuresSayWhy) {
         {"/nonexistent/Animations/Pic_IntroAnim.avi", PixelFormat::Rgb565, "cannot open /nonexistent/Animations"},
         {junk, PixelFormat::Rgb565, junk},
         {good, PixelFormat::Pal8, "8-bit palette"},
+        {hour, PixelFormat::Rgb565, "frame interval of 3.6e+06 ms"},
+        {fast, PixelFormat::Rgb565, "frame interval of 0.01 ms"},
     };
     for (const Case& c : cases) {
         MovieStream movie;

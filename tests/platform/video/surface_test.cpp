@@ -306,10 +306,12 @@ TEST(Surface, ErrorTextsForTheCodesOfTheLayer) {
 }
 
 TEST(Surface, TheBudgetComesFromTheSettings) {
-    Settings::Get().Set(kSettingVideoMemoryKb, "64");
+    Settings::Get().Set(kSettingVideoMemoryKb, "2048");
     DisplayDevice small;
-    EXPECT_EQ(small.VideoMemoryTotal(), 64u * 1024u);
-    Settings::Get().Set(kSettingVideoMemoryKb, "plenty");  // not a number: the default
+    EXPECT_EQ(small.VideoMemoryTotal(), 2048u * 1024u);
+    // The program's start refuses what is not a number in range; a display made without
+    // that check takes the default.
+    Settings::Get().Set(kSettingVideoMemoryKb, "plenty");
     DisplayDevice fallback;
     EXPECT_EQ(fallback.VideoMemoryTotal(), kDefaultVideoMemory);
     Settings::Get().Set(kSettingVideoMemoryKb, "4096");

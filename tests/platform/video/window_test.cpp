@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/base/stop_signal.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
 #include "platform/video/window.h"
@@ -198,20 +202,122 @@ TEST(WindowSignals, TerminationPostsQuit) {
     Message m;
     ASSERT_TRUE(w.PeekMessage(&m));
     EXPECT_EQ(m.message, kMsgQuit);
+    ClearStopRequest();
 }
 
-TEST(MessageBox, HeadlessBoxesAnswerByDefaultAndTestsCanAnswer) {
-    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::Ok), MessageBoxAnswer::Ok);
-    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::YesNo), MessageBoxAnswer::Yes);
-    std::string seen;
+TEST(MessageBox, HeadlessBoxesOpenNothingAndAnswerByDefaultAndTestsCanAnswer) {
+    int opened = 0;
+    const MessageBoxOpenHook count = [&](bool open) { opened += open ? 1 : 0; };
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::Ok, count), MessageBoxAnswer::Ok);
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", "title", MessageBoxButtons::YesNo, count), MessageBoxAnswer::Yes);
+    {
+        const std::string driver = std::getenv("SDL_VIDEODRIVER");
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Window headless;
+        ASSERT_TRUE(headless.Create("Headless"));
+        EXPECT_FALSE(headless.HasDisplay());
+        EXPECT_EQ(ShowMessageBox(&headless, "text", "title", MessageBoxButtons::YesNo, count), MessageBoxAnswer::Yes);
+        ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    }
+    EXPECT_EQ(opened, 0);
+
+    std::vector<std::string> seen;
     SetMessageBoxResponder([&](const std::string& text, const std::string& title, MessageBoxButtons) {
-        seen = title + ":" + text;
+        seen.push_back(title + ":" + text);
         return MessageBoxAnswer::No;
     });
-    ShowReportBox("Something failed\r\n", "Vavezurodu Message");
-    EXPECT_EQ(seen, "Vavezurodu Message:Something failed\r\n");
+    ShowReportBox("Something failed\r\n", "Vavezurodu Message", [&](bool open) { seen.push_back(open ? "open" : "closed"); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "Vavezurodu Message:Something failed\r\n", "closed"}));
     EXPECT_EQ(ShowMessageBox(nullptr, "q", "t", MessageBoxButtons::YesNo), MessageBoxAnswer::No);
     SetMessageBoxResponder(nullptr);
+}
+
+namespace {
+
+// A box on a real display, answered by what `act` sends it once it is open.
+struct RealBox : ::testing::Test {
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") != 0)
+            GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(owner.Create("Owner")) << owner.Error();
+        ASSERT_TRUE(owner.HasDisplay());
+    }
+    MessageBoxAnswer Show(MessageBoxButtons buttons, const std::function<void(uint32_t box)>& act) {
+        opened = false;
+        return ShowMessageBox(&owner, "Line one\r\nline two", "Box", buttons, [&](bool open) {
+            if (!open) return;
+            opened = true;
+            act(BoxId());
+        });
+    }
+    // The box is the window titled "Box".
+    static uint32_t BoxId() {
+        for (uint32_t id = 1; id < 64; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "Box") == 0) return id;
+        ADD_FAILURE() << "no box on the display";
+        return 0;
+    }
+    static void Key(uint32_t window, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    Window owner;
+    bool opened = false;
+};
+
+}  // namespace
+
+TEST_F(RealBox, KeysAndClosingAnswerAndTheGameWindowsInputIsDropped) {
+    struct Case {
+        MessageBoxButtons buttons;
+        std::vector<SDL_Keycode> keys;  // SDLK_UNKNOWN: the box's close button
+        MessageBoxAnswer answer;
+    } cases[] = {
+        {MessageBoxButtons::Ok, {SDLK_RETURN}, MessageBoxAnswer::Ok},
+        {MessageBoxButtons::Ok, {SDLK_ESCAPE}, MessageBoxAnswer::Ok},
+        {MessageBoxButtons::YesNo, {SDLK_RETURN}, MessageBoxAnswer::Yes},
+        {MessageBoxButtons::YesNo, {SDLK_ESCAPE}, MessageBoxAnswer::No},
+        {MessageBoxButtons::YesNo, {SDLK_n}, MessageBoxAnswer::No},
+        {MessageBoxButtons::YesNo, {SDLK_a, SDLK_y}, MessageBoxAnswer::Yes},
+        {MessageBoxButtons::YesNo, {SDLK_TAB, SDLK_SPACE}, MessageBoxAnswer::No},
+        {MessageBoxButtons::YesNo, {SDLK_UNKNOWN}, MessageBoxAnswer::No},
+    };
+    const uint32_t game = SDL_GetWindowID(static_cast<SDL_Window*>(owner.NativeHandle()));
+    for (const Case& c : cases) {
+        const MessageBoxAnswer answer = Show(c.buttons, [&](uint32_t box) {
+            Key(game, SDLK_RETURN);  // pressed on the game window: it goes nowhere
+            for (SDL_Keycode key : c.keys) {
+                if (key != SDLK_UNKNOWN) {
+                    Key(box, key);
+                    continue;
+                }
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.windowID = box;
+                e.window.event = SDL_WINDOWEVENT_CLOSE;
+                SDL_PushEvent(&e);
+            }
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(answer, c.answer) << c.keys.size() << " keys, first " << c.keys[0];
+        for (const Message& m : Drain(owner)) EXPECT_NE(m.message, kMsgKeyDown);
+    }
+}
+
+TEST_F(RealBox, AStopRequestClosesItAsIfTheDefaultButtonWerePressed) {
+    EXPECT_EQ(Show(MessageBoxButtons::YesNo, [](uint32_t) { std::raise(SIGTERM); }), MessageBoxAnswer::Yes);
+    EXPECT_TRUE(opened);
+    // Once stopping, a further box does not open: the shut-down that follows must not wait.
+    EXPECT_EQ(Show(MessageBoxButtons::YesNo, [](uint32_t) {}), MessageBoxAnswer::Yes);
+    EXPECT_FALSE(opened);
+    bool quit = false;
+    for (const Message& m : Drain(owner)) quit = quit || m.message == kMsgQuit;
+    EXPECT_TRUE(quit) << "the request is still the main loop's to act on";
+    ClearStopRequest();
 }
 
 TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {

@@ -72,7 +72,7 @@ bool DrawScene(DisplayDevice& dd, Surface& target, const char* label) {
 
     // The built-in cursor, black transparent.
     Bitmap arrow;
-    if (Bitmap::Load("kyvar_arrow", 0, 0, &arrow)) {
+    if (Bitmap::LoadResource("kyvar_arrow", 0, 0, &arrow)) {
         auto cursor = Offscreen(dd, arrow.Width(), arrow.Height());
         std::unique_ptr<DeviceContext> dc;
         if (cursor && Succeeded(cursor->GetDC(&dc))) {
