@@ -6,9 +6,9 @@
 
 namespace {
 
-// The next four bytes of the stream; a cursor over fewer fails, and so reads as 0.
-platform::ByteReader Next4(std::istream& in, uint8_t bytes[4]) {
-    in.read(reinterpret_cast<char*>(bytes), 4);
+// The next `count` bytes of the stream; a cursor over fewer fails, and so reads as 0.
+platform::ByteReader Next(std::istream& in, uint8_t* bytes, std::streamsize count) {
+    in.read(reinterpret_cast<char*>(bytes), count);
     return platform::ByteReader(bytes, static_cast<size_t>(in.gcount()));
 }
 
@@ -16,12 +16,17 @@ platform::ByteReader Next4(std::istream& in, uint8_t bytes[4]) {
 
 int32_t StreamReadLong(std::istream& in) {
     uint8_t b[4];
-    return Next4(in, b).I32();
+    return Next(in, b, 4).I32();
 }
 
 float StreamReadFloat(std::istream& in) {
     uint8_t b[4];
-    return Next4(in, b).F32();
+    return Next(in, b, 4).F32();
+}
+
+double StreamReadDouble(std::istream& in) {
+    uint8_t b[8];
+    return Next(in, b, 8).F64();
 }
 
 void StreamReadString(std::istream& in, char* out) {

@@ -37,6 +37,8 @@ struct MissionAirbaseEntry {
     int32_t taxiPoint[3] = {};
     int32_t pointB[3] = {};
     int32_t pointC[3] = {};
+
+    bool operator==(const MissionAirbaseEntry&) const = default;
 };
 
 // One base point of a mission: x, y, z in feet, radius in miles, owner.
@@ -45,6 +47,8 @@ struct MissionBasePointEntry {
     int32_t radiusMiles = 0;
     int32_t owner = 0;
     int32_t unused = 0;
+
+    bool operator==(const MissionBasePointEntry&) const = default;
 };
 
 inline constexpr int kMissionAirbaseCount = 100;

@@ -42,6 +42,17 @@ public:
         std::memcpy(&v, &bits, 4);
         return v;
     }
+    // As F32: a signalling NaN comes back quiet, every other value bit-exact.
+    double F64() {
+        uint64_t bits = U32();
+        bits |= uint64_t(U32()) << 32;
+        if (!ok_) bits = 0;
+        if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u && (bits & 0x000FFFFFFFFFFFFFu) != 0)
+            bits |= 0x0008000000000000u;
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    }
     uint16_t U16BE() { return Swap16(U16()); }
     uint32_t U32BE() { return __builtin_bswap32(U32()); }
     int32_t I32BE() { return int32_t(U32BE()); }

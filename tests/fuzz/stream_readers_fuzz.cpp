@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t round = 0; round <= size && in; ++round) {
         StreamReadLong(in);
         StreamReadFloat(in);
+        StreamReadDouble(in);
         char text[257];
         text[256] = '#';
         StreamReadString(in, text);

@@ -27,6 +27,11 @@ public:
         std::memcpy(&bits, &v, 4);
         return U32(bits);
     }
+    ByteWriter& F64(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        return U32(uint32_t(bits)).U32(uint32_t(bits >> 32));
+    }
     // A four-character chunk or form id, as it stands.
     ByteWriter& Id(const char (&id)[5]) { return Bytes(id, 4); }
     ByteWriter& Bytes(const void* data, size_t count) {

@@ -99,6 +99,7 @@ TEST(DamagedBinaryStream, CutAndCorruptedFieldsReadAsValuesOrFail) {
     kit::ByteWriter(valid)
         .I32(7)
         .F32(2.5f)
+        .F64(-0.125)
         .Bytes("name", 5)
         .Fill('x', 300);  // a string longer than a reader holds, without its NUL
     fixtures::SweepDamagedCopies(valid, 0x5354, 300, [](const std::vector<uint8_t>& bytes) {
@@ -108,8 +109,12 @@ TEST(DamagedBinaryStream, CutAndCorruptedFieldsReadAsValuesOrFail) {
         if (bytes.size() < 4) {
             EXPECT_EQ(number, 0);
         }
+        const double wide = StreamReadDouble(in);
         if (bytes.size() < 8) {
             EXPECT_EQ(real, 0.0f);
+        }
+        if (bytes.size() < 16) {
+            EXPECT_EQ(wide, 0.0);
             EXPECT_TRUE(in.fail());
         }
         in.clear();

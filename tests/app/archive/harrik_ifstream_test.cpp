@@ -184,6 +184,14 @@ TEST(StreamReaders, ReadLittleEndianValuesAndStrings) {
     std::istringstream shortFloat(std::string("\x01", 1));
     EXPECT_EQ(StreamReadFloat(shortFloat), 0.0f);
     EXPECT_TRUE(shortFloat.fail());
+    // -1234.5 as a little-endian double, then seven bytes of one more: too few for a double.
+    std::istringstream doubles(std::string("\x00\x00\x00\x00\x00\x4a\x93\xc0"
+                                           "\x00\x00\x00\x00\x00\x4a\x93",
+                                           15));
+    EXPECT_EQ(StreamReadDouble(doubles), -1234.5);
+    EXPECT_FALSE(doubles.fail());
+    EXPECT_EQ(StreamReadDouble(doubles), 0.0);
+    EXPECT_TRUE(doubles.fail());
     std::istringstream longText(std::string(300, 'q'));
     StreamReadString(longText, s);
     EXPECT_EQ(std::string(s), std::string(255, 'q'));
