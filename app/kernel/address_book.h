@@ -81,8 +81,19 @@ inline constexpr uint32_t kBlitCursorOff = 0;
 inline constexpr uint32_t kBlitCursorOn = 1;
 inline constexpr uint32_t kBlitFullScreen = 2;  // p1 = view index, p3 = surface
 
-// Group 0x200.
-inline constexpr uint32_t kDirectorWindowsKey = 25;
+// Group 0x200: the mission director's events. p2 is the index (an object id) as a float.
+inline constexpr uint32_t kDirectorDestroyed = 1;             // p1 shooter, p3 a MissionEvent or null
+inline constexpr uint32_t kDirectorPlayerSeen = 4;            // from mission files
+inline constexpr uint32_t kDirectorMarkGoal = 5;              // p1 actor; from mission files
+inline constexpr uint32_t kDirectorEndNow = 6;                // p1 object id
+inline constexpr uint32_t kDirectorEjectedAtBase = 11;        // p1 object id
+inline constexpr uint32_t kDirectorMissionLost = 12;          // p1 object id; from mission files
+inline constexpr uint32_t kDirectorEjectedAway = 13;          // p1 object id
+inline constexpr uint32_t kDirectorLanding = 15;              // p1 the lander, p2 the landing value
+inline constexpr uint32_t kDirectorSystemDamage = 22;         // p1 system 0 to 5, or 6 to clear them
+inline constexpr uint32_t kDirectorWingStoreReleased = 23;    // p1 object id
+inline constexpr uint32_t kDirectorCenterStoreReleased = 24;  // p1 object id
+inline constexpr uint32_t kDirectorWindowsKey = 25;           // also from mission files
 
 // Group 0x400.
 inline constexpr uint32_t kSoundStopStreams = 666;  // every stream stops

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/kernel/airbase_record.h"
+#include "app/kernel/mission_results.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
 #include "platform/input/joystick.h"
@@ -155,7 +156,7 @@ public:
     uint32_t netGame = 0;
     CRadioChat* radioChat = nullptr;
     HostOptions hostOptions;
-    uint32_t missionResults[11] = {};
+    MissionResults missionResults{};
     TrainingA2A trainingA2A;
     platform::JoystickCaps joyCaps;
     uint32_t joystickPresent = 1;

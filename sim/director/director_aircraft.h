@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+// What the mission director reads of an aircraft. The aircraft object implements it; the
+// director looks for it among the world's objects.
+class DirectorAircraft {
+public:
+    // Set on the aircraft the player flies.
+    virtual bool IsHumanPlane() const = 0;
+    // The mission vehicle index, the id senders name it by.
+    virtual int32_t ObjectId() const = 0;
+    virtual int32_t WingStoreType() const = 0;
+    virtual int32_t CenterStoreType() const = 0;
+    // Pounds left in the internal tanks and in the external ones.
+    virtual float InternalFuel() const = 0;
+    virtual float ExternalFuel() const = 0;
+
+protected:
+    ~DirectorAircraft() = default;
+};
