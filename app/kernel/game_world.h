@@ -61,12 +61,38 @@ struct HostOptions {
     uint32_t altitudeFirst = 3000;   // feet; the screens offer 3000, 9000 or 13000
     uint32_t altitudeSecond = 3000;
     uint32_t distanceMiles = 2;
+    // Store types: the wing and centre store of the first aircraft, then of the second.
+    int32_t stores[4] = {};
+};
+
+// The aircraft, stores and launch site chosen for a network or online game, and the side
+// chosen online.
+struct NetChoice {
+    int32_t aircraftType = 0;
+    int32_t centerStoreType = 0;
+    int32_t wingStoreType = 0;
+    int32_t launchSite = 0;
+    int32_t onlineSide = 0;
 };
 
 struct BasePoint {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float radius = 0.0f;  // feet
     uint32_t owner = 0;
+};
+
+// The world's game mode: what the menus launched, which picks the mission file.
+enum GameMode : uint32_t {
+    kModeCampaign = 0,
+    kModeTestMission = 1,
+    kModeFreeFlight = 2,
+    kModeTwoPlayer = 3,  // modem or serial cable
+    kModeNetwork = 4,
+    kModeLandingTraining = 5,
+    kModeAirToGroundTraining = 6,
+    kModeAirToAirTraining = 7,
+    kModeCarrierTraining = 8,
+    kModeOnline = 9,
 };
 
 inline constexpr int kDPlayInboxSlots = 30;
@@ -156,6 +182,8 @@ public:
     uint32_t netGame = 0;
     CRadioChat* radioChat = nullptr;
     HostOptions hostOptions;
+    NetChoice netChoice;
+    int32_t trainingAircraft = 0;  // the visual type the player flies in training
     MissionResults missionResults{};
     TrainingA2A trainingA2A;
     platform::JoystickCaps joyCaps;

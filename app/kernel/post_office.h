@@ -34,6 +34,7 @@ struct DPlayInfo {
     uint32_t receiveEvent = 0;
     uint32_t playerId = 0;
     uint32_t connected = 0;
+    uint32_t playerNumber = 0;  // this machine's place in a two-player game, 0 or 1
 };
 
 // The message switch: one subscriber list per group bit. A message reaches only the
