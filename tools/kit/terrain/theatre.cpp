@@ -141,8 +141,9 @@ bool ParseTheatre(const std::string& text, Theatre& out, std::string& error) {
 
 void AddRunways(const std::vector<AirbaseFileRecord>& airbases, Theatre& theatre) {
     for (const AirbaseFileRecord& a : airbases)
-        theatre.runways.push_back(
-            {a.baseId, a.refPoint[0], a.refPoint[1], a.heading, a.length, a.width, -a.refPoint[2]});
+        if (a.hasApproach != 0)
+            theatre.runways.push_back(
+                {a.baseId, a.refPoint[0], a.refPoint[1], a.heading, a.length, a.width, -a.refPoint[2]});
 }
 
 float TheatreGround::IslandHeight(float north, float east) const {

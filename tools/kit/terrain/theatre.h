@@ -71,7 +71,8 @@ struct Theatre {
 // Reads a theatre file; false with `error` naming the line that is wrong.
 bool ParseTheatre(const std::string& text, Theatre& out, std::string& error);
 // The runways of the airbase records: centre, heading, length and width, and the height the
-// reference point's z gives (z points down).
+// reference point's z gives (z points down). Only records with a runway word are runways; the
+// outer area record before each one (runway word 0) is not.
 void AddRunways(const std::vector<AirbaseFileRecord>& airbases, Theatre& theatre);
 const char* GroundKindName(GroundKind kind);
 

@@ -44,9 +44,13 @@ TEST(Theatre, ReadsTheLayoutAndItsRunways) {
 
     std::vector<AirbaseFileRecord> bases;
     std::string error;
-    ASSERT_TRUE(ParseAirbaseSource("0 1 7 0 90 5000 200 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n", bases, error));
+    // The outer area before the runway has no runway word and is no runway of the ground.
+    ASSERT_TRUE(ParseAirbaseSource("0 1 7 0 90 9000 4000 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n"
+                                   "0 1 7 1 90 5000 200 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n",
+                                   bases, error));
     AddRunways(bases, t);
     ASSERT_EQ(t.runways.size(), 1u);
+    EXPECT_EQ(t.runways[0].width, 200.0f);
     EXPECT_EQ(t.runways[0].baseId, 7);
     EXPECT_EQ(t.runways[0].height, 15.0f) << "z points down";
     TheatreGround ground;
