@@ -23,6 +23,14 @@ int32_t* LinkWord(MissionVehicle& v, int word) {
     return words[word];
 }
 
+int32_t LinkWordValue(const MissionVehicle& v, int word) { return *LinkWord(const_cast<MissionVehicle&>(v), word); }
+
+// Whether the aircraft links pair k: a vehicle index 0 to 24 with a link slot 1 to 7.
+bool PairUsed(const MissionVehicle& v, int k) {
+    const int32_t index = LinkWordValue(v, k), slot = LinkWordValue(v, k + 3);
+    return index >= 0 && index <= 24 && slot >= 1 && slot <= 7;
+}
+
 bool Finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
@@ -129,6 +137,22 @@ bool MissionWriter::PlaceLinkPair(int vehicle, int k, int32_t vehicleIndex, int3
         *LinkWord(v, words[i]) = values[i];
         placed_[vehicle][words[i]] = true;
     }
+    pairPlaced_[vehicle][k] = true;
+    return true;
+}
+
+bool MissionWriter::CheckLinkPairs(int vehicle, std::string& error) const {
+    const MissionVehicle& v = vehicles_[vehicle];
+    for (int k = 0; k < kMissionLinkPairs; ++k) {
+        if (!pairPlaced_[vehicle][k]) continue;
+        for (int j : {k - 3, k + 3}) {
+            if (j < 0 || j >= kMissionLinkPairs || pairPlaced_[vehicle][j] || !PairUsed(v, j)) continue;
+            return Fail(error, "vehicle " + std::to_string(vehicle) + ": placing link pair " + std::to_string(k) +
+                                   " makes pair " + std::to_string(j) + " link vehicle " +
+                                   std::to_string(LinkWordValue(v, j)) + " into slot " +
+                                   std::to_string(LinkWordValue(v, j + 3)) + " as well");
+        }
+    }
     return true;
 }
 
@@ -137,7 +161,7 @@ bool MissionWriter::Build(std::vector<uint8_t>& out, std::string& error) const {
     out.reserve(kFileSize);
     ByteWriter w(out);
     for (int i = 0; i < kVehicles; ++i)
-        if (!WriteVehicle(w, vehicles_[i], i, error)) return false;
+        if (!CheckLinkPairs(i, error) || !WriteVehicle(w, vehicles_[i], i, error)) return false;
     if (!WriteList(airbases, kAirbases, "airbases", error, [&w](const MissionAirbase& a) { WriteAirbase(w, a); }))
         return false;
     if (auxWords.size() > size_t(kAuxRecords) * 3) return Fail(error, "more than 200 auxiliary records");

@@ -147,14 +147,18 @@ public:
     std::vector<MissionBasePoint> basePoints;  // at most 10
 
     // The file image; false with the reason when a list is too long, a name does not fit its
-    // field with its terminator or a value is not finite.
+    // field with its terminator, a value is not finite, or a placed link pair gives a pair that
+    // shares its words a link of its own.
     bool Build(std::vector<uint8_t>& out, std::string& error) const;
     bool Write(const std::string& path, std::string& error) const;
 
 private:
+    bool CheckLinkPairs(int vehicle, std::string& error) const;
+
     MissionVehicle vehicles_[kVehicles];
-    // Which vehicle words (6 to 16 of the eight pairs) a placed pair has fixed.
+    // Which vehicle words (6 to 16 of the eight pairs) a placed pair has fixed, and the pairs placed.
     bool placed_[kVehicles][11] = {};
+    bool pairPlaced_[kVehicles][kMissionLinkPairs] = {};
 };
 
 }  // namespace kit

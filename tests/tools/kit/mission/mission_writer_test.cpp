@@ -86,6 +86,16 @@ TEST(MissionWriter, LinkPairsArePlacedThroughTheirSharedWords) {
         EXPECT_EQ(doc->flights[5].LinkPair(p.k).linkSlot, p.slot) << p.k;
     }
     EXPECT_EQ(doc->flights[5].FormationSlot, 6);
+
+    // Pair 0 alone with a link slot of 1 would make pair 3 link vehicle 1 into the formation
+    // slot's link slot too.
+    kit::MissionWriter hidden;
+    ASSERT_TRUE(hidden.PlaceLinkPair(2, 0, 0, 1, error)) << error;
+    hidden.Vehicle(2).formationSlot = 2;
+    EXPECT_FALSE(hidden.Build(bytes, error));
+    EXPECT_NE(error.find("pair 3"), std::string::npos) << error;
+    hidden.Vehicle(2).formationSlot = 0;
+    EXPECT_TRUE(hidden.Build(bytes, error)) << error;
 }
 
 TEST(MissionWriter, RefusesWhatTheFileCannotHold) {
