@@ -11,7 +11,7 @@ public:
     virtual int32_t ObjectId() const = 0;
     virtual int32_t WingStoreType() const = 0;
     virtual int32_t CenterStoreType() const = 0;
-    // Pounds left in the internal tanks and in the external ones.
+    // Fuel left in the internal tanks and in the external ones; the landing bonus counts it.
     virtual float InternalFuel() const = 0;
     virtual float ExternalFuel() const = 0;
 

@@ -17,19 +17,12 @@
 #include "render/terrain/land_model.h"
 #include "render/terrain/terrain_kinds.h"
 #include "render/terrain/terrain_map_model.h"
+#include "tests/fixtures/data_source.h"
 #include "tests/render/texture/texture_fixture.h"
 #include "tools/kit/airbase/airbase_file_writer.h"
 #include "tools/kit/terrain/theatre.h"
 
 namespace {
-
-std::string SourceFile(const std::string& relative) {
-    const std::string here = __FILE__;
-    std::ifstream in(here.substr(0, here.rfind('/')) + "/../../../data/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SampleTerrain : public fixtures::TextureDevice {
 protected:
@@ -38,8 +31,8 @@ protected:
         RegisterTerrainModelKinds("");
         ASSERT_EQ(archive.Open("SkyrendData\\TextureMaps.hrk", 2), 1) << "the data kit's texture archive";
         std::string error;
-        ASSERT_TRUE(ParseTheatre(SourceFile("Terrain/theatre.txt"), theatre, error)) << error;
-        ASSERT_TRUE(ParseAirbaseSource(SourceFile("Missions/airbases.txt"), airbases, error)) << error;
+        ASSERT_TRUE(ParseTheatre(fixtures::DataSource("Terrain/theatre.txt"), theatre, error)) << error;
+        ASSERT_TRUE(ParseAirbaseSource(fixtures::DataSource("Missions/airbases.txt"), airbases, error)) << error;
         ASSERT_FALSE(airbases.empty());
         AddRunways(airbases, theatre);
         ASSERT_TRUE(ground.Build(theatre, error)) << error;

@@ -50,11 +50,10 @@ std::unique_ptr<MissionEvent> Object(int32_t objectClass, int32_t side, int32_t 
     return e;
 }
 
-// A director with the player's aircraft (object id 0) among the world's objects, a stand-in
-// launcher and the sound manager's control group.
-struct Director : ::testing::Test {
+// A director with the player's aircraft (object id 0) and a wingman among the world's objects,
+// a stand-in launcher and the sound manager's groups. It has not run yet.
+struct DirectorKit {
     Kernel k;
-    std::vector<std::string> journal;
     RecordingProcess launcher{k, kTypeWorldObject, "launcher", nullptr, kGroupLauncher};
     RecordingProcess sounds{k, kTypeWorldObject, "sounds", nullptr, kGroupSoundControl | kGroupSound};
     FakeAircraft* wingman = new FakeAircraft(k, 1, false);
@@ -80,6 +79,8 @@ struct Director : ::testing::Test {
     }
     bool Ended() const { return k.world.missionResults.MissionEnded == 1; }
 };
+
+struct Director : ::testing::Test, DirectorKit {};
 
 TEST_F(Director, FindsThePlayersAircraftAndItsStores) {
     EXPECT_EQ(director->playerId, -1);
@@ -117,20 +118,15 @@ TEST(DirectorEvents, TableOfEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Kernel k;
-        RecordingProcess launcher(k, kTypeWorldObject, "launcher", nullptr, kGroupLauncher);
-        FakeAircraft* player = new FakeAircraft(k, kPlayer, true);
-        (void)player;
-        CMissionDirObj director(&k.world, &k.executeList, &k.postOffice);
-        ASSERT_EQ(director.Run(), 1);
-        k.postOffice.Deliver(kGroupMissionDirector, c.id, static_cast<uint32_t>(c.p1), FloatWord(c.index), 0);
-        ASSERT_EQ(director.Run(), 1);
-        EXPECT_EQ(k.world.missionResults.MissionEnded, c.ends ? 1 : 0);
-        EXPECT_EQ(director.outcome, c.outcome);
-        EXPECT_EQ(director.flightLost, c.flightLost);
-        EXPECT_EQ(k.world.currentPage, c.page);
-        const std::vector<PostedMessage> posts = launcher.Drain();
-        EXPECT_EQ(posts.size(), c.ends ? 2u : 0u);
+        DirectorKit d;
+        d.Step(0.0f);
+        d.Post(c.id, c.p1, c.index);
+        d.Step(0.0f);
+        EXPECT_EQ(d.Ended(), c.ends);
+        EXPECT_EQ(d.director->outcome, c.outcome);
+        EXPECT_EQ(d.director->flightLost, c.flightLost);
+        EXPECT_EQ(d.k.world.currentPage, c.page);
+        EXPECT_EQ(d.launcher.Drain().size(), c.ends ? 2u : 0u);
     }
 }
 
@@ -254,13 +250,11 @@ TEST_F(Director, TheFlightEndsSixSecondsAfterThePlayerIsLostOrAtOnceFor999) {
     EXPECT_TRUE(Ended());
     EXPECT_TRUE(launcher.Drain().empty());
 
-    Kernel other;
-    new FakeAircraft(other, kPlayer, true);
-    CMissionDirObj second(&other.world, &other.executeList, &other.postOffice);
-    ASSERT_EQ(second.Run(), 1);
-    PostMissionEvent(other.postOffice, 999, float(kPlayer), nullptr);
-    ASSERT_EQ(second.Run(), 1);
-    EXPECT_EQ(other.world.missionResults.OutcomeDestroyed, 1);
+    DirectorKit other;
+    other.Step(0.0f);
+    other.Kill(999, float(kPlayer), nullptr);
+    other.Step(0.0f);
+    EXPECT_EQ(other.k.world.missionResults.OutcomeDestroyed, 1);
 }
 
 TEST(DirectorLanding, BonusIsFuelInWholeHundredsHalvesUp) {
@@ -276,15 +270,13 @@ TEST(DirectorLanding, BonusIsFuelInWholeHundredsHalvesUp) {
         {std::nanf(""), 0.0f, 1000},
     };
     for (const Case& c : cases) {
-        Kernel kk;
-        FakeAircraft* plane = new FakeAircraft(kk, kPlayer, true);
-        plane->internalFuel = c.internal, plane->externalFuel = c.external;
-        CMissionDirObj d(&kk.world, &kk.executeList, &kk.postOffice);
-        ASSERT_EQ(d.Run(), 1);
-        kk.postOffice.Deliver(kGroupMissionDirector, kDirectorLanding, kPlayer, FloatWord(1.0f), 0);
-        ASSERT_EQ(d.Run(), 1);
-        EXPECT_EQ(d.landingBonus, c.bonus) << c.internal << " + " << c.external;
-        EXPECT_EQ(d.creditsEarned, c.bonus);
+        DirectorKit d;
+        d.player->internalFuel = c.internal, d.player->externalFuel = c.external;
+        d.Step(0.0f);
+        d.Post(kDirectorLanding, kPlayer, 1.0f);
+        d.Step(0.0f);
+        EXPECT_EQ(d.director->landingBonus, c.bonus) << c.internal << " + " << c.external;
+        EXPECT_EQ(d.director->creditsEarned, c.bonus);
     }
 }
 
@@ -299,25 +291,21 @@ TEST_F(Director, OneLandingBonusAndNoneAfterTheLoss) {
     EXPECT_EQ(director->outcome, kOutcomeLanded);
     EXPECT_FLOAT_EQ(director->outcomeTime, 5.0f);
 
-    Kernel kk;
-    new FakeAircraft(kk, kPlayer, true);
-    CMissionDirObj lost(&kk.world, &kk.executeList, &kk.postOffice);
-    ASSERT_EQ(lost.Run(), 1);
-    PostMissionEvent(kk.postOffice, 3, float(kPlayer), Vehicle(2, 0, 0, 0));
-    kk.postOffice.Deliver(kGroupMissionDirector, kDirectorLanding, kPlayer, FloatWord(1.0f), 0);
-    ASSERT_EQ(lost.Run(), 1);
-    EXPECT_EQ(lost.landingBonus, 0);
-    EXPECT_EQ(lost.outcome, kOutcomePlayerLost);
+    DirectorKit lost;
+    lost.Step(0.0f);
+    lost.Kill(3, float(kPlayer), Vehicle(2, 0, 0, 0));
+    lost.Post(kDirectorLanding, kPlayer, 1.0f);
+    lost.Step(0.0f);
+    EXPECT_EQ(lost.director->landingBonus, 0);
+    EXPECT_EQ(lost.director->outcome, kOutcomePlayerLost);
 
     // An auto-land (value 0) gives no bonus but lands.
-    Kernel kz;
-    new FakeAircraft(kz, kPlayer, true);
-    CMissionDirObj autoLand(&kz.world, &kz.executeList, &kz.postOffice);
-    ASSERT_EQ(autoLand.Run(), 1);
-    kz.postOffice.Deliver(kGroupMissionDirector, kDirectorLanding, kPlayer, FloatWord(0.0f), 0);
-    ASSERT_EQ(autoLand.Run(), 1);
-    EXPECT_EQ(autoLand.landingBonus, 0);
-    EXPECT_EQ(autoLand.outcome, kOutcomeLanded);
+    DirectorKit autoLand;
+    autoLand.Step(0.0f);
+    autoLand.Post(kDirectorLanding, kPlayer, 0.0f);
+    autoLand.Step(0.0f);
+    EXPECT_EQ(autoLand.director->landingBonus, 0);
+    EXPECT_EQ(autoLand.director->outcome, kOutcomeLanded);
 }
 
 TEST_F(Director, GoalsAreMarkedByKindAndDecideSuccess) {
@@ -379,18 +367,14 @@ TEST(DirectorSuccess, EmptyListsAndTheOutcomeDecide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Kernel k;
-        new FakeAircraft(k, kPlayer, true);
-        CMissionDirObj d(&k.world, &k.executeList, &k.postOffice);
-        ASSERT_EQ(d.Run(), 1);
-        k.postOffice.Deliver(kGroupMissionDirector, c.id, kPlayer, FloatWord(1.0f), 0);
+        DirectorKit d;
+        d.Step(0.0f);
+        d.Post(c.id, kPlayer, 1.0f);
         // A landing ends the flight later, an end request at once; either way it ends once.
-        for (float t : {20.0f, 30.0f}) {
-            k.executeList.clock = t;
-            ASSERT_EQ(d.Run(), 1);
-        }
-        ASSERT_EQ(k.world.missionResults.MissionEnded, 1);
-        EXPECT_EQ(k.world.missionResults.MissionSuccess, c.success);
+        d.Step(20.0f);
+        d.Step(30.0f);
+        ASSERT_TRUE(d.Ended());
+        EXPECT_EQ(d.k.world.missionResults.MissionSuccess, c.success);
     }
 }
 
@@ -435,11 +419,9 @@ TEST_F(Director, TimedMessagesKeepTheirWords) {
     EXPECT_EQ(got[0].p3, 0u);
 }
 
-TEST(DirectorResults, TheBlockIsWrittenInTheWorldsOrder) {
-    Kernel k;
-    new FakeAircraft(k, kPlayer, true);
-    CMissionDirObj d(&k.world, &k.executeList, &k.postOffice);
-    ASSERT_EQ(d.Run(), 1);
+TEST_F(Director, ResultsBlockIsWrittenInTheWorldsOrder) {
+    Step(0.0f);
+    CMissionDirObj& d = *director;
     int32_t v = 100;
     for (int32_t& f : d.resultFlags) f = v++;
     for (int32_t* f : {&d.enemyVehiclesKilled, &d.enemyObjectsDestroyed, &d.friendlyVehiclesKilled}) *f = v++;
@@ -456,7 +438,7 @@ TEST(DirectorResults, TheBlockIsWrittenInTheWorldsOrder) {
     d.outcome = kOutcomeEjectedAtBase;
     d.endNow = 1;
     k.world.missionResults.clearedWord = 77;
-    ASSERT_EQ(d.Run(), 1);
+    Step(1.0f);
 
     int32_t words[72];
     std::memcpy(words, &k.world.missionResults, sizeof words);
@@ -507,11 +489,10 @@ TEST(DirectorRecords, AreFreedWhenNoDirectorTakesThem) {
 TEST(DirectorFlight, RunsOnTheExecuteListAndEndsEightSecondsAfterTheLanding) {
     platform::SetManualClock(0);
     {
-        Kernel k;
-        RecordingProcess launcher(k, kTypeWorldObject, "launcher", nullptr, kGroupLauncher);
-        FakeAircraft* plane = new FakeAircraft(k, kPlayer, true);
-        plane->internalFuel = 2321.0f, plane->externalFuel = 0.0f;
-        new CMissionDirObj(&k.world, &k.executeList, &k.postOffice);
+        DirectorKit d;
+        Kernel& k = d.k;
+        RecordingProcess& launcher = d.launcher;
+        d.player->internalFuel = 2321.0f;
         auto frame = [&](uint32_t ms) {
             platform::AdvanceManualClock(ms);
             ASSERT_EQ(k.executeList.RunFrame(), 1);

@@ -8,16 +8,10 @@
 
 #include "sim/mission/mission_data.h"
 #include "tests/fixtures/damaged_input.h"
+#include "tests/fixtures/mission_fixture.h"
 #include "tools/kit/mission/mission_writer.h"
 
 namespace {
-
-std::unique_ptr<CMissionData> Read(const std::vector<uint8_t>& bytes) {
-    auto doc = std::make_unique<CMissionData>();
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    doc->ReadMissionData(in);
-    return doc;
-}
 
 std::vector<uint8_t> Built(const kit::MissionWriter& writer) {
     std::vector<uint8_t> bytes;
@@ -200,7 +194,7 @@ TEST(MissionFile, KitAndHandWrittenImagesAgreeAndReadBackAtTheirFields) {
     for (size_t i = 0; i < bytes.size(); ++i)
         ASSERT_EQ(bytes[i], both.raw.bytes[i]) << "first difference at offset " << i;
 
-    std::unique_ptr<CMissionData> doc = Read(bytes);
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(bytes);
     const CMissionFlight& v = doc->flights[3];
     EXPECT_EQ(v.Invulnerable, 1);
     EXPECT_EQ(v.Side, 1);
@@ -279,7 +273,7 @@ TEST(MissionFile, KitAndHandWrittenImagesAgreeAndReadBackAtTheirFields) {
 
 TEST(MissionFile, ZeroRadiusBetweenTargetAreasIsNotCounted) {
     BothWriters both;
-    std::unique_ptr<CMissionData> doc = Read(Built(both.kit));
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(Built(both.kit));
     EXPECT_EQ(doc->settings.TargetAreaCount, 2);
     EXPECT_EQ(doc->settings.TargetArea[1].radius, 0.0f);
     EXPECT_EQ(doc->settings.TargetArea[2].east, 5000.0f);
@@ -294,7 +288,7 @@ TEST(MissionFile, LinkWordsGiveTheEightPairs) {
         for (size_t j = 0; j < 3; ++j) raw.I32(24 + 16 * k + 4 * j, int32_t(200 + 10 * k + j));
     }
     for (size_t i = 0; i < 5; ++i) raw.I32(84 + 4 * i, int32_t(300 + i));
-    std::unique_ptr<CMissionData> doc = Read(raw.bytes);
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(raw.bytes);
     const MissionLinkPair expected[8] = {{100, 103}, {101, 210}, {102, 220}, {103, 300},
                                          {210, 301}, {220, 302}, {300, 303}, {301, 304}};
     for (int k = 0; k < 8; ++k) {
@@ -310,7 +304,7 @@ TEST(MissionFile, ShortFileKeepsTheDefaultsOfWhatItDoesNotHold) {
     const std::vector<uint8_t> whole = Built(both.kit);
     // Into vehicle 3's east position: north is whole, east and everything after are not.
     const size_t cut = 3 * 6020 + 144;
-    std::unique_ptr<CMissionData> doc = Read(std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
     const CMissionFlight& v = doc->flights[3];
     EXPECT_EQ(v.PositionNorth, 645840.25);
     EXPECT_EQ(v.PositionEast, 0.0);
@@ -328,7 +322,7 @@ TEST(MissionFile, ShortFileKeepsTheDefaultsOfWhatItDoesNotHold) {
 
 TEST(MissionFile, AllDefaultsHoldNoVehicleAndBytesPastTheImageAreIgnored) {
     const std::vector<uint8_t> defaults = Built(kit::MissionWriter{});
-    std::unique_ptr<CMissionData> doc = Read(defaults);
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(defaults);
     const auto fresh = std::make_unique<CMissionData>();
     EXPECT_TRUE(*doc == *fresh);
     for (const CMissionFlight& f : doc->flights) EXPECT_LT(f.PilotKind, 0);
@@ -336,16 +330,16 @@ TEST(MissionFile, AllDefaultsHoldNoVehicleAndBytesPastTheImageAreIgnored) {
 
     BothWriters both;
     std::vector<uint8_t> longer = Built(both.kit);
-    const auto exact = Read(longer);
+    const auto exact = fixtures::ReadMission(longer);
     longer.insert(longer.end(), 5000, 0x7F);
-    EXPECT_TRUE(*Read(longer) == *exact);
+    EXPECT_TRUE(*fixtures::ReadMission(longer) == *exact);
 }
 
 TEST(MissionFile, FullNameFieldsStayStrings) {
     RawMission raw;
     std::fill(raw.bytes.begin() + 206064, raw.bytes.begin() + 206064 + 510, 'n');
     raw.F32(206574 + 8, 4.0f);
-    std::unique_ptr<CMissionData> doc = Read(raw.bytes);
+    std::unique_ptr<CMissionData> doc = fixtures::ReadMission(raw.bytes);
     EXPECT_EQ(std::string(doc->settings.GunDataName), std::string(255, 'n'));
     EXPECT_EQ(std::string(doc->settings.SettingsName2), std::string(255, 'n'));
     EXPECT_EQ(doc->settings.TargetArea[0].radius, 4.0f);
@@ -357,7 +351,7 @@ TEST(MissionFile, FullNameFieldsStayStrings) {
 TEST(DamagedMissionFile, CutsAtRecordsAndAStrideThenCorruptions) {
     BothWriters both;
     const std::vector<uint8_t> valid = Built(both.kit);
-    const auto whole = Read(valid);
+    const auto whole = fixtures::ReadMission(valid);
     const auto fresh = std::make_unique<CMissionData>();
     std::vector<size_t> cuts = {0, 1, 206893, 206894};
     for (size_t v = 0; v <= 32; ++v) cuts.push_back(v * 6020);
@@ -366,7 +360,7 @@ TEST(DamagedMissionFile, CutsAtRecordsAndAStrideThenCorruptions) {
         for (size_t off : {size_t(0), size_t(4)}) cuts.push_back(at + off);
     for (size_t at = 7; at < valid.size(); at += 4099) cuts.push_back(at);
     fixtures::SweepCutsAndCorruptions(valid, cuts, 0x55F, 300, [&](const std::vector<uint8_t>& bytes) {
-        const auto doc = Read(bytes);
+        const auto doc = fixtures::ReadMission(bytes);
         EXPECT_LE(std::strlen(doc->settings.GunDataName), 255u);
         EXPECT_LE(std::strlen(doc->settings.SettingsName2), 255u);
         int positive = 0;

@@ -11,17 +11,11 @@
 #include "app/kernel/game_world.h"
 #include "platform/base/paths.h"
 #include "sim/mission/mission_data.h"
+#include "tests/fixtures/data_source.h"
+#include "tests/fixtures/mission_fixture.h"
 #include "tools/kit/terrain/theatre.h"
 
 namespace {
-
-std::string SourceFile(const std::string& relative) {
-    const std::string here = __FILE__;
-    std::ifstream in(here.substr(0, here.rfind('/')) + "/../../../data/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string TreeBytes(const std::string& gamePath) {
     std::ifstream in(platform::ResolveGamePath(gamePath), std::ios::binary);
@@ -31,12 +25,9 @@ std::string TreeBytes(const std::string& gamePath) {
 }
 
 std::unique_ptr<CMissionData> ReadMission(const std::string& gamePath) {
-    auto doc = std::make_unique<CMissionData>();
     const std::string bytes = TreeBytes(gamePath);
     EXPECT_EQ(bytes.size(), 206894u) << gamePath;
-    std::istringstream in(bytes);
-    doc->ReadMissionData(in);
-    return doc;
+    return fixtures::ReadMission(bytes);
 }
 
 // The runway word the scene's airbase query answers at a point: the first area holding the
@@ -96,7 +87,7 @@ TEST(SampleMissions, TheTestMissionFliesWhatItSays) {
     const auto doc = ReadMission(".\\Missions\\Testin.ssv");
     Theatre theatre;
     std::string error;
-    ASSERT_TRUE(ParseTheatre(SourceFile("Terrain/theatre.txt"), theatre, error)) << error;
+    ASSERT_TRUE(ParseTheatre(fixtures::DataSource("Terrain/theatre.txt"), theatre, error)) << error;
     const TheatreIsland& main = theatre.islands[0];
     const CMissionFlight* f = doc->flights;
 
@@ -156,6 +147,10 @@ TEST(SampleMissions, TheTestMissionFliesWhatItSays) {
     const CMissionBasePoint& base = doc->basePoints[0];
     EXPECT_EQ(base.owner, 0);
     EXPECT_LT(Distance(base.x, base.y, kRunwayNorth, kRunwayEast), base.radiusMiles * 5280.0) << "around the runway";
+    CGameWorld world;
+    world.LoadBasePoints(doc->BaseData());
+    ASSERT_EQ(world.basePointCount, 1u);
+    EXPECT_EQ(world.basePoints[0].radius, base.radiusMiles * 5280.0f);
 }
 
 // Every runway of the airbase file stands behind its outer area, so the query answers its

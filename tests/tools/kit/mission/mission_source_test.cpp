@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "sim/mission/mission_data.h"
+#include "tests/fixtures/mission_fixture.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ TEST(MissionSource, StatementsFillTheMission) {
     ASSERT_TRUE(kit::ParseMissionSource(kMission, Places(), writer, error)) << error;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(writer.Build(bytes, error)) << error;
-    auto doc = std::make_unique<CMissionData>();
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    doc->ReadMissionData(in);
+    const auto doc = fixtures::ReadMission(bytes);
 
     const CMissionFlight& me = doc->flights[0];
     EXPECT_EQ(me.VisualType, 3);

@@ -9,15 +9,14 @@
 #include <sstream>
 
 #include "sim/mission/mission_data.h"
+#include "tests/fixtures/mission_fixture.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace {
 
 std::unique_ptr<CMissionData> ReadFile(const std::string& path) {
-    auto doc = std::make_unique<CMissionData>();
     std::ifstream in(path, std::ios::binary);
-    doc->ReadMissionData(in);
-    return doc;
+    return fixtures::ReadMission(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST(MissionWriter, WrittenFileReadsBackThroughTheGamesReader) {
@@ -74,9 +73,7 @@ TEST(MissionWriter, LinkPairsArePlacedThroughTheirSharedWords) {
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(writer.Build(bytes, error)) << error;
-    auto doc = std::make_unique<CMissionData>();
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    doc->ReadMissionData(in);
+    const auto doc = fixtures::ReadMission(bytes);
     const struct {
         int k;
         int32_t vehicle, slot;
