@@ -18,8 +18,4 @@ std::string PlayerDataDir();
 
 bool FileExists(const std::string& path);
 
-// Writes a file through a temporary in the same folder and a rename, so a crash never
-// loses the previous copy. Returns false when any step fails.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
-
 }  // namespace platform
