@@ -47,11 +47,12 @@ TEST(Tokenizer, NamesComeOutLastFirstAndEmptyItemsVanish) {
 }
 
 TEST_F(MotionProfile, ListsKeepFileOrderWhileIdsFollowTheReadingOrder) {
-    Read("[GearDown]\nMotions = A, B, C\n"
-         "[A]\nElement = PartA\nRotationRange = 90\nLinearRange = 150\nTenths = 30\n"
-         "RotationDirection = -1\nLinearDirection = 1\nElementInStartingPosition = 1\nDisableElementAfterMotion = 1\n"
-         "[B]\nElement = PartB\n"
-         "[C]\nElement = PartC\n");
+    Read(
+        "[GearDown]\nMotions = A, B, C\n"
+        "[A]\nElement = PartA\nRotationRange = 90\nLinearRange = 150\nTenths = 30\n"
+        "RotationDirection = -1\nLinearDirection = 1\nElementInStartingPosition = 1\nDisableElementAfterMotion = 1\n"
+        "[B]\nElement = PartB\n"
+        "[C]\nElement = PartC\n");
     ASSERT_EQ(motions.size(), 1u);
     const CMotionElement& root = *motions.at(1);
     EXPECT_EQ(root.kind, 1);
@@ -75,10 +76,11 @@ TEST_F(MotionProfile, ListsKeepFileOrderWhileIdsFollowTheReadingOrder) {
 }
 
 TEST_F(MotionProfile, KindsAreReadFromRudderDownAndUserDefinedNever) {
-    Read("[UserDefined]\nMotions = U\n[U]\nElement = PartU\n"
-         "[GearDown]\nMotions = G\n[G]\nElement = Shared\n"
-         "[Rudder]\nMotions = R\n[R]\nElement = Shared\n"
-         "[FlapsUp]\nMotions = F\n[F]\nElement = Flap\n");
+    Read(
+        "[UserDefined]\nMotions = U\n[U]\nElement = PartU\n"
+        "[GearDown]\nMotions = G\n[G]\nElement = Shared\n"
+        "[Rudder]\nMotions = R\n[R]\nElement = Shared\n"
+        "[FlapsUp]\nMotions = F\n[F]\nElement = Flap\n");
     EXPECT_EQ(motions.size(), 3u);
     EXPECT_EQ(motions.count(0), 0u);
     EXPECT_EQ(motions.count(4) + motions.count(9) + motions.count(1), 3u);
@@ -88,12 +90,13 @@ TEST_F(MotionProfile, KindsAreReadFromRudderDownAndUserDefinedNever) {
 }
 
 TEST_F(MotionProfile, ARejectedElementLeavesItsSubtreeOutAndAnEmptyMotionIsDropped) {
-    Read("[FlapsDown]\nMotions = Bad\n"
-         "[Bad]\nElement = Flap\nRotationRange = -5\nNext = Child\n"
-         "[Child]\nElement = Tab\n"
-         "[GearUp]\nMotions = Good, Bad\n"
-         "[Good]\nElement = Gear\nNext = Bad, Leaf\n"
-         "[Leaf]\nElement = Door\n");
+    Read(
+        "[FlapsDown]\nMotions = Bad\n"
+        "[Bad]\nElement = Flap\nRotationRange = -5\nNext = Child\n"
+        "[Child]\nElement = Tab\n"
+        "[GearUp]\nMotions = Good, Bad\n"
+        "[Good]\nElement = Gear\nNext = Bad, Leaf\n"
+        "[Leaf]\nElement = Door\n");
     EXPECT_EQ(motions.count(3), 0u);
     ASSERT_EQ(motions.count(2), 1u);
     const CMotionElement& root = *motions.at(2);
@@ -106,11 +109,12 @@ TEST_F(MotionProfile, ARejectedElementLeavesItsSubtreeOutAndAnEmptyMotionIsDropp
 }
 
 TEST_F(MotionProfile, ASectionReadTwiceGetsItsChildrenOnlyTheFirstTime) {
-    Read("[GearDown]\nMotions = Left, Right\n"
-         "[Left]\nElement = LeftLeg\nNext = Door\n"
-         "[Right]\nElement = RightLeg\nNext = Door\n"
-         "[Door]\nElement = Door\nNext = Latch\n"
-         "[Latch]\nElement = Latch\n");
+    Read(
+        "[GearDown]\nMotions = Left, Right\n"
+        "[Left]\nElement = LeftLeg\nNext = Door\n"
+        "[Right]\nElement = RightLeg\nNext = Door\n"
+        "[Door]\nElement = Door\nNext = Latch\n"
+        "[Latch]\nElement = Latch\n");
     const CMotionElement& root = *motions.at(1);
     ASSERT_EQ(Names(root.motions), (std::vector<std::string>{"Left", "Right"}));
     // Right is read first (last-first), so its Door takes the Latch.

@@ -58,7 +58,9 @@ public:
     void BuildTables() {
         for (CPartTable& table : tables) table.Build(ids);
     }
-    PartPose& Pose(const std::string& name, int variant = 0) { return *tables[static_cast<size_t>(variant)].Find(ids.at(name)); }
+    PartPose& Pose(const std::string& name, int variant = 0) {
+        return *tables[static_cast<size_t>(variant)].Find(ids.at(name));
+    }
 
     MotionMap motions;
     PartIdMap ids;
