@@ -9,6 +9,7 @@
 #include "app/report/message_report.h"
 #include "render/motion/motion_reader.h"
 #include "render/motion/tokenizer.h"
+#include "tests/fixtures/damaged_input.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +167,33 @@ TEST_F(MotionProfile, ZoneListsComeOutLastFirst) {
     EXPECT_FALSE(reader.NextZonePart("Zone_2", part));
     std::ofstream(path) << "[Bounding Boxes]\n";
     EXPECT_FALSE(CMotionReader(path).NextZone(zone));
+}
+
+TEST_F(MotionProfile, DamagedProfilesReadIntoWellFormedTrees) {
+    const std::string valid =
+        "[GearDown]\nMotions = Left, Right\n[GearUp]\nMotions = Right\n"
+        "[Left]\nElement = LeftLeg\nRotationRange = 90\nTenths = 20\nNext = Door, Left\n"
+        "[Right]\nElement = RightLeg\nRotationRange = 90\nLinearRange = -4\nNext = Door\n"
+        "[Door]\nElement = Door\nRotationRange = 30\nRotationAxis = DoorAxis\n"
+        "[Bounding Boxes]\nZoneList = 1, 2\nZone_1 = Hull\n";
+    fixtures::SweepDamagedCopies(fixtures::Bytes(valid), 5, 300, [&](const std::vector<uint8_t>& bytes) {
+        PartIdMap partIds;
+        MotionMap trees;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        ReadMotionProfile(path, 2, partIds, trees);
+        for (const auto& [kind, root] : trees) {
+            ASSERT_GE(kind, 1);
+            ASSERT_LE(kind, 9);
+            ASSERT_FALSE(root->motions.empty());
+            VisitElementsDepthFirst(root->motions, [&](CMotionElement& e) {
+                EXPECT_GE(e.rotationRange, 0.0f);
+                EXPECT_GE(e.elementId, kFirstElementId);
+                EXPECT_LT(e.elementId, kFirstElementId + static_cast<int32_t>(partIds.size()));
+                EXPECT_EQ(e.axisRecords.size(), 2u);
+            });
+        }
+    });
 }
 
 TEST_F(MotionProfile, AModelWithoutProfileHasNoMotions) {
