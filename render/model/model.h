@@ -13,28 +13,18 @@ class HarrikFile;
 // Model kinds, the third word of a model file.
 enum : uint32_t { kModelKindMotion = 1, kModelKindLand = 2, kModelKindTerrainMap = 16 };
 
-// The ids under which the scene loads the engine's shared models; vehicle models take ids from
-// the mission's vehicle table, the target database's meshes kModelFirstTarget and up, and every
-// id from kModelFirstTarget makes a target instance.
+// The ids under which the scene loads the engine's shared models (their game paths beside
+// them); vehicle models take ids from the mission's vehicle table, the target database's meshes
+// kModelFirstTarget and up, and every id from kModelFirstTarget makes a target instance.
 enum : uint32_t {
-    kModelSky = 100,
-    kModelTerrainMap = 101,
-    kModelOrdnance = 102,
-    kModelSmoke = 103,
-    kModelShadows = 105,
-    kModelExternalStores = 107,
-    kModelAircraftFire = 108,
+    kModelSky = 100,             // "Models\NewSky"
+    kModelTerrainMap = 101,      // "Models\VexalMap"
+    kModelOrdnance = 102,        // "Models\Ordnance"
+    kModelSmoke = 103,           // "Models\smoke"
+    kModelShadows = 105,         // "Models\shadows"
+    kModelExternalStores = 107,  // "Models\ExternalStores"
+    kModelAircraftFire = 108,    // "Models\ACFire"
     kModelFirstTarget = 200,
-};
-struct SharedModel {
-    uint32_t id;
-    const char* path;  // game path without the ".mdl"
-};
-inline constexpr SharedModel kSharedModels[] = {
-    {kModelSky, "Models\\NewSky"},          {kModelTerrainMap, "Models\\VexalMap"},
-    {kModelOrdnance, "Models\\Ordnance"},   {kModelSmoke, "Models\\smoke"},
-    {kModelShadows, "Models\\shadows"},     {kModelExternalStores, "Models\\ExternalStores"},
-    {kModelAircraftFire, "Models\\ACFire"},
 };
 
 class CModel {

@@ -56,7 +56,7 @@ CTransformPipeline& TransformPipeline() { return pipeline; }
 
 TLVertex ScreenVertexOf(const PipelineVertex& v) {
     TLVertex out;
-    std::memcpy(&out, &v.sx, sizeof out);
+    std::memcpy(&out, reinterpret_cast<const unsigned char*>(&v) + offsetof(PipelineVertex, sx), sizeof out);
     return out;
 }
 
