@@ -1,7 +1,6 @@
 #include "render/motion/motion_model.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <optional>
 
@@ -57,22 +56,16 @@ bool ReadBoxTree(std::istream& in, int depth, std::unique_ptr<BoxTreeNode>& node
     return ReadBoxTree(in, depth + 1, node->children[1]) && ReadBoxTree(in, depth + 1, node->children[0]) && !in.fail();
 }
 
-// Feet from the model's origin. A point beyond this, or no number at all, is damage: the axes
-// and box faces built from a part multiply differences of its points, which would overflow.
-constexpr float kFarthestPoint = 1.0e9f;
+bool WithinReach(const Vector3& p) { return WithinModelReach(p.x) && WithinModelReach(p.y) && WithinModelReach(p.z); }
 
-bool WithinReach(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestPoint; }
-
-bool WithinReach(const Vector3& v) { return WithinReach(v.x) && WithinReach(v.y) && WithinReach(v.z); }
-
+// A part's axes and boxes are built from its points.
 bool WithinReach(const CModelMesh& mesh) {
     return std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
                        [](const platform::device3d::Vertex& v) { return WithinReach(Vector3{v.x, v.y, v.z}); });
 }
 
 int FarPart(const MotionPart& part) {
-    MessageReport("Model Loading Error:\n  Part %s has a point more than a billion feet from the model's origin.\n",
-                  part.name.c_str());
+    MessageReport("Model Loading Error:\n  Part %s has a point beyond a billion feet or no number.\n", part.name.c_str());
     return 0;
 }
 
@@ -159,7 +152,7 @@ int CMotionModel::ReadPart(std::istream& in, MotionPart& part) {
     part.second = StreamReadFloat(in);
     uint32_t meshCount = 0;
     if (in.fail() || !ReadCount(in, kMeshBytes, "meshes", meshCount)) return 0;
-    if (!WithinReach(part.referencePoint) || !WithinReach(part.radius)) return FarPart(part);
+    if (!WithinReach(part.referencePoint) || !WithinModelReach(part.radius)) return FarPart(part);
     part.boxMin = part.referencePoint;
     part.boxMax = part.referencePoint;
     part.meshes.reserve(meshCount);

@@ -257,10 +257,9 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
     EXPECT_EQ(reports.Texts().front(), "Could not find material needed to render this model!\r\n");
     EXPECT_NE(LoadBytes("Lit", withGlass), nullptr);
 
-    // Points no model reaches, whose differences' products would overflow: a far vertex of a
-    // marker, a reference point that is no number.
-    const char* const farText =
-        "Model Loading Error:\n  Part LegAxis has a point more than a billion feet from the model's origin.\n\r\n";
+    // Points whose differences' products would overflow: far vertices of a marker, a reference
+    // point that is no number.
+    const char* const farText = "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n\r\n";
     for (float far : {2.0e9f, -1.0e30f}) {
         KitMotionModel wide = Plane();
         wide.variants[0].lods[0].fixedParts[2].meshes[0].mesh.vertices[1].y = far;
