@@ -24,18 +24,6 @@ using CV = ClipVertex;
 
 bool IsBool(uint32_t v) { return v <= 1; }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return Rect{0, 0, 0, 0};
-    return r;
-}
-bool Empty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
-Rect Union(const Rect& a, const Rect& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 void Unpack(uint32_t argb, float* c) {
     c[0] = static_cast<float>((argb >> 16) & 0xFF);
     c[1] = static_cast<float>((argb >> 8) & 0xFF);
@@ -450,8 +438,7 @@ Result Device::GetStats(Stats* stats) const {
 
 Rect Device::TargetRect() const { return Rect{0, 0, target_.width, target_.height}; }
 
-Rect Device::ViewportRect() const {
-    const ViewportDesc& d = current_->desc_;
+Rect Device::ViewportRect(const ViewportDesc& d) const {
     Rect r{static_cast<int32_t>(d.x), static_cast<int32_t>(d.y), static_cast<int32_t>(d.x + d.width),
            static_cast<int32_t>(d.y + d.height)};
     return Intersect(r, TargetRect());
@@ -463,15 +450,12 @@ Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* 
     if ((flags & (kClearTarget | kClearZBuffer)) == 0 || (flags & ~(kClearTarget | kClearZBuffer))) {
         return Result::InvalidParams;
     }
-    const ViewportDesc& d = viewport.desc_;
-    Rect vr = Intersect(Rect{static_cast<int32_t>(d.x), static_cast<int32_t>(d.y),
-                             static_cast<int32_t>(d.x + d.width), static_cast<int32_t>(d.y + d.height)},
-                        TargetRect());
+    const Rect vr = ViewportRect(viewport.desc_);
     uint16_t pixel = PackColor(target_.format, color);
     uint32_t zmax = zbuffer_.bits == 16 ? 0xFFFF : (zbuffer_.bits == 24 ? 0xFFFFFF : 0xFFFFFFFF);
     for (uint32_t i = 0; i < count; ++i) {
         Rect r = Intersect(rects[i], vr);
-        if (Empty(r)) continue;
+        if (r.Empty()) continue;
         for (int32_t y = r.top; y < r.bottom; ++y) {
             if (flags & kClearTarget) {
                 uint16_t* row = reinterpret_cast<uint16_t*>(target_.pixels + static_cast<ptrdiff_t>(y) * target_.pitch);
@@ -562,7 +546,7 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
     }
     job.perspective = raster_.perspective && tex;
     bool clip = !(flags & kDrawDoNotClip);
-    job.scissor = clip ? ViewportRect() : TargetRect();
+    job.scissor = clip ? ViewportRect(current_->desc_) : TargetRect();
     uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
         RasterVertex p[3];
@@ -588,7 +572,7 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
         RasterPolygon(job, p, 3);
         ++stats_.trianglesDrawn;
     }
-    if (job.any && !(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
+    if (!(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
     return Result::Ok;
 }
 
@@ -607,7 +591,7 @@ Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t v
     }
     job.perspective = raster_.perspective && tex;
     bool clip = !(flags & kDrawDoNotClip);
-    job.scissor = clip ? ViewportRect() : TargetRect();
+    job.scissor = clip ? ViewportRect(current_->desc_) : TargetRect();
 
     // Transform, light and fog every vertex once.
     Matrix worldView = Multiply(world_, view_);
@@ -759,7 +743,7 @@ Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t v
         RasterPolygon(job, rv, n);
         ++stats_.trianglesDrawn;
     }
-    if (job.any && !(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
+    if (!(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
     return Result::Ok;
 }
 

@@ -98,7 +98,7 @@ private:
                   uint32_t indexCount, uint32_t flags);
     Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount,
                              const uint16_t* idx, uint32_t indexCount, uint32_t flags);
-    Rect ViewportRect() const;
+    Rect ViewportRect(const ViewportDesc& desc) const;
     Rect TargetRect() const;
     Texture* CurrentTexture() const;
 

@@ -1075,17 +1075,7 @@ SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
     return Span<LookedUpRuns>;
 }
 
-void Grow(RasterJob& job, int x0, int x1, int y) {
-    if (!job.any) {
-        job.drawn = Rect{x0, y, x1, y + 1};
-        job.any = true;
-        return;
-    }
-    job.drawn.left = std::min(job.drawn.left, x0);
-    job.drawn.right = std::max(job.drawn.right, x1);
-    job.drawn.top = std::min(job.drawn.top, y);
-    job.drawn.bottom = std::max(job.drawn.bottom, y + 1);
-}
+void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, Rect{x0, y, x1, y + 1}); }
 
 struct Snapped {
     int64_t X, Y;

@@ -26,8 +26,7 @@ struct RasterJob {
     bool textureKeyed = false;
     bool perspective = false;
     Rect scissor{0, 0, 0, 0};
-    Rect drawn{0, 0, 0, 0};  // grows by the pixels touched
-    bool any = false;
+    Rect drawn;  // grows by the pixels touched
 };
 
 // Clips the polygon to the guard band and draws it as a fan of triangles. Returns whether any

@@ -119,9 +119,7 @@ VideoResult Surface::GetSurfaceDesc(SurfaceDesc* out) const {
 
 namespace {
 
-bool InsideSurface(const Rect& r, int32_t w, int32_t h) {
-    return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left < r.right && r.top < r.bottom;
-}
+bool InsideSurface(const Rect& r, int32_t w, int32_t h) { return Contains(Rect{0, 0, w, h}, r); }
 
 uint32_t ReadPixel(const uint8_t* p, int bpp) {
     if (bpp == 1) return *p;
@@ -173,15 +171,12 @@ VideoResult Surface::Blt(const Rect* dst, Surface* src, const Rect* srcRect, uin
     const uint32_t wait = flags & kBltWait;
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     Rect target = dst ? *dst : Rect{0, 0, width_, height_};
-    if (target.left >= target.right || target.top >= target.bottom) return kErrInvalidRect;
+    if (target.Empty()) return kErrInvalidRect;
     // A clipper trims the target to the surface; without one the target must lie inside it.
     Rect clip = target;
     if (clipper_) {
-        clip.left = std::max(clip.left, 0);
-        clip.top = std::max(clip.top, 0);
-        clip.right = std::min(clip.right, width_);
-        clip.bottom = std::min(clip.bottom, height_);
-        if (clip.left >= clip.right || clip.top >= clip.bottom) return kVideoOk;
+        clip = Intersect(target, Rect{0, 0, width_, height_});
+        if (clip.Empty()) return kVideoOk;
     } else if (!InsideSurface(target, width_, height_)) {
         return kErrInvalidRect;
     }
