@@ -10,6 +10,9 @@ namespace platform::device3d {
 
 class Direct3D;
 class Material;
+class VertexPipeline;
+struct RasterJob;
+struct RasterVertex;
 class Texture;
 class Viewport;
 
@@ -91,13 +94,17 @@ public:
 
 private:
     friend class Direct3D;
-    Device() = default;
+    Device();
 
     Result CheckDrawable() const;
     Result DrawTL(PrimitiveType type, const TLVertex* v, uint32_t vertexCount, const uint16_t* idx,
                   uint32_t indexCount, uint32_t flags);
     Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount,
                              const uint16_t* idx, uint32_t indexCount, uint32_t flags);
+    // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
+    RasterJob MakeJob(uint32_t flags);
+    void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);
+    void FinishJob(const RasterJob& job, uint32_t flags);
     Rect ViewportRect(const ViewportDesc& desc) const;
     Rect TargetRect() const;
     Texture* CurrentTexture() const;
@@ -119,6 +126,7 @@ private:
     RasterState raster_;
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<Material> material_;
+    std::unique_ptr<VertexPipeline> pipeline_;
 
     Stats stats_;
     Rect extents_{0, 0, 0, 0};

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/device3d/device.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
 
 namespace platform::device3d {
 namespace {

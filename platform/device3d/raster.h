@@ -29,10 +29,28 @@ struct RasterJob {
     Rect drawn;  // grows by the pixels touched
 };
 
+// The four bytes of 0xAARRGGBB as floats r, g, b, a.
+inline void UnpackColor(uint32_t argb, float* c) {
+    c[0] = static_cast<float>((argb >> 16) & 0xFF);
+    c[1] = static_cast<float>((argb >> 8) & 0xFF);
+    c[2] = static_cast<float>(argb & 0xFF);
+    c[3] = static_cast<float>(argb >> 24);
+}
+
+// A transformed-and-lit vertex as the rasteriser interpolates it.
+RasterVertex ScreenVertex(const TLVertex& t, bool perspective);
+// Gives every vertex after the first the first one's colours (flat shading); fog stays.
+void CopyFlatColors(RasterVertex& to, const RasterVertex& from);
+
 // Clips the polygon to the guard band and draws it as a fan of triangles. Returns whether any
 // triangle reached the pixel stage.
 bool RasterPolygon(RasterJob& job, const RasterVertex* poly, int count);
 void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b);
+
+// A screen primitive as the device draws it: a polygon unless culled by its winding (`cull`
+// mode), a line clipped to the scissor. Return whether it was drawn rather than dropped.
+bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull);
+bool DrawScreenLine(RasterJob& job, RasterVertex a, RasterVertex b);
 
 // Screen pixel values of a target format, for clears.
 uint16_t PackColor(PixelFormat format, uint32_t argb);

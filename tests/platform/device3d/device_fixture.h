@@ -9,8 +9,10 @@
 
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
 
 namespace vz_test {
 
