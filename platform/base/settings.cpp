@@ -29,6 +29,7 @@ const Entry kEntries[] = {
     {kSettingD3DPath, "VZ_D3D_PATH", ""},
     {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096"},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
+    {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto"},
 };
 
 std::string Trim(const std::string& s) {

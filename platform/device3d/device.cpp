@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/device3d/band_workers.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
 #include "platform/device3d/material.h"
@@ -23,6 +24,7 @@ bool IsBool(uint32_t v) { return v <= 1; }
 Device::Device() : pipeline_(std::make_unique<VertexPipeline>()) {}
 
 Device::~Device() {
+    Flush();
     for (const auto& v : viewports_) v->device_ = nullptr;
 }
 
@@ -42,6 +44,7 @@ std::vector<TextureFormatDesc> Device::EnumTextureFormats() const {
 }
 
 Result Device::SetRenderTarget(const PixelView& target, const DepthView* z) {
+    Flush();
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.pitch < target.width * 2 ||
         (target.format != PixelFormat::Rgb565 && target.format != PixelFormat::Rgb555)) {
         return Result::InvalidParams;
@@ -109,6 +112,7 @@ Result Device::BeginScene() {
 
 Result Device::EndScene() {
     if (!inScene_) return Result::SceneNotInScene;
+    Flush();
     inScene_ = false;
     return lost_ ? Result::SurfaceLost : Result::Ok;
 }
@@ -201,7 +205,7 @@ Result Device::SetRenderState(RenderState state, uint32_t v) {
         r.zBias = v;
         break;
     case RenderState::FlushBatch:
-        // Every draw is finished before it returns: nothing is batched.
+        Flush();
         break;
     default:
         return Result::InvalidParams;
@@ -290,6 +294,7 @@ Rect Device::ViewportRect(const ViewportDesc& d) const {
 
 Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
                           uint32_t color) {
+    Flush();
     if (lost_) return Result::SurfaceLost;
     if ((flags & (kClearTarget | kClearZBuffer)) == 0 || (flags & ~(kClearTarget | kClearZBuffer))) {
         return Result::InvalidParams;
@@ -355,12 +360,20 @@ RasterJob Device::MakeJob(uint32_t flags) {
     job.zbuffer = (hasZ_ && raster_.zEnable) ? &zbuffer_ : nullptr;
     Texture* tex = CurrentTexture();
     if (tex) {
+        // Its levels are rebuilt from changed pixels, palette or key: not under recorded work.
+        if (tex->Stale()) Flush();
+        job.textureOwner = texture_;
         job.texture = &tex->Texels();
         job.textureAlpha = tex->HasAlpha();
         job.textureKeyed = tex->ColorKeyed();
     }
     job.perspective = raster_.perspective && tex;
     job.scissor = (flags & kDrawDoNotClip) ? TargetRect() : ViewportRect(current_->desc_);
+    job.countsInExtents = !(flags & kDrawDoNotUpdateExtents);
+    if (workers_) {
+        job.workers = workers_.get();
+        workers_->SetJob(job);
+    }
     return job;
 }
 
@@ -372,8 +385,44 @@ void Device::DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool l
     }
 }
 
-void Device::FinishJob(const RasterJob& job, uint32_t flags) {
-    if (!(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
+void Device::FinishJob(const RasterJob& job) {
+    if (job.countsInExtents) extents_ = Union(extents_, job.drawn);
+}
+
+void Device::SetSurfacesLost(bool lost) {
+    Flush();
+    lost_ = lost;
+}
+
+Rect Device::Extents() const {
+    Flush();
+    return extents_;
+}
+
+void Device::ResetExtents() {
+    Flush();
+    extents_ = Rect{};
+}
+
+void Device::SetRenderThreads(int threads) {
+    Flush();
+    threads = std::clamp(threads, 1, kMaxRenderThreads);
+    if (threads == RenderThreads()) return;
+    workers_.reset();
+    if (threads > 1) workers_ = std::make_unique<BandWorkers>(threads);
+}
+
+int Device::RenderThreads() const { return workers_ ? workers_->Threads() : 1; }
+
+void Device::Flush() const {
+    if (workers_) extents_ = Union(extents_, workers_->Finish());
+}
+
+std::function<void()> Device::FlushHook() const {
+    // Without workers now there is nothing to wait for, but threads can be set later.
+    return [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) Flush();
+    };
 }
 
 Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uint16_t* idx, uint32_t indexCount,
@@ -394,7 +443,7 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
         }
         DrawScreen(job, p, static_cast<int>(per), per == 2);
     }
-    FinishJob(job, flags);
+    FinishJob(job);
     return Result::Ok;
 }
 
@@ -423,7 +472,7 @@ Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t v
         if (n == 0 || !pipeline_->Project(poly, n, job.perspective, rv)) continue;
         DrawScreen(job, rv, n, per == 2);
     }
-    FinishJob(job, flags);
+    FinishJob(job);
     return Result::Ok;
 }
 

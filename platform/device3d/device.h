@@ -1,6 +1,7 @@
 #pragma once
 // A 3-D device: render, light and transform state, scenes, and indexed triangle and line
 // lists drawn by the software rasteriser into a 16-bit render target with an optional Z buffer.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace platform::device3d {
 
 class Direct3D;
 class Material;
+class BandWorkers;
 class VertexPipeline;
 struct RasterJob;
 struct RasterVertex;
@@ -54,7 +56,7 @@ public:
 
     // Fault injection: the render target and Z buffer are lost; every draw, clear and scene
     // call fails with SurfaceLost until they are restored.
-    void SetSurfacesLost(bool lost) { lost_ = lost; }
+    void SetSurfacesLost(bool lost);
     bool SurfacesLost() const { return lost_; }
 
     Result AddViewport(const std::shared_ptr<Viewport>& viewport);
@@ -83,8 +85,21 @@ public:
 
     Result GetStats(Stats* stats) const;
     // Bounding rectangle of what was drawn since the last reset (empty when nothing).
-    Rect Extents() const { return extents_; }
-    void ResetExtents() { extents_ = Rect{0, 0, 0, 0}; }
+    Rect Extents() const;
+    void ResetExtents();
+
+    // Threads that draw (1: every draw is finished on the calling thread before it returns).
+    // Several draw in bands of rows, in the order of the draws; whatever reads or changes the
+    // target, the Z buffer or a texture in use waits for them first (Flush).
+    void SetRenderThreads(int threads);
+    int RenderThreads() const;
+    // Waits until everything drawn so far is in the target and the Z buffer. The render target
+    // and Z buffer surfaces call it (through FlushHook) before they are locked, blitted or
+    // flipped; EndScene, clears, a new target, a viewport change and a changed texture do too.
+    void Flush() const;
+    // A hook that flushes this device while it lives and does nothing after.
+    std::function<void()> FlushHook() const;
+    static constexpr int kMaxRenderThreads = 64;
 
     const RasterState& Raster() const { return raster_; }
 
@@ -104,7 +119,7 @@ private:
     // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
     RasterJob MakeJob(uint32_t flags);
     void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);
-    void FinishJob(const RasterJob& job, uint32_t flags);
+    void FinishJob(const RasterJob& job);
     Rect ViewportRect(const ViewportDesc& desc) const;
     Rect TargetRect() const;
     Texture* CurrentTexture() const;
@@ -127,9 +142,12 @@ private:
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<Material> material_;
     std::unique_ptr<VertexPipeline> pipeline_;
+    // Null while drawing on the calling thread.
+    std::unique_ptr<BandWorkers> workers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by the flush hooks
 
     Stats stats_;
-    Rect extents_{0, 0, 0, 0};
+    mutable Rect extents_;
 };
 
 }  // namespace platform::device3d

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/device3d/band_workers.h"
 #include "platform/device3d/clipper.h"
+#include "platform/device3d/primitive_setup.h"
 #include "platform/device3d/span.h"
 
 namespace platform::device3d {
@@ -28,17 +30,12 @@ bool Finite(float f) { return std::isfinite(f); }
 
 void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, Rect{x0, y, x1, y + 1}); }
 
-struct Snapped {
-    int64_t X, Y;
-    const A* v;
-};
-
 // The first pixel centre at or right of an edge, row by row: ceil((X0 * dY + (ys - Y0) * dX) /
 // (16 dY)) with the quotient and remainder carried from row to row instead of divided anew.
 struct Edge {
     int64_t x = 0, rest = 0;          // numerator = x * den - rest, 0 <= rest < den
     int64_t den = 1, stepX = 0, stepRest = 0;  // one row adds stepX * den + stepRest
-    void Start(const Snapped& e0, const Snapped& e1, int64_t ys) {
+    void Start(const SnappedPoint& e0, const SnappedPoint& e1, int64_t ys) {
         int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
         den = kSubpixel * dY;
         int64_t n = e0.X * dY + (ys - e0.Y) * dX;
@@ -58,77 +55,103 @@ struct Edge {
     }
 };
 
-bool RasterTriangle(RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c) {
+
+}  // namespace
+
+bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c, TriangleSetup* t) {
     // A triangle without specular light or fog skips that work.
     Pixel p = shared;
     auto all = [&](int k, float v) { return a.a[k] == v && b.a[k] == v && c.a[k] == v; };
     if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
     if (all(A::kFog, 255)) p.features &= ~kRunFog;
-    Snapped s[3] = {{0, 0, &a}, {0, 0, &b}, {0, 0, &c}};
-    for (Snapped& q : s) {
-        q.X = static_cast<int64_t>(std::floor(q.v->x * kSubpixel + 0.5f));
-        q.Y = static_cast<int64_t>(std::floor(q.v->y * kSubpixel + 0.5f));
+    const A* v[3] = {&a, &b, &c};
+    SnappedPoint* s = t->s;
+    for (int i = 0; i < 3; ++i) {
+        s[i].X = static_cast<int64_t>(std::floor(v[i]->x * kSubpixel + 0.5f));
+        s[i].Y = static_cast<int64_t>(std::floor(v[i]->y * kSubpixel + 0.5f));
     }
     // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
-    if (s[1].Y < s[0].Y) std::swap(s[0], s[1]);
+    if (s[1].Y < s[0].Y) {
+        std::swap(s[0], s[1]);
+        std::swap(v[0], v[1]);
+    }
     if (s[2].Y < s[1].Y) {
         std::swap(s[1], s[2]);
-        if (s[1].Y < s[0].Y) std::swap(s[0], s[1]);
+        std::swap(v[1], v[2]);
+        if (s[1].Y < s[0].Y) {
+            std::swap(s[0], s[1]);
+            std::swap(v[0], v[1]);
+        }
     }
     int64_t cross = (s[1].X - s[0].X) * (s[2].Y - s[0].Y) - (s[2].X - s[0].X) * (s[1].Y - s[0].Y);
     if (cross == 0) return false;
+    const Rect& sc = job.scissor;
+    const int64_t yTop = std::max<int64_t>(CeilDiv(s[0].Y, kSubpixel), sc.top);
+    const int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
+    if (yTop >= yEnd) return false;
+    t->yTop = static_cast<int32_t>(yTop);
+    t->yEnd = static_cast<int32_t>(yEnd);
+    t->longLeft = cross > 0;
 
     // Attribute planes over the snapped positions.
     double x0 = static_cast<double>(s[0].X) / kSubpixel, y0 = static_cast<double>(s[0].Y) / kSubpixel;
     double x1 = static_cast<double>(s[1].X) / kSubpixel - x0, y1 = static_cast<double>(s[1].Y) / kSubpixel - y0;
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
-    float dx[A::kCount], dy[A::kCount];
-    double a0[A::kCount];
     for (int k = 0; k < A::kCount; ++k) {
-        double v0 = s[0].v->a[k];
-        double d1 = s[1].v->a[k] - v0, d2 = s[2].v->a[k] - v0;
-        dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
-        dy[k] = static_cast<float>((d2 * x1 - d1 * x2) / area);
-        a0[k] = v0;
+        double v0 = v[0]->a[k];
+        double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
+        t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
+        t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) / area);
+        t->a0[k] = v0;
     }
+    t->x0 = x0;
+    t->y0 = y0;
+    t->p = p;
+    t->setup = MakeSpanSetup(job, p, t->a0, t->dx, t->dy);
+    t->span = PickSpan(job, p, t->setup);
+    return true;
+}
 
+void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd) {
+    const int64_t yBegin = std::max(rowBegin, t.yTop), yEnd = std::min(rowEnd, t.yEnd);
+    if (yBegin >= yEnd) return;
+    // The set-up may have been copied: its pointers are to be taken from where it is now.
+    Pixel p = t.p;
+    p.st = job.state;
+    SpanSetup setup = t.setup;
+    setup.dx = t.dx;
+    setup.dy = t.dy;
+    const SnappedPoint* s = t.s;
     const Rect& sc = job.scissor;
-    int64_t yTop = std::max<int64_t>(CeilDiv(s[0].Y, kSubpixel), sc.top);
-    int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
-    bool longLeft = cross > 0;
-    bool drew = false;
-    if (yTop >= yEnd) return false;
-    const SpanSetup setup = MakeSpanSetup(job, p, a0, dx, dy);
-    const SpanFn span = PickSpan(job, p, setup);
     double base[A::kCount];
     Edge longEdge, shortEdge;
-    longEdge.Start(s[0], s[2], yTop * kSubpixel);
-    bool upper = yTop * kSubpixel < s[1].Y;
+    longEdge.Start(s[0], s[2], yBegin * kSubpixel);
+    bool upper = yBegin * kSubpixel < s[1].Y;
     if (upper) {
-        shortEdge.Start(s[0], s[1], yTop * kSubpixel);
+        shortEdge.Start(s[0], s[1], yBegin * kSubpixel);
     } else {
-        shortEdge.Start(s[1], s[2], yTop * kSubpixel);
+        shortEdge.Start(s[1], s[2], yBegin * kSubpixel);
     }
-    for (int64_t y = yTop; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
+    for (int64_t y = yBegin; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
         int64_t ys = y * kSubpixel;
         if (upper && ys >= s[1].Y) {
             upper = false;
             shortEdge.Start(s[1], s[2], ys);
         }
         int64_t xLong = longEdge.x, xShort = shortEdge.x;
-        int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
+        int64_t xl = t.longLeft ? xLong : xShort, xr = t.longLeft ? xShort : xLong;
         xl = std::max<int64_t>(xl, sc.left);
         xr = std::min<int64_t>(xr, sc.right);
         if (xl >= xr) continue;
-        double ox = static_cast<double>(xl) - x0, oy = static_cast<double>(y) - y0;
-        for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
-        span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
+        double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
+        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
+        t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
-        drew = true;
     }
-    return drew;
 }
+
+namespace {
 
 A LerpVertex(const A& a, const A& b, float t) {
     A r;
@@ -197,14 +220,14 @@ int ClipGuard(const A* in, int n, A* out, bool useX, float sign) {
 
 }  // namespace
 
-bool RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
-    if (count < 3 || count > 8) return false;
+void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
+    if (count < 3 || count > 8) return;
     bool inside = true;
     for (int i = 0; i < count; ++i) {
         const A& v = poly[i];
-        if (!Finite(v.x) || !Finite(v.y)) return false;
+        if (!Finite(v.x) || !Finite(v.y)) return;
         for (float f : v.a) {
-            if (!Finite(f)) return false;
+            if (!Finite(f)) return;
         }
         if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
     }
@@ -218,38 +241,60 @@ bool RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
         n = ClipGuard(bufA, n, bufB, false, 1.0f);
         n = ClipGuard(bufB, n, bufA, false, -1.0f);
         cur = bufA;
-        if (n < 3) return false;
+        if (n < 3) return;
     }
     Pixel p = MakePixel(job);
-    bool drew = false;
-    for (int i = 1; i + 1 < n; ++i) drew |= RasterTriangle(job, p, cur[0], cur[i], cur[i + 1]);
-    return drew;
+    for (int i = 1; i + 1 < n; ++i) {
+        TriangleSetup t;
+        if (!SetUpTriangle(job, p, cur[0], cur[i], cur[i + 1], &t)) continue;
+        if (job.workers) {
+            job.workers->Add(t);
+        } else {
+            DrawTriangleRows(job, t, t.yTop, t.yEnd);
+        }
+    }
 }
 
-void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b) {
-    if (!Finite(a.x) || !Finite(a.y) || !Finite(b.x) || !Finite(b.y)) return;
+bool raster::SetUpLine(const RasterJob& job, const A& a, const A& b, LineSetup* l) {
+    if (!Finite(a.x) || !Finite(a.y) || !Finite(b.x) || !Finite(b.y)) return false;
     if (std::fabs(a.x) > kGuard || std::fabs(a.y) > kGuard || std::fabs(b.x) > kGuard || std::fabs(b.y) > kGuard) {
-        return;  // the device clips lines to the guard band before they get here
+        return false;  // the device clips lines to the guard band before they get here
     }
-    double ax = std::floor(a.x + 0.5), ay = std::floor(a.y + 0.5);
-    double bx = std::floor(b.x + 0.5), by = std::floor(b.y + 0.5);
-    int steps = static_cast<int>(std::max(std::fabs(bx - ax), std::fabs(by - ay)));
-    if (steps == 0) return;
-    Pixel p = MakePixel(job);
-    float zero[A::kCount] = {};
+    l->ax = std::floor(a.x + 0.5);
+    l->ay = std::floor(a.y + 0.5);
+    l->bx = std::floor(b.x + 0.5);
+    l->by = std::floor(b.y + 0.5);
+    l->steps = static_cast<int>(std::max(std::fabs(l->bx - l->ax), std::fabs(l->by - l->ay)));
+    if (l->steps == 0) return false;
+    const Rect& sc = job.scissor;
+    l->yTop = std::max(static_cast<int32_t>(std::min(l->ay, l->by)), sc.top);
+    l->yEnd = std::min(static_cast<int32_t>(std::max(l->ay, l->by)) + 1, sc.bottom);
+    if (l->yTop >= l->yEnd) return false;
+    l->a = a;
+    l->b = b;
+    l->p = MakePixel(job);
     // Each pixel of a line is a span of its own: every value is worked out at each.
-    const SpanSetup setup = MakeSpanSetup(job, p, nullptr, zero, zero);
-    const SpanFn span = PickSpan(job, p, setup);
+    l->setup = MakeSpanSetup(job, l->p, nullptr, l->zero, l->zero);
+    l->span = PickSpan(job, l->p, l->setup);
+    return true;
+}
+
+void raster::DrawLineRows(RasterJob& job, const LineSetup& l, int32_t rowBegin, int32_t rowEnd) {
+    Pixel p = l.p;
+    p.st = job.state;
+    SpanSetup setup = l.setup;
+    setup.dx = setup.dy = l.zero;
     double base[A::kCount];
     const Rect& sc = job.scissor;
+    const int32_t top = std::max(rowBegin, sc.top), bottom = std::min(rowEnd, sc.bottom);
     // The last pixel is left out, so joined lines do not draw their shared end twice.
-    for (int i = 0; i < steps; ++i) {
-        double t = static_cast<double>(i) / steps;
-        int x = static_cast<int>(std::floor(ax + (bx - ax) * t + 0.5));
-        int y = static_cast<int>(std::floor(ay + (by - ay) * t + 0.5));
-        if (x < sc.left || x >= sc.right || y < sc.top || y >= sc.bottom) continue;
-        for (int k = 0; k < A::kCount; ++k) base[k] = a.a[k] + (b.a[k] - a.a[k]) * t;
-        span(job, p, setup, base, y, x, x + 1);
+    for (int i = 0; i < l.steps; ++i) {
+        double t = static_cast<double>(i) / l.steps;
+        int x = static_cast<int>(std::floor(l.ax + (l.bx - l.ax) * t + 0.5));
+        int y = static_cast<int>(std::floor(l.ay + (l.by - l.ay) * t + 0.5));
+        if (x < sc.left || x >= sc.right || y < top || y >= bottom) continue;
+        for (int k = 0; k < A::kCount; ++k) base[k] = l.a.a[k] + (l.b.a[k] - l.a.a[k]) * t;
+        l.span(job, p, setup, base, y, x, x + 1);
         Grow(job, x, x + 1, y);
     }
 }
@@ -287,7 +332,13 @@ bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint
 
 bool DrawScreenLine(RasterJob& job, RasterVertex a, RasterVertex b) {
     if (!ClipSegment(a, b, job.scissor)) return false;
-    RasterLine(job, a, b);
+    LineSetup l;
+    if (!SetUpLine(job, a, b, &l)) return true;
+    if (job.workers) {
+        job.workers->Add(l);
+    } else {
+        DrawLineRows(job, l, l.yTop, l.yEnd);
+    }
     return true;
 }
 

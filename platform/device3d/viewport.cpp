@@ -21,6 +21,8 @@ Result Viewport::SetViewport2(const ViewportDesc& d) {
             return Result::InvalidParams;
         }
     }
+    // Recorded work was clipped and placed with the old rectangle: it is drawn first.
+    if (device_) device_->Flush();
     desc_ = d;
     hasDesc_ = true;
     return Result::Ok;

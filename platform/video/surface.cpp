@@ -84,6 +84,7 @@ VideoResult Surface::IsLost() const { return lost_ ? kErrSurfaceLost : kVideoOk;
 
 VideoResult Surface::Restore() {
     if (!lost_) return kVideoOk;
+    BeforeAccess();
     if (device_ && device_->RestoreFails()) return kErrGeneric;
     lost_ = false;
     std::fill(memory_.begin(), memory_.end(), 0);
@@ -148,6 +149,7 @@ void WritePixel(uint8_t* p, int bpp, uint32_t v) {
 
 VideoResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
     if (!out) return kErrInvalidArg;
+    BeforeAccess();
     if (VideoResult r = Usable(flags & kLockWait); Failed(r)) return r;
     Rect area = rect ? *rect : Rect{0, 0, width_, height_};
     if (!InsideSurface(area, width_, height_)) return kErrInvalidRect;
@@ -169,6 +171,8 @@ VideoResult Surface::Unlock() {
 
 VideoResult Surface::Blt(const Rect* dst, Surface* src, const Rect* srcRect, uint32_t flags, const BltFx* fx) {
     const uint32_t wait = flags & kBltWait;
+    BeforeAccess();
+    if (src && src != this) src->BeforeAccess();
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     Rect target = dst ? *dst : Rect{0, 0, width_, height_};
     if (target.Empty()) return kErrInvalidRect;
@@ -224,6 +228,8 @@ VideoResult Surface::Blt(const Rect* dst, Surface* src, const Rect* srcRect, uin
 
 VideoResult Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags) {
     if (!src) return kErrInvalidArg;
+    BeforeAccess();
+    if (src != this) src->BeforeAccess();
     const uint32_t wait = flags & kFastWait;
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     if (src != this)
@@ -269,6 +275,8 @@ VideoResult Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* src
 
 VideoResult Surface::Flip(Surface* target, uint32_t flags) {
     if (!flipPartner_ || (target && target != flipPartner_)) return kErrNotFlippable;
+    BeforeAccess();
+    flipPartner_->BeforeAccess();
     const uint32_t wait = flags & kFlipWait;
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     if (VideoResult r = flipPartner_->Usable(wait); Failed(r)) return r;
@@ -345,6 +353,7 @@ VideoResult Surface::SetClipper(const std::shared_ptr<Clipper>& clipper) {
 VideoResult Surface::GetDC(std::unique_ptr<DeviceContext>* out) {
     if (!out) return kErrInvalidArg;
     if (zBits_) return kErrCantCreateDc;
+    BeforeAccess();
     if (VideoResult r = Usable(1); Failed(r)) return r;
     PixelView view{memory_.data(), pitch_, width_, height_, format_};
     *out = std::make_unique<DeviceContext>(view, palette_.get());

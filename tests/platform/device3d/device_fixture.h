@@ -62,8 +62,16 @@ struct DeviceRig {
         ClearZ();
     }
 
-    uint16_t& At(int x, int y) { return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x]; }
+    // Reading or writing the target or Z buffer from outside is what a lock is: the device's
+    // workers finish first.
+    uint16_t& At(int x, int y) {
+        dev_->Flush();
+        return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x];
+    }
+    // The pixel as the memory holds it now, without waiting for the workers.
+    uint16_t RawAt(int x, int y) const { return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x]; }
     uint16_t ZAt16(int x, int y) {
+        dev_->Flush();
         return reinterpret_cast<uint16_t*>(z_.pixels + static_cast<ptrdiff_t>(y) * z_.pitch)[x];
     }
     // Which pixels are not 0, as rows of '#'.
@@ -87,6 +95,7 @@ struct DeviceRig {
     }
     // Every byte outside the W x H pixels is still the guard value.
     bool GuardsIntact() const {
+        dev_->Flush();
         for (int y = 0; y < h_ + 2; ++y) {
             for (int x = 0; x < pitchPixels_; ++x) {
                 bool inside = y >= 1 && y <= h_ && x < w_;

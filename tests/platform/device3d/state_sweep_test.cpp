@@ -57,13 +57,14 @@ Matrix Projection() {
 
 class Sweep : public DeviceRig {
 public:
-    explicit Sweep(uint32_t seed) : dice_(seed) {}
+    Sweep(uint32_t seed, int threads) : dice_(seed), threads_(threads) {}
 
     uint64_t Frame() {
         static const int kZBits[] = {16, 16, 24, 32};
         const int zbits = dice_.Pick(kZBits);
         const PixelFormat format = dice_.Chance(75) ? PixelFormat::Rgb565 : PixelFormat::Rgb555;
         Make(kWidth, kHeight, zbits, format);
+        dev_->SetRenderThreads(threads_);
         MakeTextures();
         // Noise under everything, so that blending and the depth test see varied values.
         for (int y = 0; y < h_; ++y) {
@@ -258,17 +259,18 @@ private:
     }
 
     Dice dice_;
+    int threads_;
     std::vector<std::shared_ptr<Texture>> textures_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Light> lights_[2];
     uint32_t drawn_ = 0;
 };
 
-std::vector<uint64_t> SweepHashes() {
+std::vector<uint64_t> SweepHashes(int threads) {
     std::vector<uint64_t> hashes;
     uint32_t drawn = 0;
     for (int f = 0; f < kFrames; ++f) {
-        Sweep sweep(0x5EED0000u + static_cast<uint32_t>(f));
+        Sweep sweep(0x5EED0000u + static_cast<uint32_t>(f), threads);
         hashes.push_back(sweep.Frame());
         drawn += sweep.Drawn();
     }
@@ -287,11 +289,14 @@ std::vector<uint64_t> KeptHashes(const std::string& path) {
     return out;
 }
 
-TEST(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
+// Drawn on the calling thread and in bands on 2, 3 and 8 threads: the same bytes.
+class StateSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
     const std::string path = FixturePath("state_sweep.txt");
-    const std::vector<uint64_t> hashes = SweepHashes();
+    const std::vector<uint64_t> hashes = SweepHashes(GetParam());
     const char* update = std::getenv("VZ_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
+    if (update && std::string(update) == "1" && GetParam() == 1) {
         std::ofstream out(path);
         for (uint64_t h : hashes) {
             char text[20];
@@ -305,6 +310,8 @@ TEST(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
     ASSERT_EQ(want.size(), hashes.size()) << "missing or short " << path;
     for (size_t i = 0; i < hashes.size(); ++i) EXPECT_EQ(hashes[i], want[i]) << "frame " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, StateSweep, ::testing::Values(1, 2, 3, 8));
 
 }  // namespace
 }  // namespace vz_test
