@@ -38,7 +38,7 @@ using namespace platform::device3d;
 using platform::PixelFormat;
 
 constexpr int kW = 640, kH = 480;
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 1.0;
 
 // Repeats `frame` for about kSecondsPerFigure; frames per second.
@@ -504,8 +504,10 @@ bool GlRates(const Loads& loads, int threads, double* fill, double* scene) {
 
 }  // namespace
 
-int main() {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+// An argument sets the thread count of the all-core figures (by default one per core).
+int main(int argc, char** argv) {
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (argc > 1) cores = std::clamp(std::atoi(argv[1]), 1, Device::kMaxRenderThreads);
     Loads loads;
     DeviceRig device(loads);
     std::vector<double> copy, fill1, fillN, scene1, sceneN, glFill1, glFillN, glScene1, glSceneN;

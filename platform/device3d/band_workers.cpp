@@ -8,15 +8,15 @@ namespace {
 
 // Primitives a batch holds before it goes to the workers: enough to pay for waking them, few
 // enough that they start while the calling thread sets up the next ones.
-constexpr size_t kBatchCommands = 96;
+constexpr size_t kBatchCommands = 64;
 // Waits wake at least this often, so none can hang on a lost wake-up.
 constexpr auto kWakeEvery = std::chrono::milliseconds(100);
 
 }  // namespace
 
-BandWorkers::BandWorkers(int threads) : finished_(static_cast<size_t>(threads), 0), drawn_(static_cast<size_t>(threads)) {
+BandWorkers::BandWorkers(int threads) : drawn_(static_cast<size_t>(threads) + 1) {
     open_ = std::make_unique<Batch>();
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Run(i); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Run(static_cast<size_t>(i)); });
 }
 
 BandWorkers::~BandWorkers() {
@@ -45,6 +45,7 @@ void BandWorkers::Add(const raster::LineSetup& l) {
 }
 
 void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) {
+    Batch& b = *open_;
     if (!jobInBatch_) {
         auto j = std::make_unique<Job>();
         j->state = *pending_.state;
@@ -56,30 +57,33 @@ void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) 
         j->job.textureOwner.reset();
         j->job.workers = nullptr;
         j->job.drawn = Rect{};
-        open_->jobs.push_back(std::move(j));
+        b.jobs.push_back(std::move(j));
         jobInBatch_ = true;
     }
-    open_->commands.push_back(Command{line, static_cast<uint32_t>(open_->jobs.size() - 1), index, yTop, yEnd});
-    if (open_->commands.size() >= kBatchCommands) Submit();
-}
-
-void BandWorkers::Recycle() {
-    const uint64_t drawn = *std::min_element(finished_.begin(), finished_.end());
-    for (; first_ < drawn; ++first_) {
-        std::unique_ptr<Batch> b = std::move(queue_.front());
-        queue_.pop_front();
-        b->jobs.clear();
-        b->triangles.clear();
-        b->lines.clear();
-        b->commands.clear();
-        spare_.push_back(std::move(b));
-    }
+    const uint32_t command = static_cast<uint32_t>(b.commands.size());
+    b.commands.push_back(Command{line, static_cast<uint32_t>(b.jobs.size() - 1), index});
+    const size_t last = static_cast<size_t>((yEnd - 1) / kBandRows);
+    if (b.bands.size() <= last) b.bands.resize(last + 1);
+    for (size_t band = static_cast<size_t>(yTop / kBandRows); band <= last; ++band) b.bands[band].push_back(command);
+    if (b.commands.size() >= kBatchCommands) Submit();
 }
 
 void BandWorkers::Submit() {
     if (open_->commands.empty()) return;
+    int wake = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        Batch& b = *open_;
+        const uint64_t seq = submitted_;
+        if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, false});
+        b.bandsLeft = 0;
+        int ready = 0;  // bands that had no work left before this batch
+        for (size_t i = 0; i < b.bands.size(); ++i) {
+            if (b.bands[i].empty()) continue;
+            if (!bands_[i].busy && bands_[i].next >= bands_[i].last) ++ready;
+            bands_[i].last = seq + 1;
+            ++b.bandsLeft;
+        }
         queue_.push_back(std::move(open_));
         ++submitted_;
         Recycle();
@@ -87,16 +91,74 @@ void BandWorkers::Submit() {
             open_ = std::move(spare_.back());
             spare_.pop_back();
         }
+        wake = std::min(sleeping_, ready);
     }
-    work_.notify_all();
+    // One sleeper for each band that has work again; busy ones go on with theirs.
+    for (int i = 0; i < wake; ++i) work_.notify_one();
     if (!open_) open_ = std::make_unique<Batch>();
     jobInBatch_ = false;
+}
+
+void BandWorkers::Recycle() {
+    while (!queue_.empty() && queue_.front()->bandsLeft == 0) {
+        std::unique_ptr<Batch> b = std::move(queue_.front());
+        queue_.pop_front();
+        ++first_;
+        b->jobs.clear();
+        b->triangles.clear();
+        b->lines.clear();
+        b->commands.clear();
+        for (auto& list : b->bands) list.clear();
+        spare_.push_back(std::move(b));
+    }
+}
+
+bool BandWorkers::Drawn() const {
+    for (const Band& b : bands_) {
+        if (b.busy || b.next < b.last) return false;
+    }
+    return true;
+}
+
+bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer) {
+    const size_t count = bands_.size();
+    size_t found = count;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (cursor_ + k) % count;
+        if (!bands_[i].busy && bands_[i].next < bands_[i].last) {
+            found = i;
+            break;
+        }
+    }
+    if (found == count) return false;
+    cursor_ = (found + 1) % count;
+    // By index: the calling thread may grow the bands while this one draws.
+    bands_[found].busy = true;
+    const uint64_t from = std::max(bands_[found].next, first_), to = bands_[found].last;
+    std::vector<Batch*> batches;
+    batches.reserve(static_cast<size_t>(to - from));
+    // Only batches with commands for the band: the others may be taken back meanwhile.
+    for (uint64_t s = from; s < to; ++s) {
+        Batch* b = queue_[static_cast<size_t>(s - first_)].get();
+        if (found < b->bands.size() && !b->bands[found].empty()) batches.push_back(b);
+    }
+    lock.unlock();
+    Rect drawn;
+    for (Batch* b : batches) DrawBand(*b, static_cast<int32_t>(found), drawn);
+    lock.lock();
+    for (Batch* b : batches) --b->bandsLeft;
+    bands_[found].next = to;
+    bands_[found].busy = false;
+    drawn_[drawer] = Union(drawn_[drawer], drawn);
+    return true;
 }
 
 Rect BandWorkers::Finish() {
     Submit();
     std::unique_lock<std::mutex> lock(mutex_);
-    while (*std::min_element(finished_.begin(), finished_.end()) < submitted_) done_.wait_for(lock, kWakeEvery);
+    while (!Done()) {
+        if (!DrawOneBand(lock, threads_.size())) done_.wait_for(lock, kWakeEvery);
+    }
     Recycle();
     Rect all;
     for (Rect& r : drawn_) {
@@ -106,51 +168,38 @@ Rect BandWorkers::Finish() {
     return all;
 }
 
-void BandWorkers::Run(int worker) {
-    uint64_t next = 0;
-    for (;;) {
-        const Batch* batch = nullptr;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            while (!stop_ && submitted_ == next) work_.wait_for(lock, kWakeEvery);
-            if (submitted_ == next) return;  // stopped with nothing left
-            batch = queue_[static_cast<size_t>(next - first_)].get();
+void BandWorkers::Run(size_t drawer) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        if (DrawOneBand(lock, drawer)) {
+            if (Drawn()) done_.notify_all();
+            continue;
         }
-        Rect drawn;
-        Draw(*batch, worker, drawn);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            drawn_[static_cast<size_t>(worker)] = Union(drawn_[static_cast<size_t>(worker)], drawn);
-            finished_[static_cast<size_t>(worker)] = ++next;
-        }
-        done_.notify_all();
+        ++sleeping_;
+        work_.wait_for(lock, kWakeEvery);
+        --sleeping_;
     }
 }
 
-void BandWorkers::Draw(const Batch& batch, int worker, Rect& drawn) const {
-    const int32_t n = Threads();
+void BandWorkers::DrawBand(const Batch& batch, int32_t band, Rect& drawn) const {
+    const int32_t top = band * kBandRows, bottom = top + kBandRows;
     const Job* last = nullptr;
     RasterJob job;
     auto keep = [&] {
         if (last && last->job.countsInExtents) drawn = Union(drawn, job.drawn);
     };
-    for (const Command& c : batch.commands) {
-        const Job& j = *batch.jobs[c.job];
+    for (uint32_t c : batch.bands[static_cast<size_t>(band)]) {
+        const Command& cmd = batch.commands[c];
+        const Job& j = *batch.jobs[cmd.job];
         if (&j != last) {
             keep();
             job = j.job;
             last = &j;
         }
-        // The first band of this worker at or below the top row, then every n-th.
-        int32_t band = c.yTop / kBandRows;
-        band += ((worker - band % n) + n) % n;
-        for (; band * kBandRows < c.yEnd; band += n) {
-            const int32_t top = band * kBandRows, bottom = top + kBandRows;
-            if (c.line) {
-                raster::DrawLineRows(job, batch.lines[c.index], top, bottom);
-            } else {
-                raster::DrawTriangleRows(job, batch.triangles[c.index], top, bottom);
-            }
+        if (cmd.line) {
+            raster::DrawLineRows(job, batch.lines[cmd.index], top, bottom);
+        } else {
+            raster::DrawTriangleRows(job, batch.triangles[cmd.index], top, bottom);
         }
     }
     keep();
