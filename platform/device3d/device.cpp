@@ -370,6 +370,7 @@ RasterJob Device::MakeJob(uint32_t flags) {
     job.perspective = raster_.perspective && tex;
     job.scissor = (flags & kDrawDoNotClip) ? TargetRect() : ViewportRect(current_->desc_);
     job.countsInExtents = !(flags & kDrawDoNotUpdateExtents);
+    job.path = pixelPath_;
     if (workers_) {
         job.workers = workers_.get();
         workers_->SetJob(job);
@@ -410,6 +411,13 @@ void Device::SetRenderThreads(int threads) {
     if (threads == RenderThreads()) return;
     workers_.reset();
     if (threads > 1) workers_ = std::make_unique<BandWorkers>(threads);
+}
+
+Result Device::SetPixelPath(PixelPath path) {
+    if (!PixelPathRuns(path)) return Result::Unsupported;
+    Flush();
+    pixelPath_ = path;
+    return Result::Ok;
 }
 
 int Device::RenderThreads() const { return workers_ ? workers_->Threads() : 1; }

@@ -101,6 +101,11 @@ public:
     std::function<void()> FlushHook() const;
     static constexpr int kMaxRenderThreads = 64;
 
+    // The code the pixel runs are drawn with, the fastest this processor has unless set (for
+    // comparing the paths); Unsupported for one it does not run.
+    Result SetPixelPath(PixelPath path);
+    PixelPath GetPixelPath() const { return pixelPath_; }
+
     const RasterState& Raster() const { return raster_; }
 
     // Clear of rectangles of the target and Z buffer, used by viewports.
@@ -144,6 +149,7 @@ private:
     std::unique_ptr<VertexPipeline> pipeline_;
     // Null while drawing on the calling thread.
     std::unique_ptr<BandWorkers> workers_;
+    PixelPath pixelPath_ = FastestPixelPath();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by the flush hooks
 
     Stats stats_;

@@ -75,4 +75,25 @@ inline int32_t ToFixed(double v) {
     return t - (f < t);  // floor without a library call
 }
 
+// Ordered-dither offsets of two neighbouring pixels as words B, G, R, A: [565][y & 3][x & 3].
+struct DitherTable {
+    alignas(16) uint16_t w[2][4][4][8];
+    DitherTable() {
+        for (int f = 0; f < 2; ++f) {
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    for (int k = 0; k < 2; ++k) {
+                        uint16_t d = kBayer[y][(x + k) & 3];
+                        uint16_t* o = w[f][y][x] + 4 * k;
+                        o[0] = o[2] = d >> 1;
+                        o[1] = f ? d >> 2 : d >> 1;
+                        o[3] = 0;
+                    }
+                }
+            }
+        }
+    }
+};
+inline const DitherTable kDitherTable;
+
 }  // namespace platform::device3d::raster

@@ -17,6 +17,7 @@ enum class ZMode { None, Z16, Z32 };
 // What stays fixed over one job.
 struct Pixel {
     const RasterState* st;
+    PixelPath path;
     bool is565;
     uint32_t features;  // kRun... bits
     bool fog, specular, blend, alphaTest, colorKey, dither, texAlpha, zWrite, wrap;

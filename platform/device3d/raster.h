@@ -32,6 +32,7 @@ struct RasterJob {
     bool perspective = false;
     Rect scissor{0, 0, 0, 0};
     bool countsInExtents = true;
+    PixelPath path = PixelPath::Portable;
     Rect drawn;  // grows by the pixels touched
     BandWorkers* workers = nullptr;  // null: drawn at once on the calling thread
 };

@@ -46,5 +46,11 @@ RunFn Sse2RunExtra(Tex t, ZMode z, uint32_t features);
 SpanFn Sse2SpanPlain(Tex t, ZMode z, uint32_t features);
 SpanFn Sse2SpanExtra(Tex t, ZMode z, uint32_t features);
 #endif
+#if defined(__x86_64__)
+RunFn Avx2RunPlain(Tex t, ZMode z, uint32_t features);
+RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features);
+SpanFn Avx2SpanPlain(Tex t, ZMode z, uint32_t features);
+SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features);
+#endif
 
 }  // namespace platform::device3d::raster

@@ -5,24 +5,44 @@
 namespace platform::device3d::raster {
 namespace {
 
-#if defined(__SSE2__)
 // The vector runs take 16-bit or no depth, one power-of-two level and the usual alpha blend;
 // everything else goes to the scalar runs.
 bool VectorRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
+    if (p.path == PixelPath::Portable) return false;
     bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
     return z != ZMode::Z32 && level && (!p.blend || p.vectorBlend);
 }
+
+using RunTable = RunFn (*)(Tex, ZMode, uint32_t);
+using SpanTable = SpanFn (*)(Tex, ZMode, uint32_t);
+
+// The tables of a vector path, without and with kRunExtra.
+struct VectorTables {
+    RunTable runPlain, runExtra;
+    SpanTable spanPlain, spanExtra;
+};
+
+VectorTables TablesOf(PixelPath path) {
+#if defined(__x86_64__)
+    if (path == PixelPath::Avx2) return {Avx2RunPlain, Avx2RunExtra, Avx2SpanPlain, Avx2SpanExtra};
 #endif
+#if defined(__SSE2__)
+    (void)path;
+    return {Sse2RunPlain, Sse2RunExtra, Sse2SpanPlain, Sse2SpanExtra};
+#else
+    (void)path;
+    return {};
+#endif
+}
 
 }  // namespace
 
 RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
     const bool extra = (p.features & kRunExtra) != 0;
-#if defined(__SSE2__)
-    if (VectorRun(p, t, z, l)) return extra ? Sse2RunExtra(t, z, p.features) : Sse2RunPlain(t, z, p.features);
-#else
-    (void)l;
-#endif
+    if (VectorRun(p, t, z, l)) {
+        const VectorTables v = TablesOf(p.path);
+        return (extra ? v.runExtra : v.runPlain)(t, z, p.features);
+    }
     return extra ? ScalarRunExtra(t, z, p.features) : ScalarRunPlain(t, z, p.features);
 }
 
@@ -30,6 +50,7 @@ Pixel MakePixel(const RasterJob& job) {
     const RasterState& s = *job.state;
     Pixel p{};
     p.st = &s;
+    p.path = job.path;
     p.fog = s.fog;
     p.specular = s.specular;
     p.blend = s.blend && !(s.srcBlend == kBlendOne && s.destBlend == kBlendZero);
@@ -130,17 +151,13 @@ Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us
 }
 
 SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
-#if defined(__SSE2__)
     const ZMode zm = ZModeOf(job);
     if (!t.lodPerRun && VectorRun(p, t.kind, zm, t.level)) {
-        return (p.features & kRunExtra) ? Sse2SpanExtra(t.kind, zm, p.features) : Sse2SpanPlain(t.kind, zm, p.features);
+        const VectorTables v = TablesOf(p.path);
+        return ((p.features & kRunExtra) ? v.spanExtra : v.spanPlain)(t.kind, zm, p.features);
     }
-#else
-    (void)job;
-    (void)p;
-    (void)t;
-#endif
-    return Span<LookedUpRuns>;
+    // The portable path sets its runs up without vector code as well.
+    return p.path == PixelPath::Portable ? Span<LookedUpRuns, false> : Span<LookedUpRuns>;
 }
 
 }  // namespace platform::device3d::raster

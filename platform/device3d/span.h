@@ -61,11 +61,20 @@ inline __m128i ToFixed2(__m128d v) {
 }
 #endif
 
+// Whether the set-up of runs uses SSE2 (the same bits as the portable set-up, faster).
+#if defined(__SSE2__)
+inline constexpr bool kSse2Setup = true;
+#else
+inline constexpr bool kSse2Setup = false;
+#endif
+
 // Texture coordinates of a run over `level`, wrapped near the origin so the fixed point holds.
+template <bool kVector>
 inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve, int n, int32_t& u,
                       int32_t& v, int32_t& du, int32_t& dv) {
     int32_t eu, ev;
 #if defined(__SSE2__)
+    if constexpr (kVector) {
     const __m128d size = _mm_setr_pd(l.w, l.h);
     __m128d start = _mm_mul_pd(_mm_setr_pd(us, vs), size), end = _mm_mul_pd(_mm_setr_pd(ue, ve), size);
     if (wrap) {
@@ -80,7 +89,9 @@ inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue
     v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
     eu = _mm_cvtsi128_si32(e);
     ev = _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1));
-#else
+    } else
+#endif
+    {
     double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
     if (wrap) {
         double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
@@ -94,7 +105,7 @@ inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue
     v = ToFixed(sv);
     eu = ToFixed(fu);
     ev = ToFixed(fv);
-#endif
+    }
     if (n == kRun) {
         du = (eu - u) / kRun;
         dv = (ev - v) / kRun;
@@ -109,7 +120,7 @@ inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue
 struct LookedUpRuns {};
 
 // Runs draws every run of the span with Runs::Draw (inlined), or looks each one up.
-template <typename Runs>
+template <typename Runs, bool kVectorSetup = kSse2Setup>
 void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base, int y, int x0, int x1) {
     const PixelView& target = job.target;
     uint16_t* dst = reinterpret_cast<uint16_t*>(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch);
@@ -159,18 +170,21 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
                     continue;
                 }
 #if defined(__SSE2__)
+                if constexpr (kVectorSetup) {
                 __m128d s0 = _mm_div_pd(_mm_setr_pd(us, vs), _mm_set1_pd(w0));
                 __m128d s1 = _mm_div_pd(_mm_setr_pd(ue, ve), _mm_set1_pd(w1));
                 us = _mm_cvtsd_f64(s0);
                 vs = _mm_cvtsd_f64(_mm_unpackhi_pd(s0, s0));
                 ue = _mm_cvtsd_f64(s1);
                 ve = _mm_cvtsd_f64(_mm_unpackhi_pd(s1, s1));
-#else
+                } else
+#endif
+                {
                 us /= w0;
                 vs /= w0;
                 ue /= w1;
                 ve /= w1;
-#endif
+                }
             }
             if (kLookUp && t.lodPerRun) {
                 int l1 = 0;
@@ -179,11 +193,11 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
                 r.mix = mix;
                 if (mix) {
                     r.l1 = MakeLevel((*job.texture)[l1]);
-                    RunCoords(job.state->wrap, r.l1, us, vs, ue, ve, n, r.u1, r.v1, r.du1, r.dv1);
+                    RunCoords<kVectorSetup>(job.state->wrap, r.l1, us, vs, ue, ve, n, r.u1, r.v1, r.du1, r.dv1);
                 }
                 fn = PickRun(p, kind, zm, r.l0);
             }
-            RunCoords(job.state->wrap, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
+            RunCoords<kVectorSetup>(job.state->wrap, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
         }
         if constexpr (kLookUp) {
             fn(p, r, n, dst, zrow, x, y);

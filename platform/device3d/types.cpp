@@ -20,6 +20,26 @@ const char* ResultText(Result r) {
     return "Unrecognized error value.";
 }
 
+bool PixelPathRuns(PixelPath path) {
+    switch (path) {
+    case PixelPath::Portable: return true;
+#if defined(__SSE2__)
+    case PixelPath::Sse2: return true;
+#endif
+#if defined(__x86_64__)
+    case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+    }
+}
+
+PixelPath FastestPixelPath() {
+    for (PixelPath p : {PixelPath::Avx2, PixelPath::Sse2}) {
+        if (PixelPathRuns(p)) return p;
+    }
+    return PixelPath::Portable;
+}
+
 Matrix Matrix::Identity() {
     Matrix m{};
     for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;

@@ -242,6 +242,13 @@ struct TextureFormatDesc {
     uint32_t redMask, greenMask, blueMask, alphaMask;
 };
 
+// The code that draws the pixel runs: one pixel at a time, four at a time in SSE2 registers,
+// or eight at a time in AVX2 registers. Every path gives the same pixels.
+enum class PixelPath : uint32_t { Portable, Sse2, Avx2 };
+// Whether this processor runs a path, and the fastest one it runs.
+bool PixelPathRuns(PixelPath path);
+PixelPath FastestPixelPath();
+
 // What the device drew so far.
 struct Stats {
     uint32_t trianglesDrawn = 0;

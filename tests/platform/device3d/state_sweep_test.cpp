@@ -57,7 +57,7 @@ Matrix Projection() {
 
 class Sweep : public DeviceRig {
 public:
-    Sweep(uint32_t seed, int threads) : dice_(seed), threads_(threads) {}
+    Sweep(uint32_t seed, PixelPath path, int threads) : dice_(seed), path_(path), threads_(threads) {}
 
     uint64_t Frame() {
         static const int kZBits[] = {16, 16, 24, 32};
@@ -65,6 +65,7 @@ public:
         const PixelFormat format = dice_.Chance(75) ? PixelFormat::Rgb565 : PixelFormat::Rgb555;
         Make(kWidth, kHeight, zbits, format);
         dev_->SetRenderThreads(threads_);
+        EXPECT_EQ(dev_->SetPixelPath(path_), Result::Ok);
         MakeTextures();
         // Noise under everything, so that blending and the depth test see varied values.
         for (int y = 0; y < h_; ++y) {
@@ -259,6 +260,7 @@ private:
     }
 
     Dice dice_;
+    PixelPath path_;
     int threads_;
     std::vector<std::shared_ptr<Texture>> textures_;
     std::shared_ptr<Material> material_;
@@ -266,11 +268,11 @@ private:
     uint32_t drawn_ = 0;
 };
 
-std::vector<uint64_t> SweepHashes(int threads) {
+std::vector<uint64_t> SweepHashes(PixelPath path, int threads) {
     std::vector<uint64_t> hashes;
     uint32_t drawn = 0;
     for (int f = 0; f < kFrames; ++f) {
-        Sweep sweep(0x5EED0000u + static_cast<uint32_t>(f), threads);
+        Sweep sweep(0x5EED0000u + static_cast<uint32_t>(f), path, threads);
         hashes.push_back(sweep.Frame());
         drawn += sweep.Drawn();
     }
@@ -289,14 +291,21 @@ std::vector<uint64_t> KeptHashes(const std::string& path) {
     return out;
 }
 
-// Drawn on the calling thread and in bands on 2, 3 and 8 threads: the same bytes.
-class StateSweep : public ::testing::TestWithParam<int> {};
+// Drawn with the portable, SSE2 and AVX2 runs on the calling thread, and in bands on 2, 3 and
+// 8 threads: the same bytes.
+struct SweepCase {
+    PixelPath path;
+    int threads;
+};
+class StateSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
+    const SweepCase c = GetParam();
+    if (!PixelPathRuns(c.path)) GTEST_SKIP() << "this processor does not run the path";
     const std::string path = FixturePath("state_sweep.txt");
-    const std::vector<uint64_t> hashes = SweepHashes(GetParam());
+    const std::vector<uint64_t> hashes = SweepHashes(c.path, c.threads);
     const char* update = std::getenv("VZ_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1" && GetParam() == 1) {
+    if (update && std::string(update) == "1" && c.path == PixelPath::Portable) {
         std::ofstream out(path);
         for (uint64_t h : hashes) {
             char text[20];
@@ -311,7 +320,15 @@ TEST_P(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
     for (size_t i = 0; i < hashes.size(); ++i) EXPECT_EQ(hashes[i], want[i]) << "frame " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, StateSweep, ::testing::Values(1, 2, 3, 8));
+const SweepCase kSweepCases[] = {{PixelPath::Portable, 1}, {PixelPath::Sse2, 1},      {PixelPath::Avx2, 1},
+                                  {FastestPixelPath(), 2},  {FastestPixelPath(), 3}, {FastestPixelPath(), 8}};
+
+std::string SweepName(const ::testing::TestParamInfo<SweepCase>& info) {
+    static const char* const kNames[] = {"Portable", "Sse2", "Avx2"};
+    return std::string(kNames[static_cast<int>(info.param.path)]) + "On" + std::to_string(info.param.threads);
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsAndThreads, StateSweep, ::testing::ValuesIn(kSweepCases), SweepName);
 
 }  // namespace
 }  // namespace vz_test
