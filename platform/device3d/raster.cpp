@@ -98,12 +98,30 @@ bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a
     double x1 = static_cast<double>(s[1].X) / kSubpixel - x0, y1 = static_cast<double>(s[1].Y) / kSubpixel - y0;
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
+    // Only the planes of the attributes the pixels read; the others stay flat.
+    t->usedCount = 0;
+    auto use = [&](int k) { t->used[t->usedCount++] = static_cast<uint8_t>(k); };
+    use(A::kZ);
+    if (job.perspective) use(A::kW);
+    if (job.texture) {
+        use(A::kU);
+        use(A::kV);
+    }
+    for (int k = A::kR; k <= A::kA; ++k) use(k);
+    if (p.features & kRunSpecular) {
+        for (int k = A::kSR; k <= A::kSB; ++k) use(k);
+    }
+    if (p.features & kRunFog) use(A::kFog);
     for (int k = 0; k < A::kCount; ++k) {
+        t->a0[k] = v[0]->a[k];
+        t->dx[k] = t->dy[k] = 0;
+    }
+    for (int j = 0; j < t->usedCount; ++j) {
+        const int k = t->used[j];
         double v0 = v[0]->a[k];
         double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
         t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
         t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) / area);
-        t->a0[k] = v0;
     }
     t->x0 = x0;
     t->y0 = y0;
@@ -125,6 +143,7 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
     const SnappedPoint* s = t.s;
     const Rect& sc = job.scissor;
     double base[A::kCount];
+    std::copy(t.a0, t.a0 + A::kCount, base);  // the flat attributes, the same on every row
     Edge longEdge, shortEdge;
     longEdge.Start(s[0], s[2], yBegin * kSubpixel);
     bool upper = yBegin * kSubpixel < s[1].Y;
@@ -145,7 +164,10 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
         xr = std::min<int64_t>(xr, sc.right);
         if (xl >= xr) continue;
         double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
-        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
+        for (int j = 0; j < t.usedCount; ++j) {
+            const int k = t.used[j];
+            base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
+        }
         t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
     }
