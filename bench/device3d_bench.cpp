@@ -449,15 +449,7 @@ private:
     }
     // The device's projection with its clip volume, depth moved from 0..1 to -1..1.
     static Matrix GlProjection() {
-        Matrix clip{};
-        clip.m[0][0] = 2.0f / kViewport.clipWidth;
-        clip.m[1][1] = 2.0f / kViewport.clipHeight;
-        clip.m[2][2] = 1.0f / (kViewport.maxZ - kViewport.minZ);
-        clip.m[3][0] = -1.0f - 2.0f * kViewport.clipX / kViewport.clipWidth;
-        clip.m[3][1] = 1.0f - 2.0f * kViewport.clipY / kViewport.clipHeight;
-        clip.m[3][2] = -kViewport.minZ / (kViewport.maxZ - kViewport.minZ);
-        clip.m[3][3] = 1.0f;
-        Matrix m = Multiply(Projection(), clip);
+        Matrix m = Multiply(Projection(), ClipVolume(kViewport));
         for (int r = 0; r < 4; ++r) m.m[r][2] = 2.0f * m.m[r][2] - m.m[r][3];
         return m;
     }

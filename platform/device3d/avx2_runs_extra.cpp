@@ -12,13 +12,8 @@
 
 namespace platform::device3d::raster {
 
-RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Avx2>::Run, kPlainFeatures, kPlainFeatures>::Find(t, z, features);
-}
-
-SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Avx2>::Span, kPlainFeatures, kPlainFeatures>::Find(t, z, features);
-}
+RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features) { return FindRun<Avx2, kPlainFeatures>(t, z, features); }
+SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features) { return FindSpan<Avx2, kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #pragma GCC pop_options

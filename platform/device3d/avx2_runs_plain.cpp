@@ -12,13 +12,8 @@
 
 namespace platform::device3d::raster {
 
-RunFn Avx2RunPlain(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Avx2>::Run, 0, kPlainFeatures>::Find(t, z, features);
-}
-
-SpanFn Avx2SpanPlain(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Avx2>::Span, 0, kPlainFeatures>::Find(t, z, features);
-}
+RunFn Avx2RunPlain(Tex t, ZMode z, uint32_t features) { return FindRun<Avx2, 0>(t, z, features); }
+SpanFn Avx2SpanPlain(Tex t, ZMode z, uint32_t features) { return FindSpan<Avx2, 0>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #pragma GCC pop_options

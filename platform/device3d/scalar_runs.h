@@ -2,6 +2,7 @@
 // The portable pixel runs: one pixel at a time, every state a compile-time choice or a test.
 #include "platform/device3d/pixel_math.h"
 #include "platform/device3d/pixel_run.h"
+#include "platform/device3d/run_dispatch.h"
 
 namespace platform::device3d::raster {
 
@@ -122,6 +123,17 @@ void DrawRun(const Pixel& p, const Run& run, int n, uint16_t* dst, uint8_t* zrow
             }
         }
     }
+}
+
+template <Tex T, ZMode Z, uint32_t F>
+struct ScalarRunEntry {
+    static constexpr RunFn Get() { return DrawRun<T, Z, F>; }
+};
+
+// The portable runs of the feature sets from First on (see run_dispatch.h).
+template <uint32_t First>
+RunFn FindScalarRun(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<ScalarRunEntry, First, kPlainFeatures>::Find(t, z, features);
 }
 
 }  // namespace platform::device3d::raster

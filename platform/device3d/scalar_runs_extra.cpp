@@ -1,19 +1,8 @@
 // The portable runs of the feature sets with blending, alpha test or colour key.
-#include "platform/device3d/run_dispatch.h"
 #include "platform/device3d/scalar_runs.h"
 
 namespace platform::device3d::raster {
-namespace {
 
-template <Tex T, ZMode Z, uint32_t F>
-struct ScalarRunEntry {
-    static constexpr RunFn Get() { return DrawRun<T, Z, F>; }
-};
-
-}  // namespace
-
-RunFn ScalarRunExtra(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<ScalarRunEntry, kPlainFeatures, kPlainFeatures>::Find(t, z, features);
-}
+RunFn ScalarRunExtra(Tex t, ZMode z, uint32_t features) { return FindScalarRun<kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster

@@ -8,13 +8,8 @@
 
 namespace platform::device3d::raster {
 
-RunFn Sse2RunExtra(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Sse2>::Run, kPlainFeatures, kPlainFeatures>::Find(t, z, features);
-}
-
-SpanFn Sse2SpanExtra(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Sse2>::Span, kPlainFeatures, kPlainFeatures>::Find(t, z, features);
-}
+RunFn Sse2RunExtra(Tex t, ZMode z, uint32_t features) { return FindRun<Sse2, kPlainFeatures>(t, z, features); }
+SpanFn Sse2SpanExtra(Tex t, ZMode z, uint32_t features) { return FindSpan<Sse2, kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #endif

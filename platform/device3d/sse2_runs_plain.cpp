@@ -8,13 +8,8 @@
 
 namespace platform::device3d::raster {
 
-RunFn Sse2RunPlain(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Sse2>::Run, 0, kPlainFeatures>::Find(t, z, features);
-}
-
-SpanFn Sse2SpanPlain(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<Sse2>::Span, 0, kPlainFeatures>::Find(t, z, features);
-}
+RunFn Sse2RunPlain(Tex t, ZMode z, uint32_t features) { return FindRun<Sse2, 0>(t, z, features); }
+SpanFn Sse2SpanPlain(Tex t, ZMode z, uint32_t features) { return FindSpan<Sse2, 0>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #endif

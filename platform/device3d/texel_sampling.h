@@ -21,7 +21,8 @@ inline int32_t WrapCoord(int32_t i, int32_t size, int32_t mask) {
 }
 inline int32_t ClampCoord(int32_t i, int32_t size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
 
-inline uint32_t Fetch(const Level& l, int32_t ix, int32_t iy, bool wrap) {
+// Where texel (ix, iy) is, wrapped or clamped into the level.
+inline int32_t TexelAt(const Level& l, int32_t ix, int32_t iy, bool wrap) {
     if (wrap) {
         ix = WrapCoord(ix, l.w, l.wm);
         iy = WrapCoord(iy, l.h, l.hm);
@@ -29,8 +30,9 @@ inline uint32_t Fetch(const Level& l, int32_t ix, int32_t iy, bool wrap) {
         ix = ClampCoord(ix, l.w);
         iy = ClampCoord(iy, l.h);
     }
-    return l.texels[iy * l.w + ix];
+    return iy * l.w + ix;
 }
+inline uint32_t Fetch(const Level& l, int32_t ix, int32_t iy, bool wrap) { return l.texels[TexelAt(l, ix, iy, wrap)]; }
 
 // Texels spread into four 16-bit lanes (B, R, G, A) so one multiply weighs all channels.
 constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
@@ -70,17 +72,7 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {  // f in 0..256
 }
 inline uint32_t Point(const Level& l, int32_t u, int32_t v, bool wrap) { return Fetch(l, u >> 16, v >> 16, wrap); }
 // The colour key looks at the texel the sample point lies in, whatever the filter.
-inline bool Keyed(const Level& l, int32_t u, int32_t v, bool wrap) {
-    int32_t ix = u >> 16, iy = v >> 16;
-    if (wrap) {
-        ix = WrapCoord(ix, l.w, l.wm);
-        iy = WrapCoord(iy, l.h, l.hm);
-    } else {
-        ix = ClampCoord(ix, l.w);
-        iy = ClampCoord(iy, l.h);
-    }
-    return l.keyed[iy * l.w + ix] != 0;
-}
+inline bool Keyed(const Level& l, int32_t u, int32_t v, bool wrap) { return l.keyed[TexelAt(l, u >> 16, v >> 16, wrap)] != 0; }
 
 inline Level MakeLevel(const TexelLevel& t) {
     return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.padded.data(), t.width, t.height,

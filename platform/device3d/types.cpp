@@ -58,4 +58,16 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
     return r;
 }
 
+Matrix ClipVolume(const ViewportDesc& d) {
+    Matrix c{};
+    c.m[0][0] = 2.0f / d.clipWidth;
+    c.m[1][1] = 2.0f / d.clipHeight;
+    c.m[2][2] = 1.0f / (d.maxZ - d.minZ);
+    c.m[3][0] = -1.0f - 2.0f * d.clipX / d.clipWidth;
+    c.m[3][1] = 1.0f - 2.0f * d.clipY / d.clipHeight;
+    c.m[3][2] = -d.minZ / (d.maxZ - d.minZ);
+    c.m[3][3] = 1.0f;
+    return c;
+}
+
 }  // namespace platform::device3d

@@ -135,6 +135,8 @@ struct ViewportDesc {
     float clipX, clipY, clipWidth, clipHeight;
     float minZ, maxZ;
 };
+// Maps the viewport's clip volume onto -1..1 (x, y) and 0..1 (z), after the projection.
+Matrix ClipVolume(const ViewportDesc& d);
 
 struct LightDesc {
     enum Type : uint32_t { Directional = 3 };

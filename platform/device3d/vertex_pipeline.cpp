@@ -76,19 +76,6 @@ void Transform(const Matrix& m, const float* p, float w, float* out) {
     for (int j = 0; j < 4; ++j) out[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + w * m.m[3][j];
 }
 
-// Maps the viewport's clip volume onto -1..1 (x, y) and 0..1 (z).
-Matrix ClipVolume(const ViewportDesc& d) {
-    Matrix c{};
-    c.m[0][0] = 2.0f / d.clipWidth;
-    c.m[1][1] = 2.0f / d.clipHeight;
-    c.m[2][2] = 1.0f / (d.maxZ - d.minZ);
-    c.m[3][0] = -1.0f - 2.0f * d.clipX / d.clipWidth;
-    c.m[3][1] = 1.0f - 2.0f * d.clipY / d.clipHeight;
-    c.m[3][2] = -d.minZ / (d.maxZ - d.minZ);
-    c.m[3][3] = 1.0f;
-    return c;
-}
-
 }  // namespace
 
 void VertexPipeline::TransformAndLight(const VertexState& s, const Vertex* v, uint32_t vertexCount,

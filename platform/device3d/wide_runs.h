@@ -370,4 +370,14 @@ struct VectorEntries {
     };
 };
 
+// The run and span code of width W for the feature sets from First on (see run_dispatch.h).
+template <typename W, uint32_t First>
+RunFn FindRun(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<VectorEntries<W>::template Run, First, kPlainFeatures>::Find(t, z, features);
+}
+template <typename W, uint32_t First>
+SpanFn FindSpan(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<VectorEntries<W>::template Span, First, kPlainFeatures>::Find(t, z, features);
+}
+
 }  // namespace platform::device3d::raster

@@ -23,6 +23,16 @@ inline uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+// The game's projection: 60-degree field of view, near plane 1 ft in front of the eye.
+inline Matrix GameProjection() {
+    Matrix p{};
+    p.m[0][0] = p.m[1][1] = 1.7322016f;
+    p.m[2][2] = 1.0000082f;
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -1.0000082f;
+    return p;
+}
+
 struct DeviceRig {
     // The target is W x H; its rows are padded and surrounded by guard rows so that a stray
     // write shows up in the padding.

@@ -46,15 +46,6 @@ uint64_t Fnv(uint64_t h, const uint8_t* p, size_t n) {
     return h;
 }
 
-Matrix Projection() {
-    Matrix p{};
-    p.m[0][0] = p.m[1][1] = 1.7322016f;
-    p.m[2][2] = 1.0000082f;
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -1.0000082f;
-    return p;
-}
-
 class Sweep : public DeviceRig {
 public:
     Sweep(uint32_t seed, PixelPath path, int threads) : dice_(seed), path_(path), threads_(threads) {}
@@ -218,7 +209,7 @@ private:
     }
 
     void Lighting() {
-        ASSERT_EQ(dev_->SetTransform(TransformState::Projection, Projection()), Result::Ok);
+        ASSERT_EQ(dev_->SetTransform(TransformState::Projection, GameProjection()), Result::Ok);
         Matrix world = Matrix::Identity();
         float a = dice_.Range(-1, 1);
         world.m[0][0] = world.m[2][2] = std::cos(a);
