@@ -11,6 +11,8 @@ namespace {
 constexpr size_t kBatchCommands = 64;
 // Waits wake at least this often, so none can hang on a lost wake-up.
 constexpr auto kWakeEvery = std::chrono::milliseconds(100);
+// Looks for new work before a thread sleeps.
+constexpr int kSpins = 200;
 
 }  // namespace
 
@@ -74,7 +76,7 @@ void BandWorkers::Submit() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Batch& b = *open_;
-        const uint64_t seq = submitted_;
+        const uint64_t seq = submitted_.load(std::memory_order_relaxed);
         if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, false});
         b.bandsLeft = 0;
         int ready = 0;  // bands that had no work left before this batch
@@ -175,6 +177,15 @@ void BandWorkers::Run(size_t drawer) {
             if (Drawn()) done_.notify_all();
             continue;
         }
+        // A new batch usually comes within microseconds: look for it a while before sleeping,
+        // as waking a sleeper costs more than the batch takes to draw.
+        const uint64_t seen = submitted_.load(std::memory_order_relaxed);
+        lock.unlock();
+        for (int spin = 0; spin < kSpins && submitted_.load(std::memory_order_relaxed) == seen; ++spin) {
+            std::this_thread::yield();
+        }
+        lock.lock();
+        if (submitted_.load(std::memory_order_relaxed) != seen || stop_) continue;
         ++sleeping_;
         work_.wait_for(lock, kWakeEvery);
         --sleeping_;

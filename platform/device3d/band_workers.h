@@ -5,6 +5,7 @@
 // order, so every pixel sees the same writes in the same order as when drawn on the calling
 // thread. Any free thread takes any band that has work, and the calling thread helps while it
 // waits, so that a thread the system holds back delays only its band.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -83,7 +84,7 @@ private:
     std::condition_variable work_, done_;
     std::deque<std::unique_ptr<Batch>> queue_;  // submitted and not yet recycled
     uint64_t first_ = 0;                        // sequence number of queue_.front()
-    uint64_t submitted_ = 0;
+    std::atomic<uint64_t> submitted_{0};  // read without the mutex by threads about to sleep
     std::vector<Band> bands_;
     size_t cursor_ = 0;  // where the search for a band with work starts, so that all get turns
     int sleeping_ = 0;
