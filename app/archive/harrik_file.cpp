@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "platform/base/byte_reader.h"
 #include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 
@@ -11,10 +12,8 @@ namespace {
 
 constexpr uint32_t kReadChunk = 16384;
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
+// The offset field that starts a directory entry.
+uint32_t EntryOffsetField(const uint8_t* entry) { return platform::ByteReader(entry, 4).U32(); }
 
 int64_t FileSize(std::FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -48,7 +47,7 @@ int HarrikFile::Open(const char* path, uint32_t slotCount) {
         std::fclose(f);
         return 0;
     }
-    uint32_t count = ReadU32(countBytes);
+    const uint32_t count = platform::ByteReader(countBytes, 4).U32();
     // The directory and its end marker must fit the file before anything is allocated.
     int64_t directoryEnd = 4 + int64_t{kEntrySize} * count;
     if (count == 0 || directoryEnd > fileSize) {
@@ -60,11 +59,12 @@ int HarrikFile::Open(const char* path, uint32_t slotCount) {
         std::fclose(f);
         return 0;
     }
+    platform::ByteReader entries(directory.get(), kEntrySize * size_t{count});
     int64_t previous = directoryEnd;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = directory.get() + size_t{i} * kEntrySize;
-        if (!std::memchr(entry + 4, 0, kNameSize)) break;
-        int64_t offset = ReadU32(entry);
+        const int64_t offset = entries.U32();
+        const uint8_t* name = entries.here();
+        if (!entries.Skip(kNameSize) || !std::memchr(name, 0, kNameSize)) break;
         // Offsets may not decrease and the first member may not start inside the directory.
         if (offset < previous) break;
         previous = offset;
@@ -97,8 +97,6 @@ void HarrikFile::Close() {
     fileSize_ = 0;
 }
 
-uint32_t HarrikFile::EntryOffsetAt(const uint8_t* entry) const { return ReadU32(entry); }
-
 const char* HarrikFile::EntryName(uint32_t i) const {
     if (!directory_ || i >= entryCount_) return nullptr;
     return reinterpret_cast<const char*>(directory_.get() + size_t{i} * kEntrySize + 4);
@@ -106,14 +104,14 @@ const char* HarrikFile::EntryName(uint32_t i) const {
 
 uint32_t HarrikFile::EntryOffset(uint32_t i) const {
     if (!directory_ || i >= entryCount_) return 0;
-    return ReadU32(directory_.get() + size_t{i} * kEntrySize);
+    return EntryOffsetField(directory_.get() + size_t{i} * kEntrySize);
 }
 
 bool HarrikFile::OwnsSlot(const HarrikSlot* slot) const {
     return slot && slots_ && slot >= slots_.get() && slot < slots_.get() + slotCount_;
 }
 
-uint32_t HarrikFile::MemberEnd(const HarrikSlot* slot) const { return ReadU32(slot->entry + kEntrySize); }
+uint32_t HarrikFile::MemberEnd(const HarrikSlot* slot) const { return EntryOffsetField(slot->entry + kEntrySize); }
 
 HarrikSlot* HarrikFile::Locate(const char* name) {
     if (!directory_ || !name || !*name || std::strlen(name) > kMaxNameLength) return nullptr;
@@ -137,8 +135,8 @@ HarrikSlot* HarrikFile::Locate(const char* name) {
         HarrikSlot& slot = slots_[s];
         if (slot.inUse) continue;
         slot.inUse = 1;
-        slot.position = EntryOffsetAt(found);
-        slot.size = ReadU32(found + kEntrySize) - slot.position;
+        slot.position = EntryOffsetField(found);
+        slot.size = EntryOffsetField(found + kEntrySize) - slot.position;
         slot.entry = found;
         slot.buffer.reset();
         return &slot;
@@ -156,7 +154,7 @@ int HarrikFile::Release(HarrikSlot* slot) {
 uint8_t* HarrikFile::Lock(HarrikSlot* slot, int32_t start, int32_t length) {
     // A slot holds one locked buffer at a time, so a second lock is refused.
     if (!OwnsSlot(slot) || !slot->inUse || slot->buffer || start < 0 || length < 0) return nullptr;
-    int64_t offset = EntryOffsetAt(slot->entry);
+    int64_t offset = EntryOffsetField(slot->entry);
     int64_t end = MemberEnd(slot);
     if (end < offset + start + length) return nullptr;
     const int64_t wanted = length == 0 ? end - offset - start : length;
@@ -180,7 +178,7 @@ int HarrikFile::Unlock(HarrikSlot* slot) {
 
 int HarrikFile::Seek(HarrikSlot* slot, int32_t offset, int origin) {
     if (!OwnsSlot(slot) || !slot->inUse) return 0;
-    int64_t start = EntryOffsetAt(slot->entry);
+    int64_t start = EntryOffsetField(slot->entry);
     int64_t end = MemberEnd(slot);
     int64_t size = end - start;
     int64_t target;
@@ -205,7 +203,7 @@ int HarrikFile::Seek(HarrikSlot* slot, int32_t offset, int origin) {
 
 int32_t HarrikFile::Tell(const HarrikSlot* slot) const {
     if (!OwnsSlot(slot) || !slot->inUse) return -1;
-    return static_cast<int32_t>(int64_t{slot->position} - EntryOffsetAt(slot->entry));
+    return static_cast<int32_t>(int64_t{slot->position} - EntryOffsetField(slot->entry));
 }
 
 int HarrikFile::ReadAt(void* buffer, uint32_t offset, uint32_t length) {

@@ -53,7 +53,6 @@ public:
 private:
     bool OwnsSlot(const HarrikSlot* slot) const;
     uint32_t MemberEnd(const HarrikSlot* slot) const;
-    uint32_t EntryOffsetAt(const uint8_t* entry) const;
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<HarrikSlot[]> slots_;

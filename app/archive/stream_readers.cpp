@@ -2,33 +2,26 @@
 
 #include <cstring>
 
+#include "platform/base/byte_reader.h"
+
 namespace {
 
-bool Read4(std::istream& in, uint8_t bytes[4]) {
+// The next four bytes of the stream; a cursor over fewer fails, and so reads as 0.
+platform::ByteReader Next4(std::istream& in, uint8_t bytes[4]) {
     in.read(reinterpret_cast<char*>(bytes), 4);
-    return in.gcount() == 4;
-}
-
-uint32_t Word(const uint8_t b[4]) {
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
+    return platform::ByteReader(bytes, static_cast<size_t>(in.gcount()));
 }
 
 }  // namespace
 
 int32_t StreamReadLong(std::istream& in) {
     uint8_t b[4];
-    if (!Read4(in, b)) return 0;
-    return static_cast<int32_t>(Word(b));
+    return Next4(in, b).I32();
 }
 
 float StreamReadFloat(std::istream& in) {
     uint8_t b[4];
-    if (!Read4(in, b)) return 0.0f;
-    uint32_t bits = Word(b);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return Next4(in, b).F32();
 }
 
 void StreamReadString(std::istream& in, char* out) {

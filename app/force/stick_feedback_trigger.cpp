@@ -1,8 +1,11 @@
 #include "app/force/stick_feedback_trigger.h"
 
+#include <limits>
+
 #include "app/force/stick_effect_object.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/post_office.h"
+#include "platform/base/float_convert.h"
 
 void CStickFeedbackTrigger::Bind(StickFeedbackAircraft* aircraft) {
     aircraft_ = aircraft;
@@ -33,8 +36,11 @@ int CStickFeedbackTrigger::Update() {
         Post(6, 0, 1.0f);
     AircraftHitRecord& hit = a.FeedbackHitRecord();
     if (hit.marker != -1) {
-        int32_t direction = static_cast<int32_t>(hit.angle * 57.29578f) * 100;
-        Post(3, static_cast<uint32_t>(direction), 0.0f);
+        // The direction in hundredths of a degree; an angle beyond what that holds is cut to
+        // the limit, a NaN is straight ahead.
+        constexpr int32_t kLimit = std::numeric_limits<int32_t>::max() / 100;
+        const int32_t degrees = platform::TruncateClamped<int32_t>(hit.angle * 57.29578f, -kLimit, kLimit, 0);
+        Post(3, static_cast<uint32_t>(degrees * 100), 0.0f);
         hit = AircraftHitRecord{};
     }
     return 1;

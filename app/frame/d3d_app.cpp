@@ -137,8 +137,11 @@ int D3DAppFullscreen(int32_t mode) {
     int32_t driver = info.CurrDriver;
     if (!VerifyDriverForMode(&driver, &mode)) return fail();
     info.CurrDriver = driver;
-    // The driver cannot go full screen in any mode but suits the desktop: a window it is.
-    if (mode == D3DAPP_WINDOW) return D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE);
+    // The driver cannot go full screen in any mode but suits the desktop: a window it is, of
+    // the size it had before full screen, or of the present size when it is a window already.
+    if (mode == D3DAPP_WINDOW)
+        return wasFullscreen ? D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE)
+                             : D3DAppWindow(info.szClient.cx, info.szClient.cy);
     if (!ModeIndexValid(mode)) {
         SetD3DErrorString("No display mode suits the chosen D3D device driver.\n");
         return fail();

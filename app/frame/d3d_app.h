@@ -126,6 +126,12 @@ using D3DAppDestroyCallback = int (*)(void* context);
 // The frame reads and fills the application's driver table and texture-format indices here;
 // set before D3DAppEnumDevices.
 void D3DAppUseAppState(AppState* state);
+// The application state block given to D3DAppUseAppState (null before): the engine reaches the
+// current device through it.
+AppState* D3DAppGetAppState();
+// The texture format behind one of the application state's three format indices; null for -1
+// and for any index the current device does not list.
+const D3DAppTextureFormat* D3DAppGetTextureFormat(int32_t index);
 // Called after lost surfaces were restored, so every process restores its own.
 void D3DAppSetRestoreObjectSurfaces(int (*restore)());
 

@@ -152,13 +152,21 @@ int ChooseTextureFormats(const std::vector<d3d::TextureFormatDesc>& formats) {
     }
     const int32_t chosen = alpha >= 0 ? alpha : opaque >= 0 ? opaque : palette;
     if (chosen < 0) {
+        // The one failure the frame shows itself; the last error stays empty so that the
+        // caller, which reports the last error, does not show it a second time.
         MessageReport("No Valid Texture formats found for this device!  Exiting!");
-        SetD3DErrorString("No Valid Texture formats found for this device!  Exiting!");
+        Frame().LastErrorText[0] = '\0';
         return 0;
     }
     info.CurrTextureFormat = chosen;
     info.CurrTextureFormatInfo = info.TextureFormat[chosen];
     return 1;
+}
+
+const D3DAppTextureFormat* D3DAppGetTextureFormat(int32_t index) {
+    const D3DAppInfo& info = Frame().info;
+    if (index < 0 || index >= info.NumTextureFormats) return nullptr;
+    return &info.TextureFormat[index];
 }
 
 int EnumTextureFormats() {
@@ -170,6 +178,26 @@ int EnumTextureFormats() {
     }
     return ChooseTextureFormats(f.info.lpD3DDevice->EnumTextureFormats());
 }
+
+namespace {
+
+// The states above were set behind the batch renderer's back: its cache words take what the
+// device now holds, so that the next batch sets exactly the states that differ. (Resetting them
+// to fixed values would let a batch skip a state the device holds differently.)
+void TakeRenderCaches(const d3d::Device& dev, AppState& app) {
+    auto value = [&dev](d3d::RenderState state) {
+        uint32_t v = 0;
+        dev.GetRenderState(state, &v);
+        return v;
+    };
+    app.cacheAlphaBlend = value(d3d::RenderState::AlphaBlendEnable);
+    app.cacheColorKey = value(d3d::RenderState::ColorKeyEnable);
+    app.cacheFog = value(d3d::RenderState::FogEnable);
+    app.cacheShadeMode = value(d3d::RenderState::ShadeMode);
+    app.cacheZWrite = value(d3d::RenderState::ZWriteEnable);
+}
+
+}  // namespace
 
 int ApplyRenderState() {
     FrameModule& f = Frame();
@@ -212,6 +240,7 @@ int ApplyRenderState() {
     dev.SetLightState(d3d::LightState::FogMode, s.bFogEnabled ? s.FogMode : d3d::kFogNone);
     dev.SetLightState(d3d::LightState::FogStart, d3d::FloatBits(s.FogStart));
     dev.SetLightState(d3d::LightState::FogEnd, d3d::FloatBits(s.FogEnd));
+    if (f.appState) TakeRenderCaches(dev, *f.appState);
     r = dev.EndScene();
     if (D3DFailed(r)) return FrameFail(D3DResultCode(r), "EndScene failed in SetRenderState.\n%s");
     return 1;

@@ -65,4 +65,6 @@ const char* D3DAppLastErrorString() { return Frame().LastErrorText; }
 
 void D3DAppUseAppState(AppState* state) { Frame().appState = state; }
 
+AppState* D3DAppGetAppState() { return Frame().appState; }
+
 void D3DAppSetRestoreObjectSurfaces(int (*restore)()) { Frame().restoreObjectSurfaces = restore; }

@@ -11,6 +11,10 @@
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
 
+namespace platform {
+class ByteReader;
+}
+
 struct FrameRectList {
     int32_t count = 0;
     platform::Rect rects[D3DAPP_MAXCLEARRECTS] = {};
@@ -136,7 +140,8 @@ void FreeSearchPath();
 struct PpmHeader {
     int32_t width = 0, height = 0, maxValue = 0;
 };
-bool ReadPPMHeader(std::FILE* file, PpmHeader* header);
+// The header of a picture's bytes; the cursor is left at the first byte of the raster.
+bool ReadPPMHeader(platform::ByteReader& in, PpmHeader* header);
 // How a raster is stored: palettised with 4 or 8 bits of index, or RGB through masks.
 struct PpmTarget {
     int indexBits = 0;  // 4 or 8 for palettised, else 0

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/frame/frame_state.h"
+#include "platform/base/byte_reader.h"
 #include "platform/base/settings.h"
 
 namespace {
@@ -16,33 +17,60 @@ constexpr size_t kMaxPathLength = 255;
 // Larger pictures than any texture the device takes are refused rather than allocated.
 constexpr int32_t kMaxPictureSide = 8192;
 
-bool ReadPPMChar(std::FILE* file, int* out) {
-    int c = std::fgetc(file);
-    if (c == EOF) return false;
-    if (c == '#') {
-        do {
-            c = std::fgetc(file);
-            if (c == EOF) return false;
-        } while (c != '\n' && c != '\r');
-    }
+// The largest file read whole: the largest raster and a generous header.
+constexpr size_t kMaxFileBytes = size_t(kMaxPictureSide) * size_t(kMaxPictureSide) * 3 + (size_t(1) << 20);
+
+bool IsPPMSpace(int c) { return std::isspace(c) != 0; }
+
+// The rest of a comment after its '#', through the line feed or carriage return that closes it,
+// which is returned.
+int SkipPPMComment(platform::ByteReader& in) {
+    int c = 0;
+    do c = in.U8();
+    while (in.ok() && c != '\n' && c != '\r');
+    return c;
+}
+
+// One character of the header; a comment reads as the line end that closes it.
+bool ReadPPMChar(platform::ByteReader& in, int* out) {
+    int c = in.U8();
+    if (c == '#') c = SkipPPMComment(in);
+    if (!in.ok()) return false;
     *out = c;
     return true;
 }
 
-bool ReadPPMNumber(std::FILE* file, int32_t* out) {
+// Skips white space and comments, then takes a decimal number; the byte after its last digit
+// is left to the caller.
+bool ReadPPMDigits(platform::ByteReader& in, int32_t* out) {
     int c = 0;
     do {
-        if (!ReadPPMChar(file, &c)) return false;
-    } while (std::isspace(c));
+        if (!ReadPPMChar(in, &c)) return false;
+    } while (IsPPMSpace(c));
     if (!std::isdigit(c)) return false;
-    int64_t value = 0;
-    while (std::isdigit(c)) {
-        value = value * 10 + (c - '0');
+    int64_t value = c - '0';
+    while (in.here() && std::isdigit(*in.here())) {
+        value = value * 10 + (in.U8() - '0');
         if (value > kMaxPictureSide * int64_t(kMaxPictureSide)) return false;
-        if (!ReadPPMChar(file, &c)) break;  // the number may end the file
     }
     *out = int32_t(value);
     return true;
+}
+
+// A number of the header with the character that ends it (the number may end the file).
+bool ReadPPMNumber(platform::ByteReader& in, int32_t* out) {
+    if (!ReadPPMDigits(in, out)) return false;
+    int end = 0;
+    ReadPPMChar(in, &end);
+    return true;
+}
+
+bool ReadFile(std::FILE* file, std::vector<uint8_t>* out) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    if (size < 0 || size_t(size) > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return false;
+    out->resize(size_t(size));
+    return std::fread(out->data(), 1, out->size(), file) == out->size();
 }
 
 void AddComponents(const std::string& list) {
@@ -70,16 +98,20 @@ void BuildSearchPath() {
 
 }  // namespace
 
-bool ReadPPMHeader(std::FILE* file, PpmHeader* header) {
-    if (std::fgetc(file) != 'P' || std::fgetc(file) != '6') return false;
-    if (!ReadPPMNumber(file, &header->width) || !ReadPPMNumber(file, &header->height) ||
-        !ReadPPMNumber(file, &header->maxValue))
+bool ReadPPMHeader(platform::ByteReader& in, PpmHeader* header) {
+    if (in.U8() != 'P' || in.U8() != '6') return false;
+    if (!ReadPPMNumber(in, &header->width) || !ReadPPMNumber(in, &header->height) ||
+        !ReadPPMDigits(in, &header->maxValue))
         return false;
-    int c = 0;
-    do {
-        if (!ReadPPMChar(file, &c)) return false;
-    } while (c == ' ' || c == '\t' || c == '\n' || c == '\r');
-    if (std::fseek(file, -1, SEEK_CUR) != 0) return false;
+    // Exactly one white-space byte ends the header, so the raster starts right after it
+    // whatever its first byte is. Comments may come before that byte; the line end that
+    // closes a comment belongs to the comment.
+    int c = in.U8();
+    while (c == '#') {
+        SkipPPMComment(in);
+        c = in.U8();
+    }
+    if (!in.ok() || !IsPPMSpace(c)) return false;
     return header->width > 0 && header->height > 0 && header->width <= kMaxPictureSide &&
            header->height <= kMaxPictureSide;
 }
@@ -143,27 +175,27 @@ std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, c
         SetD3DErrorString("Cannot find %s.\n", name);
         return nullptr;
     }
-    struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{file};
+    std::vector<uint8_t> bytes;
+    const bool read = ReadFile(file, &bytes);
+    std::fclose(file);
+    if (!read) {
+        SetD3DErrorString("Could not read %s: it is unreadable or larger than any texture.\n", name);
+        return nullptr;
+    }
+    platform::ByteReader in(bytes.data(), bytes.size());
     PpmHeader header;
-    if (!ReadPPMHeader(file, &header)) {
+    if (!ReadPPMHeader(in, &header)) {
         SetD3DErrorString("Could not load or parse PPM header in %s.\n", name);
         return nullptr;
     }
-    // A header promising more pixels than the file holds is refused before its raster is
-    // allocated (up to 192 MiB for a few damaged digits).
-    const size_t rasterBytes = size_t(header.width) * size_t(header.height) * 3;
-    const long at = std::ftell(file);
-    long end = -1;
-    if (at >= 0 && std::fseek(file, 0, SEEK_END) == 0) end = std::ftell(file);
-    if (at < 0 || end < at || std::fseek(file, at, SEEK_SET) != 0 || size_t(end - at) < rasterBytes) {
-        SetD3DErrorString("The picture in %s is shorter than its header says.\n", name);
+    // Samples are read as one byte each, which only maximum values up to 255 give.
+    if (header.maxValue < 1 || header.maxValue > 255) {
+        SetD3DErrorString("The maximum value %d in %s is not 1 to 255.\n", int(header.maxValue), name);
         return nullptr;
     }
-    std::vector<uint8_t> raster(rasterBytes);
-    if (std::fread(raster.data(), 1, raster.size(), file) != raster.size()) {
+    // A header promising more pixels than the file holds is refused before a surface is made.
+    const uint8_t* raster = in.here();
+    if (!in.Skip(size_t(header.width) * size_t(header.height) * 3)) {
         SetD3DErrorString("The picture in %s is shorter than its header says.\n", name);
         return nullptr;
     }
@@ -200,7 +232,7 @@ std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, c
         }
     }
     std::vector<uint32_t> colors;
-    ConvertPpmRaster(raster.data(), header.width, header.height, target, locked.pixels, locked.pitch, &colors);
+    ConvertPpmRaster(raster, header.width, header.height, target, locked.pixels, locked.pitch, &colors);
     surface->Unlock();
     if (format.bPalettized) {
         platform::PaletteEntry entries[256];

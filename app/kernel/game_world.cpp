@@ -51,6 +51,15 @@ void SetArea(AirbaseRecord& r) {
 
 bool ReadPoint(std::istream& in, float p[3]) { return static_cast<bool>(in >> p[0] >> p[1] >> p[2]); }
 
+// Finite values can still give infinite areas and glide vectors (3.4e38 as a length).
+bool DerivedValuesFinite(const AirbaseRecord& r) {
+    for (const float* v : {r.axisForward, r.axisRight, r.axisUp, r.glideVector})
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
+    for (float v : {r.xMax, r.xMin, r.yMax, r.yMin})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 }  // namespace
 
 NetPlayers::NetPlayers() {
@@ -168,6 +177,9 @@ void CGameWorld::ReadAirbaseFile(const char* path) {
         if (r->hasApproach) SetApproach(*r, r->heading, r->pointC);
         SetArea(*r);
         if (r->length == 0.0f && r->width == 0.0f) break;
+        // Such a record is dropped, as one with a value that does not read is; the records
+        // after it are whole and stay.
+        if (!DerivedValuesFinite(*r)) continue;
         if (airbases.AddTail(r.get())) r.release();
     }
 }

@@ -6,6 +6,7 @@
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
 #include "platform/input/joystick.h"
+#include "platform/video/surface.h"
 
 class CProcess;
 class CPlayerData;
@@ -196,6 +197,10 @@ public:
     uint32_t mode640x480 = 0;
     uint32_t fullscreen = 0;
     void* clientOrigin = nullptr;
+    // The driver and texture state InitView found; the texture loaders read these copies.
+    uint32_t rampDriver = 0;              // the driver uses the mono (ramp) colour model
+    platform::SurfaceDesc textureFormat;  // the current texture format's surface description
+    uint32_t texturesDisabled = 0;        // the frame hands out no texture handles
 
     WorldTeardownHooks teardown;
 

@@ -32,6 +32,16 @@ struct PtrList {
         return node;
     }
 
+    // Puts a node for data in front and returns it; null (list unchanged) when memory runs out.
+    PtrNode<T>* AddHead(T* data) {
+        auto* node = new (std::nothrow) PtrNode<T>{data, head, nullptr};
+        if (!node) return nullptr;
+        if (head) head->prev = node;
+        else tail = node;
+        head = node;
+        return node;
+    }
+
     // Unlinks and frees a node of this list.
     void Remove(PtrNode<T>* node) {
         if (node->prev) node->prev->next = node->next;

@@ -20,7 +20,7 @@
 #include "platform/device3d/objects.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
-#include "render/viewport/render_links.h"
+#include "render/pipeline/transform_pipeline.h"
 #include "render/viewport/viewport_object.h"
 
 using platform::Message;
@@ -65,7 +65,10 @@ Application::~Application() {
 
 Application* Application::Current() { return current; }
 
-void Application::ReportLastFrameError() { MessageReport("%s", D3DAppLastErrorString()); }
+void Application::ReportLastFrameError() {
+    // An empty text is a failure the frame has shown already.
+    if (const char* text = D3DAppLastErrorString(); *text) MessageReport("%s", text);
+}
 
 bool Application::AppInit(const char* commandLine) {
     renderState_ = D3DAppRenderState{};
@@ -265,6 +268,9 @@ int Application::InitView() {
     w.clientWidth = uint32_t(info_->szClient.cx);
     w.clientHeight = uint32_t(info_->szClient.cy);
     w.hardwareDevice = info_->CurrDriverInfo.bIsHardware ? 1 : 0;
+    w.rampDriver = s.rampDriver;
+    w.textureFormat = info_->CurrTextureFormatInfo.ddsd;
+    w.texturesDisabled = info_->bTexturesDisabled ? 1 : 0;
     // A full-screen movie draws on the back buffer the world holds and presents it itself.
     Movies().backBuffer = [](CGameWorld* world) { return static_cast<platform::Surface*>(world->backBuffer); };
     Movies().flip = D3DAppFlip;
@@ -278,7 +284,7 @@ int Application::InitView() {
         MessageReport("GetViewport2 failed");
         return 0;
     }
-    if (TransformPipeline* pipeline = CurrentTransformPipeline()) pipeline->SetProjection(desc);
+    TransformPipeline().SetProjection(desc);
 
     if (!w.InitDeviceObjects()) return 0;
     viewport_ = dynamic_cast<CViewportObject*>(w.FindObjectByType(kTypeViewport));

@@ -10,6 +10,7 @@
 #include "app/sound/sound_streamer.h"
 #include "app/sound/sound_tables.h"
 #include "app/sound/wave_file.h"
+#include "platform/base/float_convert.h"
 #include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 #include "platform/sound/sound_buffer.h"
@@ -22,7 +23,28 @@ namespace {
 
 int32_t IntWord(MsgWord w) { return static_cast<int32_t>(static_cast<uint32_t>(w)); }
 MsgWord WordInt(int32_t v) { return static_cast<MsgWord>(static_cast<uint32_t>(v)); }
-int32_t FloatVolume(MsgWord w) { return static_cast<int32_t>(WordFloat(w)); }
+
+// A volume worked out from a message's float. Beyond a whole range either way a volume only
+// saturates once the effects level is added, so the limits change no sound; a NaN counts as 0.
+int32_t Volume(double v) {
+    return platform::TruncateClamped<int32_t>(v, platform::kSoundVolumeSilent, -platform::kSoundVolumeSilent,
+                                              platform::kSoundVolumeFull);
+}
+int32_t FloatVolume(MsgWord w) { return Volume(WordFloat(w)); }
+
+// The engine's frequency for a throttle of p2 (0 to 1), within what a buffer plays; a NaN
+// counts as a throttle of 0.
+uint32_t EngineFrequency(MsgWord p2) {
+    constexpr uint32_t kIdleHz = 2500;
+    return platform::TruncateClamped<uint32_t>(static_cast<double>(WordFloat(p2)) * 7500.0 + 2500.5,
+                                               platform::kSoundFrequencyMin, platform::kSoundFrequencyMax, kIdleHz);
+}
+
+// Volumes and pans from messages are any int32: sums are taken wide and clamped to what the
+// buffers take, so none overflows.
+int32_t ClampedSum(int32_t a, int32_t b, int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(a) + int64_t(b), lo, hi));
+}
 
 }  // namespace
 
@@ -233,8 +255,9 @@ int CSoundObject::PlaySFX(int slot, int32_t pan, int randomStart, int32_t volume
         return 0;
     }
     // The slot's pan is relative: move it by the difference to the pan asked for.
-    if (s.pan != pan) PanSound(slot, pan - s.pan);
-    if (effectsLevel_ + volume != s.volume) Attenuate(slot, volume);
+    if (s.pan != pan)
+        PanSound(slot, ClampedSum(pan, -s.pan, 2 * platform::kSoundPanLeft, 2 * platform::kSoundPanRight));
+    if (int64_t(effectsLevel_) + volume != s.volume) Attenuate(slot, volume);
     if (randomStart) {
         platform::SoundBufferCaps caps;
         s.buffer->GetCaps(caps);
@@ -283,7 +306,7 @@ int CSoundObject::Attenuate(int slot, int32_t volume) {
         Error("921: Not a Valid pointer or NULL for DS Object in Attenuate [%d]", slot);
         return 0;
     }
-    int32_t applied = std::clamp(volume + effectsLevel_, platform::kSoundVolumeSilent, platform::kSoundVolumeFull);
+    const int32_t applied = ClampedSum(volume, effectsLevel_, platform::kSoundVolumeSilent, platform::kSoundVolumeFull);
     s.volume = applied - effectsLevel_;
     if (s.buffer->SetVolume(applied) != SoundResult::Ok) {
         Error("922: Unable to Set Volume for Sound #%d", slot);
@@ -304,7 +327,7 @@ int CSoundObject::PanSound(int slot, int32_t pan) {
         Error("924: Not a Valid pointer or NULL for DS Buffer in Pan", slot);
         return 0;
     }
-    s.pan = std::clamp(s.pan + pan, platform::kSoundPanLeft, platform::kSoundPanRight);
+    s.pan = ClampedSum(s.pan, pan, platform::kSoundPanLeft, platform::kSoundPanRight);
     if (s.buffer->SetPan(s.pan) != SoundResult::Ok) {
         Error("925: Unable to SetPan for DS Buffer in Pan %d", s.pan);
         return 0;
@@ -418,8 +441,7 @@ void CSoundObject::HandleSound(const PostedMessage& m) {
             break;
         case 43:
             if (slots_[0].buffer) {
-                double hz = static_cast<double>(WordFloat(m.p2)) * 7500.0 + 2500.5;
-                slots_[0].buffer->SetFrequency(static_cast<uint32_t>(hz));
+                slots_[0].buffer->SetFrequency(EngineFrequency(m.p2));
                 PlaySFX(0, 0, 0, IntWord(m.p1));
             }
             break;
@@ -443,7 +465,7 @@ void CSoundObject::HandleSound(const PostedMessage& m) {
             break;
         case 52: PlaySFX(19, 0, 0, IntWord(m.p1)); break;
         case 53: play(17); break;
-        case 54: Attenuate(0, static_cast<int32_t>(static_cast<double>(WordFloat(m.p2)) * 0.004 * -2000.0)); break;
+        case 54: Attenuate(0, Volume(static_cast<double>(WordFloat(m.p2)) * 0.004 * -2000.0)); break;
         case 55:
             for (uint32_t post : {92u, 93u, 94u, 95u}) SendMessage(kGroupSound, post, 0, 0, 0);
             StopSFX(0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/report/message_report.h"
+#include "platform/base/byte_reader.h"
 #include "platform/base/paths.h"
 
 const WaveFileTexts kSlotWaveTexts = {
@@ -47,14 +48,13 @@ WaveFile::OpenResult WaveFile::Open(const std::string& path) {
     uint8_t bytes[16];
     if (!file_->Descend(fmt, &riff_, kRiffFindChunk) || fmt.size < 16 || file_->Read(bytes, 16) != 16)
         return fail();
-    auto u16 = [&](int at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
-    auto u32 = [&](int at) { return static_cast<uint32_t>(u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16); };
-    format_.formatTag = u16(0);
-    format_.channels = u16(2);
-    format_.samplesPerSec = u32(4);
-    format_.avgBytesPerSec = u32(8);
-    format_.blockAlign = u16(12);
-    format_.bitsPerSample = u16(14);
+    ByteReader fields(bytes, sizeof bytes);
+    format_.formatTag = fields.U16();
+    format_.channels = fields.U16();
+    format_.samplesPerSec = fields.U32();
+    format_.avgBytesPerSec = fields.U32();
+    format_.blockAlign = fields.U16();
+    format_.bitsPerSample = fields.U16();
     format_.extraSize = 0;
     if (!file_->Ascend(fmt)) return fail();
     return OpenResult::Opened;

@@ -5,6 +5,8 @@
 
 #include "app/archive/harrik_file.h"
 #include "app/report/message_report.h"
+#include "platform/base/byte_reader.h"
+#include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
 
 using namespace platform;
@@ -39,30 +41,24 @@ struct BitmapEntry {
 // a size the bytes do not hold.
 bool ReadBitmapEntry(const uint8_t* entry, size_t size, const char* name, BitmapEntry* out) {
     DibInfo& info = out->info;
-    if (size < kBmpFileHeaderSize + kDibHeaderSize ||
-        !ReadDibHeader(entry + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info)) {
+    ByteReader in(entry, size);
+    in.Skip(kBmpFileHeaderSize);
+    if (!in.Fits(1, kDibHeaderSize) || !ReadDibHeader(in.here(), kDibHeaderSize, &info)) {
         MessageReport("The bitmap %s is shorter than its headers", name);
         return false;
     }
+    in.Skip(kDibHeaderSize);
     if (info.compression != 0 ||
         (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24)) {
         MessageReport("The bitmap %s is not an uncompressed 1, 4, 8 or 24-bit picture", name);
         return false;
     }
-    uint32_t colors = info.colorsUsed;
-    if (colors == 0 && info.bitCount <= 8) colors = 1u << info.bitCount;
-    const size_t tableStart = kBmpFileHeaderSize + kDibHeaderSize;
-    if (colors > 256 || size_t(colors) * 4 > size - tableStart) {
+    if (ReadDibColors(in, &info) > 256 || !in.ok()) {
         MessageReport("The colour table of the bitmap %s is too long", name);
         return false;
     }
-    info.colorCount = int(colors);
-    for (uint32_t i = 0; i < colors; ++i) {
-        const uint8_t* q = entry + tableStart + i * 4;
-        info.colors[i] = {q[2], q[1], q[0], 0};
-    }
-    out->bits = entry + tableStart + size_t(colors) * 4;
-    out->bitsSize = size - tableStart - size_t(colors) * 4;
+    out->bits = entry + in.offset();
+    out->bitsSize = in.remaining();
     // A size of no pixels is left to the surface, which refuses it.
     if (info.width > 0 && info.height != 0 && out->bitsSize < info.RowBytes() * size_t(info.Rows())) {
         MessageReport("The pixel data of the bitmap %s is shorter than its rows", name);

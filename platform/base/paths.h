@@ -30,8 +30,4 @@ void LogOpenFailure(const std::string& path);
 
 bool FileExists(const std::string& path);
 
-// Writes a file through a temporary in the same folder and a rename, so a crash never
-// loses the previous copy. Returns false when any step fails.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
-
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/base/runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -33,6 +34,8 @@ struct Sink {
         if (size > 0) out[len < size ? len : size - 1] = '\0';
     }
 };
+
+constexpr int kMaxWidth = 1024;
 
 struct Spec {
     bool left = false, zero = false, plus = false, space = false;
@@ -85,8 +88,8 @@ int FormatV(char* out, size_t size, const char* format, va_list args) {
             else if (*f == ' ') spec.space = true;
             else break;
         }
-        while (*f >= '0' && *f <= '9') spec.width = spec.width * 10 + (*f++ - '0');
-        if (spec.width > 1024) spec.width = 1024;
+        // Clamped digit by digit: a table text may give more digits than an int holds.
+        while (*f >= '0' && *f <= '9') spec.width = std::min(kMaxWidth, spec.width * 10 + (*f++ - '0'));
         bool isLong = false;
         if (*f == 'l') {
             isLong = true;

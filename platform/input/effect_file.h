@@ -4,7 +4,7 @@
 #include "platform/input/haptic.h"
 
 // Stick effect files (".FRC"): a small text format of ours, one effect a file. The writer in
-// tools/kit/effect_file_writer.h documents it.
+// tools/kit/effect/effect_file_writer.h documents it.
 
 namespace platform {
 

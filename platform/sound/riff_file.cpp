@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/byte_reader.h"
+
 namespace platform {
 
 std::unique_ptr<RiffFile> RiffFile::Open(const std::string& path, size_t bufferSize) {
@@ -59,17 +61,19 @@ int64_t RiffFile::Seek(int64_t offset, RiffSeek origin) {
 }
 
 bool RiffFile::ReadHeader(RiffChunk& chunk, int64_t limit) {
+    // Ids are compared as the little-endian words FourCC makes; sizes are little-endian.
     uint8_t header[8];
     if (position_ + 8 > limit || Read(header, 8) != 8) return false;
-    std::memcpy(&chunk.id, header, 4);
-    std::memcpy(&chunk.size, header + 4, 4);
+    ByteReader fields(header, sizeof header);
+    chunk.id = fields.U32();
+    chunk.size = fields.U32();
     chunk.dataOffset = static_cast<uint32_t>(position_);
     chunk.formType = 0;
     chunk.flags = 0;
     if (chunk.id == kRiffId || chunk.id == kListId) {
         uint8_t form[4];
         if (position_ + 4 > limit || Read(form, 4) != 4) return false;
-        std::memcpy(&chunk.formType, form, 4);
+        chunk.formType = ByteReader(form, sizeof form).U32();
     }
     return true;
 }

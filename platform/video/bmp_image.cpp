@@ -4,27 +4,44 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/byte_reader.h"
 #include "platform/video/resources.h"
 
 namespace platform {
-namespace {
-
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-
-}  // namespace
 
 bool ReadDibHeader(const uint8_t* data, size_t size, DibInfo* out) {
-    if (!data || size < kDibHeaderSize || U32(data) != kDibHeaderSize) return false;
-    *out = DibInfo{};
-    out->width = int32_t(U32(data + 4));
-    out->height = int32_t(U32(data + 8));
-    out->planes = U16(data + 12);
-    out->bitCount = U16(data + 14);
-    out->compression = U32(data + 16);
-    out->imageSize = U32(data + 20);
-    out->colorsUsed = U32(data + 32);
+    ByteReader in(data, size);
+    if (in.U32() != kDibHeaderSize) return false;
+    DibInfo info;
+    info.width = in.I32();
+    info.height = in.I32();
+    info.planes = in.U16();
+    info.bitCount = in.U16();
+    info.compression = in.U32();
+    info.imageSize = in.U32();
+    in.Skip(8);  // the resolution, which drawing ignores
+    info.colorsUsed = in.U32();
+    in.Skip(4);  // the important-colour count
+    if (!in.ok()) return false;
+    *out = info;
     return true;
+}
+
+uint32_t ReadDibColors(ByteReader& in, DibInfo* info) {
+    uint32_t colors = info->colorsUsed;
+    if (colors == 0 && info->bitCount <= 8) colors = 1u << info->bitCount;
+    if (colors > 256) return colors;
+    if (!in.Fits(colors, 4)) {
+        in.Fail();
+        return colors;
+    }
+    info->colorCount = int(colors);
+    for (uint32_t i = 0; i < colors; ++i) {
+        const uint8_t blue = in.U8(), green = in.U8(), red = in.U8();
+        in.Skip(1);
+        info->colors[i] = {red, green, blue, 0};
+    }
+    return colors;
 }
 
 bool ParseBmp(const uint8_t* data, size_t size, BmpImage* out, std::string* error) {
@@ -32,34 +49,27 @@ bool ParseBmp(const uint8_t* data, size_t size, BmpImage* out, std::string* erro
         if (error) *error = why;
         return false;
     };
-    if (!data || size < kBmpFileHeaderSize + kDibHeaderSize) return fail("the file is shorter than its headers");
-    if (data[0] != 'B' || data[1] != 'M') return fail("the file does not start with BM");
+    ByteReader in(data, size);
+    const uint16_t magic = in.U16();
+    in.Skip(8);  // the file size and two reserved words
+    const uint32_t declared = in.U32();  // where the file header says the pixels start
+    if (!in.Fits(1, kDibHeaderSize)) return fail("the file is shorter than its headers");
+    if (magic != ('B' | ('M' << 8))) return fail("the file does not start with BM");
     DibInfo& info = out->info;
-    if (!ReadDibHeader(data + kBmpFileHeaderSize, size - kBmpFileHeaderSize, &info))
-        return fail("the information header is not a 40-byte header");
+    if (!ReadDibHeader(in.here(), kDibHeaderSize, &info)) return fail("the information header is not a 40-byte header");
+    in.Skip(kDibHeaderSize);
     if (info.width <= 0 || info.height == 0 || info.width > 16384 || info.Rows() > 16384)
         return fail("the picture size is out of range");
     if (info.compression != 0) return fail("compressed pictures are not supported");
     if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24)
         return fail("only 1, 4, 8 and 24-bit pictures are supported");
-    uint32_t colors = info.colorsUsed;
-    if (colors == 0 && info.bitCount <= 8) colors = 1u << info.bitCount;
-    if (colors > 256) return fail("the colour table has more than 256 entries");
-    const size_t tableOffset = kBmpFileHeaderSize + kDibHeaderSize;
-    if (size - tableOffset < size_t(colors) * 4) return fail("the colour table runs past the end of the file");
-    info.colorCount = int(colors);
-    for (uint32_t i = 0; i < colors; ++i) {
-        const uint8_t* q = data + tableOffset + i * 4;
-        info.colors[i] = {q[2], q[1], q[0], 0};
-    }
+    if (ReadDibColors(in, &info) > 256) return fail("the colour table has more than 256 entries");
+    if (!in.ok()) return fail("the colour table runs past the end of the file");
     // The pixels follow the colour table (the file header's offset may point further on).
-    size_t offset = tableOffset + size_t(colors) * 4;
-    const uint32_t declared = U32(data + 10);
-    if (declared > offset && declared <= size) offset = declared;
-    const size_t need = info.RowBytes() * size_t(info.Rows());
-    if (size - offset < need) return fail("the pixel data is shorter than the rows need");
-    out->bits = data + offset;
-    out->bitsSize = size - offset;
+    if (declared > in.offset() && declared <= size) in.Seek(declared);
+    if (!in.Fits(info.Rows(), info.RowBytes())) return fail("the pixel data is shorter than the rows need");
+    out->bits = data + in.offset();
+    out->bitsSize = in.remaining();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/byte_reader.h"
 #include "platform/video/surface.h"
 
 namespace platform {
@@ -32,6 +33,11 @@ inline constexpr size_t kDibHeaderSize = 40;
 
 // Reads the information header at data[0..40). False when it is short or not a 40-byte header.
 bool ReadDibHeader(const uint8_t* data, size_t size, DibInfo* out);
+// Reads the colour table that follows the information header into info->colors: as many
+// entries as the header names, or the whole table of a palettised depth. Returns the
+// entries the header asks for (above 256 nothing is read); the cursor fails when they run
+// past its end.
+uint32_t ReadDibColors(ByteReader& in, DibInfo* info);
 
 // A whole BMP file: checks the file header, the information header, the colour table and
 // that the pixel rows are all present. Accepts uncompressed 1, 4, 8 and 24-bit pictures.

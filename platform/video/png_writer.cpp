@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "platform/base/atomic_file.h"
 #include "platform/video/surface.h"
 
 namespace platform {
@@ -42,6 +42,11 @@ void RowToRgb(const Surface& s, int32_t y, uint8_t* out) {
     }
 }
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
 }  // namespace
 
 bool SaveSurfacePng(const Surface& surface, const std::string& path, std::string* error) {
@@ -51,14 +56,14 @@ bool SaveSurfacePng(const Surface& surface, const std::string& path, std::string
     };
     if (Failed(surface.IsLost())) return fail("the surface is lost");
     if (surface.ZBufferBits()) return fail("a Z buffer has no colours");
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail("cannot open " + path + " for writing");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(surface.Width()) * 3);
+    // The picture is made in memory, so the file is written whole or not at all.
+    std::vector<uint8_t> bytes;
     bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &bytes, AppendBytes, nullptr);
         png_set_IHDR(png, info, png_uint_32(surface.Width()), png_uint_32(surface.Height()), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -71,11 +76,8 @@ bool SaveSurfacePng(const Surface& surface, const std::string& path, std::string
         ok = false;
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) {
-        std::remove(path.c_str());
-        return fail("writing " + path + " failed");
-    }
+    if (!ok) return fail("encoding " + path + " failed");
+    if (!WriteFileAtomically(path, bytes.data(), bytes.size())) return fail("writing " + path + " failed");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/objects.h"
+#include "render/pipeline/transform_pipeline.h"
 
 using platform::device3d::Matrix;
 using platform::device3d::Result;
@@ -32,14 +33,8 @@ Matrix InitialView() {
     return m;
 }
 
-struct Vec {
-    float x, y, z;
-};
-
 // World axes (x north, y east, z down) as the device's (x right, y up, z forward).
-Vec ToDevice(const float w[3]) { return {w[1], -w[2], w[0]}; }
-Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector3 ToDevice(const Vector3& w) { return {w.y, -w.z, w.x}; }
 
 }  // namespace
 
@@ -71,27 +66,22 @@ int CViewportObject::Run() {
 }
 
 int CViewportObject::SetViewTransform(const CameraFrame& camera) {
-    const Vec e = ToDevice(camera.eye);
-    const Vec f = ToDevice(camera.forward);
-    const Vec r = ToDevice(camera.right);
-    // The camera's up axis, R x F in world axes, then in the device's.
-    const Vec worldR{camera.right[0], camera.right[1], camera.right[2]};
-    const Vec worldF{camera.forward[0], camera.forward[1], camera.forward[2]};
-    const Vec worldU = Cross(worldR, worldF);
-    const float uw[3] = {worldU.x, worldU.y, worldU.z};
-    const Vec u = ToDevice(uw);
+    const Vector3 e = ToDevice(camera.eye);
+    // The camera's up axis, R x F in world axes.
+    Vector3 up;
+    VecCross(up, camera.right, camera.forward);
 
-    const Vec axes[3] = {r, u, f};
+    const Vector3 axes[3] = {ToDevice(camera.right), ToDevice(up), ToDevice(camera.forward)};
     for (int c = 0; c < 3; ++c) {
         view_.m[0][c] = axes[c].x;
         view_.m[1][c] = axes[c].y;
         view_.m[2][c] = axes[c].z;
-        view_.m[3][c] = -Dot(e, axes[c]);
+        view_.m[3][c] = -VecDot(e, axes[c]);
     }
     view_.m[0][3] = view_.m[1][3] = view_.m[2][3] = 0.0f;
     view_.m[3][3] = 1.0f;
 
-    if (TransformPipeline* pipeline = CurrentTransformPipeline()) pipeline->SetViewMatrix(view_);
+    TransformPipeline().SetViewMatrix(view_);
     platform::device3d::Device* device = appState_ ? appState_->appDevice : nullptr;
     if (!device || device->SetTransform(TransformState::View, view_) != Result::Ok) {
         MessageReport("Could not set the VIEW transform");
@@ -116,10 +106,8 @@ int CViewportObject::Restore() {
     background_ = std::move(material);
 
     appState_->viewportWorldMatrix = &world_;
-    if (TransformPipeline* pipeline = CurrentTransformPipeline()) {
-        pipeline->SetThirdMatrix(projection_);
-        pipeline->SetWorldMatrix(world_);
-    }
+    TransformPipeline().SetThirdMatrix(projection_);
+    TransformPipeline().SetWorldMatrix(world_);
     if (device->SetTransform(TransformState::World, world_) != Result::Ok) {
         MessageReport("Could not set the world transform to identity");
         return 0;

@@ -3,7 +3,7 @@
 
 #include "app/kernel/process.h"
 #include "platform/device3d/types.h"
-#include "render/viewport/render_links.h"
+#include "render/viewport/viewport_scene.h"
 
 struct AppState;
 namespace platform::device3d {

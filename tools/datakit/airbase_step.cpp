@@ -1,9 +1,9 @@
 // The airbases of the islands: data/Missions/airbases.txt becomes "Missions\Airbase.dat".
 #include <cstdio>
 
-#include "platform/base/paths.h"
+#include "platform/base/atomic_file.h"
 #include "tools/datakit/datakit.h"
-#include "tools/kit/airbase_file_writer.h"
+#include "tools/kit/airbase/airbase_file_writer.h"
 
 bool BuildAirbaseData(const DataKitContext& context) {
     std::string sourcePath = context.Source("Missions/airbases.txt");

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "tools/datakit/datakit.h"
-#include "tools/kit/hrk_writer.h"
-#include "tools/kit/translation_table_writer.h"
+#include "tools/kit/archive/hrk_writer.h"
+#include "tools/kit/translation/translation_table_writer.h"
 
 bool BuildMessageTable(const DataKitContext& context) {
     std::string sourcePath = context.Source("StringTables/MessageTrans.txt");

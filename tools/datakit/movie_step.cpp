@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "tools/datakit/datakit.h"
-#include "tools/kit/avi_writer.h"
+#include "tools/kit/movie/avi_writer.h"
 
 namespace {
 

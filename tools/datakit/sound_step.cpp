@@ -9,7 +9,7 @@
 
 #include "app/sound/sound_files.h"
 #include "tools/datakit/datakit.h"
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "tools/datakit/datakit.h"
-#include "tools/kit/effect_file_writer.h"
+#include "tools/kit/effect/effect_file_writer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "app/archive/harrik_file.h"
 #include "app/archive/scramble_key.h"
-#include "platform/base/paths.h"
-#include "tools/kit/hrk_writer.h"
+#include "platform/base/atomic_file.h"
+#include "tools/kit/archive/hrk_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include "app/report/message_report.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/damaged_input.h"
+#include "tools/kit/byte_writer.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(DamagedArchive, MemberEndFarPastTheFileIsRefusedBeforeAllocating) {
     std::vector<uint8_t> bytes = Valid();
     const size_t endMarker = 4 + 2 * HarrikFile::kEntrySize;
     for (uint32_t end : {0xFFFFFFF0u, 0x7FFFFFFFu, 0x10000000u}) {
-        for (int b = 0; b < 4; ++b) bytes[endMarker + b] = static_cast<uint8_t>(end >> (8 * b));
+        ASSERT_TRUE(kit::ByteWriter(bytes).PatchU32(endMarker, end));
         HarrikFile archive;
         ASSERT_EQ(archive.Open(dir.Write("far.hrk", bytes).c_str(), 1), 1);
         HarrikSlot* slot = archive.Locate("Raw.bin");
@@ -94,12 +95,13 @@ TEST_F(DamagedArchive, MemberEndFarPastTheFileIsRefusedBeforeAllocating) {
 }
 
 TEST(DamagedBinaryStream, CutAndCorruptedFieldsReadAsValuesOrFail) {
-    std::string valid;
-    const uint8_t fields[] = {7, 0, 0, 0, 0, 0, 0x20, 0x40};  // 7, then 2.5f
-    valid.append(reinterpret_cast<const char*>(fields), sizeof fields);
-    valid.append("name", 5);
-    valid.append(300, 'x');  // a string longer than a reader holds, without its NUL
-    fixtures::SweepDamagedCopies(fixtures::Bytes(valid), 0x5354, 300, [](const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> valid;
+    kit::ByteWriter(valid)
+        .I32(7)
+        .F32(2.5f)
+        .Bytes("name", 5)
+        .Fill('x', 300);  // a string longer than a reader holds, without its NUL
+    fixtures::SweepDamagedCopies(valid, 0x5354, 300, [](const std::vector<uint8_t>& bytes) {
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
         const int32_t number = StreamReadLong(in);
         const float real = StreamReadFloat(in);

@@ -5,12 +5,9 @@
 #include <cstring>
 
 #include "tests/fixtures/archive_fixture.h"
+#include "tools/kit/byte_writer.h"
 
 namespace {
-
-void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 class HarrikFileTest : public ::testing::Test {
 protected:
@@ -140,12 +137,12 @@ TEST_F(HarrikFileTest, RefusesMalformedDirectories) {
     cases.push_back({"directory cut short", std::vector<uint8_t>(good.begin(), good.begin() + 60)});
     {
         auto b = good;
-        PutU32(b, 0, 0xFFFFFFFFu);
+        kit::ByteWriter(b).PatchU32(0, 0xFFFFFFFFu);
         cases.push_back({"count far beyond the file", b});
     }
     {
         auto b = good;
-        PutU32(b, 0, 0);
+        kit::ByteWriter(b).PatchU32(0, 0);
         cases.push_back({"no end marker", b});
     }
     {
@@ -155,13 +152,13 @@ TEST_F(HarrikFileTest, RefusesMalformedDirectories) {
     }
     {
         auto b = good;
-        PutU32(b, 4 + HarrikFile::kEntrySize, static_cast<uint32_t>(directoryEnd + 5));
-        PutU32(b, 4 + 2 * HarrikFile::kEntrySize, static_cast<uint32_t>(directoryEnd + 4));
+        kit::ByteWriter(b).PatchU32(4 + HarrikFile::kEntrySize, static_cast<uint32_t>(directoryEnd + 5));
+        kit::ByteWriter(b).PatchU32(4 + 2 * HarrikFile::kEntrySize, static_cast<uint32_t>(directoryEnd + 4));
         cases.push_back({"offsets that decrease", b});
     }
     {
         auto b = good;
-        PutU32(b, 4, static_cast<uint32_t>(directoryEnd - 1));
+        kit::ByteWriter(b).PatchU32(4, static_cast<uint32_t>(directoryEnd - 1));
         cases.push_back({"first member inside the directory", b});
     }
     for (const Case& c : cases) {
@@ -176,7 +173,7 @@ TEST_F(HarrikFileTest, RefusesMalformedDirectories) {
 
 TEST_F(HarrikFileTest, OffsetPastTheFileFailsAtLockOnly) {
     std::vector<uint8_t> bytes = ArchiveBytes({RawMember("a", "one"), RawMember("b", "two")});
-    PutU32(bytes, 4 + 2 * HarrikFile::kEntrySize, 100000);
+    kit::ByteWriter(bytes).PatchU32(4 + 2 * HarrikFile::kEntrySize, 100000);
     HarrikFile archive;
     ASSERT_EQ(archive.Open(dir.Write("far.hrk", bytes).c_str(), 2), 1);
     EXPECT_NE(archive.Lock(archive.Locate("a"), 0, 0), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/force/force_feedback.h"
 #include "app/force/stick_effect_object.h"
 #include "app/force/stick_feedback_trigger.h"
@@ -190,6 +192,31 @@ TEST(StickTrigger, HitAngleBecomesADirectionAndTheRecordIsCleared) {
     EXPECT_EQ(r.aircraft.hit.angle, 0.0f);
     r.trigger.Update();
     EXPECT_TRUE(r.Posted().empty());
+}
+
+// An angle whose hundredths of a degree do not fit 32 bits is cut to the limit; NaN is 0.
+TEST(StickTrigger, HitAnglesBeyondTheDirectionRangeAreClamped) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max() / 100 * 100;
+    struct Case {
+        float angle;
+        int32_t direction;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), kMax},
+        {-std::numeric_limits<float>::infinity(), -kMax},
+        {1e30f, kMax},
+        {-1e30f, -kMax},
+        {-0.5f, -2800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TriggerRig r;
+        r.trigger.Bind(&r.aircraft);
+        r.Posted();
+        r.aircraft.hit = {3, 7, 8, c.angle};
+        r.trigger.Update();
+        EXPECT_EQ(r.Posted(), (std::vector<std::pair<uint32_t, MsgWord>>{{3, MsgWord(uint32_t(c.direction))}}));
+    }
 }
 
 TEST(StickTrigger, FlightStatesPostTheirEffectsAndACrashPostsOnlyTheImpact) {

@@ -31,7 +31,8 @@ protected:
             if (!s) {
                 const std::string error = D3DAppLastErrorString();
                 EXPECT_TRUE(error.find("PPM header") != std::string::npos ||
-                            error.find("shorter than its header says") != std::string::npos)
+                            error.find("shorter than its header says") != std::string::npos ||
+                            error.find("is not 1 to 255") != std::string::npos)
                     << error;
                 continue;
             }

@@ -239,12 +239,15 @@ TEST_F(FrameChoice, TextureFormatPreferences) {
     EXPECT_EQ(Info().TextureFormat[0].RedBPP, 5);
     EXPECT_EQ(Info().TextureFormat[0].GreenBPP, 5);
 
-    // None usable: reported at once, and the step fails.
+    // None usable: reported at once, and the step fails; the last error is left empty, so the
+    // caller's report of it does not show the text again.
     MessageReportCapture capture;
     Info().CurrDriverInfo.bIsHardware = true;
+    SetD3DErrorString("an earlier failure");
     EXPECT_EQ(ChooseTextureFormats({pal8}), 0);
     ASSERT_EQ(capture.Texts().size(), 1u);
     EXPECT_EQ(capture.Texts()[0].rfind("No Valid Texture formats found for this device!  Exiting!", 0), 0u);
+    EXPECT_STREQ(D3DAppLastErrorString(), "");
 
     // A device listing more than fifty formats: the table stops at fifty.
     std::vector<F> many(60, f565);

@@ -164,6 +164,20 @@ TEST_F(FrameTest, WindowSizesChosenByTheFrame) {
     info->bIsPrimary = true;
 }
 
+// With no full-screen mode the driver renders at, a full-screen request becomes a window: from
+// a window it keeps the window's size, from full screen it takes the size before full screen.
+TEST_F(FrameTest, FullScreenRequestTurnedIntoAWindowKeepsTheWindowSize) {
+    ASSERT_EQ(Create(), 1);
+    ASSERT_EQ(D3DAppWindow(640, 480), 1) << D3DAppLastErrorString();
+    AcceptDisplayModes({{800, 600, 8}});
+    ASSERT_EQ(D3DAppFullscreen(0), 1) << D3DAppLastErrorString();
+    EXPECT_FALSE(info->bFullscreen);
+    EXPECT_EQ(info->szClient.cx, 640);
+    EXPECT_EQ(info->szClient.cy, 480);
+    EXPECT_EQ(window.ClientSize().cx, 640);
+    EXPECT_TRUE(info->bRenderingIsOK);
+}
+
 TEST_F(FrameTest, WindowedResizesKeepOrRebuildTheBuffers) {
     ASSERT_EQ(Create(), 1);
     ASSERT_EQ(D3DAppWindow(640, 480), 1);
@@ -178,7 +192,9 @@ TEST_F(FrameTest, WindowedResizesKeepOrRebuildTheBuffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        platform::Surface* before = info->lpBackBuffer.get();
+        // The frame holds the only reference: a rebuilt buffer lets the old one go, a kept one
+        // is still there (an address would not tell, the allocator may hand it out again).
+        const std::weak_ptr<platform::Surface> before = info->lpBackBuffer;
         window.SetClientSize(c.w, c.h);
         bool stop = false;
         int64_t result = -1;
@@ -189,7 +205,10 @@ TEST_F(FrameTest, WindowedResizesKeepOrRebuildTheBuffers) {
         EXPECT_TRUE(stop);
         EXPECT_EQ(Frame().szBuffers.cx, c.bufferW);
         EXPECT_EQ(Frame().szBuffers.cy, c.bufferH);
-        EXPECT_EQ(info->lpBackBuffer.get() != before, c.rebuilt);
+        EXPECT_EQ(before.expired(), c.rebuilt);
+        if (!c.rebuilt) {
+            EXPECT_EQ(before.lock(), info->lpBackBuffer);
+        }
         EXPECT_TRUE(info->bRenderingIsOK);
         EXPECT_EQ(counts.lastWidth, std::max(c.w, 50));
         EXPECT_EQ(D3DAppShowBackBuffer(0), 1) << D3DAppLastErrorString();

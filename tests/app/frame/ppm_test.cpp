@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "platform/base/byte_reader.h"
 
 namespace {
 
@@ -39,13 +40,10 @@ protected:
 };
 
 PpmHeader ParseHeader(const std::string& bytes, bool* ok, int* next = nullptr) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
+    platform::ByteReader in(bytes.data(), bytes.size());
     PpmHeader h;
-    *ok = ReadPPMHeader(f, &h);
-    if (next) *next = std::fgetc(f);
-    std::fclose(f);
+    *ok = ReadPPMHeader(in, &h);
+    if (next) *next = in.remaining() ? in.U8() : EOF;
     return h;
 }
 
@@ -58,11 +56,62 @@ TEST_F(PpmTest, Headers) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(h.width, 64);
     EXPECT_EQ(h.height, 64);
-    EXPECT_EQ(next, 7);  // the raster starts at the first byte after the blanks
-    for (const char* bad : {"P3\n1 1 255\n...", "P6\n1 x 255\n...", "P6\n0 4 255\n...", "P6\n4 4", "P", ""}) {
+    EXPECT_EQ(h.maxValue, 255);
+    EXPECT_EQ(next, 7);  // the raster starts right after the one byte that ends the header
+    // A comment may stand before that byte; the line end closing the comment is not it.
+    ParseHeader("P6 1 1 255#note\n\r\x09", &ok, &next);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(next, 9);
+    for (const char* bad : {"P3\n1 1 255\n...", "P6\n1 x 255\n...", "P6\n0 4 255\n...", "P6\n4 4", "P", "",
+                            "P6\n1 1 255", "P6\n1 1 255x...", "P6\n1 1 255#note\n"}) {
         SCOPED_TRACE(bad);
         ParseHeader(bad, &ok);
         EXPECT_FALSE(ok);
+    }
+}
+
+// Blanks, line ends and '#' after the header's last white-space byte are raster bytes: they
+// were once skipped, so such a picture was refused or read one byte off.
+TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
+    for (int first = 0; first < 256; ++first) {
+        SCOPED_TRACE(first);
+        bool ok = false;
+        int next = 0;
+        ParseHeader("P6\n1 1\n255\n" + std::string(1, char(first)) + "\x01\x02", &ok, &next);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(next, first);
+    }
+    platform::DisplayDevice dd;
+    D3DAppTextureFormat rgb;
+    rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
+    for (const char first : {'\t', '\n', '\r', ' ', '#'}) {
+        const std::string path = Write(dir / "first.ppm", Picture(2, 1, std::string(1, first) + std::string(5, '\xff')));
+        auto s = LoadPPMSurface(&dd, path.c_str(), rgb, platform::kCapsSystemMemory);
+        ASSERT_TRUE(s) << int(first) << ": " << D3DAppLastErrorString();
+        platform::SurfaceDesc d;
+        ASSERT_EQ(s->Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
+        EXPECT_EQ(d.pixels[0] | d.pixels[1] << 8, PackRgb(uint8_t(first), 0xFF, 0xFF, {0, 16, 0xF800, 0x07E0, 0x001F}));
+        EXPECT_EQ(d.pixels[2] | d.pixels[3] << 8, 0xFFFF);
+        s->Unlock();
+    }
+}
+
+// Samples are one byte each: a maximum value outside 1 to 255 is refused and said so.
+TEST_F(PpmTest, MaximumValueOutsideOneByteIsRefusedWithItsOwnText) {
+    platform::DisplayDevice dd;
+    D3DAppTextureFormat rgb;
+    rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
+    for (int maxValue : {0, 1, 255, 256, 65535}) {
+        const std::string header = "P6\n1 1\n" + std::to_string(maxValue) + "\n";
+        const std::string path = Write(dir / "max.ppm", Picture(1, 1, std::string(6, '\x01'), header));
+        auto s = LoadPPMSurface(&dd, path.c_str(), rgb, platform::kCapsSystemMemory);
+        if (maxValue == 1 || maxValue == 255) {
+            EXPECT_TRUE(s) << maxValue << ": " << D3DAppLastErrorString();
+            continue;
+        }
+        EXPECT_FALSE(s) << maxValue;
+        EXPECT_EQ(std::string(D3DAppLastErrorString()),
+                  "The maximum value " + std::to_string(maxValue) + " in " + path + " is not 1 to 255.\n\r\n");
     }
 }
 

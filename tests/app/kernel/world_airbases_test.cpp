@@ -4,7 +4,7 @@
 
 #include "app/report/message_report.h"
 #include "kernel_fixture.h"
-#include "tests/fixtures/archive_fixture.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
@@ -73,6 +73,17 @@ TEST_F(WorldAirbases, EndRecordAndBrokenRecordsEndTheFile) {
         w.ReadAirbaseFile(".\\Missions\\Airbase.dat");
         EXPECT_EQ(Records(w).size(), c.records) << c.rest;
     }
+}
+
+// 3.4e38 as a length and a reference x once gave infinite areas and glide vectors.
+TEST_F(WorldAirbases, RecordsWhoseAreaOrGlideVectorIsNotFiniteAreDropped) {
+    File("0 1 1 0 360 3.4e38 100 0  3.4e38 0 0  0 0 0  0 0 0  0 0 0\n"
+         "0 1 2 1 360 100 100 3.4e38  -3.4e38 0 0  0 0 0  0 0 0  3.4e38 0 0\n"
+         "0 1 3 0 90 100 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
+    world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
+    std::vector<AirbaseRecord*> r = Records(world);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]->baseId, 3) << "the whole record after them stays";
 }
 
 TEST_F(WorldAirbases, MissingFileIsReportedOnce) {

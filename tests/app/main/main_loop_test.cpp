@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/frame_state.h"
+#include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
@@ -123,6 +125,43 @@ TEST_F(MainLoop, DeveloperKeysNeedTheDeveloperFlag) {
         ASSERT_TRUE(app.Pass());
         EXPECT_EQ(app.FrameInfo()->bFullscreen, fullscreen);
     }
+}
+
+TEST_F(MainLoop, EachNewDeviceCopiesTheDriverAndTextureStateIntoTheWorld) {
+    Application app;
+    Start(app, "");
+    const CGameWorld& world = *app.World();
+    D3DAppInfo& info = *app.FrameInfo();
+    EXPECT_EQ(world.rampDriver, app.State()->rampDriver);
+    EXPECT_EQ(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.texturesDisabled, 0u);
+
+    // Changed between devices, the copies follow at the next device and not before.
+    const int32_t opaque = app.State()->opaqueTextureFormat;
+    ASSERT_GE(opaque, 0);
+    ASSERT_NE(info.TextureFormat[opaque].ddsd.format, world.textureFormat.format);
+    ASSERT_EQ(D3DAppChangeTextureFormat(opaque), 1) << D3DAppLastErrorString();
+    ASSERT_EQ(D3DAppDisableTextures(true), 1);
+    EXPECT_NE(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.texturesDisabled, 0u);
+    // A new device chooses its format again.
+    ASSERT_EQ(D3DAppWindow(640, 480), 1) << D3DAppLastErrorString();
+    EXPECT_EQ(world.texturesDisabled, 1u);
+    EXPECT_EQ(world.textureFormat.format, info.CurrTextureFormatInfo.ddsd.format);
+    EXPECT_EQ(world.textureFormat.caps, info.CurrTextureFormatInfo.ddsd.caps);
+}
+
+TEST_F(MainLoop, TheLastFrameErrorIsShownUnlessTheFrameShowedItAlready) {
+    Application app;
+    Start(app, "");
+    MessageReportCapture capture;
+    ASSERT_EQ(D3DAppRenderExtents(31, nullptr, 0), 0);
+    app.ReportLastFrameError();
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_EQ(capture.Texts()[0].rfind("The number of clear rectangles exceeded D3DAPP_MAXCLEARRECTS.", 0), 0u);
+    Frame().LastErrorText[0] = '\0';
+    app.ReportLastFrameError();
+    EXPECT_EQ(capture.Texts().size(), 1u);
 }
 
 TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {

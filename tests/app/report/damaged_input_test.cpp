@@ -5,7 +5,7 @@
 #include "app/report/message_report.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/translation_table_writer.h"
+#include "tools/kit/translation/translation_table_writer.h"
 
 TEST(DamagedTranslationTable, CutAndCorruptedTablesStillGiveBoundedReports) {
     TempDir dir;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/archive_fixture.h"
-#include "tools/kit/translation_table_writer.h"
+#include "tools/kit/translation/translation_table_writer.h"
 
 namespace {
 

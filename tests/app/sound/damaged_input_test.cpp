@@ -6,7 +6,7 @@
 
 #include "app/sound/wave_file.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,48 @@ TEST_F(SoundManager, EngineSetAndItsFrequency) {
 
     RunWith(kGroupSound, 54, 0, FloatWord(500.0f));  // 500 x 0.004 x -2000
     EXPECT_EQ(BufferVolume(0), -4000);
+    EXPECT_TRUE(reports.Texts().empty());
+}
+
+// Floats from messages that no plain cast could take (NaN, infinities, huge values) become
+// the nearest volume or frequency a buffer takes; a NaN counts as 0.
+TEST_F(SoundManager, FloatParametersOutOfRangeAreClamped) {
+    RunWith(kGroupSound, 44);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        uint32_t id;
+        float p2;
+        int slot;
+        int32_t volume;
+        uint32_t hz;  // slot 0's frequency after id 43
+    } cases[] = {
+        {43, nan, 0, -200, 2500},      {43, inf, 0, -200, 100000}, {43, -inf, 0, -200, 100},
+        {43, 1e30f, 0, -200, 100000},  {43, -1.0f, 0, -200, 100},  {54, nan, 0, 0, 0},
+        {54, inf, 0, -10000, 0},       {54, -1e30f, 0, 0, 0},      {10, nan, 19, 0, 0},
+        {10, -1e30f, 19, -10000, 0},   {10, inf, 19, 0, 0},        {118, nan, 46, 0, 0},
+        {118, -inf, 46, -10000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.p2);
+        RunWith(kGroupSound, c.id, Int(-200), FloatWord(c.p2));
+        EXPECT_EQ(BufferVolume(c.slot), c.volume);
+        if (c.id == 43) {
+            uint32_t hz = 0;
+            sound->SlotBuffer(0)->GetFrequency(hz);
+            EXPECT_EQ(hz, c.hz);
+        }
+    }
+    // Integer volumes and pans at the ends of their range do not overflow the sums.
+    RunWith(kGroupSound, 120, Int(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(BufferVolume(46), -10000);
+    RunWith(kGroupSoundControl, kSoundEffectsOn, Int(-6000));
+    RunWith(kGroupSound, 120, Int(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(BufferVolume(46), -10000);
+    EXPECT_EQ(sound->PanSound(13, std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(BufferPan(13), 10000);
+    EXPECT_EQ(sound->PlaySFX(13, std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(BufferPan(13), -10000);
+    EXPECT_EQ(BufferVolume(13), 0);
     EXPECT_TRUE(reports.Texts().empty());
 }
 

@@ -8,7 +8,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 // A data tree of the test's own holding every file the sound manager loads, each a 100 ms
 // block of one constant sample value, so a mix shows which slot plays. It is the data root

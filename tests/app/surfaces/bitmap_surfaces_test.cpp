@@ -10,8 +10,8 @@
 #include "app/surfaces/bitmap_surfaces.h"
 #include "app/surfaces/surface_drawing.h"
 #include "platform/video/resources.h"
-#include "tools/kit/bmp_writer.h"
-#include "tools/kit/hrk_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
+#include "tools/kit/archive/hrk_writer.h"
 #include "tests/fixtures/surface_fixture.h"
 
 using namespace platform;

@@ -7,7 +7,8 @@
 #include "app/surfaces/bitmap_surfaces.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
+#include "tools/kit/byte_writer.h"
 
 using namespace platform;
 
@@ -79,8 +80,7 @@ TEST_F(DamagedBitmaps, CutAndCorruptedPicturesAreRefusedOrLoadInBounds) {
 TEST_F(DamagedBitmaps, PictureLargerThanItsBytesIsRefusedBeforeASurfaceIsMade) {
     for (uint32_t side : {8192u, 9000u}) {
         std::vector<uint8_t> bmp = Valid();
-        for (size_t field : {18u, 22u})
-            for (int b = 0; b < 4; ++b) bmp[field + b] = uint8_t(side >> (8 * b));
+        for (size_t field : {18u, 22u}) ASSERT_TRUE(kit::ByteWriter(bmp).PatchU32(field, side));
         EXPECT_FALSE(FromArchive(bmp)) << side;
         ASSERT_EQ(reports.Texts().size(), 1u) << side;
         EXPECT_EQ(reports.Texts()[0], "The pixel data of the bitmap pic.bmp is shorter than its rows\r\n");

@@ -112,17 +112,6 @@ TEST_F(PathsTest, AnUnreadableFileGivesTheSystemsReason) {
     EXPECT_EQ(platform::UnreadableReason(""), "No such file or directory");
 }
 
-TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
-    std::string path = (root / "file.bin").string();
-    ASSERT_TRUE(platform::WriteFileAtomically(path, "first", 5));
-    ASSERT_TRUE(platform::WriteFileAtomically(path, "2nd", 3));
-    std::ifstream in(path);
-    std::string s((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(s, "2nd");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_FALSE(platform::WriteFileAtomically((root / "no" / "such" / "dir").string(), "x", 1));
-}
-
 TEST(Settings, FileThenEnvironmentOverrideDefaults) {
     auto& s = platform::Settings::Get();
     std::string saved = s.Value(platform::kSettingDebugLog);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "platform/base/runtime.h"
 
@@ -42,6 +44,22 @@ TEST(Format, BoundedAndUnknownConversionsCopied) {
     const char* nothing = nullptr;
     platform::Format(buf, sizeof buf, formats[1], nothing);
     EXPECT_STREQ(buf, "(null)");
+}
+
+// A width of more digits than an int holds once overflowed while it was read (undefined, and
+// 253 blanks in a Release build); it is clamped to 1024 as it is read.
+TEST(Format, WidthsOfTenElevenAndTwentyDigitsAreClamped) {
+    const char* formats[] = {"%9999999999s|", "%99999999999s|", "%-99999999999999999999d|", "%09999999999d|"};
+    const std::string blanks(1023, ' '), zeros(1023, '0');
+    const std::string want[] = {blanks + "x|", blanks + "x|", "7" + blanks + "|", zeros + "7|"};
+    std::vector<char> out(2048);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(formats[i]);
+        const int n = i < 2 ? platform::Format(out.data(), out.size(), formats[i], "x")
+                            : platform::Format(out.data(), out.size(), formats[i], 7);
+        EXPECT_EQ(n, 1025);
+        EXPECT_EQ(std::string(out.data()), want[i]);
+    }
 }
 
 TEST(Rand, ClassicSequence) {

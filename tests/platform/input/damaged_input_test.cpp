@@ -6,7 +6,7 @@
 
 #include "platform/input/effect_file.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/effect_file_writer.h"
+#include "tools/kit/effect/effect_file_writer.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sound/riff_file.h"
-#include "tools/kit/sound_file_writer.h"
+#include "tools/kit/sound/sound_file_writer.h"
 
 using namespace platform;
 

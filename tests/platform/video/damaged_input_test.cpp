@@ -4,7 +4,8 @@
 
 #include "platform/video/bmp_image.h"
 #include "tests/fixtures/damaged_input.h"
-#include "tools/kit/bmp_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
+#include "tools/kit/byte_writer.h"
 
 using namespace platform;
 
@@ -73,8 +74,7 @@ TEST(DamagedBmp, CutAndCorruptedPicturesAreRefusedOrReadInBounds) {
 // The most negative height once overflowed when its row count was taken.
 TEST(DamagedBmp, MostNegativeHeightIsRefused) {
     std::vector<uint8_t> bytes = ValidBmp(8, false, true);
-    const uint8_t height[4] = {0x00, 0x00, 0x00, 0x80};
-    std::copy(height, height + 4, bytes.begin() + 22);
+    ASSERT_TRUE(kit::ByteWriter(bytes).PatchU32(22, 0x80000000u));
     BmpImage image;
     std::string error;
     EXPECT_FALSE(ParseBmp(bytes.data(), bytes.size(), &image, &error));

@@ -7,6 +7,7 @@
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/objects.h"
+#include "render/pipeline/transform_pipeline.h"
 #include "render/viewport/viewport_object.h"
 #include "tests/app/kernel/kernel_fixture.h"
 
@@ -35,14 +36,12 @@ struct FakeScene : ViewportScene {
     void ClearViewport() override { calls.push_back("ClearViewport"); }
 };
 
-struct FakePipeline : TransformPipeline {
-    Matrix view{}, world{}, third{};
-    int projections = 0;
-    void SetProjection(const ViewportDesc&) override { ++projections; }
-    void SetWorldMatrix(const Matrix& m) override { world = m; }
-    void SetViewMatrix(const Matrix& m) override { view = m; }
-    void SetThirdMatrix(const Matrix& m) override { third = m; }
-};
+bool SameMatrix(const Matrix& a, const Matrix& b) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (a.m[r][c] != b.m[r][c]) return false;
+    return true;
+}
 
 // A device drawing into a small target, with the viewport the frame would have made.
 struct Viewport : ::testing::Test {
@@ -52,7 +51,7 @@ struct Viewport : ::testing::Test {
     std::unique_ptr<Device> device;
     std::shared_ptr<platform::device3d::Viewport> d3dViewport = d3d.CreateViewport();
     FakeScene scene;
-    FakePipeline pipeline;
+    CTransformPipeline& pipeline = TransformPipeline();
     CViewportObject* viewport = nullptr;
 
     void SetUp() override {
@@ -62,13 +61,14 @@ struct Viewport : ::testing::Test {
         k.appState.appDevice = device.get();
         k.appState.appDirect3D = &d3d;
         k.appState.appViewport = d3dViewport.get();
-        SetTransformPipeline(&pipeline);
+        // The one pipeline outlives every test: start each from its initial values.
+        pipeline = CTransformPipeline{};
         viewport = new CViewportObject(&k.world, &k.executeList, &k.postOffice, &k.appState);
     }
     void TearDown() override {
         // The kernel deletes the viewport after the fake scene is gone.
         if (k.world.FindObjectByType(kTypeViewport)) viewport->SetScene(nullptr);
-        SetTransformPipeline(nullptr);
+        pipeline = CTransformPipeline{};
     }
 };
 
@@ -93,7 +93,8 @@ TEST_F(Viewport, ACameraUpHighLookingNorthPutsTheGroundBelowTheEye) {
     Matrix onDevice;
     device->GetTransform(TransformState::View, &onDevice);
     EXPECT_FLOAT_EQ(onDevice.m[3][1], -1000.0f);
-    EXPECT_FLOAT_EQ(pipeline.view.m[3][1], -1000.0f);
+    EXPECT_TRUE(SameMatrix(pipeline.viewMatrix, v));
+    EXPECT_EQ(pipeline.dirty, 1u);
 
     // Looking east: forward is the device's x, right its -z.
     const CameraFrame east{{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
@@ -101,6 +102,7 @@ TEST_F(Viewport, ACameraUpHighLookingNorthPutsTheGroundBelowTheEye) {
     EXPECT_FLOAT_EQ(viewport->View().m[0][2], 1.0f);  // F column
     EXPECT_FLOAT_EQ(viewport->View().m[2][0], -1.0f);  // R column
     EXPECT_FLOAT_EQ(viewport->View().m[1][1], 1.0f);   // up stays up
+    EXPECT_TRUE(SameMatrix(pipeline.viewMatrix, viewport->View()));
 }
 
 TEST_F(Viewport, RestoreSetsTheBackgroundTransformsAndSun) {
@@ -110,7 +112,8 @@ TEST_F(Viewport, RestoreSetsTheBackgroundTransformsAndSun) {
     EXPECT_FLOAT_EQ(viewport->Background()->GetMaterial().diffuse.b, 0.46f);
     EXPECT_EQ(d3dViewport->Background(), viewport->Background()->Handle());
     EXPECT_EQ(k.appState.viewportWorldMatrix, &viewport->WorldMatrix());
-    EXPECT_FLOAT_EQ(pipeline.third.m[0][0], 1.7322016f);
+    EXPECT_TRUE(SameMatrix(pipeline.projectionMatrix, viewport->Projection()));
+    EXPECT_TRUE(SameMatrix(pipeline.worldMatrix, Matrix::Identity()));
     Matrix projection;
     device->GetTransform(TransformState::Projection, &projection);
     EXPECT_FLOAT_EQ(projection.m[3][2], -1.0000082f);
