@@ -5,6 +5,7 @@
 
 #include "app/math/vector_math.h"
 #include "platform/base/clock.h"
+#include "render/motion/motion_axes.h"
 #include "render/motion/motion_element.h"
 #include "render/motion/part_motion_list.h"
 #include "render/motion/part_motion_target.h"
@@ -26,8 +27,6 @@ void TurnRows(Vector3 rows[3], const Vector3& axis, float degrees) {
     RotateFrameByQuaternion(rows, turned, q, 1);
     for (int i = 0; i < 3; ++i) rows[i] = turned[i];
 }
-
-Vector3 WorldFromFile(const Vector3& p) { return Vector3{p.z, p.x, -p.y}; }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void CPartMotion::SetStartingPose() {
         PartPose* pose = poses_[v];
         if (!pose || v >= element_->axisRecords.size()) continue;
         const MotionAxisRecord& axes = element_->axisRecords[v];
-        Vector3 pivot = WorldFromFile(axes.pivot);
+        Vector3 pivot = FileToWorld(axes.pivot);
         if (element_->inStartingPosition != 0) {
             pose->position = pivot;
         } else {
