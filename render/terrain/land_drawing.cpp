@@ -71,19 +71,9 @@ public:
             return 1;
         }
         const AppState* state = RenderAppState();
-        CRenderBatch batch;
-        batch.vertexCount = vertexCount_;
-        batch.indexCount = indexCount_;
-        batch.primitiveType = uint32_t(d3d::PrimitiveType::TriangleList);
-        batch.vertices = vertices_;
-        batch.vertexType = uint32_t(d3d::VertexType::TLVertex);
-        batch.indices = indices_;
+        CRenderBatch batch =
+            LandRenderBatch(d3d::VertexType::TLVertex, vertices_, vertexCount_, indices_, indexCount_, material_);
         batch.worldMatrix = state ? state->viewportWorldMatrix : nullptr;
-        batch.shadeMode = d3d::kShadeGouraud;
-        batch.setting = 3;
-        batch.fogEnable = 1;
-        batch.zWriteEnable = 1;
-        batch.material = material_;
         vertexCount_ = indexCount_ = 0;
         return material_->RenderBatch(&batch);
     }
@@ -100,7 +90,8 @@ private:
 int AddFace(LandBatch& batch, const CLandInstance& instance, const HATRecord& part, uint32_t face, bool clipped) {
     const uint16_t* t = &part.triangles[3 * size_t(face)];
     if (clipped) {
-        const uint32_t a = instance.grid[part.gridPoints[t[0]]].outcode, b = instance.grid[part.gridPoints[t[1]]].outcode,
+        const uint32_t a = instance.grid[part.gridPoints[t[0]]].outcode,
+                       b = instance.grid[part.gridPoints[t[1]]].outcode,
                        c = instance.grid[part.gridPoints[t[2]]].outcode;
         if (a & b & c) return 1;
         if (a | b | c) {
@@ -174,8 +165,8 @@ int LandDetailOrder(const CLandInstance& instance, const Vector3& eye, const Vec
     VecNormalize(heading, Vector3{forward.y, 0.0f, forward.x});
     // The corners at height 0, from box corner 1 (the coarse grid's origin).
     const float x0 = instance.box[0].position.x, z0 = instance.box[0].position.z;
-    const float corners[4][2] = {{x0, z0}, {x0 + kLandTileSide, z0}, {x0, z0 + kLandTileSide},
-                                 {x0 + kLandTileSide, z0 + kLandTileSide}};
+    const float corners[4][2] = {
+        {x0, z0}, {x0 + kLandTileSide, z0}, {x0, z0 + kLandTileSide}, {x0 + kLandTileSide, z0 + kLandTileSide}};
     int chosen = 1;
     float best = 0.0f;
     for (int k = 0; k < 4; ++k) {

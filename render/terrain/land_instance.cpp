@@ -12,9 +12,26 @@ namespace {
 
 constexpr float kCoarseStep = 13200.0f;  // feet between the coarse grid's points
 constexpr uint16_t kCoarseTriangles[CLandInstance::kCoarseIndices] = {0, 3, 1, 1, 3, 4, 1, 4, 2, 2, 4, 5,
-                                                                       3, 6, 4, 4, 6, 7, 4, 7, 5, 5, 7, 8};
+                                                                      3, 6, 4, 4, 6, 7, 4, 7, 5, 5, 7, 8};
 
 }  // namespace
+
+CRenderBatch LandRenderBatch(d3d::VertexType type, const void* vertices, uint32_t vertexCount, const uint16_t* indices,
+                             uint32_t indexCount, CMaterial* material) {
+    CRenderBatch batch;
+    batch.vertexCount = vertexCount;
+    batch.indexCount = indexCount;
+    batch.primitiveType = uint32_t(d3d::PrimitiveType::TriangleList);
+    batch.vertices = vertices;
+    batch.vertexType = uint32_t(type);
+    batch.indices = indices;
+    batch.shadeMode = d3d::kShadeGouraud;
+    batch.setting = 3;
+    batch.fogEnable = 1;
+    batch.zWriteEnable = 1;
+    batch.material = material;
+    return batch;
+}
 
 CLandInstance::CLandInstance(CLandTile* landTile, const Vector3& p)
     : CTransformNode(kNodeLandInstance), tile(landTile) {
@@ -43,17 +60,8 @@ CLandInstance::CLandInstance(CLandTile* landTile, const Vector3& p)
     for (int k = 0; k < kCoarseVertices; ++k)
         coarseVertices[k] = {x0 + kCoarseStep * float(k % 3), -p.z, z0 + kCoarseStep * float(k / 3), 0, 1, 0, 0, 0};
     for (int k = 0; k < kCoarseIndices; ++k) coarseIndices[k] = kCoarseTriangles[k];
-    coarseBatch.vertexCount = kCoarseVertices;
-    coarseBatch.indexCount = kCoarseIndices;
-    coarseBatch.primitiveType = uint32_t(d3d::PrimitiveType::TriangleList);
-    coarseBatch.vertices = coarseVertices;
-    coarseBatch.vertexType = uint32_t(d3d::VertexType::Vertex);
-    coarseBatch.indices = coarseIndices;
-    coarseBatch.shadeMode = d3d::kShadeGouraud;
-    coarseBatch.setting = 3;
-    coarseBatch.fogEnable = 1;
-    coarseBatch.zWriteEnable = 1;
-    coarseBatch.material = tile->material;
+    coarseBatch = LandRenderBatch(d3d::VertexType::Vertex, coarseVertices, kCoarseVertices, coarseIndices,
+                                  kCoarseIndices, tile->material);
     modelPosition = {p.y, -p.z, p.x};
     VecAdd(centre, tile->position, p);
 }

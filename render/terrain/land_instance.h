@@ -13,6 +13,13 @@
 #include "render/pipeline/transform_pipeline.h"
 #include "render/terrain/land_tile.h"
 
+class CMaterial;
+
+// What every batch of the land holds: an indexed triangle list drawn Gouraud-shaded, fogged and
+// writing depth; the world matrix is set where it is queued or drawn.
+CRenderBatch LandRenderBatch(platform::device3d::VertexType type, const void* vertices, uint32_t vertexCount,
+                             const uint16_t* indices, uint32_t indexCount, CMaterial* material);
+
 class CLandInstance : public CTransformNode {
 public:
     static constexpr int kBoxCorners = 8;

@@ -37,8 +37,7 @@ Vector3 PlaneNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
 
 // The value at (x, z) of the plane through three points whose y is the value, and the plane's
 // unit normal; false when the points do not span the x-z plane.
-bool PlaneValueAt(const Vector3& a, const Vector3& b, const Vector3& c, float x, float z, float& value,
-                  Vector3& n) {
+bool PlaneValueAt(const Vector3& a, const Vector3& b, const Vector3& c, float x, float z, float& value, Vector3& n) {
     n = PlaneNormal(a, b, c);
     if (!(std::fabs(n.y) >= kLeastUpward)) return false;
     value = a.y - (n.x * (x - a.x) + n.z * (z - a.z)) / n.y;

@@ -45,15 +45,15 @@ public:
     // False (nothing written) for an empty polygon or a face standing on its edge.
     static bool PolygonHeight(const LandPolygonRef& polygon, const Vector3& q, Vector3& n, float& height);
 
-    float radius = 0;      // feet, around position
-    Vector3 position;      // world axes, relative to the instance's corner
+    float radius = 0;  // feet, around position
+    Vector3 position;  // world axes, relative to the instance's corner
     // Records never move once read: the cells and the draw orders point into them.
     std::vector<HATRecord> detailParts;  // listed polygons, drawn after the ground in order
     std::vector<HATRecord> groundParts;
     int32_t detailCount = 0;
     int32_t groundCount = 0;
-    CMaterial* material = nullptr;  // the model's; the tile drawn from far away
-    LandCell cells[kTileCells];      // column c, row r at r x 8 + c
+    CMaterial* material = nullptr;         // the model's; the tile drawn from far away
+    LandCell cells[kTileCells];            // column c, row r at r x 8 + c
     PipelineVertex grid[kTileGridPoints];  // column c, row r at r x 9 + c
     float minHeight = 50000.0f, maxHeight = -50000.0f;
     std::vector<LandPolygonRef> drawOrders[kDrawOrderCount];

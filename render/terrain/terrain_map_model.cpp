@@ -122,8 +122,8 @@ int CTerrainMapModel::Load(std::istream& in, HarrikFile* textureArchive) {
     }
     const uint64_t cells = uint64_t(width) * height;
     if (!StreamHolds(in, cells, 1)) {
-        MessageReport("Model Loading Error:\n  A map of %u x %u cells does not fit in what is left of the file.\n", width,
-                      height);
+        MessageReport("Model Loading Error:\n  A map of %u x %u cells does not fit in what is left of the file.\n",
+                      width, height);
         return 0;
     }
     if (!StreamReadSpan(in, map, cells)) return 0;

@@ -39,8 +39,8 @@ public:
     CMaterial* texturedMaterial = nullptr;  // the map's, kinds other than 0
     CMaterial* flatMaterial = nullptr;
     uint32_t loaded = 0;
-    uint32_t failed = 0;  // a load was tried and failed
-    CLandModel* model = nullptr;  // owned
+    uint32_t failed = 0;            // a load was tried and failed
+    CLandModel* model = nullptr;    // owned
     HarrikFile* archive = nullptr;  // the textures' archive the model was loaded with
 };
 
@@ -71,7 +71,7 @@ public:
 
     int32_t entryCount = 0;
     std::vector<std::unique_ptr<CTerrainMapEntry>> entries;
-    int32_t x0 = 0, z0 = 0;  // miles
+    int32_t x0 = 0, z0 = 0;    // miles
     std::vector<uint8_t> map;  // column i, row j at j x width + i; every byte below entryCount
     uint32_t width = 0, height = 0;
     float origin[2] = {};  // feet: model x and z of the first cell's corner

@@ -1,3 +1,5 @@
+#include "render/terrain/land_instance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "render/material/material.h"
 #include "render/material/render_queues.h"
 #include "render/terrain/land_drawing.h"
-#include "render/terrain/land_instance.h"
 #include "tests/render/material/material_fixture.h"
 #include "tests/render/terrain/terrain_fixture.h"
 
@@ -20,8 +21,9 @@ using namespace terrain_test;
 
 // Column 0 is land, the rest sea; heights rise 10 ft a grid step east and 1 ft north.
 KitLandModel SlopedModel(bool landIsDetail = false) {
-    return LandModel({Tile(Surface([](int c, int r) { return float(10 * c + r); }, [](int c, int) { return c == 0 ? 1 : 0; }),
-                           {SeaPart(), LandPart(landIsDetail)})});
+    return LandModel(
+        {Tile(Surface([](int c, int r) { return float(10 * c + r); }, [](int c, int) { return c == 0 ? 1 : 0; }),
+              {SeaPart(), LandPart(landIsDetail)})});
 }
 
 class LandInstances : public fixtures::MaterialDevice {
@@ -67,7 +69,8 @@ TEST_F(LandInstances, AnInstanceMovesItsTileToItsCorner) {
     const CLandInstance& i = *Place(52800, -26400);
     EXPECT_EQ(i.kind, uint32_t(kNodeLandInstance));
     EXPECT_EQ(i.tile, &land->tiles[0]);
-    const Vector3 low = i.box[0].position, high = i.box[7].position, second = i.box[1].position, third = i.box[2].position;
+    const Vector3 low = i.box[0].position, high = i.box[7].position, second = i.box[1].position,
+                  third = i.box[2].position;
     EXPECT_EQ(low.x, -26400.0f);
     EXPECT_EQ(low.y, 0.0f);
     EXPECT_EQ(low.z, 52800.0f);
@@ -149,7 +152,8 @@ TEST_F(LandInstances, TilesOutsideTheConeOrBeyondAPlaneQueueNothing) {
 TEST_F(LandInstances, GroundPartsAreGroupedByMaterialInTheOrderOfFirstUse) {
     KitLandModel model = SlopedModel();
     // A second tile of land only.
-    model.tiles.push_back(Tile(Surface([](int, int) { return 0.0f; }, [](int, int) { return 0; }), {LandPart()}, "LAND"));
+    model.tiles.push_back(
+        Tile(Surface([](int, int) { return 0.0f; }, [](int, int) { return 0; }), {LandPart()}, "LAND"));
     model.originEast = 20;
     land = files.LoadLand("Two", LandBytes(model));
     ASSERT_NE(land, nullptr);
@@ -211,7 +215,9 @@ TEST_F(LandInstances, AFullBatchIsDrawnBeforeTheNextFace) {
     // A part whose two polygons in cell 0 are drawn as 300 copies each: far more vertices and
     // indices than a batch holds, clipped or not.
     KitHatRecord many{"SEA", "SEA_FLAT", {"SEA", {}}, {{0, 0, 0}, {0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}, {0, 0}};
-    many.mesh.mesh.vertices = {{0, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 3300, 0, 1, 0, 0, 1}, {3300, 0, 3300, 0, 1, 0, 1, 1},
+    many.mesh.mesh.vertices = {{0, 0, 0, 0, 1, 0, 0, 0},
+                               {0, 0, 3300, 0, 1, 0, 0, 1},
+                               {3300, 0, 3300, 0, 1, 0, 1, 1},
                                {3300, 0, 0, 0, 1, 0, 1, 0}};
     for (int k = 0; k < 300; ++k) {
         many.mesh.mesh.triangles.push_back({0, 1, 2});

@@ -111,7 +111,8 @@ TEST(LandModel, ATileIndexPastAShortBlockTakesItsLastTile) {
     EXPECT_EQ(tile, 4);
     Vector3 n;
     EXPECT_FLOAT_EQ(land->HeightAt({corner.x + 6 * 26400, 50, corner.z}, n), 46.0f);
-    std::unique_ptr<CLandInstance> instance(land->CreateInstanceAt(World({corner.x + 7 * 26400, 0, corner.z + 7 * 26400})));
+    std::unique_ptr<CLandInstance> instance(
+        land->CreateInstanceAt(World({corner.x + 7 * 26400, 0, corner.z + 7 * 26400})));
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->tile, &land->tiles[4]);
     instance.reset(land->CreateInstanceAt(World({corner.x + 2 * 26400, 0, corner.z})));
@@ -193,7 +194,8 @@ TEST(LandTile, DrawOrdersListDetailPolygonsFromEachCornerRowsOrColumnsFastest) {
     // Detail cells (0, 0), (1, 0) and (0, 1); the others are ground.
     auto detail = [](int c, int r) { return c + r <= 1 ? 1 : 0; };
     auto land = files.LoadLand(
-        "Detail", LandBytes(LandModel({Tile(Surface([](int, int) { return 0.0f; }, detail), {SeaPart(), LandPart(true)})})));
+        "Detail",
+        LandBytes(LandModel({Tile(Surface([](int, int) { return 0.0f; }, detail), {SeaPart(), LandPart(true)})})));
     ASSERT_NE(land, nullptr);
     const CLandTile& t = land->tiles[0];
     EXPECT_EQ(t.listedCount, 6);
@@ -203,8 +205,10 @@ TEST(LandTile, DrawOrdersListDetailPolygonsFromEachCornerRowsOrColumnsFastest) {
         std::vector<uint32_t> cells;
         for (const LandPolygonRef& p : t.drawOrders[order]) {
             for (uint32_t c = 0; c < 64; ++c) {
-                if (t.cells[c].polygonA.record == p.record && t.cells[c].polygonA.polygon == p.polygon) cells.push_back(c);
-                if (t.cells[c].polygonB.record == p.record && t.cells[c].polygonB.polygon == p.polygon) cells.push_back(c);
+                if (t.cells[c].polygonA.record == p.record && t.cells[c].polygonA.polygon == p.polygon)
+                    cells.push_back(c);
+                if (t.cells[c].polygonB.record == p.record && t.cells[c].polygonB.polygon == p.polygon)
+                    cells.push_back(c);
             }
         }
         return cells;

@@ -103,21 +103,23 @@ struct TerrainFiles {
     TerrainFiles(const TerrainFiles&) = delete;
     TerrainFiles& operator=(const TerrainFiles&) = delete;
 
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { dir.Write("Models/" + name + ".mdl", bytes); }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        dir.Write("Models/" + name + ".mdl", bytes);
+    }
     CModel* Load(const std::string& name) { return LoadModelFile("", ("Models\\" + name).c_str(), 0, nullptr); }
-    std::unique_ptr<CLandModel> LoadLand(const std::string& name, const std::vector<uint8_t>& bytes) {
+    // Writes the file and loads it; null when it did not load as a model of that class.
+    template <class Model>
+    std::unique_ptr<Model> LoadAs(const std::string& name, const std::vector<uint8_t>& bytes) {
         Write(name, bytes);
-        CModel* m = Load(name);
-        auto* land = dynamic_cast<CLandModel*>(m);
-        if (!land) delete m;
-        return std::unique_ptr<CLandModel>(land);
+        std::unique_ptr<CModel> m(Load(name));
+        if (!dynamic_cast<Model*>(m.get())) return nullptr;
+        return std::unique_ptr<Model>(static_cast<Model*>(m.release()));
+    }
+    std::unique_ptr<CLandModel> LoadLand(const std::string& name, const std::vector<uint8_t>& bytes) {
+        return LoadAs<CLandModel>(name, bytes);
     }
     std::unique_ptr<CTerrainMapModel> LoadMap(const std::string& name, const std::vector<uint8_t>& bytes) {
-        Write(name, bytes);
-        CModel* m = Load(name);
-        auto* map = dynamic_cast<CTerrainMapModel*>(m);
-        if (!map) delete m;
-        return std::unique_ptr<CTerrainMapModel>(map);
+        return LoadAs<CTerrainMapModel>(name, bytes);
     }
 };
 

@@ -47,7 +47,9 @@ struct MapFiles : TerrainFiles {
 };
 
 // The model point in the middle of map cell (i, j).
-Vector3 In(int i, int j, float y = 0) { return {kWest + (float(i) + 0.5f) * kCell, y, kSouth + (float(j) + 0.5f) * kCell}; }
+Vector3 In(int i, int j, float y = 0) {
+    return {kWest + (float(i) + 0.5f) * kCell, y, kSouth + (float(j) + 0.5f) * kCell};
+}
 
 TEST(TerrainMap, LoadsItsEntriesOriginAndMapAndEntryZerosLandModel) {
     MapFiles files;
@@ -126,36 +128,32 @@ TEST(TerrainMap, AnInstanceComesFromTheEntryOfItsCorner) {
 }
 
 TEST(TerrainMap, AFailedLandModelIsReportedOnceAndItsCellsUseEntryZero) {
-    MapFiles files;
-    KitTerrainMap sample = SampleMap();
-    sample.cells[4] = 4;
-    auto map = files.LoadMap("Map", MapBytes(sample));
-    ASSERT_NE(map, nullptr);
-    MessageReportCapture capture;
-    EXPECT_EQ(map->TerrainTileIndex(In(1, 1)), 0);
-    ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_NE(capture.Texts()[0].find("Could not find model file"), std::string::npos) << capture.Texts()[0];
-    EXPECT_EQ(map->entries[4]->failed, 1u);
-    Vector3 n;
-    EXPECT_FLOAT_EQ(map->TerrainHeightAt(In(1, 1, 20), n), 20.0f);
-    std::unique_ptr<CLandInstance> instance(map->CreateInstanceAt({kSouth + kCell, kWest + kCell, 0}));
-    EXPECT_EQ(instance->tile, &map->entries[0]->model->tiles[0]);
-    EXPECT_EQ(capture.Texts().size(), 1u) << "not tried again";
-}
-
-TEST(TerrainMap, AnEntryThatIsNoLandModelIsRefusedAsOneThatFailed) {
-    MapFiles files;
-    fixtures::ScopedFakeKind fake;
-    files.Write("Fake", fixtures::SampleModelBytes());
-    KitTerrainMap sample = SampleMap();
-    sample.entries[4].name = "Fake";
-    sample.cells[4] = 4;
-    auto map = files.LoadMap("Map", MapBytes(sample));
-    ASSERT_NE(map, nullptr);
-    MessageReportCapture capture;
-    EXPECT_EQ(map->TerrainTileIndex(In(1, 1)), 0);
-    ASSERT_EQ(capture.Texts().size(), 1u);
-    EXPECT_NE(capture.Texts()[0].find("Models\\Fake is not a land model"), std::string::npos) << capture.Texts()[0];
+    // Entry 4 names a file that is not there, or a model of another kind.
+    const struct {
+        const char* entry;
+        const char* report;
+    } cases[] = {{"Missing", "Could not find model file"}, {"Fake", "Models\\Fake is not a land model"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        MapFiles files;
+        fixtures::ScopedFakeKind fake;
+        files.Write("Fake", fixtures::SampleModelBytes());
+        KitTerrainMap sample = SampleMap();
+        sample.entries[4].name = c.entry;
+        sample.cells[4] = 4;
+        auto map = files.LoadMap("Map", MapBytes(sample));
+        ASSERT_NE(map, nullptr);
+        MessageReportCapture capture;
+        EXPECT_EQ(map->TerrainTileIndex(In(1, 1)), 0);
+        ASSERT_EQ(capture.Texts().size(), 1u);
+        EXPECT_NE(capture.Texts()[0].find(c.report), std::string::npos) << capture.Texts()[0];
+        EXPECT_EQ(map->entries[4]->failed, 1u);
+        Vector3 n;
+        EXPECT_FLOAT_EQ(map->TerrainHeightAt(In(1, 1, 20), n), 20.0f);
+        std::unique_ptr<CLandInstance> instance(map->CreateInstanceAt({kSouth + kCell, kWest + kCell, 0}));
+        EXPECT_EQ(instance->tile, &map->entries[0]->model->tiles[0]);
+        EXPECT_EQ(capture.Texts().size(), 1u) << "not tried again";
+    }
 }
 
 TEST(TerrainMap, MapBytesPastTheEntriesBecomeTheDefaultEntry) {
@@ -178,13 +176,19 @@ TEST(TerrainMap, RefusesMapsWhoseEntriesOrCellsCannotBeTrusted) {
         const char* report;
     } cases[] = {
         {"no entries", [](KitTerrainMap& m) { m.entries.clear(); }, "0 map entries do not fit"},
-        {"slot past the list", [](KitTerrainMap& m) { m.entries[2].index = 5; }, "Invalid Map index! Aborting Mission!"},
-        {"negative slot", [](KitTerrainMap& m) { m.entries[2].index = 0xFFFFFFFF; }, "Invalid Map index! Aborting Mission!"},
+        {"slot past the list", [](KitTerrainMap& m) { m.entries[2].index = 5; },
+         "Invalid Map index! Aborting Mission!"},
+        {"negative slot", [](KitTerrainMap& m) { m.entries[2].index = 0xFFFFFFFF; },
+         "Invalid Map index! Aborting Mission!"},
         {"default past the list", [](KitTerrainMap& m) { m.defaultEntry = 5; }, "Map entry 5 must name a land model"},
         {"default of another kind", [](KitTerrainMap& m) { m.defaultEntry = 3; }, "Map entry 3 must name a land model"},
-        {"entry 0 of another kind", [](KitTerrainMap& m) { m.entries[0] = {1, "ROCK", ""}; },
+        {"entry 0 of another kind",
+         [](KitTerrainMap& m) {
+             m.entries[0] = {1, "ROCK", ""};
+         },
          "Map entry 0 must name a land model"},
-        {"entry 0 without a name", [](KitTerrainMap& m) { m.entries[0].name = ""; }, "Map entry 0 must name a land model"},
+        {"entry 0 without a name", [](KitTerrainMap& m) { m.entries[0].name = ""; },
+         "Map entry 0 must name a land model"},
         {"entry 0 not there", [](KitTerrainMap& m) { m.entries[0].name = "Missing"; }, "Could not find model file"},
         {"entry 0 the map itself", [](KitTerrainMap& m) { m.entries[0].name = "Map"; },
          "A terrain map stands where a land model belongs"},

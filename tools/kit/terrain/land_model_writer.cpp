@@ -1,8 +1,9 @@
 #include "tools/kit/terrain/land_model_writer.h"
 
-#include <cctype>
 #include <cmath>
 #include <map>
+
+#include "tools/kit/terrain/kind_body.h"
 
 namespace {
 
@@ -11,15 +12,8 @@ constexpr size_t kMaxTiles = 64;
 constexpr int kGridSpacing = 3300;
 constexpr int kGridSide = 9;
 
-bool Refuse(std::string& error, const std::string& why) {
-    error = why;
-    return false;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using kit_terrain::Refuse;
+using kit_terrain::Upper;
 
 // The grid point the game puts a vertex on: a vertex up to 10 ft short of a grid line is on it.
 int GridLine(float v) {
@@ -40,7 +34,8 @@ bool CheckTile(const KitLandModel& model, const KitLandTile& tile, size_t index,
     for (const auto* parts : {&tile.groundParts, &tile.detailParts}) {
         for (const KitHatRecord& record : *parts) {
             for (uint32_t cell : record.cells)
-                if (++perCell[cell] > 2) return Refuse(error, which + ": cell " + std::to_string(cell) + " holds more than two polygons");
+                if (++perCell[cell] > 2)
+                    return Refuse(error, which + ": cell " + std::to_string(cell) + " holds more than two polygons");
             for (const auto& v : record.mesh.mesh.vertices) {
                 // Vertices off the tile are the model writer's to refuse.
                 if (!(v.x >= 0 && v.x <= 26400 && v.z >= 0 && v.z <= 26400)) continue;
@@ -80,13 +75,11 @@ bool PutLandModel(ModelWriter& w, const KitLandModel& model, std::string& error,
 }  // namespace
 
 bool BuildLandModelFile(const KitLandModel& model, std::vector<uint8_t>& out, std::string& error, bool checking) {
-    ModelWriter w(checking);
-    if (!PutLandModel(w, model, error, checking)) return false;
-    out = w.Bytes();
-    return true;
+    return kit_terrain::BuildKindFile([&](ModelWriter& w, bool check) { return PutLandModel(w, model, error, check); },
+                                      out, checking);
 }
 
 bool WriteLandModelFile(const KitLandModel& model, const std::string& path, std::string& error) {
-    ModelWriter w;
-    return PutLandModel(w, model, error, true) && w.Write(path, error);
+    return kit_terrain::WriteKindFile([&](ModelWriter& w, bool check) { return PutLandModel(w, model, error, check); },
+                                      path, error);
 }

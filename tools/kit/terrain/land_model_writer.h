@@ -33,7 +33,6 @@ struct KitLandModel {
 // table as its upper-case name, a radius or position that is not finite, more than two polygons
 // in one cell of a tile, and vertices that fall on one grid point at different heights. With
 // checking off the fields are written as they stand.
-bool BuildLandModelFile(const KitLandModel& model, std::vector<uint8_t>& out, std::string& error,
-                        bool checking = true);
+bool BuildLandModelFile(const KitLandModel& model, std::vector<uint8_t>& out, std::string& error, bool checking = true);
 // Builds and writes the file through an atomic file, making its folders.
 bool WriteLandModelFile(const KitLandModel& model, const std::string& path, std::string& error);

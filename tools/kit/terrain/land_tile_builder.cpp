@@ -36,8 +36,8 @@ bool BuildGridTile(const KitTileSurface& surface, const std::vector<KitTilePart>
             const int part = surface.cellPart[size_t(r * kKitTileCells + c)];
             if (part < 0) continue;
             if (size_t(part) >= parts.size()) {
-                error = "cell (" + std::to_string(c) + ", " + std::to_string(r) + ") names part " + std::to_string(part) +
-                        " of " + std::to_string(parts.size());
+                error = "cell (" + std::to_string(c) + ", " + std::to_string(r) + ") names part " +
+                        std::to_string(part) + " of " + std::to_string(parts.size());
                 return false;
             }
             KitHatRecord& record = records[size_t(part)];

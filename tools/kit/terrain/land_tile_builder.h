@@ -17,7 +17,7 @@ inline constexpr float kKitCellFeet = 3300.0f;
 inline constexpr float kKitTileFeet = 26400.0f;
 
 struct KitTileSurface {
-    std::array<float, kKitTileSide * kKitTileSide> heights{};   // point (c, r) at r x 9 + c, feet
+    std::array<float, kKitTileSide * kKitTileSide> heights{};    // point (c, r) at r x 9 + c, feet
     std::array<Vector3, kKitTileSide * kKitTileSide> normals{};  // unit vertex normals, file axes
     std::array<int, kKitTileCells * kKitTileCells> cellPart{};   // cell (c, r) at r x 8 + c; -1: empty
 };

@@ -1,22 +1,16 @@
 #include "tools/kit/terrain/terrain_map_writer.h"
 
-#include <cctype>
 #include <set>
+
+#include "tools/kit/terrain/kind_body.h"
 
 namespace {
 
 constexpr uint32_t kTerrainMapKind = 16;
 constexpr size_t kMaxEntries = 256;  // what a map byte names
 
-bool Refuse(std::string& error, const std::string& why) {
-    error = why;
-    return false;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using kit_terrain::Refuse;
+using kit_terrain::Upper;
 
 bool HasMaterial(const KitTerrainMap& map, const std::string& name) {
     for (const KitMaterial& m : map.materials)
@@ -75,13 +69,11 @@ bool PutTerrainMap(ModelWriter& w, const KitTerrainMap& map, std::string& error,
 }  // namespace
 
 bool BuildTerrainMapFile(const KitTerrainMap& map, std::vector<uint8_t>& out, std::string& error, bool checking) {
-    ModelWriter w(checking);
-    if (!PutTerrainMap(w, map, error, checking)) return false;
-    out = w.Bytes();
-    return true;
+    return kit_terrain::BuildKindFile([&](ModelWriter& w, bool check) { return PutTerrainMap(w, map, error, check); },
+                                      out, checking);
 }
 
 bool WriteTerrainMapFile(const KitTerrainMap& map, const std::string& path, std::string& error) {
-    ModelWriter w;
-    return PutTerrainMap(w, map, error, true) && w.Write(path, error);
+    return kit_terrain::WriteKindFile([&](ModelWriter& w, bool check) { return PutTerrainMap(w, map, error, check); },
+                                      path, error);
 }

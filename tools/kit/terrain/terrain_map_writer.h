@@ -33,7 +33,6 @@ struct KitTerrainMap {
 // written twice, a default entry or entry 0 that is not a kind-0 entry with a name, an entry of
 // another kind without its two materials, a cell list that is not width x height or names an
 // entry past the list. With checking off the fields are written as they stand.
-bool BuildTerrainMapFile(const KitTerrainMap& map, std::vector<uint8_t>& out, std::string& error,
-                         bool checking = true);
+bool BuildTerrainMapFile(const KitTerrainMap& map, std::vector<uint8_t>& out, std::string& error, bool checking = true);
 // Builds and writes the file through an atomic file, making its folders.
 bool WriteTerrainMapFile(const KitTerrainMap& map, const std::string& path, std::string& error);

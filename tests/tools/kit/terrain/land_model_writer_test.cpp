@@ -93,8 +93,11 @@ TEST(LandModelWriter, ACheckingWriterRefusesWhatTheGameWouldRefuseOrMisread) {
         {"material \"ROCK\" is not in the table", [](KitLandModel& m) { m.tiles[1].material = "ROCK"; }},
         {"not finite", [](KitLandModel& m) { m.tiles[0].radius = NAN; }},
         {"cell 9 holds more than two polygons",
-         [](KitLandModel& m) { m.tiles[1].groundParts[0].cells[0] = 9, m.tiles[1].groundParts.push_back(m.tiles[1].groundParts[0]); }},
-        {"grid point 10 has two heights", [](KitLandModel& m) { m.tiles[0].detailParts[0].mesh.mesh.vertices[2].y = 5; }},
+         [](KitLandModel& m) {
+             m.tiles[1].groundParts[0].cells[0] = 9, m.tiles[1].groundParts.push_back(m.tiles[1].groundParts[0]);
+         }},
+        {"grid point 10 has two heights",
+         [](KitLandModel& m) { m.tiles[0].detailParts[0].mesh.mesh.vertices[2].y = 5; }},
         {"not in the model's table", [](KitLandModel& m) { m.tiles[0].detailParts[0].flatMaterial = "Rock_Flat"; }},
     };
     for (const Case& c : cases) {
@@ -110,7 +113,8 @@ TEST(LandModelWriter, ACheckingWriterRefusesWhatTheGameWouldRefuseOrMisread) {
 }
 
 TEST(LandTileBuilder, FacesRunClockwiseFromAboveWithUpwardNormalsTwoACell) {
-    KitLandTile tile = Tile(Surface([](int c, int r) { return float(c * c + 3 * r); }, [](int, int) { return 0; }), {SeaPart()});
+    KitLandTile tile =
+        Tile(Surface([](int c, int r) { return float(c * c + 3 * r); }, [](int, int) { return 0; }), {SeaPart()});
     ASSERT_EQ(tile.groundParts.size(), 1u);
     const KitHatRecord& r = tile.groundParts[0];
     EXPECT_EQ(r.mesh.mesh.vertices.size(), 81u);
