@@ -83,6 +83,13 @@ int HATModelRead(HATRecord* hat, std::istream& in, const PtrList<CMaterial>& mat
             MessageReport("Model Loading Error:\n  HAT vertex %u lies off the tile's grid.\n", i);
             return 0;
         }
+        // The ground's planes are built from the heights and texture coordinates.
+        if (!WithinModelReach(m.y) || !WithinModelReach(m.tu) || !WithinModelReach(m.tv)) {
+            MessageReport(
+                "Model Loading Error:\n  HAT vertex %u has a height or texture coordinate beyond a billion or no number.\n",
+                i);
+            return 0;
+        }
         const int point = column + kTileGridSide * row;
         gridPoints[point].position.y = m.y;
         gridPoints[point].color = v.color;

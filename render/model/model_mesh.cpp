@@ -1,5 +1,7 @@
 #include "render/model/model_mesh.h"
 
+#include <cmath>
+
 #include "app/archive/stream_readers.h"
 #include "app/report/message_report.h"
 #include "platform/base/byte_reader.h"
@@ -13,6 +15,8 @@ constexpr uint64_t kVertexBytes = 32;
 constexpr uint64_t kTriangleBytes = 6;
 
 }  // namespace
+
+bool WithinModelReach(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestModelCoordinate; }
 
 int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& materials) {
     mesh->name = StreamReadUpperName(in);

@@ -25,15 +25,16 @@ constexpr int32_t kTileSideFeet = 26400;
 // The shortest tile record: position, radius, an empty name and two empty record counts.
 constexpr uint64_t kLeastTileBytes = 12 + 4 + 1 + 4 + 4;
 
-// Quiet comparisons: a NaN from a damaged point raises no floating-point exception.
+// NaN is told apart before any comparison, which would raise the invalid-operation flag.
 float Limit(float v, float last) {
-    if (!std::isgreaterequal(v, 0.0f)) return 0.0f;  // NaN too
-    return std::isgreater(v, last) ? last : v;
+    if (std::isnan(v) || v < 0.0f) return 0.0f;
+    return v > last ? last : v;
 }
 
 // The repeat of a single tile that holds coordinate v, counted from 0: the floor of v / 26400,
 // so that a point on a tile's west or south edge lies in that tile, as the map counts cells.
 int32_t RepeatOf(float v) {
+    if (std::isnan(v)) return 0;
     int32_t i = platform::TruncateOr<int32_t>(v, 0) / kTileSideFeet;
     if (v - float(i) * kLandTileSide < 0.0f) --i;
     return i;

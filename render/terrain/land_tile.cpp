@@ -27,18 +27,12 @@ Face FaceOf(const LandPolygonRef& p) {
     return {r.vertices[t[0]].position, r.vertices[t[1]].position, r.vertices[t[2]].position};
 }
 
-// The unit normal of the plane through three points, as (b - a) x (c - b); (0, 0, 0) when the
-// points span no plane. Heights come from files: the products are taken in double so that far
-// points cannot overflow, and a point that is not finite spans no plane.
+// The unit normal of the plane through three points, as (b - a) x (c - b).
 Vector3 PlaneNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
-    for (const Vector3* p : {&a, &b, &c})
-        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return {0, 0, 0};
-    const double ab[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
-    const double bc[3] = {double(c.x) - b.x, double(c.y) - b.y, double(c.z) - b.z};
-    const double n[3] = {ab[1] * bc[2] - bc[1] * ab[2], bc[0] * ab[2] - ab[0] * bc[2], ab[0] * bc[1] - bc[0] * ab[1]};
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(length > 0.0)) return {0, 0, 0};
-    return {float(n[0] / length), float(n[1] / length), float(n[2] / length)};
+    Vector3 ab, bc, n;
+    VecSub(ab, b, a);
+    VecSub(bc, c, b);
+    return VecNormalize(n, VecCross(n, ab, bc));
 }
 
 // The value at (x, z) of the plane through three points whose y is the value, and the plane's

@@ -8,6 +8,7 @@ bool BuildAirbaseData(const DataKitContext& context);
 bool BuildMovies(const DataKitContext& context);
 bool BuildStickEffects(const DataKitContext& context);
 bool BuildTextures(const DataKitContext& context);
+bool BuildModels(const DataKitContext& context);
 bool BuildTerrain(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 
@@ -18,6 +19,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"stick effects", BuildStickEffects},
     {"sounds", BuildSounds},
     {"textures", BuildTextures},
+    {"models", BuildModels},
     {"terrain", BuildTerrain},
     {"missions", BuildMissions},
     {nullptr, nullptr},

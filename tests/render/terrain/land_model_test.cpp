@@ -306,7 +306,8 @@ TEST(LandModel, RefusesTileCountsOutsideOneToSixtyFourAndAnyTileThatFails) {
     }
 }
 
-TEST(LandModel, DamagedFilesAreRefusedOrReadWithinTheirTables) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+TEST(DamagedLandModel, CutAndCorruptedFilesAreRefusedOrReadWithinTheirTables) {
     TerrainFiles files;
     // Two tiles of three cells each: land, sea and a detail cell.
     auto part = [](int c, int r) { return r > 0 ? -1 : c < 3 ? c % 3 : -1; };

@@ -232,7 +232,8 @@ TEST(TerrainMap, RefusesMapsWhoseEntriesOrCellsCannotBeTrusted) {
     }
 }
 
-TEST(TerrainMap, DamagedFilesAreRefusedOrAnswerWithinTheirTables) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+TEST(DamagedTerrainMap, CutAndCorruptedFilesAreRefusedOrAnswerWithinTheirTables) {
     MapFiles files;
     const std::vector<uint8_t> bytes = MapBytes(SampleMap());
     fixtures::SweepDamagedCopies(bytes, 16, 400, [&](const std::vector<uint8_t>& copy) {
