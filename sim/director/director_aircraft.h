@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // What the mission director reads of an aircraft. The aircraft object implements it; the
-// director looks for it among the world's objects.
+// director looks for it among the scene's aircraft (category 1).
 class DirectorAircraft {
 public:
     // Set on the aircraft the player flies.

@@ -7,6 +7,9 @@
 #include "app/kernel/mission_event.h"
 #include "app/report/message_report.h"
 #include "platform/base/float_convert.h"
+#include "render/scene/object_node_list.h"
+#include "render/scene/scene_object.h"
+#include "render/scene/world_object.h"
 #include "sim/director/director_aircraft.h"
 #include "sim/mission/mission_data.h"
 
@@ -23,6 +26,7 @@ constexpr int32_t kFriendlyVehicleFine = 3000;
 constexpr int32_t kObjectFine = 7000;
 constexpr int32_t kFinedObjectClass = 7;  // an enemy object whose loss is fined all the same
 constexpr int32_t kCrashWithoutDelay = 999;
+constexpr uint32_t kCategoryAircraft = 1;
 
 int32_t Word(MsgWord w) { return static_cast<int32_t>(static_cast<uint32_t>(w)); }
 
@@ -119,20 +123,30 @@ void CMissionDirObj::PostTimedMessage() {
     lastMessageTime = t;
 }
 
+// Looked up when needed rather than kept, so that the director never holds a scene that the
+// return to the menus deleted before it.
+CSceneObject* CMissionDirObj::Scene() const {
+    return dynamic_cast<CSceneObject*>(World()->FindObjectByType(kTypeScene));
+}
+
 int CMissionDirObj::FindHumanPlane() {
     if (playerFound) return 1;
-    for (CProcess* process : World()->objectList) {
-        auto* aircraft = dynamic_cast<DirectorAircraft*>(process);
+    CSceneObject* scene = Scene();
+    if (!scene) return 0;
+    ObjectNode* aircraftList = scene->CollectObjectsByMask(kCategoryAircraft);
+    for (ObjectNode* node = aircraftList; node; node = node->next) {
+        auto* aircraft = dynamic_cast<DirectorAircraft*>(node->object);
         if (!aircraft || !aircraft->IsHumanPlane()) continue;
-        playerProcess = process;
+        playerObject = node->object;
         player = aircraft;
         playerId = aircraft->ObjectId();
         wingStoreType = aircraft->WingStoreType();
         centerStoreType = aircraft->CenterStoreType();
         playerFound = 1;
-        return 1;
+        break;
     }
-    return 0;
+    FreePtrNodeList(&aircraftList);
+    return playerFound;
 }
 
 int CMissionDirObj::ReadEvents() {
@@ -288,10 +302,11 @@ void CMissionDirObj::Landing(const PostedMessage& m) {
 }
 
 int32_t CMissionDirObj::LandingBonusNow() const {
-    // The aircraft may be gone by now; it is asked only while the world still lists it.
+    // The aircraft may be gone by now; it is asked only while the scene still lists it.
     const DirectorAircraft* aircraft = nullptr;
-    for (CProcess* process : World()->objectList)
-        if (process == playerProcess) aircraft = player;
+    if (const CSceneObject* scene = Scene())
+        for (const CWorldObject* object : scene->worldObjects)
+            if (object == playerObject) aircraft = player;
     const float fuel = aircraft ? aircraft->InternalFuel() + aircraft->ExternalFuel() : 0.0f;
     // Five credits for every pound and 200 more, in whole hundreds, halves up; the clamp keeps
     // the sum within 32 bits.

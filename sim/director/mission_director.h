@@ -8,6 +8,8 @@
 #include "app/kernel/process.h"
 
 class CMissionData;
+class CSceneObject;
+class CWorldObject;
 class DirectorAircraft;
 struct PostedMessage;
 
@@ -51,7 +53,7 @@ public:
     // One step; always 1.
     int Run() override;
 
-    // The player's aircraft among the world's objects: the first that says it is flown by the
+    // The player's aircraft: the first of the scene's aircraft that says it is flown by the
     // player. 1 when found (now or before).
     int FindHumanPlane();
     // Drains the queue and carries out every event; 1.
@@ -65,7 +67,7 @@ public:
     static int32_t Count();
 
     // State, in the order of the record it keeps.
-    CProcess* playerProcess = nullptr;
+    CWorldObject* playerObject = nullptr;
     DirectorAircraft* player = nullptr;
     int32_t playerFound = 0;
 
@@ -119,6 +121,7 @@ public:
     DirectorGoalList goalsA, goalsB, goalsC;
 
 private:
+    CSceneObject* Scene() const;
     bool IsPlayer(int32_t objectId) const;
     void PostTimedMessage();
     void Event(const PostedMessage& m);

@@ -10,6 +10,8 @@
 #include "app/kernel/mission_event.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
+#include "render/scene/scene_object.h"
+#include "render/scene/world_object.h"
 #include "sim/director/director_aircraft.h"
 #include "sim/mission/mission_data.h"
 #include "tests/app/kernel/kernel_fixture.h"
@@ -18,10 +20,13 @@ namespace {
 
 constexpr int32_t kPlayer = 0;
 
-class FakeAircraft : public CProcess, public DirectorAircraft {
+// An aircraft of the scene (category 1) as the director reads it.
+class FakeAircraft : public CWorldObject, public DirectorAircraft {
 public:
-    FakeAircraft(Kernel& k, int32_t id, bool human)
-        : CProcess(&k.world, &k.executeList, &k.postOffice, kTypeWorldObject, 0, 0), id_(id), human_(human) {}
+    FakeAircraft(Kernel& k, CSceneObject* inScene, int32_t id, bool human, uint32_t category = 1)
+        : CWorldObject(&k.world, &k.executeList, &k.postOffice, inScene, category, 0, kListWorldObjects, 0),
+          id_(id),
+          human_(human) {}
 
     bool IsHumanPlane() const override { return human_; }
     int32_t ObjectId() const override { return id_; }
@@ -50,14 +55,18 @@ std::unique_ptr<MissionEvent> Object(int32_t objectClass, int32_t side, int32_t 
     return e;
 }
 
-// A director with the player's aircraft (object id 0) and a wingman among the world's objects,
-// a stand-in launcher and the sound manager's groups. It has not run yet.
+// A director with a scene (without a device: it says it has no sun light) holding the player's
+// aircraft (object id 0) behind a player's boat and a wingman, a stand-in launcher and the
+// sound manager's groups. The director has not run yet.
 struct DirectorKit {
+    MessageReportCapture reports;
     Kernel k;
+    CSceneObject* scene = new CSceneObject(&k.world, &k.executeList, &k.postOffice, nullptr);
     RecordingProcess launcher{k, kTypeWorldObject, "launcher", nullptr, kGroupLauncher};
     RecordingProcess sounds{k, kTypeWorldObject, "sounds", nullptr, kGroupSoundControl | kGroupSound};
-    FakeAircraft* wingman = new FakeAircraft(k, 1, false);
-    FakeAircraft* player = new FakeAircraft(k, kPlayer, true);
+    FakeAircraft* boat = new FakeAircraft(k, scene, 9, true, 512);
+    FakeAircraft* wingman = new FakeAircraft(k, scene, 1, false);
+    FakeAircraft* player = new FakeAircraft(k, scene, kPlayer, true);
     CMissionDirObj* director = new CMissionDirObj(&k.world, &k.executeList, &k.postOffice);
 
     void Post(uint32_t id, int32_t p1, float index, uint32_t group = kGroupMissionDirector) {
@@ -85,12 +94,37 @@ struct Director : ::testing::Test, DirectorKit {};
 TEST_F(Director, FindsThePlayersAircraftAndItsStores) {
     EXPECT_EQ(director->playerId, -1);
     Step(0.0f);
+    // Not the boat, though it says it is the player's: only aircraft are asked.
     EXPECT_EQ(director->player, static_cast<DirectorAircraft*>(player));
     EXPECT_EQ(director->playerId, kPlayer);
     player->wingStore = 9;  // taken once, when found
     const MissionResults& r = End();
     EXPECT_EQ(r.WingStoreKept, 3);
     EXPECT_EQ(r.CenterStoreKept, 5);
+}
+
+// A flight without a player's aircraft counts nothing for the player and ends only by event.
+TEST(DirectorAlone, WithoutThePlayersAircraftNothingIsThePlayers) {
+    MessageReportCapture reports;
+    Kernel k;
+    CMissionDirObj director(&k.world, &k.executeList, &k.postOffice);
+    ASSERT_EQ(director.Run(), 1);
+    EXPECT_EQ(director.FindHumanPlane(), 0) << "no scene";
+    new CSceneObject(&k.world, &k.executeList, &k.postOffice, nullptr);
+    EXPECT_EQ(director.FindHumanPlane(), 0) << "no aircraft";
+    PostMissionEvent(k.postOffice, -1, 5.0f, Vehicle(11, 1, 500, 3));
+    PostMissionEvent(k.postOffice, -1, -1.0f, Object(3, 1, 500));
+    k.postOffice.Deliver(kGroupMissionDirector, kDirectorEndNow, 0xFFFFFFFFu, FloatWord(-1.0f), 0);
+    k.postOffice.Deliver(kGroupMissionDirector, kDirectorLanding, 0xFFFFFFFFu, FloatWord(1.0f), 0);
+    ASSERT_EQ(director.Run(), 1);
+    EXPECT_EQ(director.enemyVehiclesKilled, 0);
+    EXPECT_EQ(director.enemyVehiclesLost, 1);
+    EXPECT_EQ(director.enemyObjectsLost, 1);
+    EXPECT_EQ(director.outcome, kOutcomeNone);
+    EXPECT_EQ(k.world.missionResults.MissionEnded, 0);
+    k.postOffice.Deliver(kGroupMissionDirector, kDirectorWindowsKey, 0, 0, 0);
+    ASSERT_EQ(director.Run(), 1);
+    EXPECT_EQ(k.world.missionResults.MissionEnded, 1);
 }
 
 // Each event on its own, from a fresh director whose player has been found.
@@ -298,6 +332,14 @@ TEST_F(Director, OneLandingBonusAndNoneAfterTheLoss) {
     lost.Step(0.0f);
     EXPECT_EQ(lost.director->landingBonus, 0);
     EXPECT_EQ(lost.director->outcome, kOutcomePlayerLost);
+
+    // An aircraft the scene no longer lists is not asked for its fuel.
+    DirectorKit gone;
+    gone.Step(0.0f);
+    delete gone.player;
+    gone.Post(kDirectorLanding, kPlayer, 1.0f);
+    gone.Step(0.0f);
+    EXPECT_EQ(gone.director->landingBonus, 1000);
 
     // An auto-land (value 0) gives no bonus but lands.
     DirectorKit autoLand;

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/kernel/game_world.h"
+#include "app/report/message_report.h"
 #include "platform/base/paths.h"
+#include "render/scene/scene_object.h"
 #include "sim/mission/mission_data.h"
+#include "tests/app/kernel/kernel_fixture.h"
 #include "tests/fixtures/data_source.h"
 #include "tests/fixtures/mission_fixture.h"
 #include "tools/kit/terrain/theatre.h"
@@ -30,18 +33,16 @@ std::unique_ptr<CMissionData> ReadMission(const std::string& gamePath) {
     return fixtures::ReadMission(bytes);
 }
 
-// The runway word the scene's airbase query answers at a point: the first area holding the
-// point decides; only when it has none does the first area with a runway that holds it answer.
-int32_t RunwayWordAt(const CGameWorld& world, float north, float east) {
-    auto holds = [&](const AirbaseRecord& r) { return r.xMin < north && north < r.xMax && r.yMin < east && east < r.yMax; };
-    for (const AirbaseRecord* first : world.airbases) {
-        if (!holds(*first)) continue;
-        if (first->hasApproach) return 0;
-        for (const AirbaseRecord* r : world.airbases)
-            if (r->hasApproach && holds(*r)) return r->hasApproach;
-        return 0;
-    }
-    return 0;
+// The runway word the scene's airbase query answers at a point 100 ft up, over the world's
+// airbases (a scene without a device, which says it has no sun light).
+int32_t RunwayWordAt(Kernel& k, float north, float east) {
+    MessageReportCapture quiet;
+    CSceneObject scene(&k.world, &k.executeList, &k.postOffice, nullptr);
+    int32_t baseId = 0, runway = 0;
+    float height = 0.0f;
+    Vector3 taxiPoint;
+    scene.FindAirbaseAt({north, east, -100.0f}, baseId, runway, height, taxiPoint);
+    return runway;
 }
 
 double Distance(double n1, double e1, double n2, double e2) { return std::hypot(n1 - n2, e1 - e2); }
@@ -76,9 +77,9 @@ TEST(SampleMissions, EveryMissionHasItsPlayerEyepointAreasAndRunway) {
         EXPECT_EQ(doc->flights[eye].PilotKind, 0) << "the eyepoint is the player";
         EXPECT_GE(doc->flights[eye].VisualType, 0);
         EXPECT_EQ(doc->settings.TargetAreaCount, c.areas);
-        CGameWorld world;
-        world.BuildAirbases(doc->BaseData());
-        EXPECT_EQ(RunwayWordAt(world, kRunwayNorth, kRunwayEast) != 0, c.runway);
+        Kernel k;
+        k.world.BuildAirbases(doc->BaseData());
+        EXPECT_EQ(RunwayWordAt(k, kRunwayNorth, kRunwayEast) != 0, c.runway);
     }
     EXPECT_EQ(TreeBytes(".\\testin.ssv"), TreeBytes(".\\Missions\\Testin.ssv"));
 }
@@ -156,13 +157,13 @@ TEST(SampleMissions, TheTestMissionFliesWhatItSays) {
 // Every runway of the airbase file stands behind its outer area, so the query answers its
 // runway word at its centre.
 TEST(SampleMissions, TheAirbaseFileAnswersARunwayAtEveryRunwayCentre) {
-    CGameWorld world;
-    world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
+    Kernel k;
+    k.world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
     int runways = 0;
-    for (const AirbaseRecord* r : world.airbases) {
+    for (const AirbaseRecord* r : k.world.airbases) {
         if (!r->hasApproach) continue;
         ++runways;
-        EXPECT_EQ(RunwayWordAt(world, r->refPoint[0], r->refPoint[1]), r->hasApproach) << "base " << r->baseId;
+        EXPECT_EQ(RunwayWordAt(k, r->refPoint[0], r->refPoint[1]), r->hasApproach) << "base " << r->baseId;
     }
     EXPECT_EQ(runways, 4);
 }
