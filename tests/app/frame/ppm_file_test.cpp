@@ -81,7 +81,8 @@ TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(next, first);
     }
-    platform::DisplayDevice dd;
+    Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
+    platform::DisplayDevice& dd = *Frame().info.lpDD;
     D3DAppTextureFormat rgb;
     rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
     for (const char first : {'\t', '\n', '\r', ' ', '#'}) {
@@ -98,7 +99,8 @@ TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
 
 // Samples are one byte each: a maximum value outside 1 to 255 is refused and said so.
 TEST_F(PpmTest, MaximumValueOutsideOneByteIsRefusedWithItsOwnText) {
-    platform::DisplayDevice dd;
+    Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
+    platform::DisplayDevice& dd = *Frame().info.lpDD;
     D3DAppTextureFormat rgb;
     rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
     for (int maxValue : {0, 1, 255, 256, 65535}) {
