@@ -13,6 +13,8 @@
 #include "platform/device3d/texture.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
+#include "render/texture/bmp_texture.h"
+#include "render/texture/mip_texture.h"
 #include "render/texture/texture_surfaces.h"
 
 namespace d3d = platform::device3d;
@@ -88,7 +90,8 @@ int SoftwareResident(CTextureObject* t) {
     return 1;
 }
 
-// Copies every level of the image into the video copy, with its palette.
+// Copies every level of the image into the video copy. The hardware driver lists no palettised
+// format, so no image of its textures has a palette to copy.
 VideoResult CopyLevels(Surface& from, Surface& to) {
     std::shared_ptr<Surface> nextFrom, nextTo;
     for (Surface *s = &from, *d = &to; s && d; s = nextFrom.get(), d = nextTo.get()) {
@@ -100,13 +103,6 @@ VideoResult CopyLevels(Surface& from, Surface& to) {
         d->GetAttachedSurface(platform::kCapsMipMap, &b);
         nextFrom = std::move(a);
         nextTo = std::move(b);
-    }
-    std::shared_ptr<platform::Palette> source, dest;
-    if (platform::Succeeded(from.GetPalette(&source)) && source && platform::Succeeded(to.GetPalette(&dest)) && dest) {
-        platform::PaletteEntry entries[256] = {};
-        const int n = std::min(source->Size(), dest->Size());
-        source->GetEntries(0, n, entries);
-        dest->SetEntries(0, n, entries);
     }
     return platform::kVideoOk;
 }
@@ -161,16 +157,6 @@ int HardwareResident(CTextureObject* t, AppState& s) {
         return 0;
     };
 
-    if (source.format == platform::PixelFormat::Pal8) {
-        const platform::PaletteEntry zeros[256] = {};
-        std::shared_ptr<platform::Palette> palette;
-        VideoResult r = display->CreatePalette(platform::kPal8Bit | platform::kPalAllow256, zeros, &palette);
-        if (platform::Failed(r))
-            return fail("Failed to create a palette for the destination texture.\n%s", D3DAppErrorToString(r));
-        r = t->videoSurface->SetPalette(palette);
-        if (platform::Failed(r))
-            return fail("Failed to set the destination texture's palette.\n%s", D3DAppErrorToString(r));
-    }
     if (const d3d::Result r = MakeDeviceTexture(*t->videoSurface, &t->d3dTexture); r != d3d::Result::Ok)
         return fail("Failed to obtain D3D texture interface for a destination texture.\n%s", d3d::ResultText(r));
     if (VideoResult r = CopyLevels(*t->systemSurface, *t->videoSurface); platform::Failed(r))
@@ -187,6 +173,18 @@ int HardwareResident(CTextureObject* t, AppState& s) {
         return fail("Could not get the surface description of the loaded texture surface.\n%s", D3DAppErrorToString(r));
     if (!(made.caps & platform::kCapsVideoMemory)) MessageReport("Texture %s NOT IN video memory!", t->fileName.c_str());
 
+    // The copy's key is the black the loaders wrote for key texels. Set before the copy joins
+    // the cache, so that a failure leaves nothing behind.
+    if (t->colorKeyEnable) {
+        const platform::ColorKey range{0, 0};
+        if (platform::Failed(t->videoSurface->SetColorKey(platform::kKeySrcBlt, &range))) {
+            MessageReport("Could not set the color key for the texture");
+            TextureReleaseVideoCopy(t);
+            return 0;
+        }
+    }
+    // The device samples the copy with the key it now has.
+    SyncDeviceTexture(*t->videoSurface, *t->d3dTexture);
     if (!TextureCreateHandle(t)) {
         TextureReleaseVideoCopy(t);
         return 0;
@@ -197,15 +195,6 @@ int HardwareResident(CTextureObject* t, AppState& s) {
         return 0;
     }
     t->resident = 1;
-    if (t->colorKeyEnable) {
-        const uint32_t key = source.format == platform::PixelFormat::Pal8 ? t->colorKeyIndex : 0;
-        const platform::ColorKey range{key, key};
-        if (platform::Failed(t->videoSurface->SetColorKey(platform::kKeySrcBlt, &range))) {
-            MessageReport("Could not set the color key for the texture");
-            return 0;
-        }
-        SyncDeviceTexture(*t->videoSurface, *t->d3dTexture);
-    }
     return 1;
 }
 
@@ -219,6 +208,19 @@ int CTextureObject::Load() {
     systemSurface.reset();
     loaded = 0;
     AppState* s = RenderAppState();
+    if (source && s) {
+        const uint32_t shift = terrainTexture ? s->terrainTextureQuality : s->modelTextureQuality;
+        mipLevels = 0;
+        // A mip-mapped filter takes the .MIP image when there is one.
+        if (s->textureFilterWanted == 4 || s->textureFilterWanted == 6)
+            systemSurface = LoadMipTexture(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &hasAlpha,
+                                           &mipLevels, source);
+        if (!systemSurface) {
+            CBmpTexture bmp;
+            systemSurface = bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex,
+                                     &hasAlpha, source);
+        }
+    }
     if (!systemSurface) {
         MessageReport("File %s not found!", fileName.c_str());
         return 0;

@@ -1,12 +1,15 @@
 #include "render/texture/texture_surfaces.h"
 
 #include <bit>
+#include <cstdio>
+#include <new>
 #include <vector>
 
 #include "app/frame/d3d_app.h"
 #include "app/kernel/app_state.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
+#include "platform/base/paths.h"
 #include "platform/device3d/texture.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
@@ -28,8 +31,14 @@ bool HardwareDriver(const AppState& state) {
     return state.appDevice && state.appDevice->Info().kind == d3d::DeviceKind::Hardware;
 }
 
+std::optional<platform::PixelFormat> TextureFormatAt(int32_t index) {
+    const D3DAppTextureFormat* format = D3DAppGetTextureFormat(index);
+    if (!format) return std::nullopt;
+    return format->ddsd.format;
+}
+
 platform::VideoResult CreateTextureSurface(platform::DisplayDevice* display, int32_t width, int32_t height,
-                                           const D3DAppTextureFormat* format, int32_t levels,
+                                           std::optional<platform::PixelFormat> format, int32_t levels,
                                            std::shared_ptr<platform::Surface>* out) {
     if (!display) return platform::kErrGeneric;
     platform::SurfaceDesc desc;
@@ -39,7 +48,7 @@ platform::VideoResult CreateTextureSurface(platform::DisplayDevice* display, int
     desc.height = height;
     if (format) {
         desc.fields |= platform::kDescFormat;
-        desc.format = format->ddsd.format;
+        desc.format = *format;
     }
     if (levels > 1) {
         desc.fields |= platform::kDescMipMapCount;
@@ -97,4 +106,27 @@ d3d::Result MakeDeviceTexture(platform::Surface& surface, std::shared_ptr<d3d::T
     const d3d::Result r = state->appDirect3D->CreateTextureOnImages(levels.data(), int32_t(levels.size()), out);
     if (r == d3d::Result::Ok) SyncDeviceTexture(surface, **out);
     return r;
+}
+
+TextureFileRead ReadTextureFile(const std::string& name, std::vector<uint8_t>& out) {
+    out.clear();
+    std::FILE* file = std::fopen(platform::ResolveGamePath(name).c_str(), "rb");
+    if (!file) return TextureFileRead::Missing;
+    // Pieces of 30 KB, as the files were always read.
+    constexpr size_t kPiece = 30720;
+    TextureFileRead result = TextureFileRead::Read;
+    try {
+        for (;;) {
+            const size_t at = out.size();
+            out.resize(at + kPiece);
+            const size_t got = std::fread(out.data() + at, 1, kPiece, file);
+            out.resize(at + got);
+            if (got < kPiece) break;
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        result = TextureFileRead::NoMemory;
+    }
+    std::fclose(file);
+    return result;
 }

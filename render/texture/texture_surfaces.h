@@ -1,14 +1,17 @@
 #pragma once
-// What the texture loaders and the texture cache share: texture surfaces in the device's
-// formats, the channel layout of a format, and device textures made over surfaces.
+// What the texture loaders and the texture cache share: plain image files, texture surfaces in
+// the device's formats, the channel layout of a format, and device textures made over surfaces.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/base/pixel_format.h"
 #include "platform/device3d/types.h"
 #include "platform/video/video_result.h"
 
 struct AppState;
-struct D3DAppTextureFormat;
 namespace platform {
 class DisplayDevice;
 class Surface;
@@ -33,10 +36,14 @@ TextureChannel ChannelOf(uint32_t mask);
 AppState* RenderAppState();
 bool HardwareDriver(const AppState& state);
 
-// A system-memory texture surface of w x h in the format (null: without naming one), as a mip
+// The pixel format behind one of the application state's three texture-format indices; none
+// for -1 or a format the device does not list.
+std::optional<platform::PixelFormat> TextureFormatAt(int32_t index);
+
+// A system-memory texture surface of w x h in the format (none: without naming one), as a mip
 // chain of `levels` levels when above 1.
 platform::VideoResult CreateTextureSurface(platform::DisplayDevice* display, int32_t width, int32_t height,
-                                           const D3DAppTextureFormat* format, int32_t levels,
+                                           std::optional<platform::PixelFormat> format, int32_t levels,
                                            std::shared_ptr<platform::Surface>* out);
 
 // A device texture that samples the surface and its mip levels in place, with the surface's
@@ -45,3 +52,7 @@ platform::device3d::Result MakeDeviceTexture(platform::Surface& surface,
                                              std::shared_ptr<platform::device3d::Texture>* out);
 // Gives a device texture the surface's palette and source colour key again after they changed.
 void SyncDeviceTexture(platform::Surface& surface, platform::device3d::Texture& texture);
+
+// Reads a plain file (a game path or an absolute one) whole.
+enum class TextureFileRead { Read, Missing, NoMemory };
+TextureFileRead ReadTextureFile(const std::string& name, std::vector<uint8_t>& out);

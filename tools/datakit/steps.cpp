@@ -7,6 +7,7 @@ bool BuildSounds(const DataKitContext& context);
 bool BuildAirbaseData(const DataKitContext& context);
 bool BuildMovies(const DataKitContext& context);
 bool BuildStickEffects(const DataKitContext& context);
+bool BuildTextures(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -14,5 +15,6 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"movies", BuildMovies},
     {"stick effects", BuildStickEffects},
     {"sounds", BuildSounds},
+    {"textures", BuildTextures},
     {nullptr, nullptr},
 };

@@ -1,10 +1,9 @@
 // A demonstration frame (textured, lit, fogged and alpha-blended triangles) checked by hand at
 // a few pixels and against its golden image. VZ_UPDATE_GOLDEN=1 writes the image instead.
-#include <cstdlib>
 #include <string>
 
+#include "tests/fixtures/golden_image.h"
 #include "tests/platform/device3d/device_fixture.h"
-#include "tests/platform/device3d/png_file.h"
 
 namespace vz_test {
 namespace {
@@ -16,35 +15,11 @@ std::string FixturePath(const char* name) {
 
 class GoldenTest : public DeviceTest {
 protected:
-    std::vector<uint8_t> Rgb() {
-        std::vector<uint8_t> out;
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                uint16_t p = At(x, y);
-                uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-                out.push_back(static_cast<uint8_t>((r << 3) | (r >> 2)));
-                out.push_back(static_cast<uint8_t>((g << 2) | (g >> 4)));
-                out.push_back(static_cast<uint8_t>((b << 3) | (b >> 2)));
-            }
-        }
-        return out;
-    }
     void MatchGolden(const char* name) {
-        std::string path = FixturePath(name);
-        std::vector<uint8_t> rgb = Rgb();
-        const char* update = std::getenv("VZ_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") {
-            ASSERT_TRUE(WritePng(path, w_, h_, rgb)) << path;
-            return;
-        }
-        int w = 0, h = 0;
-        std::vector<uint8_t> want;
-        ASSERT_TRUE(ReadPng(path, &w, &h, &want)) << "missing golden image " << path;
-        ASSERT_EQ(w, w_);
-        ASSERT_EQ(h, h_);
-        int differ = 0;
-        for (size_t i = 0; i < rgb.size(); ++i) differ += rgb[i] != want[i];
-        EXPECT_EQ(differ, 0) << name;
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) AppendRgb565(At(x, y), rgb);
+        ExpectGoldenImage(FixturePath(name), w_, h_, rgb);
     }
 };
 

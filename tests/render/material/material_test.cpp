@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/archive/harrik_file.h"
 #include "app/report/message_report.h"
 #include "tests/render/material/material_fixture.h"
 
@@ -37,7 +38,8 @@ protected:
 };
 
 TEST_F(Materials, ARecordGivesNameTextureAndColoursInFileOrder) {
-    HarrikFile* archive = reinterpret_cast<HarrikFile*>(&app);  // only passed on, never read here
+    HarrikFile textures;  // only passed on to the texture, not read here
+    HarrikFile* archive = &textures;
     std::istringstream in(Record("Hull", 1, "Textures\\Sub\\Hull.BMP", kColours, 0.5f, 0.0f));
     CMaterial m;
     ASSERT_EQ(m.Load(in, archive), 1);
