@@ -44,7 +44,8 @@ std::optional<std::string> FindValue(const std::string& path, std::string_view s
             // A later section of the same name is not seen: the first one answers.
             if (inSection) return std::nullopt;
             size_t close = line.find(']');
-            std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            std::string_view name =
+                Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             inSection = !seenSection && SameName(name, section);
             seenSection = seenSection || inSection;
             continue;

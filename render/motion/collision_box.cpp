@@ -14,7 +14,8 @@ constexpr float kFarthestDistance = 1000000.0f;
 constexpr float kCoplanarDot = 0.95f;
 
 Vector3 Corner(const CModelMesh& mesh, uint32_t triangle, int corner) {
-    const platform::device3d::Vertex& v = mesh.vertices[mesh.triangles[size_t{3} * triangle + static_cast<size_t>(corner)]];
+    const platform::device3d::Vertex& v =
+        mesh.vertices[mesh.triangles[size_t{3} * triangle + static_cast<size_t>(corner)]];
     return Vector3{v.x, v.y, v.z};
 }
 
@@ -97,8 +98,7 @@ int CCollisionBox::AddTriangle(const CModelMesh& mesh, uint32_t triangle, uint32
 }
 
 void CCollisionBox::IntersectSegment(SegmentQuery& query) const {
-    const Vector3 nearest =
-        NearestPointOnSegment(query.start, query.end, query.unitDirection, query.length, centre_);
+    const Vector3 nearest = NearestPointOnSegment(query.start, query.end, query.unitDirection, query.length, centre_);
     if (PointDistance(nearest, centre_) > radius_) return;
 
     float best = kFarthestParameter;
@@ -113,7 +113,8 @@ void CCollisionBox::IntersectSegment(SegmentQuery& query) const {
         Vector3 x;
         VecAdd(x, query.start, VecScaleLeft(x, s, query.direction));
         bool inside = true;
-        for (int i = 0; i < 4 && inside; ++i) inside = VecDot(face.edgeNormals[i], VecSub(rel, x, face.corners[i])) > 0.0f;
+        for (int i = 0; i < 4 && inside; ++i)
+            inside = VecDot(face.edgeNormals[i], VecSub(rel, x, face.corners[i])) > 0.0f;
         if (inside && s < best) {
             best = s;
             bestPoint = x;

@@ -13,7 +13,7 @@ struct MotionPart;
 struct SegmentQuery {
     Vector3 start;
     Vector3 end;
-    Vector3 direction;      // end - start
+    Vector3 direction;  // end - start
     Vector3 unitDirection;
     float length = 0.0f;
     uint32_t hit = 0;

@@ -28,9 +28,9 @@ public:
     CMotionElement(const CMotionElement&) = delete;
     CMotionElement& operator=(const CMotionElement&) = delete;
 
-    List children;  // the "Next" list, in file order
-    List motions;   // a root's "Motions" list, in file order
-    int32_t kind = 10;  // 1..9 for a root, 0 for an element
+    List children;               // the "Next" list, in file order
+    List motions;                // a root's "Motions" list, in file order
+    int32_t kind = 10;           // 1..9 for a root, 0 for an element
     float rotationRange = 0.0f;  // degrees
     float linearRange = 0.0f;    // hundredths of a foot
     int32_t rotationDirection = 0;
@@ -40,7 +40,7 @@ public:
     int32_t inStartingPosition = 0;
     int32_t disableAfterMotion = 0;
     int32_t axisRecordCount;
-    std::string name;  // the section read
+    std::string name;                           // the section read
     std::vector<MotionAxisRecord> axisRecords;  // one per model variant
 };
 

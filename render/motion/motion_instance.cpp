@@ -70,8 +70,7 @@ const MotionLod* CMotionInstance::SelectLodByDistance(float distance) {
     if (!variant_) return nullptr;
     const MotionLod* best = nullptr;
     for (const MotionLod& lod : variant_->lods)
-        if (static_cast<float>(lod.switchDistance) <= distance &&
-            (!best || lod.switchDistance >= best->switchDistance))
+        if (static_cast<float>(lod.switchDistance) <= distance && (!best || lod.switchDistance >= best->switchDistance))
             best = &lod;
     if (!best) MessageReport("No LOD found for this distance!");
     return best;
@@ -261,8 +260,7 @@ int CMotionInstance::Draw(const Vector3& cameraPosition, const Vector3& cameraFo
         matrixDirty = 1;
         boundingRadius = maxScale * level->radius;
     }
-    if (!visible || !IsInViewCone(boundingRadius, worldPosition, cameraPosition, cameraForward, cameraRight))
-        return 1;
+    if (!visible || !IsInViewCone(boundingRadius, worldPosition, cameraPosition, cameraForward, cameraRight)) return 1;
     if (!staticBuilt_) BuildStaticBatches();
     lastDistance_ = d;
     if (matrixDirty) NodeBuildMatrix(this);
@@ -284,8 +282,7 @@ int CMotionInstance::IntersectSegment(const Vector3& start, const Vector3& end, 
         NodeGetWorldAxes(this, forward, right, down);
     }
     const SegmentQuery world = MakeSegmentQuery(start, end);
-    const Vector3 nearestToNode =
-        NearestPointOnSegment(start, end, world.unitDirection, world.length, worldPosition);
+    const Vector3 nearestToNode = NearestPointOnSegment(start, end, world.unitDirection, world.length, worldPosition);
     if (PointDistance(nearestToNode, worldPosition) >= maxScale * hitTestLod_->radius) return -1;
     // Into the model's frame: along the world axes, ordered as file axes (right, up, forward).
     auto toModel = [this](const Vector3& p) {

@@ -29,7 +29,7 @@ struct MotionRecord {
     int32_t id = 0;
     Vector3 translation;
     Vector3 rotation[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};  // rows
-    std::vector<RecordBatch> batches;  // one per mesh of the part
+    std::vector<RecordBatch> batches;                                                    // one per mesh of the part
     const MotionPart* part = nullptr;
 };
 

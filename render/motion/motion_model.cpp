@@ -53,8 +53,7 @@ bool ReadBoxTree(std::istream& in, int depth, std::unique_ptr<BoxTreeNode>& node
     node = std::make_unique<BoxTreeNode>();
     SkipString(in);
     for (Vector3& v : node->vectors) v = ReadVector(in);
-    return ReadBoxTree(in, depth + 1, node->children[1]) && ReadBoxTree(in, depth + 1, node->children[0]) &&
-           !in.fail();
+    return ReadBoxTree(in, depth + 1, node->children[1]) && ReadBoxTree(in, depth + 1, node->children[0]) && !in.fail();
 }
 
 void Grow(Vector3& low, Vector3& high, const platform::device3d::Vertex& v) {
@@ -155,7 +154,6 @@ int CMotionModel::ReadPart(std::istream& in, MotionPart& part) {
 }
 
 void RegisterMotionModelKind() {
-    RegisterModelKind(kModelKindMotion, [](const std::string& name) -> CModel* {
-        return new (std::nothrow) CMotionModel(name);
-    });
+    RegisterModelKind(kModelKindMotion,
+                      [](const std::string& name) -> CModel* { return new (std::nothrow) CMotionModel(name); });
 }

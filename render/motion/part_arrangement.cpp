@@ -95,17 +95,13 @@ bool AxisFromMarker(const MotionPart& marker, int rule, Vector3& direction, Vect
     Vector3 d;
     VecSub(d, q, p);
     VecAdd(pivot, p, VecScaleRight(pivot, d, 0.5f));
-    bool reverse = false;
-    switch (rule) {
-        case 1: reverse = q.x < p.x; break;
-        case 2: reverse = p.x < q.x; break;
-        case 3: reverse = q.y < p.y; break;
-        case 4: reverse = p.y < q.y; break;
-        case 5: reverse = q.z < p.z; break;
-        case 6: reverse = p.z < q.z; break;
-        default: break;
+    // Rules 1 to 6 turn the edge to point along +x, -x, +y, -y, +z and -z; any other keeps it.
+    if (rule >= 1 && rule <= 6) {
+        const float from[3] = {p.x, p.y, p.z}, to[3] = {q.x, q.y, q.z};
+        const int axis = (rule - 1) / 2;
+        const bool reverse = rule % 2 ? to[axis] < from[axis] : from[axis] < to[axis];
+        if (reverse) VecScaleRight(d, d, -1.0f);
     }
-    if (reverse) VecScaleRight(d, d, -1.0f);
     VecNormalize(direction, d);
     return true;
 }

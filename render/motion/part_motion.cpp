@@ -105,10 +105,10 @@ int CPartMotion::Step() {
         timed_ = true;
         lastTime_ = now;
 
-        float rotationStep = instant_ ? e.rotationRange
+        float rotationStep = instant_                     ? e.rotationRange
                              : fixedRotationStep_ != 0.0f ? fixedRotationStep_
                                                           : ComputedStep(e.rotationRange, rotationDone_, timeMoved);
-        float travelStep = instant_ ? e.linearRange
+        float travelStep = instant_                   ? e.linearRange
                            : fixedLinearStep_ != 0.0f ? fixedLinearStep_
                                                       : ComputedStep(e.linearRange, travelDone_, timeMoved);
         rotationDone_ += rotationStep;

@@ -35,11 +35,11 @@ private:
 
     const CMotionElement* element_;
     CPartMotionList* owner_;
-    float fixedRotationStep_;        // degrees per step; 0: computed
-    std::vector<PartPose*> poses_;   // the element's pose in each variant
-    float rotationDone_ = 0.0f;      // degrees
-    float fixedLinearStep_;          // hundredths of a foot per step; 0: computed
-    float travelDone_ = 0.0f;        // hundredths of a foot
+    float fixedRotationStep_;       // degrees per step; 0: computed
+    std::vector<PartPose*> poses_;  // the element's pose in each variant
+    float rotationDone_ = 0.0f;     // degrees
+    float fixedLinearStep_;         // hundredths of a foot per step; 0: computed
+    float travelDone_ = 0.0f;       // hundredths of a foot
     CRefNotice* notice_;
     PartMotionTarget* instance_;
     // Clock readings stay unsigned milliseconds; only their difference becomes a float, so

@@ -19,7 +19,8 @@ int CPartMotionList::Start(PartMotionTarget* instance, int motionId, std::unique
     const CMotionElement* root = instance->GetMotion(motionId);
     if (!root) return 0;
     auto* notice = new CRefNotice(std::move(message), postOffice_);
-    InsertAtHead(std::make_unique<CPartMotion>(root, this, instance, notice, fixedRotationStep, fixedLinearStep, instant));
+    InsertAtHead(
+        std::make_unique<CPartMotion>(root, this, instance, notice, fixedRotationStep, fixedLinearStep, instant));
     for (const auto& element : root->motions)
         InsertAtHead(std::make_unique<CPartMotion>(element.get(), this, instance, notice, fixedRotationStep,
                                                    fixedLinearStep, instant));
@@ -28,7 +29,9 @@ int CPartMotionList::Start(PartMotionTarget* instance, int motionId, std::unique
 
 void CPartMotionList::Step() {
     for (auto it = motions_.begin(); it != motions_.end();) {
-        if ((*it)->Step()) ++it;
-        else it = motions_.erase(it);
+        if ((*it)->Step())
+            ++it;
+        else
+            it = motions_.erase(it);
     }
 }

@@ -24,8 +24,8 @@ public:
     // one for each element it names, all sharing one notice around `message` (which may be
     // null). 0 when that kind is running already or the model has no such motion; the
     // message is then freed unposted.
-    int Start(PartMotionTarget* instance, int motionId, std::unique_ptr<PostedMessage> message,
-              float fixedRotationStep, float fixedLinearStep, int32_t instant);
+    int Start(PartMotionTarget* instance, int motionId, std::unique_ptr<PostedMessage> message, float fixedRotationStep,
+              float fixedLinearStep, int32_t instant);
     // Steps every motion once, head to tail, and deletes each that has ended.
     void Step();
 

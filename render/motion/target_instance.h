@@ -16,9 +16,9 @@ struct MotionVariant;
 // One element of a ground-target group: one part of the model (by id) in one variant, with
 // its own copy of that part's vertices placed at the group position.
 struct TargetEntry {
-    int32_t id = 0;  // the part id, also the number of its collision zone
-    Vector3 groundPoint;     // world: below the part's reference point, at the bottom of its box
-    Vector3 referencePoint;  // world
+    int32_t id = 0;                          // the part id, also the number of its collision zone
+    Vector3 groundPoint;                     // world: below the part's reference point, at the bottom of its box
+    Vector3 referencePoint;                  // world
     const MotionVariant* variant = nullptr;  // null: the entry shows nothing
     const MotionLod* drawnLod = nullptr;
     const MotionPart* part = nullptr;

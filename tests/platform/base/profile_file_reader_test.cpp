@@ -25,11 +25,12 @@ protected:
 };
 
 TEST_F(ProfileFileReader, NamesMatchWithoutCaseAndTheFirstWins) {
-    Write("[GearDown]\r\n"
-          "  Motions =  LeftGear, RightGear  \r\n"
-          "motions = Second\r\n"
-          "[other]\nMotions = Other\n"
-          "[GEARDOWN]\nElement = Hidden\n");
+    Write(
+        "[GearDown]\r\n"
+        "  Motions =  LeftGear, RightGear  \r\n"
+        "motions = Second\r\n"
+        "[other]\nMotions = Other\n"
+        "[GEARDOWN]\nElement = Hidden\n");
     EXPECT_EQ(String("geardown", "MOTIONS"), "LeftGear, RightGear");
     EXPECT_EQ(String("Other", "motions"), "Other");
     // The keys of a second section of the same name are not seen.
@@ -37,12 +38,13 @@ TEST_F(ProfileFileReader, NamesMatchWithoutCaseAndTheFirstWins) {
 }
 
 TEST_F(ProfileFileReader, OnlySemicolonLinesAreComments) {
-    Write("; Element = Commented\n"
-          "[A]\n"
-          "   ;Element = Commented\n"
-          "#Key = Kept\n"
-          "Element = Wing ; not a comment\n"
-          "NoEquals\n");
+    Write(
+        "; Element = Commented\n"
+        "[A]\n"
+        "   ;Element = Commented\n"
+        "#Key = Kept\n"
+        "Element = Wing ; not a comment\n"
+        "NoEquals\n");
     EXPECT_EQ(String("A", "Element"), "Wing ; not a comment");
     EXPECT_EQ(String("A", "#Key"), "Kept");
     EXPECT_EQ(String("A", "NoEquals"), "default");
@@ -59,22 +61,22 @@ TEST_F(ProfileFileReader, MissingFileSectionOrKeyGivesTheDefault) {
 }
 
 TEST_F(ProfileFileReader, IntegersTakeBlanksAMinusAndLeadingDigits) {
-    Write("[A]\n"
-          "Plain = 30\n"
-          "Negative =   -12abc\n"
-          "Letters = abc\n"
-          "Dash = -\n"
-          "Plus = +5\n"
-          "Empty =\n"
-          "Huge = 99999999999\n"
-          "HugeNegative = -99999999999\n"
-          "Spaced = 4 5\n");
+    Write(
+        "[A]\n"
+        "Plain = 30\n"
+        "Negative =   -12abc\n"
+        "Letters = abc\n"
+        "Dash = -\n"
+        "Plus = +5\n"
+        "Empty =\n"
+        "Huge = 99999999999\n"
+        "HugeNegative = -99999999999\n"
+        "Spaced = 4 5\n");
     struct Case {
         const char* key;
         int want;
-    } cases[] = {{"Plain", 30},   {"Negative", -12}, {"Letters", 0},         {"Dash", 0},
-                 {"Plus", 0},     {"Empty", 9},      {"Huge", INT_MAX},      {"HugeNegative", INT_MIN},
-                 {"Spaced", 4}};
+    } cases[] = {{"Plain", 30},     {"Negative", -12},         {"Letters", 0}, {"Dash", 0}, {"Plus", 0}, {"Empty", 9},
+                 {"Huge", INT_MAX}, {"HugeNegative", INT_MIN}, {"Spaced", 4}};
     for (const Case& c : cases) EXPECT_EQ(platform::ReadProfileInt(path, "a", c.key, 9), c.want) << c.key;
 }
 

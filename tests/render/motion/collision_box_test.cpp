@@ -53,8 +53,9 @@ TEST(CollisionBox, AMissingTriangleOrASeventhFaceFailsTheBuild) {
     open.meshes[0]->triangleCount -= 1;
     CCollisionBox first;
     EXPECT_EQ(first.Build(open), 0);
-    EXPECT_EQ(reports.Texts(),
-              (std::vector<std::string>{"Bounding Box Error : No Matching triangle to form a quad for bounding box!\r\n"}));
+    EXPECT_EQ(
+        reports.Texts(),
+        (std::vector<std::string>{"Bounding Box Error : No Matching triangle to form a quad for bounding box!\r\n"}));
 
     reports.Clear();
     MotionPart two = Cube({-1, -1, -1}, {1, 1, 1});
@@ -62,7 +63,8 @@ TEST(CollisionBox, AMissingTriangleOrASeventhFaceFailsTheBuild) {
     CCollisionBox second;
     EXPECT_EQ(second.Build(two), 0);
     EXPECT_EQ(second.FaceCount(), 6u);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"Bounding Box Error : Too many planes already calculated!\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{"Bounding Box Error : Too many planes already calculated!\r\n"}));
 
     CCollisionBoxList list(3);
     EXPECT_EQ(list.Add(open), 0);

@@ -109,9 +109,8 @@ TEST_F(MotionInstance, AScaleWithDistanceLevelKeepsItsApparentSize) {
 TEST_F(MotionInstance, RecordsDrawTheirMovingPartTurnedAndMovedAtTheLevelsThatCarryIt) {
     KitMotionPart blade = BoxPart("Blade", 96, {0, 0, 0}, {1, 1, 1});
     // One vertex at file (1, 0, 0) to follow: a box corner.
-    CMotionInstance& i =
-        Make(OneVariant({Level(0, {BoxPart("Hub", 1, {-1, -1, -1}, {1, 1, 1})}, {blade}),
-                         Level(1000, {BoxPart("Hub", 1, {-1, -1, -1}, {1, 1, 1})})}));
+    CMotionInstance& i = Make(OneVariant({Level(0, {BoxPart("Hub", 1, {-1, -1, -1}, {1, 1, 1})}, {blade}),
+                                          Level(1000, {BoxPart("Hub", 1, {-1, -1, -1}, {1, 1, 1})})}));
     i.MotionAddElement(96);
     i.MotionAddElement(96);
     i.MotionAddElement(40);  // no part carries it
@@ -151,8 +150,8 @@ TEST_F(MotionInstance, RecordsDrawTheirMovingPartTurnedAndMovedAtTheLevelsThatCa
 }
 
 TEST_F(MotionInstance, TranslucentBatchesGoToTheDepthSortedList) {
-    KitMotionModel kit = OneVariant({Level(0, {BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}),
-                                               BoxPart("Canopy", 2, {-1, 1, 9}, {1, 3, 11})})});
+    KitMotionModel kit = OneVariant(
+        {Level(0, {BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}), BoxPart("Canopy", 2, {-1, 1, 9}, {1, 3, 11})})});
     kit.materials.push_back(fixtures::PlainMaterial("GLASS", 0.5f));
     kit.variants[0].lods[0].fixedParts[1].meshes[0].material = "GLASS";
     CMotionInstance& i = Make(kit);
@@ -171,9 +170,9 @@ TEST_F(MotionInstance, TranslucentBatchesGoToTheDepthSortedList) {
 
 TEST_F(MotionInstance, SegmentsHitTheNearestZoneInTheInstancesFrame) {
     WriteProfile("Thing", "[Bounding Boxes]\nZoneList = 1, 2\nZone_1 = Front\nZone_2 = Back\n");
-    CMotionInstance& i = Make(OneVariant({Level(0, {BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}),
-                                                    BoxPart("Front", 2, {-1, -1, 2}, {1, 1, 4}),
-                                                    BoxPart("Back", 3, {-1, -1, -4}, {1, 1, -2})})}));
+    CMotionInstance& i = Make(
+        OneVariant({Level(0, {BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}), BoxPart("Front", 2, {-1, -1, 2}, {1, 1, 4}),
+                              BoxPart("Back", 3, {-1, -1, -4}, {1, 1, -2})})}));
     ASSERT_EQ(model->variants[0].lods[0].zones.size(), 2u);
     // Heading east and twice the size: file z (forward) is world east.
     NodeSetPosition(&i, {1000, 0, 0});

@@ -28,11 +28,10 @@ struct MotionModel : ::testing::Test, fixtures::MotionFiles {
 
     // A gear leg hinged on a marker along x, a wing, and a zone part.
     KitMotionModel Plane() {
-        return OneVariant({Level(0, {BoxPart("Wing", 1, {-10, 0, -2}, {10, 1, 2}),
-                                     BoxPart("Leg", 2, {2, -4, -0.5f}, {3, 0, 0.5f}),
-                                     MarkerPart("LegAxis", {2, 0, 0}, {3, 0, 0}),
-                                     BoxPart("HitBox", 3, {-1, -1, -5}, {1, 1, 5})}),
-                           Level(3000, {BoxPart("Far", 4, {-10, -1, -5}, {10, 1, 5})})});
+        return OneVariant(
+            {Level(0, {BoxPart("Wing", 1, {-10, 0, -2}, {10, 1, 2}), BoxPart("Leg", 2, {2, -4, -0.5f}, {3, 0, 0.5f}),
+                       MarkerPart("LegAxis", {2, 0, 0}, {3, 0, 0}), BoxPart("HitBox", 3, {-1, -1, -5}, {1, 1, 5})}),
+             Level(3000, {BoxPart("Far", 4, {-10, -1, -5}, {10, 1, 5})})});
     }
     static constexpr const char* kPlaneProfile =
         "[GearDown]\nMotions = Leg\n"
@@ -98,8 +97,9 @@ TEST_F(MotionModel, WithoutProfileTheArticulatedLevelKeepsItsParts) {
 }
 
 TEST_F(MotionModel, AnElementPartIsNotFoundByAZoneAndTheLastOfTwoNamesIsTaken) {
-    const char* profile = "[GearDown]\nMotions = Leg\n[Leg]\nElement = Leg\nRotationRange = 90\n"
-                          "[Bounding Boxes]\nZoneList = 4, 5\nZone_4 = HitBox\nZone_5 = Leg\n";
+    const char* profile =
+        "[GearDown]\nMotions = Leg\n[Leg]\nElement = Leg\nRotationRange = 90\n"
+        "[Bounding Boxes]\nZoneList = 4, 5\nZone_4 = HitBox\nZone_5 = Leg\n";
     WriteProfile("Plane", profile);
     std::unique_ptr<CMotionModel> model = Load("Plane", Plane());
     ASSERT_NE(model, nullptr);
@@ -127,10 +127,11 @@ TEST_F(MotionModel, MissingPartsAndMarkersLeaveTheAxisRecordInvalid) {
     KitMotionPart empty;
     empty.name = "EmptyAxis";
     plane.variants[0].lods[0].fixedParts.push_back(std::move(empty));
-    WriteProfile("Plane", "[FlapsDown]\nMotions = Gone, NoAxis, EmptyMarker\n"
-                          "[Gone]\nElement = Nothing\n"
-                          "[NoAxis]\nElement = Wing\nLinearAxis = Nowhere\n"
-                          "[EmptyMarker]\nElement = Leg\nRotationAxis = EmptyAxis\n");
+    WriteProfile("Plane",
+                 "[FlapsDown]\nMotions = Gone, NoAxis, EmptyMarker\n"
+                 "[Gone]\nElement = Nothing\n"
+                 "[NoAxis]\nElement = Wing\nLinearAxis = Nowhere\n"
+                 "[EmptyMarker]\nElement = Leg\nRotationAxis = EmptyAxis\n");
     std::unique_ptr<CMotionModel> model = Load("Plane", plane);
     ASSERT_NE(model, nullptr);
     const CMotionElement& flaps = *model->GetMotion(3);
@@ -149,8 +150,8 @@ TEST(AxisRules, EachRuleTurnsTheKeptEdge) {
     struct Case {
         int rule;
         Vector3 want;
-    } cases[] = {{0, {-2, 2, -2}},  {1, {2, -2, 2}},  {2, {-2, 2, -2}}, {3, {-2, 2, -2}},
-                 {4, {2, -2, 2}},   {5, {2, -2, 2}},  {6, {-2, 2, -2}}, {9, {-2, 2, -2}}};
+    } cases[] = {{0, {-2, 2, -2}}, {1, {2, -2, 2}}, {2, {-2, 2, -2}}, {3, {-2, 2, -2}},
+                 {4, {2, -2, 2}},  {5, {2, -2, 2}}, {6, {-2, 2, -2}}, {9, {-2, 2, -2}}};
     for (const Case& c : cases) {
         Vector3 direction, pivot;
         ASSERT_TRUE(AxisFromMarker(marker, c.rule, direction, pivot));
@@ -187,9 +188,9 @@ TEST(AxisRules, ALaterEdgeReplacesTheKeptOneOnlyWhenMoreThanTwiceAsLong) {
 TEST_F(MotionModel, DamagedBodiesAreRefusedWithoutReadingPastTheirEnd) {
     WriteProfile("Plane", kPlaneProfile);
     // The leg, its marker and the zone part, with a box tree: every kind of record once.
-    KitMotionModel small = OneVariant({Level(0, {MarkerPart("Leg", {2, -4, 0}, {3, 0, 0}),
-                                                 MarkerPart("LegAxis", {2, 0, 0}, {3, 0, 0}),
-                                                 BoxPart("HitBox", 3, {-1, -1, -5}, {1, 1, 5})})});
+    KitMotionModel small =
+        OneVariant({Level(0, {MarkerPart("Leg", {2, -4, 0}, {3, 0, 0}), MarkerPart("LegAxis", {2, 0, 0}, {3, 0, 0}),
+                              BoxPart("HitBox", 3, {-1, -1, -5}, {1, 1, 5})})});
     small.variants[0].lods[0].boxTree = std::make_shared<KitBoxNode>();
     const std::vector<uint8_t> file = fixtures::MotionModelBytes(small);
     ASSERT_NE(LoadBytes("Plane", file), nullptr);

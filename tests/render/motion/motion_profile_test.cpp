@@ -9,6 +9,7 @@
 #include "app/report/message_report.h"
 #include "render/motion/motion_reader.h"
 #include "render/motion/tokenizer.h"
+#include "tests/fixtures/damaged_input.h"
 
 namespace fs = std::filesystem;
 
@@ -47,11 +48,12 @@ TEST(Tokenizer, NamesComeOutLastFirstAndEmptyItemsVanish) {
 }
 
 TEST_F(MotionProfile, ListsKeepFileOrderWhileIdsFollowTheReadingOrder) {
-    Read("[GearDown]\nMotions = A, B, C\n"
-         "[A]\nElement = PartA\nRotationRange = 90\nLinearRange = 150\nTenths = 30\n"
-         "RotationDirection = -1\nLinearDirection = 1\nElementInStartingPosition = 1\nDisableElementAfterMotion = 1\n"
-         "[B]\nElement = PartB\n"
-         "[C]\nElement = PartC\n");
+    Read(
+        "[GearDown]\nMotions = A, B, C\n"
+        "[A]\nElement = PartA\nRotationRange = 90\nLinearRange = 150\nTenths = 30\n"
+        "RotationDirection = -1\nLinearDirection = 1\nElementInStartingPosition = 1\nDisableElementAfterMotion = 1\n"
+        "[B]\nElement = PartB\n"
+        "[C]\nElement = PartC\n");
     ASSERT_EQ(motions.size(), 1u);
     const CMotionElement& root = *motions.at(1);
     EXPECT_EQ(root.kind, 1);
@@ -75,10 +77,11 @@ TEST_F(MotionProfile, ListsKeepFileOrderWhileIdsFollowTheReadingOrder) {
 }
 
 TEST_F(MotionProfile, KindsAreReadFromRudderDownAndUserDefinedNever) {
-    Read("[UserDefined]\nMotions = U\n[U]\nElement = PartU\n"
-         "[GearDown]\nMotions = G\n[G]\nElement = Shared\n"
-         "[Rudder]\nMotions = R\n[R]\nElement = Shared\n"
-         "[FlapsUp]\nMotions = F\n[F]\nElement = Flap\n");
+    Read(
+        "[UserDefined]\nMotions = U\n[U]\nElement = PartU\n"
+        "[GearDown]\nMotions = G\n[G]\nElement = Shared\n"
+        "[Rudder]\nMotions = R\n[R]\nElement = Shared\n"
+        "[FlapsUp]\nMotions = F\n[F]\nElement = Flap\n");
     EXPECT_EQ(motions.size(), 3u);
     EXPECT_EQ(motions.count(0), 0u);
     EXPECT_EQ(motions.count(4) + motions.count(9) + motions.count(1), 3u);
@@ -88,12 +91,13 @@ TEST_F(MotionProfile, KindsAreReadFromRudderDownAndUserDefinedNever) {
 }
 
 TEST_F(MotionProfile, ARejectedElementLeavesItsSubtreeOutAndAnEmptyMotionIsDropped) {
-    Read("[FlapsDown]\nMotions = Bad\n"
-         "[Bad]\nElement = Flap\nRotationRange = -5\nNext = Child\n"
-         "[Child]\nElement = Tab\n"
-         "[GearUp]\nMotions = Good, Bad\n"
-         "[Good]\nElement = Gear\nNext = Bad, Leaf\n"
-         "[Leaf]\nElement = Door\n");
+    Read(
+        "[FlapsDown]\nMotions = Bad\n"
+        "[Bad]\nElement = Flap\nRotationRange = -5\nNext = Child\n"
+        "[Child]\nElement = Tab\n"
+        "[GearUp]\nMotions = Good, Bad\n"
+        "[Good]\nElement = Gear\nNext = Bad, Leaf\n"
+        "[Leaf]\nElement = Door\n");
     EXPECT_EQ(motions.count(3), 0u);
     ASSERT_EQ(motions.count(2), 1u);
     const CMotionElement& root = *motions.at(2);
@@ -106,11 +110,12 @@ TEST_F(MotionProfile, ARejectedElementLeavesItsSubtreeOutAndAnEmptyMotionIsDropp
 }
 
 TEST_F(MotionProfile, ASectionReadTwiceGetsItsChildrenOnlyTheFirstTime) {
-    Read("[GearDown]\nMotions = Left, Right\n"
-         "[Left]\nElement = LeftLeg\nNext = Door\n"
-         "[Right]\nElement = RightLeg\nNext = Door\n"
-         "[Door]\nElement = Door\nNext = Latch\n"
-         "[Latch]\nElement = Latch\n");
+    Read(
+        "[GearDown]\nMotions = Left, Right\n"
+        "[Left]\nElement = LeftLeg\nNext = Door\n"
+        "[Right]\nElement = RightLeg\nNext = Door\n"
+        "[Door]\nElement = Door\nNext = Latch\n"
+        "[Latch]\nElement = Latch\n");
     const CMotionElement& root = *motions.at(1);
     ASSERT_EQ(Names(root.motions), (std::vector<std::string>{"Left", "Right"}));
     // Right is read first (last-first), so its Door takes the Latch.
@@ -162,6 +167,33 @@ TEST_F(MotionProfile, ZoneListsComeOutLastFirst) {
     EXPECT_FALSE(reader.NextZonePart("Zone_2", part));
     std::ofstream(path) << "[Bounding Boxes]\n";
     EXPECT_FALSE(CMotionReader(path).NextZone(zone));
+}
+
+TEST_F(MotionProfile, DamagedProfilesReadIntoWellFormedTrees) {
+    const std::string valid =
+        "[GearDown]\nMotions = Left, Right\n[GearUp]\nMotions = Right\n"
+        "[Left]\nElement = LeftLeg\nRotationRange = 90\nTenths = 20\nNext = Door, Left\n"
+        "[Right]\nElement = RightLeg\nRotationRange = 90\nLinearRange = -4\nNext = Door\n"
+        "[Door]\nElement = Door\nRotationRange = 30\nRotationAxis = DoorAxis\n"
+        "[Bounding Boxes]\nZoneList = 1, 2\nZone_1 = Hull\n";
+    fixtures::SweepDamagedCopies(fixtures::Bytes(valid), 5, 300, [&](const std::vector<uint8_t>& bytes) {
+        PartIdMap partIds;
+        MotionMap trees;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        ReadMotionProfile(path, 2, partIds, trees);
+        for (const auto& [kind, root] : trees) {
+            ASSERT_GE(kind, 1);
+            ASSERT_LE(kind, 9);
+            ASSERT_FALSE(root->motions.empty());
+            VisitElementsDepthFirst(root->motions, [&](CMotionElement& e) {
+                EXPECT_GE(e.rotationRange, 0.0f);
+                EXPECT_GE(e.elementId, kFirstElementId);
+                EXPECT_LT(e.elementId, kFirstElementId + static_cast<int32_t>(partIds.size()));
+                EXPECT_EQ(e.axisRecords.size(), 2u);
+            });
+        }
+    });
 }
 
 TEST_F(MotionProfile, AModelWithoutProfileHasNoMotions) {

@@ -58,7 +58,9 @@ public:
     void BuildTables() {
         for (CPartTable& table : tables) table.Build(ids);
     }
-    PartPose& Pose(const std::string& name, int variant = 0) { return *tables[static_cast<size_t>(variant)].Find(ids.at(name)); }
+    PartPose& Pose(const std::string& name, int variant = 0) {
+        return *tables[static_cast<size_t>(variant)].Find(ids.at(name));
+    }
 
     MotionMap motions;
     PartIdMap ids;
@@ -247,6 +249,18 @@ TEST_F(PartMotions, NoTimePassingGivesNoComputedStep) {
     platform::AdvanceManualClock(100);
     list.Step();
     EXPECT_NEAR(Angle(target.Pose("Trim")), 28.0f, 1e-3f);
+}
+
+TEST_F(PartMotions, AZeroRangeGivesNoStepEvenWithoutTenths) {
+    CMotionElement& root = target.Motion(6);
+    target.Element(root.motions, "Slide", 0.0f, 100.0f, 0);
+    target.BuildTables();
+    ASSERT_EQ(Start(6), 1);
+    Frame();
+    const PartPose& pose = target.Pose("Slide");
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(pose.rotation[row].x, row == 0 ? 1.0f : 0.0f);
+    EXPECT_EQ(pose.position.x, 1.0f);
+    EXPECT_EQ(Frame().size(), 1u);
 }
 
 TEST_F(PartMotions, AGoneObjectDropsItsMotionsWithoutPosting) {

@@ -25,15 +25,17 @@ struct TargetInstance : ::testing::Test, fixtures::MotionFiles {
     std::unique_ptr<CTargetInstance> group;
 
     void SetUp() override {
-        WriteProfile("Base", "[Bounding Boxes]\nZoneList = 201, 202, 203\n"
-                             "Zone_201 = Hangar\nZone_202 = Tower\nZone_203 = Mast\n");
+        WriteProfile("Base",
+                     "[Bounding Boxes]\nZoneList = 201, 202, 203\n"
+                     "Zone_201 = Hangar\nZone_202 = Tower\nZone_203 = Mast\n");
         auto parts = [] {
-            return std::vector<KitMotionPart>{
-                BoxPart("Hangar", 201, {-25, 0, -5}, {-15, 8, 5}), BoxPart("Tower", 202, {15, 0, -5}, {25, 20, 5}),
-                BoxPart("Mast", 203, {0, 0, 295}, {1, 5, 296}),
-                // The drawn copies: zone parts leave the drawn model.
-                BoxPart("HangarDrawn", 201, {-25, 0, -5}, {-15, 8, 5}),
-                BoxPart("TowerDrawn", 202, {15, 0, -5}, {25, 20, 5}), BoxPart("MastDrawn", 203, {0, 0, 295}, {1, 5, 296})};
+            return std::vector<KitMotionPart>{BoxPart("Hangar", 201, {-25, 0, -5}, {-15, 8, 5}),
+                                              BoxPart("Tower", 202, {15, 0, -5}, {25, 20, 5}),
+                                              BoxPart("Mast", 203, {0, 0, 295}, {1, 5, 296}),
+                                              // The drawn copies: zone parts leave the drawn model.
+                                              BoxPart("HangarDrawn", 201, {-25, 0, -5}, {-15, 8, 5}),
+                                              BoxPart("TowerDrawn", 202, {15, 0, -5}, {25, 20, 5}),
+                                              BoxPart("MastDrawn", 203, {0, 0, 295}, {1, 5, 296})};
         };
         KitMotionModel kit = fixtures::OneVariant({Level(0, parts()), Level(3000, parts())});
         kit.variants.push_back({"wreck", 1, {Level(10, parts())}});
@@ -57,7 +59,8 @@ struct TargetInstance : ::testing::Test, fixtures::MotionFiles {
 
 TEST_F(TargetInstance, EntriesTakeTheirPartsPointsAndZonesFromTheNearestLevel) {
     EXPECT_EQ(group->AddEntry(202), 0);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"Duplicate Target Entry Mesh ID 202 created.  Bad news!\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{"Duplicate Target Entry Mesh ID 202 created.  Bad news!\r\n"}));
     EXPECT_TRUE(group->HasEntry(201));
     EXPECT_FALSE(group->HasEntry(204));
     EXPECT_TRUE(group->HasZone(202));

@@ -11,7 +11,7 @@
 
 struct KitMotionPart {
     std::string name;
-    int32_t id = 0;  // moving parts are matched by it
+    int32_t id = 0;          // moving parts are matched by it
     Vector3 referencePoint;  // file axes
     float radius = 0;        // feet
     float second = 0;        // kept by the game as it stands

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* kKindSections[] = {"UserDefined", "GearDown", "GearUp", "FlapsDown", "FlapsUp", "BrakeOn",
-                                         "BrakeOff", "Aileron", "Elevator", "Rudder"};
+constexpr const char* kKindSections[] = {"UserDefined", "GearDown", "GearUp",  "FlapsDown", "FlapsUp",
+                                         "BrakeOn",     "BrakeOff", "Aileron", "Elevator",  "Rudder"};
 constexpr size_t kListLimit = 254;
 
 bool SameName(const std::string& a, const std::string& b) { return platform::StrICmp(a.c_str(), b.c_str()) == 0; }
@@ -15,14 +15,12 @@ bool SameName(const std::string& a, const std::string& b) { return platform::Str
 // A name is safe in a list when it has no separator and cannot open a section or a comment.
 bool CheckName(const std::string& name, bool inList, const std::string& where, std::string& error) {
     bool bad = name.empty() || name.find_first_of("\r\n=[]") != std::string::npos || name.front() == ';' ||
-               name.front() == ' ' || name.back() == ' ' ||
-               (inList && name.find_first_of(", \t") != std::string::npos);
+               name.front() == ' ' || name.back() == ' ' || (inList && name.find_first_of(", \t") != std::string::npos);
     if (bad) error = where + ": the name \"" + name + "\" cannot be written in a profile";
     return !bad;
 }
 
-bool JoinList(const std::vector<std::string>& names, const std::string& where, std::string& value,
-              std::string& error) {
+bool JoinList(const std::vector<std::string>& names, const std::string& where, std::string& value, std::string& error) {
     value.clear();
     for (const std::string& name : names) {
         if (!CheckName(name, true, where, error)) return false;

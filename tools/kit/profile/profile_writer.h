@@ -9,10 +9,10 @@
 // its axes, and the elements that follow it.
 struct ProfileElement {
     std::string section;
-    std::string part;        // "Element": the part's name in the model, exactly
-    int rotationRange = 0;   // degrees, 0 or more
-    int linearRange = 0;     // hundredths of a foot
-    int tenths = 0;          // duration, tenths of a second
+    std::string part;       // "Element": the part's name in the model, exactly
+    int rotationRange = 0;  // degrees, 0 or more
+    int linearRange = 0;    // hundredths of a foot
+    int tenths = 0;         // duration, tenths of a second
     int rotationDirection = 0;
     int linearDirection = 0;
     std::string rotationAxis;  // marker part, empty for the default axis

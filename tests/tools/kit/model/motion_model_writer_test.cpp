@@ -62,7 +62,8 @@ TEST(MotionModelWriter, RoundTripsThroughTheMotionModelReader) {
 }
 
 TEST(MotionModelWriter, RefusesWhatTheGameWouldRefuse) {
-    KitMotionModel kit = fixtures::OneVariant({fixtures::Level(0, {fixtures::BoxPart("Hull", 1, {0, 0, 0}, {1, 1, 1})})});
+    KitMotionModel kit =
+        fixtures::OneVariant({fixtures::Level(0, {fixtures::BoxPart("Hull", 1, {0, 0, 0}, {1, 1, 1})})});
     std::string error;
     {
         KitMotionModel noMaterial = kit;
