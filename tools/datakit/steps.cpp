@@ -9,6 +9,7 @@ bool BuildMovies(const DataKitContext& context);
 bool BuildStickEffects(const DataKitContext& context);
 bool BuildTextures(const DataKitContext& context);
 bool BuildModels(const DataKitContext& context);
+bool BuildTerrain(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -18,5 +19,6 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"sounds", BuildSounds},
     {"textures", BuildTextures},
     {"models", BuildModels},
+    {"terrain", BuildTerrain},
     {nullptr, nullptr},
 };
