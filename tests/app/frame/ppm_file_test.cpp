@@ -81,6 +81,7 @@ TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(next, first);
     }
+    // The surfaces are made through the frame's display device.
     Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
     platform::DisplayDevice& dd = *Frame().info.lpDD;
     D3DAppTextureFormat rgb;
@@ -99,6 +100,7 @@ TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
 
 // Samples are one byte each: a maximum value outside 1 to 255 is refused and said so.
 TEST_F(PpmTest, MaximumValueOutsideOneByteIsRefusedWithItsOwnText) {
+    // The surfaces are made through the frame's display device.
     Frame().info.lpDD = std::make_unique<platform::DisplayDevice>();
     platform::DisplayDevice& dd = *Frame().info.lpDD;
     D3DAppTextureFormat rgb;
