@@ -96,7 +96,7 @@ TEST(TargetDatabase, RefusesBadRecordsWithAReport) {
     }
 }
 
-TEST(TargetDatabase, ADamagedFileReadsWholeOrIsRefusedWithOneReport) {
+TEST(DamagedTargetDatabase, ReadsWholeOrIsRefusedWithOneReport) {
     fixtures::SweepDamagedCopies(Bytes(TwoGroups()), 127, 600, [](const std::vector<uint8_t>& copy) {
         MessageReportCapture reports;
         TargetDatabase db;
