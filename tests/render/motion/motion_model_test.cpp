@@ -185,7 +185,10 @@ TEST(AxisRules, ALaterEdgeReplacesTheKeptOneOnlyWhenMoreThanTwiceAsLong) {
     EXPECT_FALSE(AxisFromMarker(none, 0, direction, pivot));
 }
 
-TEST_F(MotionModel, DamagedBodiesAreRefusedWithoutReadingPastTheirEnd) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+using DamagedMotionModel = MotionModel;
+
+TEST_F(DamagedMotionModel, BodiesAreRefusedWithoutReadingPastTheirEnd) {
     WriteProfile("Plane", kPlaneProfile);
     // The leg, its marker and the zone part, with a box tree: every kind of record once.
     KitMotionModel small =

@@ -169,7 +169,10 @@ TEST_F(MotionProfile, ZoneListsComeOutLastFirst) {
     EXPECT_FALSE(CMotionReader(path).NextZone(zone));
 }
 
-TEST_F(MotionProfile, DamagedProfilesReadIntoWellFormedTrees) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+using DamagedMotionProfile = MotionProfile;
+
+TEST_F(DamagedMotionProfile, ProfilesReadIntoWellFormedTrees) {
     const std::string valid =
         "[GearDown]\nMotions = Left, Right\n[GearUp]\nMotions = Right\n"
         "[Left]\nElement = LeftLeg\nRotationRange = 90\nTenths = 20\nNext = Door, Left\n"
