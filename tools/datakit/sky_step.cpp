@@ -21,7 +21,7 @@ constexpr float kCloudSize = 6000.0f;  // a cloud patch's side, feet
 
 // Where the cloud patches lie around the layer's origin (east, north, feet): apart, so the sky
 // shows between them.
-const float kClouds[][2] = {{-15000, 12000}, {9000, 19000}, {20000, -6000},
+const float kClouds[][2] = {{-15000, 12000}, {9000, 19000},   {20000, -6000},
                             {-7000, -21000}, {-22000, -9000}, {4000, 4000}};
 
 // The dome seen from inside: rings of an ellipsoid from the rim up to one point on top,
@@ -35,8 +35,8 @@ KitMesh Dome() {
             const float x = kRim * std::cos(up) * std::sin(around), z = kRim * std::cos(up) * std::cos(around);
             const float y = kTop * std::sin(up);
             const float n = std::sqrt(x * x + y * y + z * z);
-            mesh.vertices.push_back({x, y, z, -x / n, -y / n, -z / n, kTextureTurns * float(i) / kAround,
-                                     1.0f - float(ring) / kRings});
+            mesh.vertices.push_back(
+                {x, y, z, -x / n, -y / n, -z / n, kTextureTurns * float(i) / kAround, 1.0f - float(ring) / kRings});
         }
     }
     const uint16_t top = uint16_t(mesh.vertices.size());
@@ -64,8 +64,8 @@ KitMesh Clouds() {
         const float corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
         for (float ny : {1.0f, -1.0f})
             for (int k = 0; k < 4; ++k)
-                mesh.vertices.push_back({c[0] + corners[k][0], 0, c[1] + corners[k][1], 0, ny, 0,
-                                         float(k == 1 || k == 2), float(k >= 2)});
+                mesh.vertices.push_back(
+                    {c[0] + corners[k][0], 0, c[1] + corners[k][1], 0, ny, 0, float(k == 1 || k == 2), float(k >= 2)});
         mesh.triangles.push_back({base, uint16_t(base + 3), uint16_t(base + 2)});
         mesh.triangles.push_back({base, uint16_t(base + 2), uint16_t(base + 1)});
         mesh.triangles.push_back({uint16_t(base + 4), uint16_t(base + 5), uint16_t(base + 6)});

@@ -26,7 +26,7 @@ constexpr float kFirstAreaRadius = 211200.0f;  // the mission's first area, arou
 constexpr float kWreckHeight = 0.2f;           // of the whole element
 constexpr float kLevelTolerance = 1.0f;        // feet an element's ground may differ from the origin's
 constexpr int32_t kZonePartIds = 100;          // zone parts take ids apart from the elements'
-constexpr float kRunwayClearance = 100.0f;    // feet from the runway's edges
+constexpr float kRunwayClearance = 100.0f;     // feet from the runway's edges
 constexpr int kTankSegments = 16;
 
 struct SourceElement {
@@ -97,8 +97,10 @@ bool ParseSource(const std::string& text, TargetSource& out, std::string& error)
                 e.tank = word == "tank";
                 e.line = number;
                 ok = bool(in >> e.material >> e.east >> e.north >> e.width);
-                if (e.tank) e.depth = e.width *= 2;
-                else ok = ok && bool(in >> e.depth);
+                if (e.tank)
+                    e.depth = e.width *= 2;
+                else
+                    ok = ok && bool(in >> e.depth);
                 ok = ok && bool(in >> e.height >> e.counted >> e.limit >> e.scale) && e.width > 0 && e.depth > 0 &&
                      e.height > 0 && e.limit >= -1 && e.scale > 0;
                 model.elements.push_back(e);
@@ -214,8 +216,8 @@ bool OnRunway(const Theatre& theatre, float north, float east) {
 // What the databases need of the ground: every element on flat land of an island (its inland,
 // or an airfield clear of the runway itself), the group in the mission's first area around
 // the main island.
-bool CheckPlacement(const SourceGroup& g, const SourceModel& model, const Theatre& theatre,
-                    const TheatreGround& ground, std::string& error) {
+bool CheckPlacement(const SourceGroup& g, const SourceModel& model, const Theatre& theatre, const TheatreGround& ground,
+                    std::string& error) {
     const TheatreIsland& main = theatre.islands.front();
     if (std::hypot(g.north - main.north, g.east - main.east) >= kFirstAreaRadius)
         return error = "group " + g.name + " lies outside the first mission area", false;
@@ -275,7 +277,8 @@ bool BuildTargets(const DataKitContext& context) {
             !writer.Write(context.Out(path + ".mdl"), error) || !BuildMotionProfile(profile, profileText, error))
             return Fail(where, "model " + m.name + ": " + error);
         const std::string out = context.Out(path + ".MDF");
-        if (!platform::WriteFileAtomically(out, profileText.data(), profileText.size())) return Fail(out, "cannot write");
+        if (!platform::WriteFileAtomically(out, profileText.data(), profileText.size()))
+            return Fail(out, "cannot write");
         database.meshNames.push_back(m.name);
         models[m.name] = &m;
     }
