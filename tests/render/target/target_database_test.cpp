@@ -7,30 +7,13 @@
 #include "app/report/message_report.h"
 #include "render/target/target_database.h"
 #include "tests/fixtures/damaged_input.h"
+#include "tests/fixtures/target_database_fixture.h"
 #include "tools/kit/byte_writer.h"
 #include "tools/kit/tdb/tdb_writer.h"
 
 namespace {
 
-KitTargetDatabase TwoGroups() {
-    KitTargetDatabase db;
-    db.meshNames = {"Fuel.mdl", "Hangar"};
-    db.defaultDamageLimit = 300;
-    KitTargetGroup fuel;
-    fuel.name = "Fuel tanks";
-    fuel.groupId = 2;
-    fuel.meshName = "Fuel.mdl";
-    fuel.x = 1000.0f;
-    fuel.y = 2000.0f;
-    fuel.elements = {KitTargetElement{1, 0, 0, 0, -1, {}, 2.0f}, KitTargetElement{1, 1, 0, 0, 500, {}, 1.0f},
-                     KitTargetElement{0, 2, 0, 0, -1, {}, 1.0f}};
-    KitTargetGroup hangar;
-    hangar.groupId = 7;
-    hangar.meshName = "Hangar";
-    hangar.elements = {KitTargetElement{}};
-    db.groups = {fuel, hangar};
-    return db;
-}
+using fixtures::TwoGroupDatabase;
 
 std::vector<uint8_t> Bytes(const KitTargetDatabase& db) {
     std::vector<uint8_t> bytes;
@@ -45,7 +28,7 @@ int Read(const std::vector<uint8_t>& bytes, TargetDatabase& out) {
     return ReadTargetDatabase(in, out);
 }
 
-// The offset of group `g`'s element count in the file TwoGroups() writes.
+// The offset of group `g`'s element count in the file TwoGroupDatabase() writes.
 size_t ElementCountAt(int g) {
     const size_t header = 4 + 4 + 9 + 7 + 4 + 4;
     const size_t fuel = 11 + 4 + 9 + 16;
@@ -58,21 +41,21 @@ TEST(TargetDatabase, RefusesBadRecordsWithAReport) {
         std::vector<uint8_t> bytes;
         const char* report;
     };
-    KitTargetDatabase shuffled = TwoGroups();
+    KitTargetDatabase shuffled = TwoGroupDatabase();
     shuffled.groups[0].elements[1].id = 5;
-    KitTargetDatabase negative = TwoGroups();
+    KitTargetDatabase negative = TwoGroupDatabase();
     negative.groups[1].elements[0].damageLimit = -7;
-    KitTargetDatabase huge = TwoGroups();
+    KitTargetDatabase huge = TwoGroupDatabase();
     huge.groups[0].elements[1].damageLimit = 0x7FFFFFFF;
-    std::vector<uint8_t> manyElements = Bytes(TwoGroups());
+    std::vector<uint8_t> manyElements = Bytes(TwoGroupDatabase());
     kit::ByteWriter(manyElements).PatchU32(ElementCountAt(1), 0x40000000);
-    std::vector<uint8_t> manyGroups = Bytes(TwoGroups());
+    std::vector<uint8_t> manyGroups = Bytes(TwoGroupDatabase());
     kit::ByteWriter(manyGroups).PatchU32(4 + 4 + 9 + 7, 0xFFFFFFFF);
-    std::vector<uint8_t> manyMeshes = Bytes(TwoGroups());
+    std::vector<uint8_t> manyMeshes = Bytes(TwoGroupDatabase());
     kit::ByteWriter(manyMeshes).PatchU32(4, 1000);
-    std::vector<uint8_t> shortElements = Bytes(TwoGroups());
+    std::vector<uint8_t> shortElements = Bytes(TwoGroupDatabase());
     shortElements.resize(shortElements.size() - 3);
-    std::vector<uint8_t> cut = Bytes(TwoGroups());
+    std::vector<uint8_t> cut = Bytes(TwoGroupDatabase());
     cut.resize(ElementCountAt(1) - 16 - 3);  // inside the second group's mesh name
     const Case cases[] = {
         {"id not its index", Bytes(shuffled), "Element 1 of target group #2 has the id 5.\n"},
@@ -97,7 +80,7 @@ TEST(TargetDatabase, RefusesBadRecordsWithAReport) {
 }
 
 TEST(DamagedTargetDatabase, ReadsWholeOrIsRefusedWithOneReport) {
-    fixtures::SweepDamagedCopies(Bytes(TwoGroups()), 127, 600, [](const std::vector<uint8_t>& copy) {
+    fixtures::SweepDamagedCopies(Bytes(TwoGroupDatabase()), 127, 600, [](const std::vector<uint8_t>& copy) {
         MessageReportCapture reports;
         TargetDatabase db;
         const int result = Read(copy, db);

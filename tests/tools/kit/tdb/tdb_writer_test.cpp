@@ -8,32 +8,12 @@
 #include "app/archive/stream_readers.h"
 #include "app/report/message_report.h"
 #include "render/target/target_database.h"
+#include "tests/fixtures/target_database_fixture.h"
 #include "tools/kit/tdb/tdb_writer.h"
 
 namespace {
 
-KitTargetDatabase SampleDatabase() {
-    KitTargetDatabase db;
-    db.meshNames = {"Harbour.mdl", "Radar"};
-    db.defaultDamageLimit = 250;
-    KitTargetGroup harbour;
-    harbour.name = "Harbour east";
-    harbour.groupId = 3;
-    harbour.meshName = "Harbour.mdl";
-    harbour.x = 12000.5f;
-    harbour.y = -8100.25f;
-    harbour.type = 9;
-    harbour.side = 0;
-    KitTargetElement crane{1, 0, 0, 0x81, -1, {1.5f, -2.0f}, 2.5f};
-    KitTargetElement shed{0, 1, 1, 0, 400, {0.0f, 7.0f}, 1.0f};
-    harbour.elements = {crane, shed};
-    KitTargetGroup radar;
-    radar.groupId = 11;
-    radar.meshName = "Radar";
-    radar.elements = {KitTargetElement{}};
-    db.groups = {harbour, radar};
-    return db;
-}
+using fixtures::TwoGroupDatabase;
 
 int ReadBack(const std::vector<uint8_t>& bytes, TargetDatabase& out) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -44,19 +24,19 @@ int ReadBack(const std::vector<uint8_t>& bytes, TargetDatabase& out) {
 }
 
 TEST(TdbWriter, WhatItWritesReadsBackFieldForField) {
-    const KitTargetDatabase db = SampleDatabase();
+    const KitTargetDatabase db = TwoGroupDatabase();
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(BuildTargetDatabase(db, bytes, error)) << error;
     // Magic 4, counts, names, and per group its fixed fields plus 29 bytes an element.
-    EXPECT_EQ(bytes.size(), 4u + 4 + 12 + 6 + 4 + 4 + (13 + 4 + 12 + 16 + 4 + 2 * 29) + (1 + 4 + 6 + 16 + 4 + 29));
+    EXPECT_EQ(bytes.size(), 4u + 4 + 9 + 7 + 4 + 4 + (11 + 4 + 9 + 16 + 4 + 3 * 29) + (1 + 4 + 7 + 16 + 4 + 29));
 
     MessageReportCapture reports;
     TargetDatabase read;
     ASSERT_EQ(ReadBack(bytes, read), 1);
     EXPECT_TRUE(reports.Texts().empty());
     EXPECT_EQ(read.meshNames, db.meshNames);
-    EXPECT_EQ(read.defaultDamageLimit, 250);
+    EXPECT_EQ(read.defaultDamageLimit, 300);
     ASSERT_EQ(read.groups.size(), 2u);
     for (size_t g = 0; g < 2; ++g) {
         const KitTargetGroup& w = db.groups[g];
@@ -80,8 +60,8 @@ TEST(TdbWriter, WhatItWritesReadsBackFieldForField) {
             EXPECT_EQ(r.elements[e].explosionScale, w.elements[e].explosionScale);
         }
     }
-    EXPECT_EQ(ResolvedDamageLimit(read, read.groups[0].elements[0]), 250);
-    EXPECT_EQ(ResolvedDamageLimit(read, read.groups[0].elements[1]), 400);
+    EXPECT_EQ(ResolvedDamageLimit(read, read.groups[0].elements[0]), 300);
+    EXPECT_EQ(ResolvedDamageLimit(read, read.groups[0].elements[1]), 500);
 }
 
 TEST(TdbWriter, RefusesWhatTheGameWouldRefuseOrMisread) {
@@ -90,7 +70,7 @@ TEST(TdbWriter, RefusesWhatTheGameWouldRefuseOrMisread) {
         void (*damage)(KitTargetDatabase&);
     };
     const Case cases[] = {
-        {"unknown mesh", [](KitTargetDatabase& db) { db.groups[1].meshName = "radar"; }},
+        {"unknown mesh", [](KitTargetDatabase& db) { db.groups[1].meshName = "hangar"; }},
         {"id not its index", [](KitTargetDatabase& db) { db.groups[0].elements[1].id = 0; }},
         {"negative limit", [](KitTargetDatabase& db) { db.groups[0].elements[1].damageLimit = -2; }},
         {"negative default", [](KitTargetDatabase& db) { db.defaultDamageLimit = -5; }},
@@ -100,12 +80,12 @@ TEST(TdbWriter, RefusesWhatTheGameWouldRefuseOrMisread) {
              db.groups[0].elements[1].damageLimit = 0x7FFFFFFF;
          }},
         {"long name", [](KitTargetDatabase& db) { db.groups[0].name = std::string(256, 'x'); }},
-        {"NUL in a mesh name", [](KitTargetDatabase& db) { db.meshNames[1] = std::string("Ra\0dar", 6); }},
+        {"NUL in a mesh name", [](KitTargetDatabase& db) { db.meshNames[1] = std::string("Han\0gar", 7); }},
         {"position not finite", [](KitTargetDatabase& db) { db.groups[0].x = std::numeric_limits<float>::infinity(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        KitTargetDatabase db = SampleDatabase();
+        KitTargetDatabase db = TwoGroupDatabase();
         c.damage(db);
         std::vector<uint8_t> bytes{1, 2, 3};
         std::string error;
