@@ -5,8 +5,13 @@
 #include "platform/device3d/span.h"
 
 #if defined(__x86_64__)
+// clang does not take GCC's target pragma; its attribute pragma marks the same functions.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #include "platform/device3d/avx2_lanes.h"
 #include "platform/device3d/wide_runs.h"
 
@@ -16,5 +21,9 @@ RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features) { return FindRun<Avx2, kPl
 SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features) { return FindSpan<Avx2, kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif

@@ -65,7 +65,8 @@ TEST_F(GameQuit, YesAtTheQuitPromptEndsTheProgramWithinASecondWhileTheSoundsAreP
         platform::SleepMs(1);
     }
     app->Window().PostMessage(platform::kMsgKeyDown, platform::kVkEscape, 1);
-    ASSERT_TRUE(app->Pass());
+    // A pass takes one window message, and the window may have queued its own before the key.
+    for (int i = 0; i < 20 && !app->Input()->State().quitPrompt; ++i) ASSERT_TRUE(app->Pass());
     ASSERT_TRUE(app->Input()->State().quitPrompt);
 
     app->Window().PostMessage(platform::kMsgChar, 'y', 1);

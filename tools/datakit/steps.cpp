@@ -10,6 +10,8 @@ bool BuildStickEffects(const DataKitContext& context);
 bool BuildTextures(const DataKitContext& context);
 bool BuildModels(const DataKitContext& context);
 bool BuildTerrain(const DataKitContext& context);
+bool BuildSky(const DataKitContext& context);
+bool BuildTargets(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
@@ -21,6 +23,8 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"textures", BuildTextures},
     {"models", BuildModels},
     {"terrain", BuildTerrain},
+    {"sky", BuildSky},
+    {"targets", BuildTargets},
     {"missions", BuildMissions},
     {nullptr, nullptr},
 };

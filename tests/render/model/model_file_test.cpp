@@ -132,7 +132,10 @@ TEST_F(ModelFile, ARefusedRecordDiscardsTheModel) {
     EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Could not find material needed to render this model!\r\n"});
 }
 
-TEST_F(ModelFile, DamagedCopiesOfAModelAreRefusedWithAReportOrRead) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+using DamagedModelFile = ModelFile;
+
+TEST_F(DamagedModelFile, CopiesOfAModelAreRefusedWithAReportOrRead) {
     const std::vector<uint8_t> valid = fixtures::SampleModelBytes();
     fixtures::SweepDamagedCopies(valid, 0x6D646C, 1500, [&](const std::vector<uint8_t>& copy) {
         capture.Clear();

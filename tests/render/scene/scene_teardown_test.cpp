@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/kernel/mission_launcher.h"
+#include "render/motion/motion_model.h"
+#include "render/motion/target_instance.h"
+#include "render/scene/environment_object.h"
 #include "render/scene/land_object_mgr.h"
+#include "render/target/target_manager.h"
 #include "tests/render/scene/scene_fixture.h"
 
 namespace {
@@ -23,6 +27,19 @@ protected:
         for (int i = 0; i < 3; ++i)
             new CWorldObject(&k.world, &k.executeList, &k.postOffice, scene, 1, 5, kListWorldObjects, 0);
         sky = scene->AddInstance(100, kListSky);
+        // The environment holds the cloud layer in list 1, the target manager its groups' instances
+        // in list 3.
+        ASSERT_NE((new CEnvironmentObject(&k.world, &k.executeList, &k.postOffice, scene, 0))->cloudInstance, nullptr);
+        auto* targetModel = new CMotionModel("Targets");
+        targetModel->id = kModelFirstTarget;
+        targetModel->sceneEntry = scene->models.AddTail(targetModel);
+        auto* targets = new TargetManager(&k.world, &k.executeList, &k.postOffice, scene, 0);
+        for (int i = 0; i < 2; ++i) {
+            auto group = std::make_unique<CTargetGroup>();
+            group->instance = static_cast<CTargetInstance*>(scene->AddInstance(kModelFirstTarget, kListTargets));
+            ASSERT_NE(group->instance, nullptr);
+            targets->groups.push_back(std::move(group));
+        }
         manager = new CLandObjectMgr(&k.world, &k.executeList, &k.postOffice);
         k.world.view3DOn = 1;
         ASSERT_EQ(manager->Run(), 1);
@@ -54,7 +71,7 @@ TEST_F(SceneTeardown, TheReturnToTheMenusDeletesInstancesAtOnceAndTheProcessesNe
     PostDelete(scene);
     // The sky's holder gives its instance back as the scene says: by a lookup that finds nothing.
     EXPECT_EQ(scene->RemoveInstance(sky, kListSky), 0u);
-    EXPECT_EQ(Left(), 5u);
+    EXPECT_EQ(Left(), 7u);
     ASSERT_EQ(launcher->Run(), 1);
     EXPECT_EQ(Left(), 0u);
     EXPECT_EQ(GetScene(), nullptr);
@@ -66,7 +83,7 @@ TEST_F(SceneTeardown, DeletingTheManagerAndTheSceneAtOnceLeavesThePendingObjects
     EXPECT_EQ(scene->terrain, nullptr);
     scene->DeleteAllInstances();
     delete scene;
-    EXPECT_EQ(Left(), 3u);
+    EXPECT_EQ(Left(), 5u);
     ASSERT_EQ(launcher->Run(), 1);
     EXPECT_EQ(Left(), 0u);
 }

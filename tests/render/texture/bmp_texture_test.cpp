@@ -259,7 +259,10 @@ TEST_F(BmpTextures, WithOnlyThePaletteFormatTheIndicesAndPaletteAreKept) {
     EXPECT_EQ(s->CurrentPalette()->Entry(7).red, 0x80);
 }
 
-TEST_F(BmpTextures, DamagedImagesAreRefusedOrLoadWithinTheirBytes) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+using DamagedBmpTextures = BmpTextures;
+
+TEST_F(DamagedBmpTextures, ImagesAreRefusedOrLoadWithinTheirBytes) {
     std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     std::vector<uint32_t> pixels;
     for (int i = 0; i < 32; ++i) pixels.push_back(uint32_t(i % 4));

@@ -249,7 +249,10 @@ TEST_F(MipTextures, APlainFileReadsLikeAMember) {
     EXPECT_TRUE(reports.Texts().empty());
 }
 
-TEST_F(MipTextures, DamagedFilesAreRefusedOrLoadWithinTheirBytes) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+using DamagedMipTextures = MipTextures;
+
+TEST_F(DamagedMipTextures, FilesAreRefusedOrLoadWithinTheirBytes) {
     MipPicture p = Uniform(12, 1, 8, 2, 0xF0F0);
     const auto valid = Bytes(p);
     fixtures::SweepDamagedCopies(valid, 21, 300, [&](const std::vector<uint8_t>& copy) {

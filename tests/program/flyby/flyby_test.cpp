@@ -1,0 +1,142 @@
+// The showcase flight's first passes inside the real program: every pass draws without a
+// report, the sky, the fog and a target group show where the view puts them, and the saved
+// frames equal their golden pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/kernel/execute_list.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
+#include "render/motion/target_instance.h"
+#include "render/scene/scene_object.h"
+#include "render/scene/view_camera.h"
+#include "render/target/target_manager.h"
+#include "tests/program/recorded_game.h"
+#include "tests/fixtures/golden_image.h"
+#include "program/flyby/showcase.h"
+
+namespace {
+
+constexpr int kPasses = 60;
+// The 60-degree view across 640 pixels, square pixels.
+constexpr float kFocalPixels = 554.26f;
+const int kGoldenFrames[] = {0, 30, 59};
+
+std::string GoldenPath(int frame) {
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../../fixtures/render/flyby_" + std::to_string(frame) + ".png";
+}
+
+// The sky texture's bands, top to bottom (data/Textures/textures.txt).
+const int kSkyBands[][3] = {{64, 100, 184}, {84, 122, 200}, {108, 146, 214}, {134, 170, 228}, {160, 192, 238}};
+
+// Within one 5-6-5 step of a colour between two neighbouring bands.
+bool SkyTexel(const uint8_t* rgb) {
+    for (size_t b = 0; b + 1 < std::size(kSkyBands); ++b) {
+        const int* lo = kSkyBands[b];
+        const int* hi = kSkyBands[b + 1];
+        bool inside = true;
+        for (int c = 0; c < 3; ++c) {
+            const int step = c == 1 ? 4 : 8;
+            inside = inside && rgb[c] + step >= std::min(lo[c], hi[c]) && rgb[c] <= std::max(lo[c], hi[c]) + step;
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
+class Flyby : public RecordedGame {
+protected:
+    // Where the cockpit view of `frame` shows a world point: the eye at the owner's eye point,
+    // looking along forward + 0.09 down (world axes x north, y east, z down).
+    static void Project(int frame, const Vector3& p, float& column, float& row) {
+        const Vector3 owner = Showcase::OwnerPosition(frame);
+        const Vector3 eye{owner.x + 8.0f, owner.y, owner.z - 3.0f};
+        const float n = std::sqrt(1.0f + 0.09f * 0.09f);
+        const float dx = p.x - eye.x, dy = p.y - eye.y, dz = p.z - eye.z;
+        const float ahead = (dx + 0.09f * dz) / n;
+        const float up = (0.09f * dx - dz) / n;
+        column = 320.0f + kFocalPixels * dy / ahead;
+        row = 240.0f - kFocalPixels * up / ahead;
+    }
+    const uint8_t* At(const std::vector<uint8_t>& frame, float column, float row) const {
+        return &frame[(size_t(std::lround(row)) * 640 + size_t(std::lround(column))) * 3];
+    }
+    std::vector<uint8_t> ShownFrame() const {
+        std::vector<uint8_t> rgb;
+        const platform::Surface& back = Showcase::ShownFrame(*app);
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                vz_test::AppendRgb565(reinterpret_cast<const uint16_t*>(back.Pixels() + ptrdiff_t(y) * back.Pitch())[x],
+                                      rgb);
+        return rgb;
+    }
+    float Ground(const Showcase& show, float x, float y) const {
+        float height = 0;
+        Vector3 normal;
+        show.scene->GetTerrainHeight({x, y, 0}, height, normal, 8000);
+        return height;  // the ground's z below sea level
+    }
+};
+
+TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Showcase show;
+    std::string error;
+    ASSERT_TRUE(show.Build(*app, error)) << error;
+    ASSERT_EQ(show.targets->groups.size(), 5u);
+    const CTargetGroup& harbour = *show.targets->groups[0];
+    const std::string dir = ::testing::TempDir();
+    for (int frame = 0; frame < kPasses; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        show.Step(frame);
+        ASSERT_NO_FATAL_FAILURE(Pass(Showcase::kFrameMs));
+        ASSERT_FALSE(app->ExecuteList()->Stopped());
+        const std::vector<uint8_t> rgb = ShownFrame();
+        if (frame == 0) {
+            // The top rows look 18 degrees above the horizon: the dome, without fog.
+            for (int x = 0; x < 640; x += 16)
+                for (int y = 0; y < 4; ++y) EXPECT_TRUE(SkyTexel(At(rgb, float(x), float(y)))) << x << ", " << y;
+            // The main island's inland 95,000 ft ahead, beyond the fog's end: the fog colour.
+            float column = 0, row = 0;
+            Project(0, {55000, Showcase::OwnerPosition(0).y, Ground(show, 55000, Showcase::OwnerPosition(0).y)}, column,
+                    row);
+            const uint8_t* fog = At(rgb, column, row);
+            EXPECT_NEAR(fog[0] >> 3, 0xAF >> 3, 1) << row;
+            EXPECT_NEAR(fog[1] >> 2, 0xB0 >> 2, 1);
+            EXPECT_NEAR(fog[2] >> 3, 0xC0 >> 3, 1);
+        }
+        if (frame == kPasses - 1) {
+            // The harbour's west shed stands where the view puts it, 6,000 ft ahead: its shaded
+            // wall without the jungle's green, which shows just west of it.
+            const Vector3 shed = harbour.elements[0].referencePoint;
+            float column = 0, row = 0;
+            Project(frame, shed, column, row);
+            const uint8_t* seen = At(rgb, column, row);
+            EXPECT_LE(seen[1], seen[0] + 8) << column << ", " << row;
+            const uint8_t* beside = At(rgb, column - 10, row);
+            EXPECT_GT(beside[1], beside[0] + 20) << "the jungle beside it";
+        }
+        for (int golden : kGoldenFrames) {
+            if (golden != frame) continue;
+            const std::string path = dir + "flyby_" + std::to_string(frame) + ".png";
+            ASSERT_TRUE(platform::SaveSurfacePng(Showcase::ShownFrame(*app), path, &error)) << error;
+            int w = 0, h = 0;
+            std::vector<uint8_t> saved;
+            ASSERT_TRUE(vz_test::ReadPng(path, &w, &h, &saved));
+            ASSERT_EQ(saved.size(), rgb.size());
+            // The drawn frame, whatever rounding widened its 5-6-5 channels.
+            for (size_t i = 0; i < saved.size(); ++i)
+                ASSERT_EQ(saved[i] >> (i % 3 == 1 ? 2 : 3), rgb[i] >> (i % 3 == 1 ? 2 : 3)) << "byte " << i;
+            vz_test::ExpectGoldenImage(GoldenPath(frame), w, h, saved);
+            std::remove(path.c_str());
+        }
+    }
+    EXPECT_TRUE(reports.Texts().empty()) << reports.Texts()[0];
+}
+
+}  // namespace
