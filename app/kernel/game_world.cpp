@@ -113,6 +113,15 @@ void CGameWorld::CollectObjectsByType(PtrList<CProcess>& out, int32_t type) cons
         if (process->Type() == type) out.AddTail(process);
 }
 
+void CGameWorld::AddObjectSerial(uint32_t serial, CProcess* object) { serials_[serial] = object; }
+
+void CGameWorld::RemoveObjectSerial(uint32_t serial) { serials_.erase(serial); }
+
+CProcess* CGameWorld::FindObjectBySerial(uint32_t serial) const {
+    const auto it = serials_.find(serial);
+    return it == serials_.end() ? nullptr : it->second;
+}
+
 void CGameWorld::ReleaseDeviceObjects() {
     for (CProcess* process : objectList) process->ReleaseDeviceObjects();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "app/kernel/airbase_record.h"
 #include "app/kernel/pointer_list.h"
@@ -105,6 +106,11 @@ public:
     int InitDeviceObjects();
     int RestoreSurfaces();
     void DeleteAllObjects();
+    // World objects by serial number, for the flight code: each world object adds itself when
+    // made and removes itself when deleted. Null when no live object has the serial.
+    void AddObjectSerial(uint32_t serial, CProcess* object);
+    void RemoveObjectSerial(uint32_t serial);
+    CProcess* FindObjectBySerial(uint32_t serial) const;
 
     // Airbases and base points, called by mission loading in this order.
     void ReadAirbaseFile(const char* path);
@@ -209,4 +215,5 @@ private:
     void FreeAirbases();
 
     bool airbaseFileTried_ = false;
+    std::unordered_map<uint32_t, CProcess*> serials_;
 };

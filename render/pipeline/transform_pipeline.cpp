@@ -96,7 +96,8 @@ void CTransformPipeline::SetProjection(const ViewportDesc& viewport) {
 void CTransformPipeline::SetFogRange(float start, float end) {
     fogStart = start;
     fogEnd = end;
-    fogScale = 255.0f / (end - start);
+    // An empty range has no depth between full fog and none: the scale is never used then.
+    fogScale = end > start ? 255.0f / (end - start) : 0.0f;
 }
 
 void CTransformPipeline::Multiply4x4(Matrix* out, const Matrix& a, const Matrix& b) {

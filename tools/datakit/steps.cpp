@@ -8,6 +8,8 @@ bool BuildAirbaseData(const DataKitContext& context);
 bool BuildMovies(const DataKitContext& context);
 bool BuildStickEffects(const DataKitContext& context);
 bool BuildTextures(const DataKitContext& context);
+bool BuildModels(const DataKitContext& context);
+bool BuildTerrain(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -16,5 +18,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"stick effects", BuildStickEffects},
     {"sounds", BuildSounds},
     {"textures", BuildTextures},
+    {"models", BuildModels},
+    {"terrain", BuildTerrain},
     {nullptr, nullptr},
 };
