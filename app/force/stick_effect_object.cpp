@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kGroupSound = 0x4;
-
 void Start(platform::HapticEffect* effect) {
     if (effect) effect->Start(1);
 }
@@ -17,7 +15,8 @@ void Stop(platform::HapticEffect* effect) {
 }  // namespace
 
 CStickEffectObject::CStickEffectObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
-    : CProcess(world, executeList, postOffice, kTypeStickEffects, 0, 0x24004), forceFeedback_(world->forceFeedback) {}
+    : CProcess(world, executeList, postOffice, kTypeStickEffects, 0, kGroupSound | kGroupMovingObjects | kGroupStickEffects),
+      forceFeedback_(world->forceFeedback) {}
 
 CStickEffectObject::~CStickEffectObject() { forceFeedback_ = nullptr; }
 
@@ -30,6 +29,7 @@ int CStickEffectObject::Run() {
 void CStickEffectObject::Handle(const PostedMessage& m) {
     CForceFeedbackObject& ff = *forceFeedback_;
     if (m.group == kGroupSound) {
+        // The sound ids that also move the stick.
         switch (m.id) {
             case 1: Start(ff.gun1Effect); break;
             case 2: Stop(ff.gun1Effect); break;
@@ -45,29 +45,29 @@ void CStickEffectObject::Handle(const PostedMessage& m) {
     }
     if (m.group != kGroupStickEffects) return;
     switch (m.id) {
-        case 1: Start(ff.cannonEffect); break;
-        case 2:
+        case kStickCannon: Start(ff.cannonEffect); break;
+        case kStickShaker:
             ff.SetShaker(WordFloat(m.p2));
             Start(ff.shakerEffect);
             break;
-        case 3:
+        case kStickImpact:
             if (ff.impactEffect) platform::SetEffectDirection(ff.impactEffect, static_cast<int32_t>(m.p1));
             Start(ff.impactEffect);
             break;
-        case 4: Start(ff.bumpEffect); break;
-        case 5: Start(ff.stickShakerEffect); break;
-        case 6:
+        case kStickBump: Start(ff.bumpEffect); break;
+        case kStickStallShaker: Start(ff.stickShakerEffect); break;
+        case kStickBuffet:
             ff.SetBuffet(WordFloat(m.p2));
             Start(ff.buffetEffect);
             break;
-        case 7:
+        case kStickForce:
             if (ff.stickForceEffect) platform::SetEffectDuration(ff.stickForceEffect, -1);
             Start(ff.stickForceEffect);
             break;
-        case 8: ff.StopAll(); break;
-        case 9: Stop(ff.buffetEffect); break;
-        case 10: Start(ff.switchClickEffect); break;
-        case 11: Start(ff.touchdownEffect); break;
+        case kStickStopAll: ff.StopAll(); break;
+        case kStickStopBuffet: Stop(ff.buffetEffect); break;
+        case kStickSwitchClick: Start(ff.switchClickEffect); break;
+        case kStickTouchdown: Start(ff.touchdownEffect); break;
         default: break;
     }
 }

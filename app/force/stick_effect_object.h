@@ -3,8 +3,6 @@
 
 class CForceFeedbackObject;
 
-inline constexpr uint32_t kGroupStickEffects = 0x20000;
-
 // Starts, stops and tunes the stick's effects on sound ids and stick-effect messages.
 class CStickEffectObject : public CProcess {
 public:

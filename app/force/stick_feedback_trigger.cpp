@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/force/stick_effect_object.h"
+#include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/post_office.h"
 #include "platform/base/float_convert.h"
@@ -10,7 +10,7 @@
 void CStickFeedbackTrigger::Bind(StickFeedbackAircraft* aircraft) {
     aircraft_ = aircraft;
     world_ = aircraft ? aircraft->FeedbackWorld() : nullptr;
-    Post(7, 0, 0.0f);
+    Post(kStickForce, 0, 0.0f);
 }
 
 void CStickFeedbackTrigger::Reset() {
@@ -27,20 +27,20 @@ int CStickFeedbackTrigger::Update() {
     if (!aircraft_) return 1;
     StickFeedbackAircraft& a = *aircraft_;
     if (a.FeedbackHeightAboveGround() < -5.0f || a.FeedbackDestroyed()) {
-        Post(3, 0, 0.0f);
+        Post(kStickImpact, 0, 0.0f);
         return 1;
     }
-    if (a.FeedbackMachNumber() > 0.8f) Post(6, 0, 1.0f);
-    if (a.FeedbackStickShaker()) Post(5, 0, 0.0f);
+    if (a.FeedbackMachNumber() > 0.8f) Post(kStickBuffet, 0, 1.0f);
+    if (a.FeedbackStickShaker()) Post(kStickStallShaker, 0, 0.0f);
     if (a.FeedbackFlaps() > 0.0f && a.FeedbackAirDensity() * a.FeedbackAirspeed() * 249.10818f > 250.0f)
-        Post(6, 0, 1.0f);
+        Post(kStickBuffet, 0, 1.0f);
     AircraftHitRecord& hit = a.FeedbackHitRecord();
     if (hit.marker != -1) {
         // The direction in hundredths of a degree; an angle beyond what that holds is cut to
         // the limit, a NaN is straight ahead.
         constexpr int32_t kLimit = std::numeric_limits<int32_t>::max() / 100;
         const int32_t degrees = platform::TruncateClamped<int32_t>(hit.angle * 57.29578f, -kLimit, kLimit, 0);
-        Post(3, static_cast<uint32_t>(degrees * 100), 0.0f);
+        Post(kStickImpact, static_cast<uint32_t>(degrees * 100), 0.0f);
         hit = AircraftHitRecord{};
     }
     return 1;

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "app/frame/d3d_app.h"
-#include "app/input/joystick_process.h"
+#include "app/kernel/address_book.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
-#include "app/kernel/mission_launcher.h"
 #include "app/kernel/post_office.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"
@@ -22,11 +21,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr uint32_t kGroupMissionDirector = 0x200;
-constexpr uint32_t kDirectorWindowsKey = 25;
-constexpr uint32_t kGroupBlit = 0x40;
-constexpr uint32_t kCommandEscape = 2;
 
 MsgWord ShiftWord(bool down) { return FloatWord(down ? 1.0f : 0.0f); }
 
@@ -177,15 +171,15 @@ int GameInput::HandlePauseKeys(uint32_t message, uint32_t key) {
 void GameInput::NotifyPause() {
     if (state_.notified) return;
     state_.notified = true;
-    host_.postOffice->Deliver(kGroupBlit, 0, 0, 0, 0);
+    host_.postOffice->Deliver(kGroupBlit, kBlitCursorOff, 0, 0, 0);
     host_.postOffice->Deliver(kGroupSoundControl, kSoundPause, 0, 0, 0);
     if (host_.executeList) host_.executeList->RunPausedFrame();
 }
 
 void GameInput::ShowGameControlMessage(const char* text) {
     CGameWorld* world = host_.world;
-    auto* display = static_cast<DisplayDevice*>(world->ddraw);
-    auto* front = static_cast<Surface*>(world->frontBuffer);
+    DisplayDevice* display = world->ddraw;
+    Surface* front = world->frontBuffer;
     if (!display || !front) return;
     const std::string line = Utf8ToCp1251(text);
     auto font = Font::Create("Arial", 32, 0, kWeightNormal);
@@ -222,7 +216,7 @@ void GameInput::ShowGameControlMessage(const char* text) {
     int32_t x = std::max(0, int32_t((int32_t(world->clientWidth) - width + 1) / 2));
     int32_t y = 0;
     if (!world->fullscreen)
-        if (auto* origin = static_cast<const Point*>(world->clientOrigin)) {
+        if (const Point* origin = world->clientOrigin) {
             x += origin->x;
             y += origin->y;
         }

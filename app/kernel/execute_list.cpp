@@ -14,8 +14,18 @@ CExecuteList::~CExecuteList() {
 
 CProcess** CExecuteList::SlotFor(int32_t type) {
     switch (type) {
-        case 1: case 2: case 3: case 6: case 7: case 10: case 11: case 12: case 14: case 15: case 18: case 30:
-            return &slots_[type];
+        case kTypeMissionLauncher:
+        case kTypeViewport:
+        case kTypeScene:
+        case kTypeJoystick:
+        case kTypeSoundManager:
+        case kTypeBltManager:
+        case kTypeMouseCursor:
+        case kTypeEmptySlot:
+        case kTypeCockpitOverlay:
+        case kTypeLandTiles:
+        case kTypeScreenTint:
+        case kTypeFullScreenMovie: return &slots_[type];
         default:
             return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/kernel/address_book.h"
 #include "app/kernel/pointer_list.h"
 
 class CProcess;
@@ -42,7 +43,8 @@ private:
 
     PtrList<CProcess> mainList_;
     PtrList<CProcess> videoList_;
-    CProcess* slots_[31] = {};
+    // By type; the single-slot types run from the mission launcher to the full-screen movie.
+    CProcess* slots_[kTypeFullScreenMovie + 1] = {};
     uint32_t startTime_;
     float lastTwoSecondTick_ = 0.0f;
     float lastOneSecondTick_ = 0.0f;

@@ -15,8 +15,20 @@ namespace {
 
 constexpr float kDegToRad = 0.01745329f;
 
-// Approach axes of a base at `heading` degrees and the glide vector towards `aim`.
-void SetApproach(AirbaseRecord& r, float heading, const float aim[3]) {
+// a + b as float arithmetic gives it; false where that sum would be infinite (finite values
+// from the file can still be too large to add: 3.4e38 twice). Two floats added in double and
+// rounded once give the float sum itself, and nothing overflows on the way.
+bool AddFloats(float a, float b, float& sum) {
+    const double wide = double(a) + double(b);
+    // The least magnitude that rounds to infinity, halfway between the largest float and 2^128.
+    if (std::fabs(wide) >= 0x1.ffffffp+127) return false;
+    sum = float(wide);
+    return true;
+}
+
+// Approach axes of a base at `heading` degrees and the glide vector towards `aim`; false when
+// the glide vector leaves the float range.
+bool SetApproach(AirbaseRecord& r, float heading, const float aim[3]) {
     float h = heading * kDegToRad;
     float h90 = (heading + 90.0f) * kDegToRad;
     r.axisForward[0] = std::cos(h);
@@ -32,33 +44,24 @@ void SetApproach(AirbaseRecord& r, float heading, const float aim[3]) {
     r.axisUp[2] = a[0] * b[1] - b[0] * a[1];
     float t = std::tan(3.0f * kDegToRad);
     float d = r.approachDistance;
-    r.glideVector[0] = aim[0] - (r.refPoint[0] - d);
-    r.glideVector[1] = aim[1] - r.refPoint[1];
-    r.glideVector[2] = aim[2] - (r.refPoint[2] - t * d);
+    // glideVector = aim - (refPoint - (d, 0, t * d))
+    float back0 = 0.0f, back2 = 0.0f;
+    return AddFloats(r.refPoint[0], -d, back0) && AddFloats(aim[0], -back0, r.glideVector[0]) &&
+           AddFloats(aim[1], -r.refPoint[1], r.glideVector[1]) && AddFloats(r.refPoint[2], -(t * d), back2) &&
+           AddFloats(aim[2], -back2, r.glideVector[2]);
 }
 
 // The axis-aligned area: at headings of exactly 180 or 360 the length lies along x,
-// at every other heading the width does.
-void SetArea(AirbaseRecord& r) {
+// at every other heading the width does. False when an edge leaves the float range.
+bool SetArea(AirbaseRecord& r) {
     bool lengthAlongX = r.heading == 180.0f || r.heading == 360.0f;
     float alongX = (lengthAlongX ? r.length : r.width) / 2.0f;
     float alongY = (lengthAlongX ? r.width : r.length) / 2.0f;
-    r.xMax = r.refPoint[0] + alongX;
-    r.xMin = r.refPoint[0] - alongX;
-    r.yMax = r.refPoint[1] + alongY;
-    r.yMin = r.refPoint[1] - alongY;
+    return AddFloats(r.refPoint[0], alongX, r.xMax) && AddFloats(r.refPoint[0], -alongX, r.xMin) &&
+           AddFloats(r.refPoint[1], alongY, r.yMax) && AddFloats(r.refPoint[1], -alongY, r.yMin);
 }
 
 bool ReadPoint(std::istream& in, float p[3]) { return static_cast<bool>(in >> p[0] >> p[1] >> p[2]); }
-
-// Finite values can still give infinite areas and glide vectors (3.4e38 as a length).
-bool DerivedValuesFinite(const AirbaseRecord& r) {
-    for (const float* v : {r.axisForward, r.axisRight, r.axisUp, r.glideVector})
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
-    for (float v : {r.xMax, r.xMin, r.yMax, r.yMin})
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -183,12 +186,11 @@ void CGameWorld::ReadAirbaseFile(const char* path) {
                      ReadPoint(in, r->pointC);
         // A record cut short by a read error ends the file; the records before it stay.
         if (!whole) break;
-        if (r->hasApproach) SetApproach(*r, r->heading, r->pointC);
-        SetArea(*r);
+        const bool fits = (!r->hasApproach || SetApproach(*r, r->heading, r->pointC)) && SetArea(*r);
         if (r->length == 0.0f && r->width == 0.0f) break;
-        // Such a record is dropped, as one with a value that does not read is; the records
-        // after it are whole and stay.
-        if (!DerivedValuesFinite(*r)) continue;
+        // A record whose area or glide vector leaves the float range is dropped, as one with a
+        // value that does not read is; the records after it are whole and stay.
+        if (!fits) continue;
         if (airbases.AddTail(r.get())) r.release();
     }
 }
@@ -225,6 +227,7 @@ void CGameWorld::BuildAirbases(const MissionBaseData& mission) {
             r->pointB[i] = static_cast<float>(e.pointB[i]);
             r->pointC[i] = static_cast<float>(e.pointC[i]);
         }
+        // Whole 32-bit numbers: their sums always fit a float.
         if (r->hasApproach) SetApproach(*r, r->heading, r->taxiPoint);
         SetArea(*r);
         r->fromMission = true;

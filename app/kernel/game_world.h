@@ -16,6 +16,13 @@ class CRadioChat;
 class CForceFeedbackObject;
 class CMenuPage;
 class HarrikFile;
+namespace platform {
+class DisplayDevice;
+class Surface;
+class Window;
+struct Point;
+struct Rect;
+}  // namespace platform
 
 // Tear-down steps that belong to later subsystems. Whoever creates the objects sets the
 // matching hook; the world's destructor calls each one that is set.
@@ -120,7 +127,7 @@ public:
     PtrList<CProcess> objectList;
     char dataRoot[16] = {};
     uint32_t startCount = 0;
-    void* mainWindow = nullptr;
+    platform::Window* mainWindow = nullptr;
     uint32_t view3DOn = 0;
     char loginName[256] = {};
     char loginPassword[256] = {};
@@ -189,10 +196,10 @@ public:
     uint32_t basePointCount = 0;
 
     // The frame's device and render-setting copies, kept by the display code.
-    void* ddraw = nullptr;
-    void* dirtyExtents = nullptr;
-    void* backBuffer = nullptr;
-    void* frontBuffer = nullptr;
+    platform::DisplayDevice* ddraw = nullptr;
+    platform::Rect* dirtyExtents = nullptr;  // the extents of the frame being drawn
+    platform::Surface* backBuffer = nullptr;
+    platform::Surface* frontBuffer = nullptr;
     uint32_t clientWidth = 0;
     uint32_t clientHeight = 0;
     uint32_t hardwareDevice = 0;
@@ -202,7 +209,7 @@ public:
     uint32_t mode640x400 = 0;
     uint32_t mode640x480 = 0;
     uint32_t fullscreen = 0;
-    void* clientOrigin = nullptr;
+    const platform::Point* clientOrigin = nullptr;  // the client area's top left on the screen
     // The driver and texture state InitView found; the texture loaders read these copies.
     uint32_t rampDriver = 0;              // the driver uses the mono (ramp) colour model
     platform::SurfaceDesc textureFormat;  // the current texture format's surface description

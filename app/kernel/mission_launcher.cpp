@@ -7,6 +7,15 @@ namespace {
 
 SetupProcessFactory setupFactory = nullptr;
 
+// The setup command that carries out a launcher command.
+uint32_t SetupCommandFor(uint32_t launcherCommand) {
+    switch (launcherCommand) {
+        case kLauncherStart: return kSetupInitDisplay;
+        case kLauncherLoadMission: return kSetupLoadMission;
+        default: return kSetupReturnToMenus;
+    }
+}
+
 }  // namespace
 
 void SetSetupProcessFactory(SetupProcessFactory factory) { setupFactory = factory; }
@@ -30,7 +39,7 @@ void CMissionLauncherObj::StartSetup(uint32_t command) {
     else
         MessageReport("CMissionLauncherObj:  no setup process can be made for command %u", command);
     // A setup process that could not be made still gets its command sent, to no one.
-    SendMessage(kGroupSetup, command == kLauncherStart ? 1 : command, 0, 0, 0);
+    SendMessage(kGroupSetup, SetupCommandFor(command), 0, 0, 0);
 }
 
 int CMissionLauncherObj::Run() {

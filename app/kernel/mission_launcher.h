@@ -7,14 +7,6 @@
 using SetupProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
 void SetSetupProcessFactory(SetupProcessFactory factory);
 
-// Launcher commands, group 0x1.
-inline constexpr uint32_t kGroupLauncher = 0x1;
-inline constexpr uint32_t kGroupSetup = 0x20;
-inline constexpr uint32_t kLauncherStart = 0;
-inline constexpr uint32_t kLauncherDelete = 1;  // p3 = the process
-inline constexpr uint32_t kLauncherLoadMission = 2;
-inline constexpr uint32_t kLauncherReturnToMenus = 3;
-
 // The first process of every frame: the only place where processes are deleted while the
 // game runs, and the one that starts the setup processes. Requests posted during a frame
 // are carried out at the start of the next, so nothing is deleted under the frame that
@@ -24,7 +16,7 @@ public:
     CMissionLauncherObj(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
     ~CMissionLauncherObj() override;
 
-    // 1; 0 when a command needed a setup process and none can be made.
+    // Always 1: a command that finds no setup process is reported and the run goes on.
     int Run() override;
 
 private:

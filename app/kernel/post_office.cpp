@@ -75,15 +75,15 @@ int NetSendMessage(uint32_t group, uint32_t id, uint32_t size, uint32_t destinat
     if (group != kGroupNetwork || !info || !info->directPlay || block.empty()) return 0;
     block.SetWord(NetMessageBlock::kNetId, id);
     uint32_t addressee = block.Word(NetMessageBlock::kAddressee);
-    if (id != 2)
+    if (id != kNetPosition)
         platform::DebugPrintf("SND - %d to %X from %X\n", id, addressee, block.Word(NetMessageBlock::kSender));
     uint32_t to = 0;
     if (destination != 0) {
         to = destination;
-        if (id == 8) {
+        if (id == kNetAssignSlot) {
             platform::DebugPrintf("Assign Offset %d to %X with %d \n", block.Word(16), addressee, block.Word(20));
             to = addressee;
-        } else if (id == 7) {
+        } else if (id == kNetJoinResponse) {
             platform::DebugPrintf("Responding to %X \n", addressee);
             to = addressee;
         }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "app/kernel/address_book.h"
 #include "app/kernel/posted_message.h"
 #include "platform/base/memory_block.h"
 
@@ -15,8 +16,6 @@ inline constexpr size_t kAddressee = 4;
 inline constexpr size_t kSender = 8;
 inline constexpr size_t kPayload = 12;
 }  // namespace NetMessageBlock
-
-inline constexpr uint32_t kGroupNetwork = 0x40000;
 
 // What the post office needs of a peer session: a guaranteed send from one player to another
 // (player 0 = every player). The peer-session layer implements it.
@@ -64,8 +63,8 @@ private:
     std::recursive_mutex lock_;
 };
 
-// Sends a network record to one player or, with destination 0, to all; ids 7 and 8 go to the
-// block's addressee word. Only group 0x40000 with a session is sent. The block is consumed
+// Sends a network record to one player or, with destination 0, to all; the join handshake's
+// ids go to the block's addressee word. Only group 0x40000 with a session is sent. The block is consumed
 // whether or not it could be sent.
 int NetSendMessage(uint32_t group, uint32_t id, uint32_t size, uint32_t destination, platform::MemoryBlock block,
                    CGameWorld* world);

@@ -4,41 +4,13 @@
 
 #include "platform/base/memory_block.h"
 
+#include "app/kernel/address_book.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/posted_message.h"
 
 class CGameWorld;
 class CExecuteList;
 class CPostOffice;
-
-// Process types: the type fixes a process's place in the frame order and lets others
-// find it in the world.
-enum ProcessType : int32_t {
-    kTypeMissionLauncher = 1,
-    kTypeViewport = 2,
-    kTypeScene = 3,
-    kTypeWorldObject = 4,
-    kTypeSetup = 5,
-    kTypeJoystick = 6,
-    kTypeSoundManager = 7,
-    kTypeSoundStream = 8,
-    kTypeBltManager = 10,
-    kTypeMouseCursor = 11,
-    kTypeEmptySlot = 12,
-    kTypeMenu = 13,
-    kTypeCockpitOverlay = 14,
-    kTypeLandTiles = 15,
-    kTypeMissionDirector = 16,
-    kTypeScreenTint = 18,
-    kTypeGunManager = 21,
-    kTypeStickEffects = 26,
-    kTypeMultiplayer = 27,
-    kTypeHelmetDisplay = 29,
-    kTypeFullScreenMovie = 30,
-    kTypeVideoControl = 31,
-    kTypeArenaSession = 32,
-    kTypeRadioChat = 33,
-};
 
 // Base of every active object of the game. The constructor makes the process visible to
 // the world, the post office and the execute list before the derived constructor runs;

@@ -46,8 +46,9 @@ Vector3& VecNormalize(Vector3& out, const Vector3& v) { return out = Normalized(
 
 float AirDensityAt(float altitude) {
     float h = altitude;
-    // A NaN altitude is taken as sea level rather than indexing the table with it.
-    if (!(h >= 0.0f)) h = 0.0f;
+    // A NaN altitude is taken as sea level rather than indexing the table with it (tested
+    // quietly: an ordered comparison with a NaN raises the invalid-operation flag).
+    if (std::isnan(h) || h < 0.0f) h = 0.0f;
     if (h > 69000.0f) h = 69000.0f;
     int i = static_cast<int>(h * 0.0002f);
     if (i > 13) i = 13;

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kGroupInput = 0x2;
-constexpr uint32_t kGroupLauncher = 0x1;
-constexpr uint32_t kGroupBlit = 0x40;
-
 const MovieTexts kTexts = {
     "CDirectShowCntrl:  Cannot add video media stream to pAMStream",
     "CDirectShowCntrl:  Cannot OpenFile():  %s",
@@ -21,7 +17,7 @@ const MovieTexts kTexts = {
 CDirectShowCntrl::CDirectShowCntrl(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                    const char* fileName, VideoBlitQueue* bltManager, int32_t x, int32_t y,
                                    uint32_t flags)
-    : CProcess(world, executeList, postOffice, kTypeVideoControl, 0, 0x200002),
+    : CProcess(world, executeList, postOffice, kTypeVideoControl, 0, kGroupInput | kGroupVideoEnd),
       fileName_(fileName ? fileName : ""),
       bltManager_(bltManager),
       x_(x),
@@ -32,7 +28,7 @@ CDirectShowCntrl::CDirectShowCntrl(CGameWorld* world, CExecuteList* executeList,
       exclusive_(flags & kVideoExclusive),
       stopOthers_(flags & kVideoStopOthers),
       blitNotices_(flags & kVideoBlitNotices) {
-    if (blitNotices_) SendMessage(kGroupBlit, 0, 0, 0, 0);
+    if (blitNotices_) SendMessage(kGroupBlit, kBlitCursorOff, 0, 0, 0);
 }
 
 CDirectShowCntrl::~CDirectShowCntrl() = default;
@@ -50,10 +46,10 @@ int CDirectShowCntrl::Init() {
 
 void CDirectShowCntrl::Stop() {
     if (stopped_) return;
-    if (stopOthers_) SendMessage(kGroupVideoEnd, 0, 0, 0, 0);
-    SendMessage(kGroupVideoEnd, 1, 0, 0, 0);
-    SendMessage(kGroupLauncher, 1, 0, 0, PtrWord(static_cast<CProcess*>(this)));
-    if (blitNotices_) SendMessage(kGroupBlit, 1, 0, 0, 0);
+    if (stopOthers_) SendMessage(kGroupVideoEnd, kVideoStopAll, 0, 0, 0);
+    SendMessage(kGroupVideoEnd, kVideoEnded, 0, 0, 0);
+    SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(static_cast<CProcess*>(this)));
+    if (blitNotices_) SendMessage(kGroupBlit, kBlitCursorOn, 0, 0, 0);
     stopped_ = true;
     exclusive_ = false;
     // The sound ends with the picture; the rest stays until the launcher deletes us.
@@ -67,9 +63,9 @@ void CDirectShowCntrl::Restart() {
 
 int CDirectShowCntrl::Run() {
     for (PostedMessage m; GetMessage(m), m.group != 0;) {
-        if (m.group == kGroupInput && (m.id == 6 || m.id == 7 || m.id == 10)) {
+        if (m.group == kGroupInput && SkipsAVideo(m.id)) {
             if (skippable_) Stop();
-        } else if (m.group == kGroupVideoEnd && m.id == 0) {
+        } else if (m.group == kGroupVideoEnd && m.id == kVideoStopAll) {
             Stop();
         }
     }

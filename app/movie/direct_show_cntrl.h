@@ -10,8 +10,6 @@
 
 class VideoBlitQueue;
 
-inline constexpr uint32_t kGroupVideoEnd = 0x200000;
-
 // Flags of an animation.
 inline constexpr uint32_t kVideoLoop = 0x1;        // only without kVideoExclusive
 inline constexpr uint32_t kVideoSkippable = 0x2;

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kGroupInput = 0x2;
-constexpr uint32_t kGroupLauncher = 0x1;
-
 const MovieTexts kTexts = {
     "CDirectShowObject:  Could not AddMediaStream (video)!",
     "CDirectShowObject:  Could not OpenFile!",
@@ -21,7 +18,8 @@ const MovieTexts kTexts = {
 
 CDirectShowObject::CDirectShowObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                      const char* fileName)
-    : CProcess(world, executeList, postOffice, kTypeFullScreenMovie, 0, 0x2), fileName_(fileName ? fileName : "") {}
+    : CProcess(world, executeList, postOffice, kTypeFullScreenMovie, 0, kGroupInput),
+      fileName_(fileName ? fileName : "") {}
 
 CDirectShowObject::~CDirectShowObject() = default;
 
@@ -37,7 +35,7 @@ void CDirectShowObject::Stop() {
     playback_.reset();
     fileName_.clear();
     World()->view3DOn = 1;
-    SendMessage(kGroupLauncher, 1, 0, 0, PtrWord(static_cast<CProcess*>(this)));
+    SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(static_cast<CProcess*>(this)));
     initialised_ = false;
     stopped_ = true;
 }
@@ -50,7 +48,7 @@ int CDirectShowObject::Run() {
         return 1;
     }
     for (PostedMessage m; GetMessage(m), m.group != 0;)
-        if (m.group == kGroupInput && (m.id == 6 || m.id == 7 || m.id == 10) && !stopped_) Stop();
+        if (m.group == kGroupInput && SkipsAVideo(m.id) && !stopped_) Stop();
     if (stopped_) return 1;
     if (playback_->Update() != platform::MovieResult::Ok) {
         Stop();

@@ -23,7 +23,7 @@ MoviePlayback::~MoviePlayback() = default;
 
 int MoviePlayback::Open(CGameWorld* world, const std::string& fileName, const MovieTexts& texts) {
     // The world's display object is the display device the frame made.
-    auto* display = static_cast<platform::DisplayDevice*>(world->ddraw);
+    platform::DisplayDevice* display = world->ddraw;
     if (!display) {
         MessageReport("%s", texts.videoStream);
         return 0;

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/kernel/address_book.h"
 #include "platform/movie/movie_stream.h"
 #include "platform/video/video_types.h"
 
@@ -17,6 +19,11 @@ struct MovieTexts {
     const char* createSample;
     const char* run;
 };
+
+// The user input that skips a movie: a left or right click or a key press.
+inline bool SkipsAVideo(uint32_t inputId) {
+    return inputId == kInputLeftButton || inputId == kInputRightButton || inputId == kInputKeyDown;
+}
 
 // One playing movie: the decoder and the sample surface each frame is copied into.
 class MoviePlayback {

@@ -3,19 +3,18 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "app/archive/harrik_file.h"
-#include "app/archive/harrik_ifstream.h"
 #include "platform/base/log.h"
-#include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 
 namespace {
 
 constexpr const char* kTitle = "Vavezurodu Message";
-constexpr const char* kTableArchive = "SkyrendData\\MessageTrans.hrk";
-constexpr const char* kTableMember = "SkyrendData\\StringTables\\MessageTrans.txt";
-constexpr const char* kEndToken = "EndOfTranslationFile";
 constexpr size_t kTextBuffer = 256;
+
+MessageTranslationHook& TranslationHook() {
+    static MessageTranslationHook hook;
+    return hook;
+}
 
 MessageBoxHook& BoxHook() {
     static MessageBoxHook hook;
@@ -28,7 +27,7 @@ MessageReportPauseHook& PauseHook() {
 }
 
 MessageReportCapture* currentCapture = nullptr;
-// Above 0 while the table is being read: a report from there is shown untranslated.
+// Above 0 while a translation is looked up: a report from there is shown untranslated.
 int lookupDepth = 0;
 
 // The conversions of a format as the formatter consumes its arguments: one entry (size
@@ -53,28 +52,15 @@ std::string Conversions(const char* format) {
     return out;
 }
 
-// The translation of `format`, or null. Reads the table from its start for every report.
-bool Translate(const char* format, char (&translation)[kTextBuffer]) {
-    // Without a table every text stands as it is; that is no failure worth a line of the log.
-    if (!platform::FileExists(platform::ResolveGamePath(kTableArchive))) return false;
-    HarrikFile archive;
-    if (!archive.Open(kTableArchive, 1)) return false;
-    CHarrikIFStream stream;
-    stream.SetQuiet(true);
-    if (!stream.Open(kTableMember, &archive)) return false;
-    char token[kTextBuffer];
-    for (;;) {
-        token[0] = '\0';
-        stream.ReadString(token);
-        if (stream.AtEnd()) return false;
-        if (std::strcmp(token, kEndToken) == 0) return false;
-        if (!MatchTranslationLine(format, token)) continue;
-        translation[0] = '\0';
-        stream.ReadString(translation);
-        if (stream.AtEnd() && translation[0] == '\0') return false;
-        // Data text becomes a format only when it takes the same arguments in the same way.
-        return Conversions(translation) == Conversions(format);
-    }
+// The format to use: the translation of `format` when there is one that takes the same
+// arguments in the same way, else `format` itself.
+const char* TranslatedFormat(const char* format, std::string& translation) {
+    MessageTranslationHook& hook = TranslationHook();
+    if (!hook || lookupDepth > 0) return format;
+    ++lookupDepth;
+    const bool found = hook(format, translation);
+    --lookupDepth;
+    return found && Conversions(translation.c_str()) == Conversions(format) ? translation.c_str() : format;
 }
 
 }  // namespace
@@ -91,34 +77,12 @@ void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
 
 void SetMessageReportPauseHook(MessageReportPauseHook hook) { PauseHook() = std::move(hook); }
 
-int MatchTranslationLine(const char* text, const char* pattern) {
-    const char* t = text;
-    const char* p = pattern;
-    while (*p) {
-        if (*p == '\\') {
-            // Any one character, but never past the end of the text or of the pattern.
-            if (*t == '\0') return 0;
-            ++t;
-            ++p;
-            if (*p) ++p;
-            continue;
-        }
-        if (*p != *t) return 0;
-        ++p;
-        ++t;
-    }
-    return *t == '\0' ? 1 : 0;
-}
+void SetMessageTranslationHook(MessageTranslationHook hook) { TranslationHook() = std::move(hook); }
 
 void MessageReport(const char* format, ...) {
     if (!format) format = "";
-    char translation[kTextBuffer];
-    const char* used = format;
-    if (lookupDepth == 0) {
-        ++lookupDepth;
-        if (Translate(format, translation)) used = translation;
-        --lookupDepth;
-    }
+    std::string translation;
+    const char* used = TranslatedFormat(format, translation);
     char text[kTextBuffer];
     va_list args;
     va_start(args, format);

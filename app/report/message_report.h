@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
-// The one message reporter: the format is looked up in the translation table (member
-// "MessageTrans.txt" of "SkyrendData\MessageTrans.hrk"), formatted with the arguments (the
-// runtime's bounded subset: %d %i %u %x %X %s %c, no floating point), cut to 253
-// characters, given a line break, logged once, and shown in a modal box while the frame is
-// paused. Without a box (headless runs, tests) it is only logged, nothing is paused, and it
-// returns at once.
+// The one message reporter: the format is translated (through the translation hook), formatted
+// with the arguments (the runtime's bounded subset: %d %i %u %x %X %s %c, no floating point),
+// cut to 253 characters, given a line break, logged once, and shown in a modal box while the
+// frame is paused. Without a box (headless runs, tests) it is only logged, nothing is paused,
+// and it returns at once.
 void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// 1 when `pattern` matches `text`: characters must be equal, except that a backslash and
-// the character after it stand for any one character of the text.
-int MatchTranslationLine(const char* text, const char* pattern);
+// Finds the text that replaces `format` (start-up installs the archive's translation table);
+// the reporter takes it only when it takes the same arguments in the same way. A report made
+// during the lookup is shown untranslated. Without a hook nothing is translated.
+using MessageTranslationHook = std::function<bool(const char* format, std::string& translation)>;
+void SetMessageTranslationHook(MessageTranslationHook hook);
 
 // Shows the text in a modal box titled `title` and returns when the user has closed it. It
 // calls `whileOpen` with true just before a box really opens and with false once it closed.

@@ -49,7 +49,7 @@ int32_t ClampedSum(int32_t a, int32_t b, int32_t lo, int32_t hi) {
 }  // namespace
 
 CSoundObject::CSoundObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
-    : CProcess(world, executeList, postOffice, kTypeSoundManager, 0, kSoundManagerMask) {
+    : CProcess(world, executeList, postOffice, kTypeSoundManager, 0, kGroupInput | kGroupSound | kGroupSoundControl) {
     for (const SoundSlotFile& f : kSoundSlotFiles) {
         for (int slot = f.first; slot <= f.last; ++slot) {
             slots_[slot].fileName = f.name;
@@ -369,7 +369,7 @@ void CSoundObject::StartStream(const SoundStreamRecord& record, int32_t volume, 
     // A ninth stream is never played: it is not made at all.
     if (streamCount_ >= kMaxSoundStreams) return;
     uint32_t completionId = record.completionGroup == kGroupSound       ? record.completionId
-                            : record.completionGroup == kGroupSoundDone ? static_cast<uint32_t>(record.id)
+                            : record.completionGroup == kGroupMovingObjects ? static_cast<uint32_t>(record.id)
                                                                         : 0;
     // The new process belongs to the world from here on; the mission launcher deletes it.
     new CSoundStreamer(World(), ExecuteList(), PostOffice(), this, record.fileName.c_str(), volume, kind,

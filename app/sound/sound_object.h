@@ -11,24 +11,8 @@ class SoundDevice;
 class SoundBuffer;
 }  // namespace platform
 
-inline constexpr uint32_t kGroupSound = 0x4;
-inline constexpr uint32_t kGroupSoundControl = 0x800;
-inline constexpr uint32_t kGroupSoundStream = 0x400;
-inline constexpr uint32_t kGroupSoundDone = 0x4000;
-inline constexpr uint32_t kSoundManagerMask = 0x806;
 inline constexpr int kSoundSlots = 47;
 inline constexpr int kMaxSoundStreams = 8;
-
-// Control ids of group 0x800.
-inline constexpr uint32_t kSoundRestoreEngineLevel = 68;
-inline constexpr uint32_t kSoundStopFlight = 73;
-inline constexpr uint32_t kSoundPause = 74;
-inline constexpr uint32_t kSoundResume = 75;
-inline constexpr uint32_t kSoundEngineVolume = 82;
-inline constexpr uint32_t kSoundEffectsOn = 85;
-inline constexpr uint32_t kSoundEffectsOff = 86;
-inline constexpr uint32_t kSoundVoicesOn = 87;
-inline constexpr uint32_t kSoundVoicesOff = 88;
 
 // The sound process: owns the sound device, the primary buffer and 47 slots of static
 // buffers, and turns the sound ids of group 0x4 and the controls of group 0x800 into slot

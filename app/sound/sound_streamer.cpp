@@ -3,8 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
-#include "app/kernel/mission_launcher.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"
 #include "app/sound/sound_stream.h"

@@ -13,7 +13,6 @@ class SoundDevice;
 
 inline constexpr int kSoundStreamEffect = 0;
 inline constexpr int kSoundStreamVoice = 1;
-inline constexpr uint32_t kSoundStopStreams = 666;  // group 0x400: every stream stops
 
 // A text the worker would report: the reporter's format and its one argument, handed to
 // the main thread, which reports it.

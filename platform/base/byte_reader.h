@@ -33,8 +33,11 @@ public:
     uint16_t U16() { return uint16_t(Take<2>()); }
     uint32_t U32() { return uint32_t(Take<4>()); }
     int32_t I32() { return int32_t(U32()); }
+    // A signalling NaN comes back quiet, so that bytes from outside never raise the
+    // invalid-operation flag merely by being compared; every other value is bit-exact.
     float F32() {
-        const uint32_t bits = U32();
+        uint32_t bits = U32();
+        if ((bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0) bits |= 0x00400000u;
         float v;
         std::memcpy(&v, &bits, 4);
         return v;

@@ -81,10 +81,10 @@ CBltManager::~CBltManager() {
     FreeTextOverlays();
 }
 
-platform::DisplayDevice* CBltManager::Display() const { return static_cast<platform::DisplayDevice*>(World()->ddraw); }
-Surface* CBltManager::BackBuffer() const { return static_cast<Surface*>(World()->backBuffer); }
-Surface* CBltManager::FrontBuffer() const { return static_cast<Surface*>(World()->frontBuffer); }
-Rect* CBltManager::DirtyExtents() const { return static_cast<Rect*>(World()->dirtyExtents); }
+platform::DisplayDevice* CBltManager::Display() const { return World()->ddraw; }
+Surface* CBltManager::BackBuffer() const { return World()->backBuffer; }
+Surface* CBltManager::FrontBuffer() const { return World()->frontBuffer; }
+Rect* CBltManager::DirtyExtents() const { return World()->dirtyExtents; }
 
 int CBltManager::InitDeviceObjects() {
     platform::DisplayDevice* display = Display();

@@ -39,12 +39,6 @@ struct TextOverlay {
     PtrNode<TextOverlay>* node = nullptr;
 };
 
-// Blit manager commands, group 0x40.
-inline constexpr uint32_t kGroupBlit = 0x40;
-inline constexpr uint32_t kBlitCursorOff = 0;
-inline constexpr uint32_t kBlitCursorOn = 1;
-inline constexpr uint32_t kBlitFullScreen = 2;  // p1 = view index, p3 = surface
-
 // Where the world's overlay-memory word puts overlay surfaces (0x4000 video, 0x800 system),
 // as capabilities of the display layer.
 uint32_t OverlaySurfaceCaps(uint32_t overlayMemoryCaps);

@@ -1,5 +1,6 @@
 #include "render/model/hat_record.h"
 
+#include <cmath>
 #include <limits>
 
 #include "app/archive/stream_readers.h"
@@ -31,6 +32,11 @@ int32_t GridLine(float v) {
 }
 
 uint8_t GreyFromFixedLight(const platform::device3d::Vertex& v) {
+    // A damaged normal, not finite or too long for its squared length to be a float, lights
+    // nothing, as its normalised form would; it is caught before the float sums overflow.
+    if (!std::isfinite(v.nx) || !std::isfinite(v.ny) || !std::isfinite(v.nz)) return 0;
+    const double squared = double(v.nx) * v.nx + double(v.ny) * v.ny + double(v.nz) * v.nz;
+    if (squared > double(std::numeric_limits<float>::max())) return 0;
     Vector3 light, n;
     VecNormalize(light, Vector3{1, 1, 0});
     VecNormalize(n, Vector3{v.nx, v.ny, v.nz});

@@ -1,5 +1,7 @@
 #include "render/model/model_mesh.h"
 
+#include <cmath>
+
 #include "app/archive/stream_readers.h"
 #include "app/report/message_report.h"
 #include "platform/base/byte_reader.h"
@@ -11,6 +13,12 @@ namespace {
 
 constexpr uint64_t kVertexBytes = 32;
 constexpr uint64_t kTriangleBytes = 6;
+// No model reaches this far (feet, or texture repeats); a vertex beyond it comes from a damaged
+// file, and the products of the lighting, hit and plane tests of such values would overflow.
+constexpr float kFarthestVertex = 1.0e7f;
+
+// A quiet comparison: false for NaN without raising the invalid-operation flag.
+bool WithinReach(float v) { return std::islessequal(std::fabs(v), kFarthestVertex); }
 
 }  // namespace
 
@@ -35,6 +43,11 @@ int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& 
     for (platform::device3d::Vertex& v : mesh->vertices) {
         v = {vertices.F32(), vertices.F32(), vertices.F32(), vertices.F32(),
              vertices.F32(), vertices.F32(), vertices.F32(), vertices.F32()};
+        if (!WithinReach(v.x) || !WithinReach(v.y) || !WithinReach(v.z) || !WithinReach(v.tu) || !WithinReach(v.tv)) {
+            MessageReport("Model Loading Error:\n  A vertex of mesh %s lies beyond ten million feet or is no number.\n",
+                          name);
+            return 0;
+        }
     }
     mesh->vertexCount = vertexCount;
 

@@ -1,5 +1,6 @@
 #include "render/terrain/land_model.h"
 
+#include <cmath>
 #include <new>
 
 #include "app/archive/stream_readers.h"
@@ -25,7 +26,8 @@ constexpr int32_t kTileSideFeet = 26400;
 constexpr uint64_t kLeastTileBytes = 12 + 4 + 1 + 4 + 4;
 
 float Limit(float v, float last) {
-    if (!(v >= 0.0f)) return 0.0f;  // NaN too
+    // NaN is tested quietly: an ordered comparison with it raises the invalid-operation flag.
+    if (std::isnan(v) || v < 0.0f) return 0.0f;
     return v > last ? last : v;
 }
 

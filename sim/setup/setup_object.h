@@ -1,11 +1,6 @@
 #pragma once
 #include "app/kernel/process.h"
 
-// Setup commands, group 0x20.
-inline constexpr uint32_t kSetupInitDisplay = 1;
-inline constexpr uint32_t kSetupLoadMission = 2;
-inline constexpr uint32_t kSetupReturnToMenus = 3;
-
 // The process that carries out one of the program's big transitions inside one Run, then asks
 // the mission launcher to delete it.
 class CSetupObject : public CProcess {

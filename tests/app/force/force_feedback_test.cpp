@@ -9,6 +9,7 @@
 #include "app/force/stick_effect_object.h"
 #include "app/report/message_report.h"
 #include "platform/base/settings.h"
+#include "platform/video/window.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/fixtures/recording_haptic.h"
 
@@ -48,7 +49,7 @@ protected:
         savedRoot_ = platform::Settings::Get().Value(platform::kSettingDataRoot);
         platform::Settings::Get().Set(platform::kSettingDataRoot, root_.string());
         k.world.postOffice = &k.postOffice;
-        k.world.mainWindow = &k;
+        k.world.mainWindow = &window;
     }
     void TearDown() override {
         platform::Settings::Get().Set(platform::kSettingDataRoot, savedRoot_);
@@ -73,6 +74,8 @@ protected:
     // The journal outlives the kernel, whose tear-down still talks to the stick.
     Journal journal;
     RecordingHapticDriver* driver = nullptr;
+    // The stick opens on the world's window, which is never shown.
+    platform::Window window;
     Kernel k;
     std::filesystem::path root_;
     std::string savedRoot_;

@@ -6,6 +6,7 @@
 #include "app/movie/direct_show_object.h"
 #include "app/sound/sound_object.h"
 #include "platform/sound/sound_device.h"
+#include "platform/video/window.h"
 #include "tests/app/movie/movie_fixture_app.h"
 #include "tests/app/sound/sound_tree.h"
 
@@ -22,7 +23,7 @@ class MovieSound : public MovieRig {
 protected:
     void SetUp() override {
         MovieRig::SetUp();
-        k.world.mainWindow = &k;
+        k.world.mainWindow = &window;
         sound = new CSoundObject(&k.world, &k.executeList, &k.postOffice);
         ASSERT_NE(sound->DirectSound(), nullptr);
         sound->DirectSound()->CaptureMix(true);
@@ -44,6 +45,7 @@ protected:
     }
 
     SoundTree tree;
+    platform::Window window;  // the world's window, never shown
     CSoundObject* sound = nullptr;
     std::string movie;
 };

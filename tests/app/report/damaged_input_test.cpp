@@ -2,6 +2,7 @@
 // table still give every report, untranslated or translated, bounded and with its line break.
 #include <gtest/gtest.h>
 
+#include "app/archive/translation_table.h"
 #include "app/report/message_report.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/damaged_input.h"
@@ -10,6 +11,10 @@
 TEST(DamagedTranslationTable, CutAndCorruptedTablesStillGiveBoundedReports) {
     TempDir dir;
     ScopedSetting dataRoot{platform::kSettingDataRoot, dir.Path()};
+    struct Translating {
+        Translating() { SetMessageTranslationHook(LookUpTranslation); }
+        ~Translating() { SetMessageTranslationHook(nullptr); }
+    } translating;
     std::string table, error;
     ASSERT_TRUE(BuildTranslationTable({{"Fuel %d of %s", "Carburant %d de %s"}, {"Lost \\", "Perdu"}}, table, error))
         << error;

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/archive/translation_table.h"
 #include "tests/fixtures/archive_fixture.h"
 #include "tools/kit/translation/translation_table_writer.h"
 
 namespace {
 
-// A data root of its own with the translation table given as its member text.
+// A data root of its own with the translation table given as its member text, looked up as
+// start-up has the reporter do it.
 class ReportTest : public ::testing::Test {
 protected:
+    ReportTest() { SetMessageTranslationHook(LookUpTranslation); }
+    ~ReportTest() override { SetMessageTranslationHook(nullptr); }
     void Table(const std::string& memberText) {
         dir.Write("SkyrendData/MessageTrans.hrk", ArchiveBytes({TextMember("MessageTrans.txt", memberText)}));
     }
@@ -33,8 +37,12 @@ TEST_F(ReportTest, FormatsAndEndsWithALineBreak) {
 }
 
 TEST_F(ReportTest, NoArchiveLeavesTheFormatUntranslated) {
+    ::testing::internal::CaptureStderr();
     MessageReport("InitView failed.\n");
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Last(), "InitView failed.\n\r\n");
+    // A missing table is no failure: the log holds the report and nothing about the table.
+    EXPECT_EQ(log.find("MessageTrans"), std::string::npos) << log;
 }
 
 TEST_F(ReportTest, BackslashPatternMatchesAControlCharacter) {
@@ -84,6 +92,13 @@ TEST_F(ReportTest, TranslationMustKeepTheConversions) {
     EXPECT_EQ(Last(), "Wide 5\r\n");
 }
 
+TEST_F(ReportTest, WithoutTheHookNothingIsTranslated) {
+    Table(std::vector<TranslationEntry>{{"Plain", "Other"}});
+    SetMessageTranslationHook(nullptr);
+    MessageReport("Plain");
+    EXPECT_EQ(Last(), "Plain\r\n");
+}
+
 TEST_F(ReportTest, LongTextIsCutToFitTheLineBreak) {
     std::string word(300, 'w');
     MessageReport("%s", word.c_str());
@@ -128,19 +143,6 @@ TEST_F(ReportTest, InnermostCaptureTakesTheTexts) {
     MessageReport("outer");
     ASSERT_EQ(capture.Texts().size(), 1u);
     EXPECT_EQ(Last(), "outer\r\n");
-}
-
-TEST(MatchTranslationLine, Cases) {
-    struct Case {
-        const char* text;
-        const char* pattern;
-        int match;
-    } cases[] = {
-        {"abc", "abc", 1},     {"abc", "ab", 0},  {"ab", "abc", 0},      {"Abc", "abc", 0},
-        {"a\nb", "a\\nb", 1},  {"a?b", "a\\nb", 1}, {"ab", "ab\\n", 0}, {"abc", "ab\\", 1},
-        {"ab", "ab\\", 0},     {"", "", 1},       {"x", "", 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MatchTranslationLine(c.text, c.pattern), c.match) << c.pattern;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/base/float_convert.h"
@@ -22,6 +23,30 @@ TEST(ByteReader, ReadsLittleAndBigEndianFields) {
     EXPECT_EQ(r.FixedString(4), "ab");
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.remaining(), 0u);
+}
+
+// Floats come back bit for bit, but for a signalling NaN, which comes back quiet: comparing it
+// would raise the invalid-operation flag (a trap in the tests).
+TEST(ByteReader, FloatsReadBitForBitButSignallingNansQuiet) {
+    const struct {
+        uint32_t stored, read;
+    } cases[] = {
+        {0x3F800000u, 0x3F800000u},  // 1
+        {0x7F800000u, 0x7F800000u},  // infinity
+        {0xFF7FFFFFu, 0xFF7FFFFFu},  // the lowest float
+        {0x7FC00001u, 0x7FC00001u},  // a quiet NaN keeps its payload
+        {0x7F800001u, 0x7FC00001u},  // a signalling NaN
+        {0xFFBFFFFFu, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        const uint8_t bytes[] = {uint8_t(c.stored), uint8_t(c.stored >> 8), uint8_t(c.stored >> 16),
+                                 uint8_t(c.stored >> 24)};
+        ByteReader r(bytes, sizeof bytes);
+        const float v = r.F32();
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        EXPECT_EQ(bits, c.read) << std::hex << c.stored;
+    }
 }
 
 TEST(ByteReader, AReadPastTheEndFailsAndStaysFailed) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
-#include "app/main/application.h"
+#include "program/application.h"
 #include "sim/setup/setup_object.h"
 
 int main(int argc, char** argv) {

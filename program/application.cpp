@@ -1,8 +1,9 @@
-#include "app/main/application.h"
+#include "program/application.h"
 
 #include <exception>
 
 #include "app/archive/scramble_key.h"
+#include "app/archive/translation_table.h"
 #include "app/frame/readouts.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/execute_list.h"
@@ -31,9 +32,6 @@ namespace {
 Application* current = nullptr;
 
 constexpr const char* kWindowTitle = "Vavezurodu V1.0";
-constexpr uint16_t kCommandEscape = 2;
-constexpr uint16_t kCommandAltEnter = 7;
-constexpr uint16_t kCommandTab = 10;
 constexpr int kPausedWaitMs = 10;
 
 bool IsMouseMessage(uint32_t m) {
@@ -53,6 +51,8 @@ bool IsMouseMessage(uint32_t m) {
 
 Application::Application() {
     current = this;
+    SetAppServices(this);
+    SetMessageTranslationHook(LookUpTranslation);
     accelerators_ = {{platform::kVkEscape, 0, kCommandEscape},
                      {platform::kVkReturn, platform::kAccelAlt, kCommandAltEnter},
                      {platform::kVkTab, 0, kCommandTab}};
@@ -60,7 +60,10 @@ Application::Application() {
 
 Application::~Application() {
     Shutdown();
-    if (current == this) current = nullptr;
+    SetMessageTranslationHook(nullptr);
+    if (current != this) return;
+    current = nullptr;
+    SetAppServices(nullptr);
 }
 
 Application* Application::Current() { return current; }
@@ -284,7 +287,7 @@ int Application::InitView() {
     w.textureFormat = info_->CurrTextureFormatInfo.ddsd;
     w.texturesDisabled = info_->bTexturesDisabled ? 1 : 0;
     // A full-screen movie draws on the back buffer the world holds and presents it itself.
-    Movies().backBuffer = [](CGameWorld* world) { return static_cast<platform::Surface*>(world->backBuffer); };
+    Movies().backBuffer = [](CGameWorld* world) { return world->backBuffer; };
     Movies().flip = D3DAppFlip;
 
     platform::device3d::DeviceDesc hardware, emulation;
@@ -578,29 +581,5 @@ void GetDXVersion(uint32_t* version, uint32_t* platformId) {
     }
     *version = 0x501;
 }
-
-CGameWorld* GetGameWorld() { return current ? current->World() : nullptr; }
-CExecuteList* GetExecuteList() { return current ? current->ExecuteList() : nullptr; }
-CPostOffice* GetPostOffice() { return current ? current->PostOffice() : nullptr; }
-
-int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint64_t p3) {
-    CPostOffice* office = GetPostOffice();
-    return office ? office->Deliver(group, id, p1, p2, p3) : 0;
-}
-
-int RestoreObjectSurfaces() {
-    CGameWorld* world = GetGameWorld();
-    return world ? world->RestoreSurfaces() : 1;
-}
-
-int FramePause(bool pause) { return current ? current->FramePause(pause) : 1; }
-void AppQuit() {
-    if (current) current->AppQuit();
-}
-void RequestAppQuit() {
-    if (current) current->RequestAppQuit();
-}
-int D3DAppChangeDriverIfNew(int32_t driver) { return current ? current->ChangeDriverIfNew(driver) : 0; }
-D3DAppRenderState* AppRenderState() { return current ? &current->RenderState() : nullptr; }
 
 bool Application::ShowFrameRate() const { return Readouts().bShowFrameRate; }

@@ -11,7 +11,7 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "app/main/application.h"
+#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/base/settings.h"
 #include "platform/base/stop_signal.h"
@@ -228,6 +228,19 @@ TEST_F(MainLoop, ARefusedOptionEndsTheStartWithItsReport) {
     EXPECT_EQ(capture.Texts().back().rfind("Invalid command line options given.", 0), 0u);
     app.Shutdown();
     EXPECT_EQ(app.World(), nullptr);
+}
+
+// The sample tree's translation table is read for the reports of the program's whole life.
+TEST_F(MainLoop, ReportsAreTranslatedWhileTheProgramLives) {
+    MessageReportCapture capture;
+    {
+        Application app;
+        MessageReport("InitView failed.\n");
+    }
+    MessageReport("InitView failed.\n");
+    ASSERT_EQ(capture.Texts().size(), 2u);
+    EXPECT_EQ(capture.Texts()[0], "The 3-D view could not be started.\r\n");
+    EXPECT_EQ(capture.Texts()[1], "InitView failed.\n\r\n");
 }
 
 // A start that fails exits with its own code, after a report that says what is wrong; a run

@@ -5,7 +5,7 @@
 #include "app/movie/direct_show_cntrl.h"
 #include "app/movie/direct_show_object.h"
 #include "render/blit/blt_manager.h"
-#include "tests/app/main/recorded_game.h"
+#include "tests/program/recorded_game.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/main/command_line.h"
+#include "program/command_line.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "app/input/game_input.h"
 #include "app/sound/sound_object.h"
 #include "app/sound/sound_tables.h"
-#include "tests/app/main/recorded_game.h"
+#include "tests/program/recorded_game.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/main/command_line.h"
+#include "program/command_line.h"
 #include "app/report/message_report.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "app/main/application.h"
+#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
 #include "platform/base/stop_signal.h"

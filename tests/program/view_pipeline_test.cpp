@@ -5,7 +5,7 @@
 #include "app/frame/d3d_app.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
-#include "app/main/application.h"
+#include "program/application.h"
 #include "render/pipeline/transform_pipeline.h"
 #include "render/viewport/viewport_object.h"
 #include "sim/setup/setup_object.h"

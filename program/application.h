@@ -6,7 +6,8 @@
 
 #include "app/frame/d3d_app.h"
 #include "app/input/game_input.h"
-#include "app/main/command_line.h"
+#include "app/kernel/app_services.h"
+#include "program/command_line.h"
 #include "platform/video/window.h"
 
 struct AppState;
@@ -44,8 +45,8 @@ struct AppGlobals {
 
 // The program's outer shell: the window and its procedure, the command line, the kernel
 // singletons, the 3-D frame and its device callbacks, and the main loop that renders one frame
-// per pass. One exists at a time; the frame's callbacks and the accessors below reach it.
-class Application {
+// per pass. One exists at a time; the frame's callbacks and the kernel's accessors reach it.
+class Application final : public AppServices {
 public:
     static constexpr int kMaxFailedFrames = 3;
 
@@ -69,11 +70,11 @@ public:
     void Shutdown();
 
     // Raises the quit request; the loop ends after the current pass and tears down once.
-    void AppQuit();
+    void AppQuit() override;
     // The same after an error the run cannot go on from: the exit code says it failed.
     void QuitOnError();
     // The menus' request to end the program, acted on at the end of the pass.
-    void RequestAppQuit() { globals_.exitRequest = true; }
+    void RequestAppQuit() override { globals_.exitRequest = true; }
 
     // The globals and the render state zeroed, then the clears-on flag raised.
     void AppResetGlobals();
@@ -82,11 +83,11 @@ public:
     int InitScene();
     void ReleaseScene();
     int CreateD3DApp(int32_t driver);
-    int ChangeDriverIfNew(int32_t driver);
+    int ChangeDriverIfNew(int32_t driver) override;
     void SetFrameDefaults(D3DAppRenderState* state);
     int AppRenderFrame();
     int AppRestoreSurfaces();
-    int FramePause(bool pause);
+    int FramePause(bool pause) override;
     int RenderScene(FrameExtents* extents);
     int64_t AppWindowProc(const platform::Message& message);
     int InitView();
@@ -95,12 +96,12 @@ public:
 
     platform::Window& Window() { return window_; }
     GameInput* Input() { return input_.get(); }
-    CGameWorld* World() const { return world_; }
-    CExecuteList* ExecuteList() const { return executeList_; }
-    CPostOffice* PostOffice() const { return postOffice_; }
+    CGameWorld* World() const override { return world_; }
+    CExecuteList* ExecuteList() const override { return executeList_; }
+    CPostOffice* PostOffice() const override { return postOffice_; }
     AppState* State() const { return globals_.appState; }
     D3DAppInfo* FrameInfo() const { return info_; }
-    D3DAppRenderState& RenderState() { return globals_.renderState; }
+    D3DAppRenderState& RenderState() override { return globals_.renderState; }
     const CommandLineFlags& Flags() const { return flags_; }
     bool QuitFlag() const { return globals_.quitFlag; }
     bool ShowFrameRate() const;
@@ -146,16 +147,3 @@ void FatalSessionError();
 
 // The platform's display version: 0x501 when a display device can be made, else 0.
 void GetDXVersion(uint32_t* version, uint32_t* platformId);
-
-// Accessors for the rest of the program; null while no application runs.
-CGameWorld* GetGameWorld();
-CExecuteList* GetExecuteList();
-CPostOffice* GetPostOffice();
-int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint64_t p3);
-int RestoreObjectSurfaces();
-int FramePause(bool pause);
-void AppQuit();
-void RequestAppQuit();
-int D3DAppChangeDriverIfNew(int32_t driver);
-// The application's render state, which the frame is given after a display switch.
-D3DAppRenderState* AppRenderState();

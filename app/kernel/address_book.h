@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+
+// The post office's address book: the process types, the message groups and every id sent
+// on them. Senders and receivers name them from here and nowhere else.
+
+// Process types: the type fixes a process's place in the frame order and lets others
+// find it in the world.
+enum ProcessType : int32_t {
+    kTypeMissionLauncher = 1,
+    kTypeViewport = 2,
+    kTypeScene = 3,
+    kTypeWorldObject = 4,
+    kTypeSetup = 5,
+    kTypeJoystick = 6,
+    kTypeSoundManager = 7,
+    kTypeSoundStream = 8,
+    kTypeBltManager = 10,
+    kTypeMouseCursor = 11,
+    kTypeEmptySlot = 12,
+    kTypeMenu = 13,
+    kTypeCockpitOverlay = 14,
+    kTypeLandTiles = 15,
+    kTypeMissionDirector = 16,
+    kTypeScreenTint = 18,
+    kTypeGunManager = 21,
+    kTypeStickEffects = 26,
+    kTypeMultiplayer = 27,
+    kTypeHelmetDisplay = 29,
+    kTypeFullScreenMovie = 30,
+    kTypeVideoControl = 31,
+    kTypeArenaSession = 32,
+    kTypeRadioChat = 33,
+};
+
+// Message groups, one bit each; a process subscribes with the bits of the groups it reads.
+inline constexpr uint32_t kGroupLauncher = 0x1;          // mission-launcher commands
+inline constexpr uint32_t kGroupInput = 0x2;             // the game's user input
+inline constexpr uint32_t kGroupSound = 0x4;             // sound and voice ids
+inline constexpr uint32_t kGroupRawInput = 0x8;          // window input, the window message as the id
+inline constexpr uint32_t kGroupAircraft = 0x10;         // non-player aircraft
+inline constexpr uint32_t kGroupSetup = 0x20;            // setup commands
+inline constexpr uint32_t kGroupBlit = 0x40;             // blit-manager commands
+inline constexpr uint32_t kGroupCockpit = 0x100;         // cockpit view and helmet-display commands
+inline constexpr uint32_t kGroupMissionDirector = 0x200;
+inline constexpr uint32_t kGroupSoundStream = 0x400;
+inline constexpr uint32_t kGroupSoundControl = 0x800;    // sound-manager controls
+inline constexpr uint32_t kGroupScreenTint = 0x1000;
+inline constexpr uint32_t kGroupMovingObjects = 0x4000;  // also read by the menu process and the stick effects
+inline constexpr uint32_t kGroupStickEffects = 0x20000;
+inline constexpr uint32_t kGroupNetwork = 0x40000;       // peer-session records, the net id as the id
+inline constexpr uint32_t kGroupPartMotion = 0x80000;    // part motions completed
+inline constexpr uint32_t kGroupGuns = 0x100000;         // gun emplacements
+inline constexpr uint32_t kGroupVideoEnd = 0x200000;     // video controls
+
+// Group 0x1.
+inline constexpr uint32_t kLauncherStart = 0;
+inline constexpr uint32_t kLauncherDelete = 1;  // p3 = the process
+inline constexpr uint32_t kLauncherLoadMission = 2;
+inline constexpr uint32_t kLauncherReturnToMenus = 3;
+
+// Group 0x2.
+inline constexpr uint32_t kInputJoyX = 0;
+inline constexpr uint32_t kInputJoyY = 1;
+inline constexpr uint32_t kInputJoyZ = 2;
+inline constexpr uint32_t kInputJoyR = 3;
+inline constexpr uint32_t kInputJoyButtons = 4;   // buttons low 16 bits, hat high 16 bits
+inline constexpr uint32_t kInputLeftButton = 6;   // pressed, from the mouse cursor
+inline constexpr uint32_t kInputRightButton = 7;  // pressed, from the mouse cursor
+inline constexpr uint32_t kInputChar = 9;
+inline constexpr uint32_t kInputKeyDown = 10;
+inline constexpr uint32_t kInputKeyUp = 11;
+
+// Group 0x20.
+inline constexpr uint32_t kSetupInitDisplay = 1;
+inline constexpr uint32_t kSetupLoadMission = 2;
+inline constexpr uint32_t kSetupReturnToMenus = 3;
+
+// Group 0x40.
+inline constexpr uint32_t kBlitCursorOff = 0;
+inline constexpr uint32_t kBlitCursorOn = 1;
+inline constexpr uint32_t kBlitFullScreen = 2;  // p1 = view index, p3 = surface
+
+// Group 0x200.
+inline constexpr uint32_t kDirectorWindowsKey = 25;
+
+// Group 0x400.
+inline constexpr uint32_t kSoundStopStreams = 666;  // every stream stops
+
+// Group 0x800.
+inline constexpr uint32_t kSoundRestoreEngineLevel = 68;
+inline constexpr uint32_t kSoundStopFlight = 73;
+inline constexpr uint32_t kSoundPause = 74;
+inline constexpr uint32_t kSoundResume = 75;
+inline constexpr uint32_t kSoundEngineVolume = 82;
+inline constexpr uint32_t kSoundEffectsOn = 85;
+inline constexpr uint32_t kSoundEffectsOff = 86;
+inline constexpr uint32_t kSoundVoicesOn = 87;
+inline constexpr uint32_t kSoundVoicesOff = 88;
+
+// Group 0x20000: the stick effects started, tuned or stopped.
+inline constexpr uint32_t kStickCannon = 1;
+inline constexpr uint32_t kStickShaker = 2;  // p2 = strength as a float
+inline constexpr uint32_t kStickImpact = 3;  // p1 = direction, hundredths of a degree
+inline constexpr uint32_t kStickBump = 4;
+inline constexpr uint32_t kStickStallShaker = 5;
+inline constexpr uint32_t kStickBuffet = 6;  // p2 = strength as a float
+inline constexpr uint32_t kStickForce = 7;
+inline constexpr uint32_t kStickStopAll = 8;
+inline constexpr uint32_t kStickStopBuffet = 9;
+inline constexpr uint32_t kStickSwitchClick = 10;
+inline constexpr uint32_t kStickTouchdown = 11;
+
+// Group 0x40000: net ids the post office's sender treats apart.
+inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
+inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
+inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
+
+// Group 0x200000.
+inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
+inline constexpr uint32_t kVideoEnded = 1;
+
+// Window commands of the accelerator table.
+inline constexpr uint16_t kCommandEscape = 2;
+inline constexpr uint16_t kCommandAltEnter = 7;
+inline constexpr uint16_t kCommandTab = 10;
