@@ -69,6 +69,12 @@ bool CPostOffice::Subscribed(int bit, const CProcess* process) const {
     return false;
 }
 
+bool CPostOffice::HasSubscriber(uint32_t group) {
+    if (group == 0) return false;
+    std::lock_guard lock(lock_);
+    return lists_[std::countr_zero(group)] != nullptr;
+}
+
 int NetSendMessage(uint32_t group, uint32_t id, uint32_t size, uint32_t destination, platform::MemoryBlock block,
                    CGameWorld* world) {
     DPlayInfo* info = world ? world->dplayInfo : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "app/kernel/address_book.h"
@@ -53,6 +54,8 @@ public:
     std::recursive_mutex& QueueLock() { return lock_; }
 
     bool Subscribed(int bit, const CProcess* process) const;
+    // True when a process subscribes to the group's lowest set bit, so a delivery reaches one.
+    bool HasSubscriber(uint32_t group);
 
 private:
     struct Node {
@@ -62,6 +65,15 @@ private:
     Node* lists_[32] = {};
     std::recursive_mutex lock_;
 };
+
+// Delivers a record made for the receivers as p3: they take it over. Deliver answers 1 whether
+// or not anyone subscribes, so without a subscriber the record is freed here instead of leaking.
+template <class Record>
+int DeliverRecord(CPostOffice& office, uint32_t group, uint32_t id, MsgWord p1, MsgWord p2,
+                  std::unique_ptr<Record> record) {
+    if (!office.HasSubscriber(group)) return 1;
+    return office.Deliver(group, id, p1, p2, PtrWord(record.release()));
+}
 
 // Sends a network record to one player or, with destination 0, to all; the join handshake's
 // ids go to the block's addressee word. Only group 0x40000 with a session is sent. The block is consumed

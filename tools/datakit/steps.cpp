@@ -10,6 +10,8 @@ bool BuildStickEffects(const DataKitContext& context);
 bool BuildTextures(const DataKitContext& context);
 bool BuildModels(const DataKitContext& context);
 bool BuildTerrain(const DataKitContext& context);
+bool BuildSky(const DataKitContext& context);
+bool BuildTargets(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -20,5 +22,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"textures", BuildTextures},
     {"models", BuildModels},
     {"terrain", BuildTerrain},
+    {"sky", BuildSky},
+    {"targets", BuildTargets},
     {nullptr, nullptr},
 };

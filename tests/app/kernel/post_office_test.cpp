@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "kernel_fixture.h"
@@ -48,6 +49,33 @@ TEST(PostOffice, DetachRemovesFromEveryList) {
     EXPECT_EQ(k.postOffice.DetachProcess(&menu), 1);
     for (int bit : {1, 14, 18, 21}) EXPECT_FALSE(k.postOffice.Subscribed(bit, &menu));
     EXPECT_EQ(k.postOffice.DetachProcess(&menu), 0);
+}
+
+TEST(PostOffice, ARecordReachesItsSubscribersOrIsFreedByTheSender) {
+    struct Record {
+        int* freed;
+        ~Record() { ++*freed; }
+    };
+    Kernel k;
+    int freed = 0;
+    EXPECT_FALSE(k.postOffice.HasSubscriber(0x200));
+    EXPECT_EQ(DeliverRecord(k.postOffice, 0x200, 1, 5, 6, std::make_unique<Record>(&freed)), 1);
+    EXPECT_EQ(freed, 1);
+
+    // Only the lowest bit of the group decides, as it does for the delivery.
+    RecordingProcess director(k, 16, "director", nullptr, 0x200);
+    EXPECT_TRUE(k.postOffice.HasSubscriber(0x200 | 0x100000));
+    EXPECT_FALSE(k.postOffice.HasSubscriber(0x100000 | 0x400));
+    EXPECT_FALSE(k.postOffice.HasSubscriber(0));
+    EXPECT_EQ(DeliverRecord(k.postOffice, 0x200, 1, 5, 6, std::make_unique<Record>(&freed)), 1);
+    EXPECT_EQ(freed, 1);
+    auto got = director.Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].p1, 5u);
+    std::unique_ptr<Record> taken(WordPtr<Record>(got[0].p3));
+    ASSERT_NE(taken, nullptr);
+    taken.reset();
+    EXPECT_EQ(freed, 2);
 }
 
 TEST(Process, EmptyQueueYieldsGroupZero) {
