@@ -83,6 +83,10 @@ int HATModelRead(HATRecord* hat, std::istream& in, const PtrList<CMaterial>& mat
             MessageReport("Model Loading Error:\n  HAT vertex %u lies off the tile's grid.\n", i);
             return 0;
         }
+        if (!VertexWithinReach(m)) {
+            MessageReport("Model Loading Error:\n  HAT vertex %u lies beyond ten million feet or is no number.\n", i);
+            return 0;
+        }
         const int point = column + kTileGridSide * row;
         gridPoints[point].position.y = m.y;
         gridPoints[point].color = v.color;

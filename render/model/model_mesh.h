@@ -28,3 +28,8 @@ public:
 // Reads a mesh record and finds its material in the model's list. 1, or 0 after a report; a record
 // that ends at one of its fields fails without one (the file's loader reports it).
 int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& materials);
+
+// Whether the vertex's position and texture coordinates are numbers no model reaches beyond (ten
+// million feet or repeats); the model kinds refuse a mesh with others, which only a damaged file
+// gives and whose products in the hit, axis and plane tests would overflow.
+bool VertexWithinReach(const platform::device3d::Vertex& v);

@@ -147,7 +147,14 @@ int CMotionModel::ReadPart(std::istream& in, MotionPart& part) {
         // A mesh that fails leaves the stream misaligned and would be drawn without a
         // material: it fails the part and the model.
         if (!ReadModelMesh(mesh.get(), in, materials)) return 0;
-        for (const auto& v : mesh->vertices) Grow(part.boxMin, part.boxMax, v);
+        for (const auto& v : mesh->vertices) {
+            if (!VertexWithinReach(v)) {
+                MessageReport("Model Loading Error:\n  A vertex of mesh %s lies beyond ten million feet or is no number.\n",
+                              mesh->name.c_str());
+                return 0;
+            }
+            Grow(part.boxMin, part.boxMax, v);
+        }
         part.meshes.push_back(std::move(mesh));
     }
     return 1;
