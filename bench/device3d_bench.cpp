@@ -1,19 +1,36 @@
-// Rates of the software 3-D device on a 640 x 480 565 back buffer: a fill load of full-screen
-// textured, Z-tested, bilinear, fogged quads; a scene load like a busy flight frame; and memcpy
-// of one frame as the memory-bandwidth reference. Prints each rate and its ratio to memcpy.
-#include <benchmark/benchmark.h>
-
+// Rates of the software 3-D device on a 640 x 480 565 back buffer with a 16-bit Z buffer: a fill
+// load of full-screen textured, Z-tested, bilinear, fogged quads, and a scene load like a busy
+// flight frame; each on one core and on all cores, with its ratio to memcpy of one frame. When
+// built with OSMesa, the same loads are drawn through its llvmpipe rasteriser with one thread
+// and with all threads, alternating with the device, and the ratios device / llvmpipe printed.
+// Several rounds; the medians are the figures.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
+
+#if defined(VZ_HAVE_OSMESA)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/osmesa.h>
+#endif
 
 namespace {
 
@@ -21,114 +38,81 @@ using namespace platform::device3d;
 using platform::PixelFormat;
 
 constexpr int kW = 640, kH = 480;
+constexpr int kRounds = 3;
+constexpr double kSecondsPerFigure = 1.0;
 
-struct Rig {
-    Direct3D d3d;
-    std::vector<uint16_t> color = std::vector<uint16_t>(kW * kH);
-    std::vector<uint16_t> depth = std::vector<uint16_t>(kW * kH);
-    std::unique_ptr<Device> dev;
-    std::shared_ptr<Viewport> vp;
-    std::vector<std::vector<uint16_t>> images;
-    std::vector<std::shared_ptr<Texture>> textures;
+// Repeats `frame` for about kSecondsPerFigure; frames per second.
+double Rate(const std::function<void()>& frame) {
+    using Clock = std::chrono::steady_clock;
+    frame();  // warm
+    const auto start = Clock::now();
+    int64_t frames = 0;
+    double elapsed = 0;
+    do {
+        frame();
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < kSecondsPerFigure);
+    return frames / elapsed;
+}
 
-    Rig() {
-        PixelView v{reinterpret_cast<uint8_t*>(color.data()), kW * 2, kW, kH, PixelFormat::Rgb565};
-        DepthView z{reinterpret_cast<uint8_t*>(depth.data()), kW * 2, kW, kH, 16};
-        d3d.CreateDevice(EnumerateDevices()[0].guid, v, &z, &dev);
-        vp = d3d.CreateViewport();
-        dev->AddViewport(vp);
-        vp->SetViewport2(ViewportDesc{0, 0, kW, kH, -1.0f, 0.75f, 2.0f, 1.5f, 0.0f, 1.0f});
-        dev->SetCurrentViewport(vp);
-        dev->SetRenderState(RenderState::ZEnable, 1);
-        dev->SetRenderState(RenderState::TexturePerspective, 1);
-        dev->SetRenderState(RenderState::TextureMag, kFilterLinear);
-        dev->SetRenderState(RenderState::TextureMin, kFilterLinear);
-        dev->SetRenderState(RenderState::FogEnable, 1);
-        dev->SetRenderState(RenderState::FogColor, 0xC8C8C8);
-        dev->SetRenderState(RenderState::DitherEnable, 1);
-    }
-    // A 256 x 256 565 checker with a gradient, as terrain and model textures look.
-    uint32_t Texture256(uint32_t seed) {
-        std::vector<uint16_t> px(256 * 256);
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                uint32_t c = ((x >> 4) ^ (y >> 4) ^ seed) & 1 ? 0xFFFF : 0x0000;
-                px[y * 256 + x] = static_cast<uint16_t>((c & 0xF81F) | ((x + y + seed * 40) & 63) << 5);
-            }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A 256 x 256 565 checker with a gradient, as terrain and model textures look.
+std::vector<uint16_t> Texture256(uint32_t seed) {
+    std::vector<uint16_t> px(256 * 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            uint32_t c = ((x >> 4) ^ (y >> 4) ^ seed) & 1 ? 0xFFFF : 0x0000;
+            px[y * 256 + x] = static_cast<uint16_t>((c & 0xF81F) | ((x + y + seed * 40) & 63) << 5);
         }
-        images.push_back(std::move(px));
-        ImageView iv;
-        iv.pixels = reinterpret_cast<const uint8_t*>(images.back().data());
-        iv.pitch = 512;
-        iv.width = iv.height = 256;
-        iv.format = PixelFormat::Rgb565;
-        std::shared_ptr<Texture> t;
-        d3d.CreateTextureOnImages(&iv, 1, &t);
-        textures.push_back(t);
-        uint32_t h = 0;
-        t->GetHandle(*dev, &h);
-        return h;
     }
-    void Clear() {
-        Rect r{0, 0, kW, kH};
-        vp->Clear(1, &r, kClearTarget | kClearZBuffer);
-    }
-};
-
-double g_fillRate = 0, g_sceneFps = 0, g_copyRate = 0;
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+    return px;
+}
 
 TLVertex TL(float x, float y, float z, float rhw, uint32_t c, uint32_t fog, float u, float v) {
     return TLVertex{x, y, z, rhw, c, fog << 24, u, v};
 }
 
-void Fill(benchmark::State& state) {
-    Rig rig;
-    uint32_t tex = rig.Texture256(0);
-    rig.dev->SetRenderState(RenderState::TextureHandle, tex);
-    rig.Clear();
-    // A receding floor: perspective, fog from 255 at the bottom to 60 at the top.
-    TLVertex v[4] = {TL(0, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 0, 0), TL(kW, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 4, 0),
-                     TL(kW, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 4, 4), TL(0, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 0, 4)};
-    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-    rig.dev->BeginScene();
-    auto start = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        rig.dev->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0);
-        benchmark::DoNotOptimize(rig.color.data());
-        ++frames;
-    }
-    g_fillRate = frames * double(kW * kH) / Seconds(std::chrono::steady_clock::now() - start);
-    rig.dev->EndScene();
-    state.counters["pixels/s"] = benchmark::Counter(double(frames) * kW * kH, benchmark::Counter::kIsRate);
+Matrix Projection() {
+    Matrix p{};
+    p.m[0][0] = p.m[1][1] = 1.7322016f;
+    p.m[2][2] = 1.0000082f;
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -1.0000082f;
+    return p;
 }
+const ViewportDesc kViewport{0, 0, kW, kH, -1.0f, 0.75f, 2.0f, 1.5f, 0.0f, 1.0f};
 
-// About 5,000 triangles covering the screen about 2.5 times: terrain tiles, lit models, small
-// distant shapes and a few alpha-blended panels.
-struct SceneLoad {
+// The geometry of both loads, drawn the same by both rasterisers.
+struct Loads {
+    std::vector<uint16_t> terrainTexels = Texture256(0), modelTexels = Texture256(1);
+    // Fill: a receding floor, perspective, fog from 255 at the bottom to 60 at the top.
+    std::vector<TLVertex> floor = {TL(0, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 0, 0), TL(kW, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 4, 0),
+                                   TL(kW, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 4, 4), TL(0, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 0, 4)};
+    std::vector<uint16_t> floorIdx = {0, 1, 2, 0, 2, 3};
+    // Scene: terrain tiles, 120 lit cubes, 2,000 small distant shapes and two blended panels,
+    // about 5,000 triangles covering the screen about 2.5 times.
     std::vector<TLVertex> terrain, small, panels;
     std::vector<uint16_t> terrainIdx, smallIdx, panelIdx;
     std::vector<Vertex> cube;
     std::vector<uint16_t> cubeIdx;
     std::vector<Matrix> cubes;
-    uint32_t terrainTex = 0, modelTex = 0;
-    std::shared_ptr<Material> material;
-    std::shared_ptr<Light> sun;
-    uint32_t materialHandle = 0;
+    LightDesc sun;
+    MaterialDesc material;
 
-    explicit SceneLoad(Rig& rig) {
-        terrainTex = rig.Texture256(0);
-        modelTex = rig.Texture256(1);
-        // Terrain: 32 x 24 tiles of 20 x 20 pixels, far at the top.
+    Loads() {
+        // Terrain: 32 x 24 tiles of 20 x 20 pixels, far at the top, behind everything else.
         const int cols = 32, rows = 24;
         for (int y = 0; y <= rows; ++y) {
             for (int x = 0; x <= cols; ++x) {
                 float t = float(y) / rows;
                 float rhw = 0.1f + 0.9f * t;
                 uint32_t fog = static_cast<uint32_t>(40 + 215 * t);
-                terrain.push_back(TL(x * 20.0f, y * 20.0f, 0.99f - 0.5f * t, rhw, 0xFFE0E0E0, fog, x * 0.25f, y * 0.25f));
+                terrain.push_back(TL(x * 20.0f, y * 20.0f, 0.999f - 0.01f * t, rhw, 0xFFE0E0E0, fog, x * 0.25f, y * 0.25f));
             }
         }
         for (int y = 0; y < rows; ++y) {
@@ -137,9 +121,11 @@ struct SceneLoad {
                 terrainIdx.insert(terrainIdx.end(), {a, b, d, a, d, c});
             }
         }
-        // Small distant shapes: 2,000 triangles of a few pixels.
         uint32_t seed = 12345;
-        auto rnd = [&]() { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xFFFF; };
+        auto rnd = [&]() {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) & 0xFFFF;
+        };
         for (int i = 0; i < 2000; ++i) {
             float x = float(rnd() % (kW - 4)), y = float(rnd() % (kH - 4));
             uint16_t base = static_cast<uint16_t>(small.size());
@@ -148,7 +134,6 @@ struct SceneLoad {
             small.push_back(TL(x, y + 3, 0.5f, 1, 0xFF406080, 128, 0, 0));
             smallIdx.insert(smallIdx.end(), {base, uint16_t(base + 1), uint16_t(base + 2)});
         }
-        // Two blended panels of a quarter screen each.
         for (int p = 0; p < 2; ++p) {
             float x0 = 100.0f + p * 200, y0 = 80.0f + p * 120;
             uint16_t base = static_cast<uint16_t>(panels.size());
@@ -159,7 +144,8 @@ struct SceneLoad {
             panelIdx.insert(panelIdx.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
                                              uint16_t(base + 3)});
         }
-        // A unit cube with normals per face, drawn 120 times in a 12 x 10 block ahead of the eye.
+        // A unit cube with normals per face (each face in both windings, so one of them is culled),
+        // drawn 120 times in a 12 x 10 block ahead of the eye, in front of the terrain.
         const float n[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
         for (int f = 0; f < 6; ++f) {
             float nx = n[f][0], ny = n[f][1], nz = n[f][2];
@@ -190,112 +176,389 @@ struct SceneLoad {
             m.m[3][2] = 40.0f + (i % 5) * 3.0f;
             cubes.push_back(m);
         }
-        material = rig.d3d.CreateMaterial();
-        MaterialDesc md;
-        md.diffuse = {0.8f, 0.8f, 0.7f, 1.0f};
-        md.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        md.specular = {0.3f, 0.3f, 0.3f, 1.0f};
-        md.power = 20;
-        material->SetMaterial(md);
-        material->GetHandle(*rig.dev, &materialHandle);
-        sun = rig.d3d.CreateLight();
-        LightDesc l;
-        l.dx = 0.3f;
-        l.dy = -0.8f;
-        l.dz = 0.5f;
-        sun->SetLight(l);
-        rig.vp->AddLight(sun);
+        sun.dx = 0.3f;
+        sun.dy = -0.8f;
+        sun.dz = 0.5f;
+        material.diffuse = {0.8f, 0.8f, 0.7f, 1.0f};
+        material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+        material.specular = {0.3f, 0.3f, 0.3f, 1.0f};
+        material.power = 20;
     }
-
-    uint32_t Draw(Rig& rig) {
-        Device& d = *rig.dev;
-        rig.Clear();
-        d.BeginScene();
-        d.SetRenderState(RenderState::AlphaBlendEnable, 0);
-        d.SetRenderState(RenderState::TextureHandle, terrainTex);
-        d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, terrain.data(),
-                               static_cast<uint32_t>(terrain.size()), terrainIdx.data(),
-                               static_cast<uint32_t>(terrainIdx.size()), kDrawDoNotUpdateExtents | kDrawDoNotClip);
-        Matrix proj{};
-        proj.m[0][0] = proj.m[1][1] = 1.7322016f;
-        proj.m[2][2] = 1.0000082f;
-        proj.m[2][3] = 1.0f;
-        proj.m[3][2] = -1.0000082f;
-        d.SetTransform(TransformState::Projection, proj);
-        d.SetTransform(TransformState::View, Matrix::Identity());
-        d.SetLightState(LightState::Material, materialHandle);
-        d.SetLightState(LightState::Ambient, 0x00606060);
-        d.SetLightState(LightState::FogMode, kFogLinear);
-        d.SetLightState(LightState::FogStart, FloatBits(30.0f));
-        d.SetLightState(LightState::FogEnd, FloatBits(80.0f));
-        for (size_t i = 0; i < cubes.size(); ++i) {
-            d.SetRenderState(RenderState::TextureHandle, i % 2 ? modelTex : 0);
-            d.SetTransform(TransformState::World, cubes[i]);
-            d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::Vertex, cube.data(),
-                                   static_cast<uint32_t>(cube.size()), cubeIdx.data(), 36, kDrawDoNotUpdateExtents);
-        }
-        d.SetRenderState(RenderState::TextureHandle, 0);
-        d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, small.data(),
-                               static_cast<uint32_t>(small.size()), smallIdx.data(),
-                               static_cast<uint32_t>(smallIdx.size()), kDrawDoNotUpdateExtents | kDrawDoNotClip);
-        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-        d.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
-        d.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
-        d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, panels.data(),
-                               static_cast<uint32_t>(panels.size()), panelIdx.data(),
-                               static_cast<uint32_t>(panelIdx.size()), kDrawDoNotUpdateExtents);
-        d.EndScene();
+    uint32_t SceneTriangles() const {
         return static_cast<uint32_t>(terrainIdx.size() / 3 + cubes.size() * 12 + smallIdx.size() / 3 + panelIdx.size() / 3);
     }
 };
 
-void Scene(benchmark::State& state) {
-    Rig rig;
-    SceneLoad load(rig);
-    uint32_t triangles = 0;
-    auto start = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        triangles = load.Draw(rig);
-        benchmark::DoNotOptimize(rig.color.data());
-        ++frames;
+class DeviceRig {
+public:
+    explicit DeviceRig(const Loads& loads) : loads_(loads) {
+        PixelView v{reinterpret_cast<uint8_t*>(color_.data()), kW * 2, kW, kH, PixelFormat::Rgb565};
+        DepthView z{reinterpret_cast<uint8_t*>(depth_.data()), kW * 2, kW, kH, 16};
+        d3d_.CreateDevice(EnumerateDevices()[0].guid, v, &z, &dev_);
+        vp_ = d3d_.CreateViewport();
+        dev_->AddViewport(vp_);
+        vp_->SetViewport2(kViewport);
+        dev_->SetCurrentViewport(vp_);
+        Device& d = *dev_;
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::TexturePerspective, 1);
+        d.SetRenderState(RenderState::TextureMag, kFilterLinear);
+        d.SetRenderState(RenderState::TextureMin, kFilterLinear);
+        d.SetRenderState(RenderState::FogEnable, 1);
+        d.SetRenderState(RenderState::FogColor, 0xC8C8C8);
+        d.SetRenderState(RenderState::DitherEnable, 1);
+        terrainTex_ = Texture(loads.terrainTexels);
+        modelTex_ = Texture(loads.modelTexels);
+        material_ = d3d_.CreateMaterial();
+        material_->SetMaterial(loads.material);
+        material_->GetHandle(d, &materialHandle_);
+        sun_ = d3d_.CreateLight();
+        sun_->SetLight(loads.sun);
+        vp_->AddLight(sun_);
+        d.SetTransform(TransformState::Projection, Projection());
+        d.SetLightState(LightState::Material, materialHandle_);
+        d.SetLightState(LightState::Ambient, 0x00606060);
+        d.SetLightState(LightState::FogMode, kFogLinear);
+        d.SetLightState(LightState::FogStart, FloatBits(30.0f));
+        d.SetLightState(LightState::FogEnd, FloatBits(80.0f));
     }
-    g_sceneFps = frames / Seconds(std::chrono::steady_clock::now() - start);
-    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["triangles"] = triangles;
-}
+    void SetThreads(int threads) { dev_->SetRenderThreads(threads); }
 
-void Copy(benchmark::State& state) {
+    void FillFrame() {
+        Device& d = *dev_;
+        d.BeginScene();
+        d.SetRenderState(RenderState::AlphaBlendEnable, 0);
+        d.SetRenderState(RenderState::TextureHandle, terrainTex_);
+        Draw(loads_.floor, loads_.floorIdx, kDrawDoNotUpdateExtents);
+        d.EndScene();
+    }
+    void SceneFrame(bool withCubes = true) {
+        Device& d = *dev_;
+        Rect r{0, 0, kW, kH};
+        vp_->Clear(1, &r, kClearTarget | kClearZBuffer);
+        d.BeginScene();
+        d.SetRenderState(RenderState::AlphaBlendEnable, 0);
+        d.SetRenderState(RenderState::TextureHandle, terrainTex_);
+        Draw(loads_.terrain, loads_.terrainIdx, kDrawDoNotUpdateExtents | kDrawDoNotClip);
+        for (size_t i = 0; withCubes && i < loads_.cubes.size(); ++i) {
+            d.SetRenderState(RenderState::TextureHandle, i % 2 ? modelTex_ : 0);
+            d.SetTransform(TransformState::World, loads_.cubes[i]);
+            d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::Vertex, loads_.cube.data(),
+                                   static_cast<uint32_t>(loads_.cube.size()), loads_.cubeIdx.data(), 36,
+                                   kDrawDoNotUpdateExtents);
+        }
+        d.SetRenderState(RenderState::TextureHandle, 0);
+        Draw(loads_.small, loads_.smallIdx, kDrawDoNotUpdateExtents | kDrawDoNotClip);
+        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+        d.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+        Draw(loads_.panels, loads_.panelIdx, kDrawDoNotUpdateExtents);
+        d.EndScene();
+    }
+    const std::vector<uint16_t>& Pixels() const { return color_; }
+
+private:
+    uint32_t Texture(const std::vector<uint16_t>& texels) {
+        ImageView iv;
+        iv.pixels = reinterpret_cast<const uint8_t*>(texels.data());
+        iv.pitch = 512;
+        iv.width = iv.height = 256;
+        iv.format = PixelFormat::Rgb565;
+        std::shared_ptr<platform::device3d::Texture> t;
+        d3d_.CreateTextureOnImages(&iv, 1, &t);
+        textures_.push_back(t);
+        uint32_t h = 0;
+        t->GetHandle(*dev_, &h);
+        return h;
+    }
+    void Draw(const std::vector<TLVertex>& v, const std::vector<uint16_t>& idx, uint32_t flags) {
+        dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v.data(),
+                                   static_cast<uint32_t>(v.size()), idx.data(), static_cast<uint32_t>(idx.size()), flags);
+    }
+
+    const Loads& loads_;
+    Direct3D d3d_;
+    std::vector<uint16_t> color_ = std::vector<uint16_t>(kW * kH);
+    std::vector<uint16_t> depth_ = std::vector<uint16_t>(kW * kH);
+    std::unique_ptr<Device> dev_;
+    std::shared_ptr<Viewport> vp_;
+    std::vector<std::shared_ptr<platform::device3d::Texture>> textures_;
+    std::shared_ptr<Material> material_;
+    std::shared_ptr<Light> sun_;
+    uint32_t terrainTex_ = 0, modelTex_ = 0, materialHandle_ = 0;
+};
+
+double CopyRate() {
     std::vector<uint16_t> a(kW * kH, 0x1234), b(kW * kH);
-    auto start = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    for (auto _ : state) {
+    return Rate([&] {
         std::memcpy(b.data(), a.data(), a.size() * 2);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-        ++frames;
-    }
-    g_copyRate = frames / Seconds(std::chrono::steady_clock::now() - start);
-    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+        asm volatile("" : : "r"(b.data()) : "memory");
+    });
 }
 
-BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Scene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Copy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+#if defined(VZ_HAVE_OSMESA)
+// The loads through OSMesa's llvmpipe in 565 with a 16-bit depth buffer. Screen vertices go in
+// as clip coordinates (x w, y w, z w, w) with w = 1 / rhw, so that texturing is perspective-
+// correct as on the device; fog factors go in as fog coordinates of linear fog over 0..1.
+class GlRig {
+public:
+    explicit GlRig(const Loads& loads) : loads_(loads), color_(kW * kH) {
+        ctx_ = OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr);
+        ok_ = ctx_ && OSMesaMakeCurrent(ctx_, color_.data(), GL_UNSIGNED_SHORT_5_6_5, kW, kH);
+        if (!ok_) return;
+        glViewport(0, 0, kW, kH);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_DITHER);
+        glGenTextures(2, tex_);
+        Upload(tex_[0], loads.terrainTexels);
+        Upload(tex_[1], loads.modelTexels);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        const float fogColor[4] = {200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
+        glFogfv(GL_FOG_COLOR, fogColor);
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+        glEnable(GL_FOG);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        Screen(loads.floor, &floor_);
+        Screen(loads.terrain, &terrain_);
+        Screen(loads.small, &small_);
+        Screen(loads.panels, &panels_);
+        const float ambient[4] = {0x60 / 255.0f, 0x60 / 255.0f, 0x60 / 255.0f, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        const MaterialDesc& m = loads.material;
+        const float diffuse[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
+        const float amb[4] = {m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a};
+        const float spec[4] = {m.specular.r, m.specular.g, m.specular.b, m.specular.a};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.power);
+        glEnable(GL_NORMALIZE);
+    }
+    ~GlRig() {
+        if (ctx_) OSMesaDestroyContext(ctx_);
+    }
+    bool Ok() const { return ok_; }
+
+    void FillFrame() {
+        ScreenMode();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex_[0]);
+        DrawScreen(floor_, loads_.floorIdx);
+        glFinish();
+    }
+    void SceneFrame() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ScreenMode();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex_[0]);
+        DrawScreen(terrain_, loads_.terrainIdx);
+        // The cubes: lit by the fixed-function pipeline, fogged by eye depth 30 to 80.
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(&projection_.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float toLight[4] = {-loads_.sun.dx, -loads_.sun.dy, -loads_.sun.dz, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, toLight);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+        glFogf(GL_FOG_START, 30);
+        glFogf(GL_FOG_END, 80);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &loads_.cube[0].x);
+        glNormalPointer(GL_FLOAT, sizeof(Vertex), &loads_.cube[0].nx);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &loads_.cube[0].tu);
+        for (size_t i = 0; i < loads_.cubes.size(); ++i) {
+            if (i % 2) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, tex_[1]);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+            glLoadMatrixf(&loads_.cubes[i].m[0][0]);
+            glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, loads_.cubeIdx.data());
+        }
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        ScreenMode();
+        glDisable(GL_TEXTURE_2D);
+        DrawScreen(small_, loads_.smallIdx);
+        glEnable(GL_BLEND);
+        DrawScreen(panels_, loads_.panelIdx);
+        glFinish();
+    }
+
+private:
+    struct ScreenVertex {
+        float x, y, z, w;
+        uint8_t rgba[4];
+        float u, v, fog;
+    };
+    void Upload(GLuint t, const std::vector<uint16_t>& texels) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    static void Screen(const std::vector<TLVertex>& in, std::vector<ScreenVertex>* out) {
+        for (const TLVertex& t : in) {
+            const float w = 1.0f / t.rhw;
+            out->push_back(ScreenVertex{t.sx * w, t.sy * w, t.sz * w, w,
+                                        {uint8_t(t.color >> 16), uint8_t(t.color >> 8), uint8_t(t.color), uint8_t(t.color >> 24)},
+                                        t.tu, t.tv, 1.0f - float(t.specular >> 24) / 255.0f});
+        }
+    }
+    // Clip coordinates of screen pixels, y down as on the device, depth 0..1.
+    void ScreenMode() {
+        const float p[16] = {2.0f / kW, 0, 0, 0, 0, -2.0f / kH, 0, 0, 0, 0, 2, 0, -1, 1, -1, 1};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(p);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+        glFogf(GL_FOG_START, 0);
+        glFogf(GL_FOG_END, 1);
+    }
+    void DrawScreen(const std::vector<ScreenVertex>& v, const std::vector<uint16_t>& idx) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_FOG_COORD_ARRAY);
+        glVertexPointer(4, GL_FLOAT, sizeof(ScreenVertex), &v[0].x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ScreenVertex), v[0].rgba);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(ScreenVertex), &v[0].u);
+        glFogCoordPointer(GL_FLOAT, sizeof(ScreenVertex), &v[0].fog);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_SHORT, idx.data());
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_FOG_COORD_ARRAY);
+    }
+    // The device's projection with its clip volume, depth moved from 0..1 to -1..1.
+    static Matrix GlProjection() {
+        Matrix m = Multiply(Projection(), ClipVolume(kViewport));
+        for (int r = 0; r < 4; ++r) m.m[r][2] = 2.0f * m.m[r][2] - m.m[r][3];
+        return m;
+    }
+
+    const Loads& loads_;
+    std::vector<uint16_t> color_;
+    OSMesaContext ctx_ = nullptr;
+    bool ok_ = false;
+    GLuint tex_[2] = {0, 0};
+    std::vector<ScreenVertex> floor_, terrain_, small_, panels_;
+    Matrix projection_ = GlProjection();
+};
+
+// llvmpipe takes its thread count once per process: each figure is measured in a child.
+bool GlRates(const Loads& loads, int threads, double* fill, double* scene) {
+    int fd[2];
+    if (pipe(fd) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(fd[0]);
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        double r[2] = {0, 0};
+        GlRig gl(loads);
+        if (gl.Ok()) {
+            r[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
+            r[1] = Rate([&] { gl.SceneFrame(); });
+        }
+        ssize_t n = write(fd[1], r, sizeof r);
+        _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fd[1]);
+    double r[2] = {0, 0};
+    const bool ok = read(fd[0], r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    close(fd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    *fill = r[0];
+    *scene = r[1];
+    return ok && r[0] > 0 && r[1] > 0;
+}
+#endif
 
 }  // namespace
 
+// An argument sets the thread count of the all-core figures (by default one per core).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double copyPixels = g_copyRate * kW * kH;
-    std::printf("\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", g_copyRate, copyPixels / 1e6);
-    if (g_fillRate > 0) {
-        std::printf("fill:  %.1f Mpixel/s, %.4f of memcpy (target 150 Mpixel/s)\n", g_fillRate / 1e6, g_fillRate / copyPixels);
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (argc > 1) cores = std::clamp(std::atoi(argv[1]), 1, Device::kMaxRenderThreads);
+    Loads loads;
+    DeviceRig device(loads);
+    std::vector<double> copy, fill1, fillN, scene1, sceneN, glFill1, glFillN, glScene1, glSceneN;
+    // The cubes are seen: the pixels where the scene differs without them.
+    device.SceneFrame(false);
+    const std::vector<uint16_t> without = device.Pixels();
+    device.SceneFrame(true);
+    int cubePixels = 0;
+    for (size_t i = 0; i < without.size(); ++i) cubePixels += without[i] != device.Pixels()[i];
+    std::printf("%d rounds of about %.0f s a figure; %d cores; the scene load is %u triangles, its cubes show on "
+                "%d pixels\n",
+                kRounds, kSecondsPerFigure, cores, loads.SceneTriangles(), cubePixels);
+    for (int round = 0; round < kRounds; ++round) {
+        copy.push_back(CopyRate());
+        for (int threads : {1, cores}) {
+            device.SetThreads(threads);
+            (threads == 1 ? fill1 : fillN).push_back(Rate([&] { device.FillFrame(); }) * kW * kH);
+            (threads == 1 ? scene1 : sceneN).push_back(Rate([&] { device.SceneFrame(); }));
+#if defined(VZ_HAVE_OSMESA)
+            double f = 0, s = 0;
+            if (GlRates(loads, threads, &f, &s)) {
+                (threads == 1 ? glFill1 : glFillN).push_back(f);
+                (threads == 1 ? glScene1 : glSceneN).push_back(s);
+            }
+#endif
+        }
+        std::printf("round %d: memcpy %.0f frames/s; device fill %.1f / %.1f Mpixel/s, scene %.1f / %.1f frames/s "
+                    "(1 / %d threads)",
+                    round + 1, copy.back(), fill1.back() / 1e6, fillN.back() / 1e6, scene1.back(), sceneN.back(), cores);
+        if (!glFill1.empty() && !glFillN.empty()) {
+            std::printf("; llvmpipe fill %.1f / %.1f, scene %.1f / %.1f", glFill1.back() / 1e6, glFillN.back() / 1e6,
+                        glScene1.back(), glSceneN.back());
+        }
+        std::printf("\n");
     }
-    if (g_sceneFps > 0) {
-        std::printf("scene: %.1f frames/s, %.4f of memcpy (target 150 frames/s)\n", g_sceneFps, g_sceneFps / g_copyRate);
+    const double c = Median(copy), cp = c * kW * kH;
+    const double f1 = Median(fill1), fN = Median(fillN), s1 = Median(scene1), sN = Median(sceneN);
+    std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", c, cp / 1e6);
+    std::printf("fill,  1 core:   %7.1f Mpixel/s, %.4f of memcpy (target 0.0102)\n", f1 / 1e6, f1 / cp);
+    std::printf("fill,  %2d cores: %7.1f Mpixel/s, %.4f of memcpy, %.2f x one core\n", cores, fN / 1e6, fN / cp, fN / f1);
+    std::printf("scene, 1 core:   %7.1f frames/s, %.4f of memcpy (target 0.0031)\n", s1, s1 / c);
+    std::printf("scene, %2d cores: %7.1f frames/s, %.4f of memcpy, %.2f x one core (target 5 x on 8 cores)\n", cores, sN,
+                sN / c, sN / s1);
+#if defined(VZ_HAVE_OSMESA)
+    if (glFill1.empty() || glFillN.empty()) {
+        std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");
+        return 0;
     }
+    const double g1 = Median(glFill1), gN = Median(glFillN), h1 = Median(glScene1), hN = Median(glSceneN);
+    std::printf("llvmpipe fill,  1 / %d threads: %.1f / %.1f Mpixel/s; scene %.1f / %.1f frames/s\n", cores, g1 / 1e6,
+                gN / 1e6, h1, hN);
+    std::printf("device / llvmpipe, 1 thread each:   fill %.2f, scene %.2f\n", f1 / g1, s1 / h1);
+    std::printf("device / llvmpipe, %d threads each: fill %.2f (target 2), scene %.2f (target 1.5)\n", cores, fN / gN,
+                sN / hN);
+    std::printf("what differs: llvmpipe fogs the lit cubes per fragment by eye depth, the device per vertex by view "
+                "depth; its specular light uses an infinitely far viewer; its 565 rounding and dither pattern are "
+                "its own\n");
+#else
+    std::printf("OSMesa not found when the bench was configured: no llvmpipe figures\n");
+#endif
     return 0;
 }

@@ -18,7 +18,7 @@
 #include "platform/base/settings.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/viewport.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
 #include "render/pipeline/transform_pipeline.h"

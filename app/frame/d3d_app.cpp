@@ -260,23 +260,16 @@ int D3DAppClearBackBuffer(uint32_t flags) {
         return 0;
     }
     if (!info.lpD3DViewport) return FrameFail(D3DResultCode(d3d::Result::NoViewport), "Viewport clear failed.\n%s");
-    auto rects = [](const FrameRectList& list, std::vector<d3d::Rect>* out) {
-        for (int32_t i = 0; i < list.count; ++i)
-            out->push_back({list.rects[i].left, list.rects[i].top, list.rects[i].right, list.rects[i].bottom});
-    };
     if (flags & D3DAPP_WHOLE) {
-        const d3d::Rect whole{0, 0, info.szClient.cx, info.szClient.cy};
+        const platform::Rect whole{0, 0, info.szClient.cx, info.szClient.cy};
         const uint32_t what = d3d::kClearTarget | (f.renderState.bZBufferOn ? d3d::kClearZBuffer : 0u);
         const d3d::Result r = info.lpD3DViewport->Clear(1, &whole, what);
         if (D3DFailed(r)) return FrameFail(D3DResultCode(r), "Viewport clear failed.\n%s");
         return 1;
     }
-    std::vector<d3d::Rect> target, z;
-    rects(f.ThisExtents, &target);
-    rects(f.ZExtents, &z);
-    d3d::Result r = info.lpD3DViewport->Clear(uint32_t(target.size()), target.data(), d3d::kClearTarget);
+    d3d::Result r = info.lpD3DViewport->Clear(uint32_t(f.ThisExtents.count), f.ThisExtents.rects, d3d::kClearTarget);
     if (D3DFailed(r)) return FrameFail(D3DResultCode(r), "Viewport clear of back buffer failed.\n%s");
-    r = info.lpD3DViewport->Clear(uint32_t(z.size()), z.data(), d3d::kClearZBuffer);
+    r = info.lpD3DViewport->Clear(uint32_t(f.ZExtents.count), f.ZExtents.rects, d3d::kClearZBuffer);
     if (D3DFailed(r)) return FrameFail(D3DResultCode(r), "Viewport clear of Z buffer failed.\n%s");
     return 1;
 }

@@ -8,8 +8,8 @@
 
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
 #include "platform/video/window.h"

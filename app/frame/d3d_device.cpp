@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include "app/frame/frame_state.h"
 #include "app/report/message_report.h"
@@ -50,12 +51,17 @@ bool ViewOf(platform::Surface* surface, platform::SurfaceDesc* desc) {
     return true;
 }
 
-d3d::PixelView TargetView(const platform::SurfaceDesc& d) {
-    return d3d::PixelView{d.pixels, d.pitch, d.width, d.height, d.format};
-}
-
 d3d::DepthView DepthOf(const platform::SurfaceDesc& d) {
     return d3d::DepthView{d.pixels, d.pitch, d.width, d.height, d.zBufferBits};
+}
+
+// The device may still be drawing into the buffers on its threads: whatever touches them
+// waits for it first.
+void HookBuffers() {
+    D3DAppInfo& info = Frame().info;
+    std::function<void()> hook = info.lpD3DDevice->FlushHook();
+    info.lpBackBuffer->SetAccessHook(hook);
+    if (info.lpZBuffer) info.lpZBuffer->SetAccessHook(hook);
 }
 
 int FailDevice(d3d::Result r, const char* text) {
@@ -72,8 +78,9 @@ int AttachDeviceToBuffers() {
     if (!ViewOf(info.lpBackBuffer.get(), &back)) return FrameFail(platform::kErrSurfaceLost, "Locking the back buffer failed.\n%s");
     const bool hasZ = info.lpZBuffer && ViewOf(info.lpZBuffer.get(), &z);
     const d3d::DepthView depth = hasZ ? DepthOf(z) : d3d::DepthView{};
-    const d3d::Result r = info.lpD3DDevice->SetRenderTarget(TargetView(back), hasZ ? &depth : nullptr);
+    const d3d::Result r = info.lpD3DDevice->SetRenderTarget(back.View(), hasZ ? &depth : nullptr);
     if (D3DFailed(r)) return FrameFail(D3DResultCode(r), "Setting the render target failed.\n%s");
+    HookBuffers();
     return 1;
 }
 
@@ -96,9 +103,10 @@ int CreateD3DDevice(int32_t driver) {
         return FrameFail(platform::kErrSurfaceLost, "Create D3D device failed.\n%s");
     const bool hasZ = info.lpZBuffer && ViewOf(info.lpZBuffer.get(), &z);
     const d3d::DepthView depth = hasZ ? DepthOf(z) : d3d::DepthView{};
-    const d3d::Result r = info.lpD3D->CreateDevice(info.Driver[driver].Guid, TargetView(back),
+    const d3d::Result r = info.lpD3D->CreateDevice(info.Driver[driver].Guid, back.View(),
                                                    hasZ ? &depth : nullptr, &info.lpD3DDevice);
     if (D3DFailed(r)) return FailDevice(r, "Create D3D device failed.\n%s");
+    HookBuffers();
     info.NumTextureFormats = 0;
     if (info.Driver[driver].bDoesTextures && !EnumTextureFormats()) {
         info.lpD3DDevice.reset();

@@ -31,6 +31,7 @@ const Entry kEntries[] = {
     {kSettingD3DPath, "VZ_D3D_PATH", ""},
     {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096", 1024, 1048576},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
+    {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto"},
 };
 
 const Entry* Find(const std::string& name) {

@@ -18,6 +18,8 @@ inline constexpr const char* kSettingArchiveModulus = "archive_modulus";
 // against it), and the folder of the Liberation fonts the text layer draws with.
 inline constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
 inline constexpr const char* kSettingFontDir = "font_dir";
+// Threads the 3-D device draws with (1 to 64; empty or "auto": one per core).
+inline constexpr const char* kSettingRenderThreads = "render_threads";
 // Folders searched for the frame's pictures when D3DPATH is not set.
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 

@@ -4,193 +4,27 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/device3d/band_workers.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/raster.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/vertex_pipeline.h"
+#include "platform/device3d/viewport.h"
 
 namespace platform::device3d {
 
 namespace {
 
-// A vertex between transform and projection: clip coordinates and the lit attributes.
-struct ClipVertex {
-    float h[4];                        // hx, hy, hz, hw
-    float u, v;
-    float c[8];                        // r, g, b, a, specular r, g, b, fog (0..255)
-};
-
-using CV = ClipVertex;
-
 bool IsBool(uint32_t v) { return v <= 1; }
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return Rect{0, 0, 0, 0};
-    return r;
-}
-bool Empty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
-Rect Union(const Rect& a, const Rect& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-void Unpack(uint32_t argb, float* c) {
-    c[0] = static_cast<float>((argb >> 16) & 0xFF);
-    c[1] = static_cast<float>((argb >> 8) & 0xFF);
-    c[2] = static_cast<float>(argb & 0xFF);
-    c[3] = static_cast<float>(argb >> 24);
-}
-
-float ColorByte(float f) { return std::floor(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// Fog factor from view-space depth: 255 up to the start, 0 beyond the end, linear between.
-float FogFactor(float depth, float start, float end) {
-    if (depth <= start) return 255.0f;
-    if (depth > end || !(end > start)) return 0.0f;
-    return std::trunc(255.0f - (depth - start) * (255.0f / (end - start)));
-}
-
-CV LerpClip(const CV& a, const CV& b, float t) {
-    CV r;
-    for (int k = 0; k < 4; ++k) r.h[k] = a.h[k] + (b.h[k] - a.h[k]) * t;
-    r.u = a.u + (b.u - a.u) * t;
-    r.v = a.v + (b.v - a.v) * t;
-    for (int k = 0; k < 8; ++k) r.c[k] = a.c[k] + (b.c[k] - a.c[k]) * t;
-    return r;
-}
-
-// Signed distances to the near (z >= 0) and far (z <= w) planes.
-float Near(const CV& v) { return v.h[2]; }
-float Far(const CV& v) { return v.h[3] - v.h[2]; }
-
-int ClipPlane(const CV* in, int n, CV* out, float (*dist)(const CV&)) {
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        const CV& a = in[i];
-        const CV& b = in[(i + 1) % n];
-        float da = dist(a), db = dist(b);
-        if (da >= 0) out[m++] = a;
-        if ((da >= 0) != (db >= 0)) out[m++] = LerpClip(a, b, da / (da - db));
-    }
-    return m;
-}
-
-enum : uint32_t { kOutNear = 1, kOutFar = 2, kOutLeft = 4, kOutRight = 8, kOutBottom = 16, kOutTop = 32 };
-uint32_t Outcode(const CV& v) {
-    const float x = v.h[0], y = v.h[1], z = v.h[2], w = v.h[3];
-    uint32_t c = 0;
-    if (z < 0) c |= kOutNear;
-    if (z > w) c |= kOutFar;
-    if (x < -w) c |= kOutLeft;
-    if (x > w) c |= kOutRight;
-    if (y < -w) c |= kOutBottom;
-    if (y > w) c |= kOutTop;
-    return c;
-}
-
-bool Invert3(const float a[3][3], float out[3][3]) {
-    float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-    float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-    float c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-    float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
-    if (det == 0 || !std::isfinite(det)) return false;
-    float inv = 1.0f / det;
-    out[0][0] = c00 * inv;
-    out[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * inv;
-    out[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * inv;
-    out[1][0] = c01 * inv;
-    out[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * inv;
-    out[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * inv;
-    out[2][0] = c02 * inv;
-    out[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * inv;
-    out[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * inv;
-    return true;
-}
-
-void Normalize(float* v) {
-    float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (l > 0) {
-        v[0] /= l;
-        v[1] /= l;
-        v[2] /= l;
-    }
-}
-float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void Transform(const Matrix& m, const float* p, float w, float* out) {
-    for (int j = 0; j < 4; ++j) out[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + w * m.m[3][j];
-}
-
-// Maps the viewport's clip volume onto -1..1 (x, y) and 0..1 (z).
-Matrix ClipVolume(const ViewportDesc& d) {
-    Matrix c{};
-    c.m[0][0] = 2.0f / d.clipWidth;
-    c.m[1][1] = 2.0f / d.clipHeight;
-    c.m[2][2] = 1.0f / (d.maxZ - d.minZ);
-    c.m[3][0] = -1.0f - 2.0f * d.clipX / d.clipWidth;
-    c.m[3][1] = 1.0f - 2.0f * d.clipY / d.clipHeight;
-    c.m[3][2] = -d.minZ / (d.maxZ - d.minZ);
-    c.m[3][3] = 1.0f;
-    return c;
-}
-
-// Signed screen area of a polygon; positive when clockwise on screen (y down).
-double Area(const RasterVertex* p, int n) {
-    double a = 0;
-    for (int i = 0; i < n; ++i) {
-        const RasterVertex& q = p[i];
-        const RasterVertex& r = p[(i + 1) % n];
-        a += static_cast<double>(q.x) * r.y - static_cast<double>(r.x) * q.y;
-    }
-    return a;
-}
-
-bool Culled(uint32_t mode, double area) {
-    if (!(area != 0) || !std::isfinite(area)) return true;
-    if (mode == kCullCounterClockwise) return area < 0;
-    if (mode == kCullClockwise) return area > 0;
-    return false;
-}
-
-// Liang-Barsky clip of a screen segment to a rectangle; attributes follow linearly.
-bool ClipSegment(RasterVertex& a, RasterVertex& b, const Rect& r) {
-    double t0 = 0, t1 = 1;
-    double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - (r.left - 1.0), (r.right + 0.0) - a.x, a.y - (r.top - 1.0), (r.bottom + 0.0) - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double t = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    if (t0 > t1) return false;
-    RasterVertex na = a, nb = b;
-    auto at = [&](double t, RasterVertex& o) {
-        o.x = static_cast<float>(a.x + dx * t);
-        o.y = static_cast<float>(a.y + dy * t);
-        for (int k = 0; k < RasterVertex::kCount; ++k) {
-            o.a[k] = static_cast<float>(a.a[k] + (static_cast<double>(b.a[k]) - a.a[k]) * t);
-        }
-    };
-    at(t0, na);
-    at(t1, nb);
-    a = na;
-    b = nb;
-    return true;
-}
 
 }  // namespace
 
+Device::Device() : pipeline_(std::make_unique<VertexPipeline>()) {}
+
 Device::~Device() {
+    Flush();
     for (const auto& v : viewports_) v->device_ = nullptr;
 }
 
@@ -210,6 +44,7 @@ std::vector<TextureFormatDesc> Device::EnumTextureFormats() const {
 }
 
 Result Device::SetRenderTarget(const PixelView& target, const DepthView* z) {
+    Flush();
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.pitch < target.width * 2 ||
         (target.format != PixelFormat::Rgb565 && target.format != PixelFormat::Rgb555)) {
         return Result::InvalidParams;
@@ -277,6 +112,7 @@ Result Device::BeginScene() {
 
 Result Device::EndScene() {
     if (!inScene_) return Result::SceneNotInScene;
+    Flush();
     inScene_ = false;
     return lost_ ? Result::SurfaceLost : Result::Ok;
 }
@@ -369,7 +205,7 @@ Result Device::SetRenderState(RenderState state, uint32_t v) {
         r.zBias = v;
         break;
     case RenderState::FlushBatch:
-        // Every draw is finished before it returns: nothing is batched.
+        Flush();
         break;
     default:
         return Result::InvalidParams;
@@ -450,8 +286,7 @@ Result Device::GetStats(Stats* stats) const {
 
 Rect Device::TargetRect() const { return Rect{0, 0, target_.width, target_.height}; }
 
-Rect Device::ViewportRect() const {
-    const ViewportDesc& d = current_->desc_;
+Rect Device::ViewportRect(const ViewportDesc& d) const {
     Rect r{static_cast<int32_t>(d.x), static_cast<int32_t>(d.y), static_cast<int32_t>(d.x + d.width),
            static_cast<int32_t>(d.y + d.height)};
     return Intersect(r, TargetRect());
@@ -459,19 +294,17 @@ Rect Device::ViewportRect() const {
 
 Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
                           uint32_t color) {
+    Flush();
     if (lost_) return Result::SurfaceLost;
     if ((flags & (kClearTarget | kClearZBuffer)) == 0 || (flags & ~(kClearTarget | kClearZBuffer))) {
         return Result::InvalidParams;
     }
-    const ViewportDesc& d = viewport.desc_;
-    Rect vr = Intersect(Rect{static_cast<int32_t>(d.x), static_cast<int32_t>(d.y),
-                             static_cast<int32_t>(d.x + d.width), static_cast<int32_t>(d.y + d.height)},
-                        TargetRect());
+    const Rect vr = ViewportRect(viewport.desc_);
     uint16_t pixel = PackColor(target_.format, color);
     uint32_t zmax = zbuffer_.bits == 16 ? 0xFFFF : (zbuffer_.bits == 24 ? 0xFFFFFF : 0xFFFFFFFF);
     for (uint32_t i = 0; i < count; ++i) {
         Rect r = Intersect(rects[i], vr);
-        if (Empty(r)) continue;
+        if (r.Empty()) continue;
         for (int32_t y = r.top; y < r.bottom; ++y) {
             if (flags & kClearTarget) {
                 uint16_t* row = reinterpret_cast<uint16_t*>(target_.pixels + static_cast<ptrdiff_t>(y) * target_.pitch);
@@ -520,246 +353,134 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, c
     return DrawUntransformed(type, static_cast<const Vertex*>(vertices), vertexCount, indices, indexCount, flags);
 }
 
-namespace {
-
-RasterVertex FromTL(const TLVertex& t, bool perspective) {
-    RasterVertex v;
-    v.x = t.sx;
-    v.y = t.sy;
-    v.a[RasterVertex::kZ] = t.sz;
-    v.a[RasterVertex::kW] = t.rhw;
-    v.a[RasterVertex::kU] = perspective ? t.tu * t.rhw : t.tu;
-    v.a[RasterVertex::kV] = perspective ? t.tv * t.rhw : t.tv;
-    Unpack(t.color, v.a + RasterVertex::kR);
-    float spec[4];
-    Unpack(t.specular, spec);
-    v.a[RasterVertex::kSR] = spec[0];
-    v.a[RasterVertex::kSG] = spec[1];
-    v.a[RasterVertex::kSB] = spec[2];
-    v.a[RasterVertex::kFog] = spec[3];
-    return v;
-}
-
-void CopyFlatColors(RasterVertex& to, const RasterVertex& from) {
-    for (int k = RasterVertex::kR; k < RasterVertex::kCount; ++k) {
-        if (k != RasterVertex::kFog) to.a[k] = from.a[k];
-    }
-}
-
-}  // namespace
-
-Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uint16_t* idx, uint32_t indexCount,
-                      uint32_t flags) {
+RasterJob Device::MakeJob(uint32_t flags) {
     RasterJob job;
     job.state = &raster_;
     job.target = target_;
     job.zbuffer = (hasZ_ && raster_.zEnable) ? &zbuffer_ : nullptr;
     Texture* tex = CurrentTexture();
     if (tex) {
+        // Its levels are rebuilt from changed pixels, palette or key: not under recorded work.
+        if (tex->Stale()) Flush();
+        job.textureOwner = texture_;
         job.texture = &tex->Texels();
         job.textureAlpha = tex->HasAlpha();
         job.textureKeyed = tex->ColorKeyed();
     }
     job.perspective = raster_.perspective && tex;
-    bool clip = !(flags & kDrawDoNotClip);
-    job.scissor = clip ? ViewportRect() : TargetRect();
-    uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
+    job.scissor = (flags & kDrawDoNotClip) ? TargetRect() : ViewportRect(current_->desc_);
+    job.countsInExtents = !(flags & kDrawDoNotUpdateExtents);
+    job.path = pixelPath_;
+    if (workers_) {
+        job.workers = workers_.get();
+        workers_->SetJob(job);
+    }
+    return job;
+}
+
+void Device::DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line) {
+    if (line) {
+        if (DrawScreenLine(job, v[0], v[1])) ++stats_.linesDrawn;
+    } else if (DrawScreenPolygon(job, v, count, raster_.cull)) {
+        ++stats_.trianglesDrawn;
+    }
+}
+
+void Device::FinishJob(const RasterJob& job) {
+    if (job.countsInExtents) extents_ = Union(extents_, job.drawn);
+}
+
+void Device::SetSurfacesLost(bool lost) {
+    Flush();
+    lost_ = lost;
+}
+
+Rect Device::Extents() const {
+    Flush();
+    return extents_;
+}
+
+void Device::ResetExtents() {
+    Flush();
+    extents_ = Rect{};
+}
+
+void Device::SetRenderThreads(int threads) {
+    Flush();
+    threads = std::clamp(threads, 1, kMaxRenderThreads);
+    if (threads == RenderThreads()) return;
+    workers_.reset();
+    if (threads > 1) workers_ = std::make_unique<BandWorkers>(threads);
+}
+
+Result Device::SetPixelPath(PixelPath path) {
+    if (!PixelPathRuns(path)) return Result::Unsupported;
+    Flush();
+    pixelPath_ = path;
+    return Result::Ok;
+}
+
+int Device::RenderThreads() const { return workers_ ? workers_->Threads() : 1; }
+
+void Device::Flush() const {
+    if (workers_) extents_ = Union(extents_, workers_->Finish());
+}
+
+std::function<void()> Device::FlushHook() const {
+    // Without workers now there is nothing to wait for, but threads can be set later.
+    return [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) Flush();
+    };
+}
+
+Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uint16_t* idx, uint32_t indexCount,
+                      uint32_t flags) {
+    RasterJob job = MakeJob(flags);
+    const uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
         RasterVertex p[3];
         bool ok = true;
         for (uint32_t k = 0; k < per; ++k) {
             const TLVertex& t = v[idx[i + k]];
             if (!(t.rhw > 0.0f)) ok = false;
-            p[k] = FromTL(t, job.perspective);
+            p[k] = ScreenVertex(t, job.perspective);
         }
         if (!ok) continue;
-        if (per == 2) {
-            if (!raster_.gouraud) CopyFlatColors(p[1], p[0]);
-            if (!ClipSegment(p[0], p[1], job.scissor)) continue;
-            RasterLine(job, p[0], p[1]);
-            ++stats_.linesDrawn;
-            continue;
-        }
         if (!raster_.gouraud) {
-            CopyFlatColors(p[1], p[0]);
-            CopyFlatColors(p[2], p[0]);
+            for (uint32_t k = 1; k < per; ++k) CopyFlatColors(p[k], p[0]);
         }
-        if (Culled(raster_.cull, Area(p, 3))) continue;
-        RasterPolygon(job, p, 3);
-        ++stats_.trianglesDrawn;
+        DrawScreen(job, p, static_cast<int>(per), per == 2);
     }
-    if (job.any && !(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
+    FinishJob(job);
     return Result::Ok;
 }
 
 Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
                                  uint32_t indexCount, uint32_t flags) {
-    const ViewportDesc& vp = current_->desc_;
-    Texture* tex = CurrentTexture();
-    RasterJob job;
-    job.state = &raster_;
-    job.target = target_;
-    job.zbuffer = (hasZ_ && raster_.zEnable) ? &zbuffer_ : nullptr;
-    if (tex) {
-        job.texture = &tex->Texels();
-        job.textureAlpha = tex->HasAlpha();
-        job.textureKeyed = tex->ColorKeyed();
-    }
-    job.perspective = raster_.perspective && tex;
-    bool clip = !(flags & kDrawDoNotClip);
-    job.scissor = clip ? ViewportRect() : TargetRect();
-
-    // Transform, light and fog every vertex once.
-    Matrix worldView = Multiply(world_, view_);
-    Matrix toClip = Multiply(projection_, ClipVolume(vp));
-    float w3[3][3], inv[3][3], normalM[3][3];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) w3[i][j] = world_.m[i][j];
-    }
-    bool normalsOk = Invert3(w3, inv);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) normalM[i][j] = inv[j][i];  // inverse transpose
-    }
-    // Eye position in world space, for specular highlights.
-    float v3[3][3], vinv[3][3], eye[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) v3[i][j] = view_.m[i][j];
-    }
-    if (Invert3(v3, vinv)) {
-        for (int j = 0; j < 3; ++j) {
-            eye[j] = -(view_.m[3][0] * vinv[0][j] + view_.m[3][1] * vinv[1][j] + view_.m[3][2] * vinv[2][j]);
-        }
-    }
-    const MaterialDesc* mat = material_ ? &material_->GetMaterial() : nullptr;
-    float ambient[4];
-    Unpack(lightStates_[static_cast<uint32_t>(LightState::Ambient)], ambient);
-    for (float& a : ambient) a /= 255.0f;
-    struct Lit {
-        float dir[3];  // towards the light
-        ColorValue color;
-    };
-    std::vector<Lit> lights;
-    for (const auto& l : current_->Lights()) {
-        const LightDesc& d = l->GetLight();
-        Lit q{{-d.dx, -d.dy, -d.dz}, d.color};
-        Normalize(q.dir);
-        lights.push_back(q);
-    }
-    bool fog = raster_.fog && lightStates_[static_cast<uint32_t>(LightState::FogMode)] == kFogLinear;
-    float fogStart = BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogStart)]);
-    float fogEnd = BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogEnd)]);
-
-    std::vector<CV> cv(vertexCount);
-    std::vector<uint8_t> used(vertexCount, 0);
-    for (uint32_t i = 0; i < indexCount; ++i) used[idx[i]] = 1;
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        if (!used[i]) continue;
-        const Vertex& in = v[i];
-        CV& o = cv[i];
-        float p[3] = {in.x, in.y, in.z}, pw[4], pv[4];
-        Transform(world_, p, 1.0f, pw);
-        Transform(worldView, p, 1.0f, pv);
-        Transform(toClip, pv, pv[3], o.h);
-        o.u = in.tu;
-        o.v = in.tv;
-        float col[3] = {1, 1, 1}, spec[3] = {0, 0, 0}, alpha = 1;
-        if (mat) {
-            float n[3] = {in.nx, in.ny, in.nz}, nw[3];
-            for (int j = 0; j < 3; ++j) nw[j] = normalsOk ? n[0] * normalM[0][j] + n[1] * normalM[1][j] + n[2] * normalM[2][j] : n[j];
-            Normalize(nw);
-            col[0] = mat->emissive.r + ambient[0] * mat->ambient.r;
-            col[1] = mat->emissive.g + ambient[1] * mat->ambient.g;
-            col[2] = mat->emissive.b + ambient[2] * mat->ambient.b;
-            alpha = mat->diffuse.a;
-            bool wantSpec = raster_.specular && mat->power > 0;
-            for (const Lit& l : lights) {
-                float ndl = Dot(nw, l.dir);
-                if (ndl <= 0) continue;
-                col[0] += l.color.r * mat->diffuse.r * ndl;
-                col[1] += l.color.g * mat->diffuse.g * ndl;
-                col[2] += l.color.b * mat->diffuse.b * ndl;
-                if (wantSpec) {
-                    float toEye[3] = {eye[0] - pw[0], eye[1] - pw[1], eye[2] - pw[2]};
-                    Normalize(toEye);
-                    float h[3] = {l.dir[0] + toEye[0], l.dir[1] + toEye[1], l.dir[2] + toEye[2]};
-                    Normalize(h);
-                    float ndh = Dot(nw, h);
-                    if (ndh > 0) {
-                        float s = std::pow(ndh, mat->power);
-                        spec[0] += l.color.r * mat->specular.r * s;
-                        spec[1] += l.color.g * mat->specular.g * s;
-                        spec[2] += l.color.b * mat->specular.b * s;
-                    }
-                }
-            }
-        }
-        for (int j = 0; j < 3; ++j) {
-            o.c[j] = ColorByte(col[j]);
-            o.c[4 + j] = ColorByte(spec[j]);
-        }
-        o.c[3] = ColorByte(alpha);
-        o.c[7] = fog ? FogFactor(pv[2], fogStart, fogEnd) : 255.0f;
-    }
-
-    const float halfW = vp.width * 0.5f, halfH = vp.height * 0.5f;
-    const float sx0 = static_cast<float>(vp.x), sy0 = static_cast<float>(vp.y);
-    auto project = [&](const CV& c, RasterVertex& r) {
-        if (!(c.h[3] > 0.0f)) return false;
-        float rhw = 1.0f / c.h[3];
-        r.x = (c.h[0] * rhw + 1.0f) * halfW + sx0;
-        r.y = (1.0f - c.h[1] * rhw) * halfH + sy0;
-        r.a[RasterVertex::kZ] = c.h[2] * rhw;
-        r.a[RasterVertex::kW] = rhw;
-        r.a[RasterVertex::kU] = job.perspective ? c.u * rhw : c.u;
-        r.a[RasterVertex::kV] = job.perspective ? c.v * rhw : c.v;
-        for (int k = 0; k < 8; ++k) r.a[RasterVertex::kR + k] = c.c[k];
-        return true;
-    };
-
-    uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
+    RasterJob job = MakeJob(flags);
+    const uint32_t fogMode = lightStates_[static_cast<uint32_t>(LightState::FogMode)];
+    const VertexState state{&world_,
+                            &view_,
+                            &projection_,
+                            &current_->desc_,
+                            material_ ? &material_->GetMaterial() : nullptr,
+                            &current_->Lights(),
+                            lightStates_[static_cast<uint32_t>(LightState::Ambient)],
+                            raster_.specular,
+                            raster_.fog && fogMode == kFogLinear,
+                            BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogStart)]),
+                            BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogEnd)])};
+    pipeline_->TransformAndLight(state, v, vertexCount, idx, indexCount);
+    const bool clip = !(flags & kDrawDoNotClip);
+    const int per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
-        CV poly[8], tmp[8];
-        for (uint32_t k = 0; k < per; ++k) poly[k] = cv[idx[i + k]];
-        if (!raster_.gouraud) {
-            for (uint32_t k = 1; k < per; ++k) {
-                for (int j = 0; j < 7; ++j) poly[k].c[j] = poly[0].c[j];
-            }
-        }
-        int n = static_cast<int>(per);
-        if (clip) {
-            uint32_t all = ~0u, any = 0;
-            for (int k = 0; k < n; ++k) {
-                uint32_t c = Outcode(poly[k]);
-                all &= c;
-                any |= c;
-            }
-            if (all) continue;
-            if (any & kOutNear) {
-                n = ClipPlane(poly, n, tmp, Near);
-                std::copy(tmp, tmp + n, poly);
-            }
-            if (any & kOutFar) {
-                n = ClipPlane(poly, n, tmp, Far);
-                std::copy(tmp, tmp + n, poly);
-            }
-            if (n < static_cast<int>(per)) continue;
-            if (per == 2 && n > 2) n = 2;
-        }
+        ClipVertex poly[8];
         RasterVertex rv[8];
-        bool ok = true;
-        for (int k = 0; k < n; ++k) ok = ok && project(poly[k], rv[k]);
-        if (!ok) continue;
-        if (per == 2) {
-            if (!ClipSegment(rv[0], rv[1], job.scissor)) continue;
-            RasterLine(job, rv[0], rv[1]);
-            ++stats_.linesDrawn;
-            continue;
-        }
-        if (Culled(raster_.cull, Area(rv, n))) continue;
-        RasterPolygon(job, rv, n);
-        ++stats_.trianglesDrawn;
+        const int n = pipeline_->Clip(idx + i, per, clip, raster_.gouraud, poly);
+        if (n == 0 || !pipeline_->Project(poly, n, job.perspective, rv)) continue;
+        DrawScreen(job, rv, n, per == 2);
     }
-    if (job.any && !(flags & kDrawDoNotUpdateExtents)) extents_ = Union(extents_, job.drawn);
+    FinishJob(job);
     return Result::Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A 3-D device: render, light and transform state, scenes, and indexed triangle and line
 // lists drawn by the software rasteriser into a 16-bit render target with an optional Z buffer.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace platform::device3d {
 
 class Direct3D;
 class Material;
+class BandWorkers;
+class VertexPipeline;
+struct RasterJob;
+struct RasterVertex;
 class Texture;
 class Viewport;
 
@@ -51,7 +56,7 @@ public:
 
     // Fault injection: the render target and Z buffer are lost; every draw, clear and scene
     // call fails with SurfaceLost until they are restored.
-    void SetSurfacesLost(bool lost) { lost_ = lost; }
+    void SetSurfacesLost(bool lost);
     bool SurfacesLost() const { return lost_; }
 
     Result AddViewport(const std::shared_ptr<Viewport>& viewport);
@@ -80,8 +85,26 @@ public:
 
     Result GetStats(Stats* stats) const;
     // Bounding rectangle of what was drawn since the last reset (empty when nothing).
-    Rect Extents() const { return extents_; }
-    void ResetExtents() { extents_ = Rect{0, 0, 0, 0}; }
+    Rect Extents() const;
+    void ResetExtents();
+
+    // Threads that draw (1: every draw is finished on the calling thread before it returns).
+    // Several draw in bands of rows, in the order of the draws; whatever reads or changes the
+    // target, the Z buffer or a texture in use waits for them first (Flush).
+    void SetRenderThreads(int threads);
+    int RenderThreads() const;
+    // Waits until everything drawn so far is in the target and the Z buffer. The render target
+    // and Z buffer surfaces call it (through FlushHook) before they are locked, blitted or
+    // flipped; EndScene, clears, a new target, a viewport change and a changed texture do too.
+    void Flush() const;
+    // A hook that flushes this device while it lives and does nothing after.
+    std::function<void()> FlushHook() const;
+    static constexpr int kMaxRenderThreads = 64;
+
+    // The code the pixel runs are drawn with, the fastest this processor has unless set (for
+    // comparing the paths); Unsupported for one it does not run.
+    Result SetPixelPath(PixelPath path);
+    PixelPath GetPixelPath() const { return pixelPath_; }
 
     const RasterState& Raster() const { return raster_; }
 
@@ -91,14 +114,18 @@ public:
 
 private:
     friend class Direct3D;
-    Device() = default;
+    Device();
 
     Result CheckDrawable() const;
     Result DrawTL(PrimitiveType type, const TLVertex* v, uint32_t vertexCount, const uint16_t* idx,
                   uint32_t indexCount, uint32_t flags);
     Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount,
                              const uint16_t* idx, uint32_t indexCount, uint32_t flags);
-    Rect ViewportRect() const;
+    // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
+    RasterJob MakeJob(uint32_t flags);
+    void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);
+    void FinishJob(const RasterJob& job);
+    Rect ViewportRect(const ViewportDesc& desc) const;
     Rect TargetRect() const;
     Texture* CurrentTexture() const;
 
@@ -119,9 +146,14 @@ private:
     RasterState raster_;
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<Material> material_;
+    std::unique_ptr<VertexPipeline> pipeline_;
+    // Null while drawing on the calling thread.
+    std::unique_ptr<BandWorkers> workers_;
+    PixelPath pixelPath_ = FastestPixelPath();
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by the flush hooks
 
     Stats stats_;
-    Rect extents_{0, 0, 0, 0};
+    mutable Rect extents_;
 };
 
 }  // namespace platform::device3d

@@ -1,10 +1,16 @@
 #include "platform/device3d/direct3d.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
+#include "platform/base/settings.h"
 #include "platform/device3d/device.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
 
 namespace platform::device3d {
 namespace {
@@ -73,6 +79,14 @@ const DeviceInfo* FindDevice(const Guid& guid) {
 Direct3D::Direct3D() : alive_(std::make_shared<bool>(true)) {}
 Direct3D::~Direct3D() = default;
 
+int RenderThreadsSetting() {
+    const std::string& text = platform::Settings::Get().Value(platform::kSettingRenderThreads);
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end && *end == '\0' && n >= 1 && n <= Device::kMaxRenderThreads) return static_cast<int>(n);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 Result Direct3D::CreateDevice(const Guid& guid, const PixelView& target, const DepthView* zbuffer,
                               std::unique_ptr<Device>* out) {
     if (!out) return Result::InvalidParams;
@@ -83,6 +97,7 @@ Result Direct3D::CreateDevice(const Guid& guid, const PixelView& target, const D
     d->info_ = info;
     Result r = d->SetRenderTarget(target, zbuffer);
     if (r != Result::Ok) return r;
+    d->SetRenderThreads(RenderThreadsSetting());
     *out = std::move(d);
     return Result::Ok;
 }

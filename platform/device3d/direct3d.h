@@ -19,6 +19,8 @@ class Viewport;
 // presented as the MMX software emulation driver (8-bit palettised textures only here).
 const std::vector<DeviceInfo>& EnumerateDevices();
 const DeviceInfo* FindDevice(const Guid& guid);
+// The "render_threads" setting: threads a new device draws with.
+int RenderThreadsSetting();
 
 class Direct3D {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The rasteriser behind the device: screen-space triangles and lines with the top-left fill
 // rule, pixel centres at integer coordinates, and the per-pixel work the render states ask for.
+#include <memory>
 #include <vector>
 
 #include "platform/device3d/device.h"
@@ -17,23 +18,45 @@ struct RasterVertex {
     float a[kCount];  // z, rhw, U, V, colour 0..255, specular 0..255, fog factor 0..255
 };
 
+class BandWorkers;
+
+// What one draw is drawn with.
 struct RasterJob {
     const RasterState* state = nullptr;
     PixelView target;
     const DepthView* zbuffer = nullptr;          // null: no Z test or write
     const std::vector<TexelLevel>* texture = nullptr;  // null: untextured
+    std::shared_ptr<Texture> textureOwner;       // keeps `texture` alive while recorded
     bool textureAlpha = false;
     bool textureKeyed = false;
     bool perspective = false;
     Rect scissor{0, 0, 0, 0};
-    Rect drawn{0, 0, 0, 0};  // grows by the pixels touched
-    bool any = false;
+    bool countsInExtents = true;
+    PixelPath path = PixelPath::Portable;
+    Rect drawn;  // grows by the pixels touched
+    BandWorkers* workers = nullptr;  // null: drawn at once on the calling thread
 };
 
-// Clips the polygon to the guard band and draws it as a fan of triangles. Returns whether any
-// triangle reached the pixel stage.
-bool RasterPolygon(RasterJob& job, const RasterVertex* poly, int count);
-void RasterLine(RasterJob& job, const RasterVertex& a, const RasterVertex& b);
+// The four bytes of 0xAARRGGBB as floats r, g, b, a.
+inline void UnpackColor(uint32_t argb, float* c) {
+    c[0] = static_cast<float>((argb >> 16) & 0xFF);
+    c[1] = static_cast<float>((argb >> 8) & 0xFF);
+    c[2] = static_cast<float>(argb & 0xFF);
+    c[3] = static_cast<float>(argb >> 24);
+}
+
+// A transformed-and-lit vertex as the rasteriser interpolates it.
+RasterVertex ScreenVertex(const TLVertex& t, bool perspective);
+// Gives every vertex after the first the first one's colours (flat shading); fog stays.
+void CopyFlatColors(RasterVertex& to, const RasterVertex& from);
+
+// Clips the polygon to the guard band and draws it as a fan of triangles.
+void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count);
+
+// A screen primitive as the device draws it: a polygon unless culled by its winding (`cull`
+// mode), a line clipped to the scissor. Return whether it was drawn rather than dropped.
+bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull);
+bool DrawScreenLine(RasterJob& job, RasterVertex a, RasterVertex b);
 
 // Screen pixel values of a target format, for clears.
 uint16_t PackColor(PixelFormat format, uint32_t argb);

@@ -62,6 +62,8 @@ public:
 
     // The converted levels, rebuilt when the image changed.
     const std::vector<TexelLevel>& Texels();
+    // Whether Texels() will rebuild them.
+    bool Stale() const { return dirty_; }
     bool ColorKeyed() const { return colorKey_; }
 
 private:

@@ -20,6 +20,26 @@ const char* ResultText(Result r) {
     return "Unrecognized error value.";
 }
 
+bool PixelPathRuns(PixelPath path) {
+    switch (path) {
+    case PixelPath::Portable: return true;
+#if defined(__SSE2__)
+    case PixelPath::Sse2: return true;
+#endif
+#if defined(__x86_64__)
+    case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+    }
+}
+
+PixelPath FastestPixelPath() {
+    for (PixelPath p : {PixelPath::Avx2, PixelPath::Sse2}) {
+        if (PixelPathRuns(p)) return p;
+    }
+    return PixelPath::Portable;
+}
+
 Matrix Matrix::Identity() {
     Matrix m{};
     for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
@@ -36,6 +56,18 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
         }
     }
     return r;
+}
+
+Matrix ClipVolume(const ViewportDesc& d) {
+    Matrix c{};
+    c.m[0][0] = 2.0f / d.clipWidth;
+    c.m[1][1] = 2.0f / d.clipHeight;
+    c.m[2][2] = 1.0f / (d.maxZ - d.minZ);
+    c.m[3][0] = -1.0f - 2.0f * d.clipX / d.clipWidth;
+    c.m[3][1] = 1.0f - 2.0f * d.clipY / d.clipHeight;
+    c.m[3][2] = -d.minZ / (d.maxZ - d.minZ);
+    c.m[3][3] = 1.0f;
+    return c;
 }
 
 }  // namespace platform::device3d

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/geometry.h"
 #include "platform/base/pixel_format.h"
 
 namespace platform::device3d {
+
+// The device draws into the locked back buffer through the platform's own geometry types.
+using platform::PixelView;
+using platform::Rect;
 
 enum class Result : int32_t {
     Ok = 0,
@@ -120,10 +125,6 @@ struct TLVertex {
 };
 static_assert(sizeof(Vertex) == 32 && sizeof(TLVertex) == 32);
 
-struct Rect {
-    int32_t left, top, right, bottom;  // right and bottom exclusive
-};
-
 struct ColorValue {
     float r, g, b, a;
 };
@@ -134,6 +135,8 @@ struct ViewportDesc {
     float clipX, clipY, clipWidth, clipHeight;
     float minZ, maxZ;
 };
+// Maps the viewport's clip volume onto -1..1 (x, y) and 0..1 (z), after the projection.
+Matrix ClipVolume(const ViewportDesc& d);
 
 struct LightDesc {
     enum Type : uint32_t { Directional = 3 };
@@ -155,14 +158,6 @@ struct MaterialDesc {
 // A palette entry of an 8-bit image.
 struct PaletteColor {
     uint8_t red, green, blue, flags;
-};
-
-// Pixel memory the device draws into: the locked back buffer.
-struct PixelView {
-    uint8_t* pixels = nullptr;  // first pixel
-    int32_t pitch = 0;          // bytes from one row to the next
-    int32_t width = 0, height = 0;
-    PixelFormat format = PixelFormat::Rgb565;
 };
 
 // Z buffer memory: 16 bits a pixel, or 32 bits holding 24 or 32 bits of depth.
@@ -250,6 +245,13 @@ struct TextureFormatDesc {
     uint32_t bitCount;
     uint32_t redMask, greenMask, blueMask, alphaMask;
 };
+
+// The code that draws the pixel runs: one pixel at a time, four at a time in SSE2 registers,
+// or eight at a time in AVX2 registers. Every path gives the same pixels.
+enum class PixelPath : uint32_t { Portable, Sse2, Avx2 };
+// Whether this processor runs a path, and the fastest one it runs.
+bool PixelPathRuns(PixelPath path);
+PixelPath FastestPixelPath();
 
 // What the device drew so far.
 struct Stats {

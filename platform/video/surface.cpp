@@ -84,6 +84,7 @@ VideoResult Surface::IsLost() const { return lost_ ? kErrSurfaceLost : kVideoOk;
 
 VideoResult Surface::Restore() {
     if (!lost_) return kVideoOk;
+    BeforeAccess();
     if (device_ && device_->RestoreFails()) return kErrGeneric;
     lost_ = false;
     std::fill(memory_.begin(), memory_.end(), 0);
@@ -119,9 +120,7 @@ VideoResult Surface::GetSurfaceDesc(SurfaceDesc* out) const {
 
 namespace {
 
-bool InsideSurface(const Rect& r, int32_t w, int32_t h) {
-    return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left < r.right && r.top < r.bottom;
-}
+bool InsideSurface(const Rect& r, int32_t w, int32_t h) { return Contains(Rect{0, 0, w, h}, r); }
 
 uint32_t ReadPixel(const uint8_t* p, int bpp) {
     if (bpp == 1) return *p;
@@ -150,6 +149,7 @@ void WritePixel(uint8_t* p, int bpp, uint32_t v) {
 
 VideoResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
     if (!out) return kErrInvalidArg;
+    BeforeAccess();
     if (VideoResult r = Usable(flags & kLockWait); Failed(r)) return r;
     Rect area = rect ? *rect : Rect{0, 0, width_, height_};
     if (!InsideSurface(area, width_, height_)) return kErrInvalidRect;
@@ -171,17 +171,16 @@ VideoResult Surface::Unlock() {
 
 VideoResult Surface::Blt(const Rect* dst, Surface* src, const Rect* srcRect, uint32_t flags, const BltFx* fx) {
     const uint32_t wait = flags & kBltWait;
+    BeforeAccess();
+    if (src && src != this) src->BeforeAccess();
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     Rect target = dst ? *dst : Rect{0, 0, width_, height_};
-    if (target.left >= target.right || target.top >= target.bottom) return kErrInvalidRect;
+    if (target.Empty()) return kErrInvalidRect;
     // A clipper trims the target to the surface; without one the target must lie inside it.
     Rect clip = target;
     if (clipper_) {
-        clip.left = std::max(clip.left, 0);
-        clip.top = std::max(clip.top, 0);
-        clip.right = std::min(clip.right, width_);
-        clip.bottom = std::min(clip.bottom, height_);
-        if (clip.left >= clip.right || clip.top >= clip.bottom) return kVideoOk;
+        clip = Intersect(target, Rect{0, 0, width_, height_});
+        if (clip.Empty()) return kVideoOk;
     } else if (!InsideSurface(target, width_, height_)) {
         return kErrInvalidRect;
     }
@@ -229,6 +228,8 @@ VideoResult Surface::Blt(const Rect* dst, Surface* src, const Rect* srcRect, uin
 
 VideoResult Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect, uint32_t flags) {
     if (!src) return kErrInvalidArg;
+    BeforeAccess();
+    if (src != this) src->BeforeAccess();
     const uint32_t wait = flags & kFastWait;
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     if (src != this)
@@ -274,6 +275,8 @@ VideoResult Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* src
 
 VideoResult Surface::Flip(Surface* target, uint32_t flags) {
     if (!flipPartner_ || (target && target != flipPartner_)) return kErrNotFlippable;
+    BeforeAccess();
+    flipPartner_->BeforeAccess();
     const uint32_t wait = flags & kFlipWait;
     if (VideoResult r = Usable(wait); Failed(r)) return r;
     if (VideoResult r = flipPartner_->Usable(wait); Failed(r)) return r;
@@ -350,6 +353,7 @@ VideoResult Surface::SetClipper(const std::shared_ptr<Clipper>& clipper) {
 VideoResult Surface::GetDC(std::unique_ptr<DeviceContext>* out) {
     if (!out) return kErrInvalidArg;
     if (zBits_) return kErrCantCreateDc;
+    BeforeAccess();
     if (VideoResult r = Usable(1); Failed(r)) return r;
     PixelView view{memory_.data(), pitch_, width_, height_, format_};
     *out = std::make_unique<DeviceContext>(view, palette_.get());

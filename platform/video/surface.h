@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,7 +188,15 @@ public:
     const Palette* CurrentPalette() const { return palette_.get(); }
 
     // Pixel memory for code of the layer that reads it without a lock (presenting, saving).
-    const uint8_t* Pixels() const { return memory_.data(); }
+    const uint8_t* Pixels() const {
+        BeforeAccess();
+        return memory_.data();
+    }
+
+    // Called before anything outside reads or changes the pixels (a lock, a blit from or into
+    // the surface, a flip, a drawing context, a restore), so that a 3-D device still drawing
+    // into them on other threads finishes first. Null removes it.
+    void SetAccessHook(std::function<void()> hook) { accessHook_ = std::move(hook); }
 
     // Faults for tests: the next n operations that do not wait report kErrWasStillDrawing.
     void SetBusyCount(int n) { busy_ = n; }
@@ -202,6 +211,9 @@ private:
             uint32_t caps, std::shared_ptr<VideoMemory> budget, size_t budgetBytes);
 
     VideoResult Usable(uint32_t flags);  // lost, locked and busy checks shared by every operation
+    void BeforeAccess() const {
+        if (accessHook_) accessHook_();
+    }
     uint8_t* Row(int32_t y) { return memory_.data() + size_t(y) * size_t(pitch_); }
     const uint8_t* Row(int32_t y) const { return memory_.data() + size_t(y) * size_t(pitch_); }
     int BytesPerPixel() const;
@@ -225,6 +237,7 @@ private:
     std::shared_ptr<Clipper> clipper_;
     std::vector<std::shared_ptr<Surface>> attached_;
     Surface* flipPartner_ = nullptr;  // the back buffer of a flipping primary
+    std::function<void()> accessHook_;
 };
 
 }  // namespace platform

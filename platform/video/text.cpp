@@ -203,10 +203,9 @@ uint32_t DeviceContext::Load(int32_t x, int32_t y) const {
 }
 
 void DeviceContext::FillRect(const Rect& r, uint32_t value) {
-    const int32_t l = std::max(r.left, 0), t = std::max(r.top, 0);
-    const int32_t rr = std::min(r.right, width_), b = std::min(r.bottom, height_);
-    for (int32_t y = t; y < b; ++y)
-        for (int32_t x = l; x < rr; ++x) Store(x, y, value);
+    const Rect area = Intersect(r, Rect{0, 0, width_, height_});
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x) Store(x, y, value);
 }
 
 bool DeviceContext::GetTextExtent(std::string_view text, Size* out) const {
@@ -216,20 +215,19 @@ bool DeviceContext::GetTextExtent(std::string_view text, Size* out) const {
 }
 
 void DeviceContext::DrawGlyphs(int32_t x, int32_t y, std::string_view text, const Rect& clip, uint32_t value) {
-    const int32_t l = std::max(clip.left, 0), t = std::max(clip.top, 0);
-    const int32_t r = std::min(clip.right, width_), b = std::min(clip.bottom, height_);
+    const Rect area = Intersect(clip, Rect{0, 0, width_, height_});
     const int32_t baseline = y + font_->Ascent();
     int32_t pen = x;
     for (char ch : text) {
         const Font::Glyph& g = font_->GlyphFor(Cp1251ToUnicode(uint8_t(ch)));
         for (int32_t row = 0; row < g.rows; ++row) {
             const int32_t py = baseline - g.top + row;
-            if (py < t || py >= b) continue;
+            if (py < area.top || py >= area.bottom) continue;
             const uint8_t* bits = g.bits.get() + size_t(row) * size_t(g.pitch);
             for (int32_t col = 0; col < g.width; ++col) {
                 if (!(bits[col >> 3] & (0x80 >> (col & 7)))) continue;
                 const int32_t px = pen + g.left + col;
-                if (px >= l && px < r) Store(px, py, value);
+                if (px >= area.left && px < area.right) Store(px, py, value);
             }
         }
         pen += g.advance;
@@ -252,12 +250,7 @@ bool DeviceContext::ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rec
     if (rect && (options & kTextOpaque)) FillRect(*rect, Match(bkColor_));
     if (bkMode_ == kBkOpaque) {
         const Size extent = font_->Extent(text);
-        Rect cell{x, y, x + extent.cx, y + extent.cy};
-        cell.left = std::max(cell.left, clip.left);
-        cell.top = std::max(cell.top, clip.top);
-        cell.right = std::min(cell.right, clip.right);
-        cell.bottom = std::min(cell.bottom, clip.bottom);
-        if (cell.left < cell.right && cell.top < cell.bottom) FillRect(cell, Match(bkColor_));
+        FillRect(Intersect(Rect{x, y, x + extent.cx, y + extent.cy}, clip), Match(bkColor_));
     }
     DrawGlyphs(x, y, text, clip, Match(textColor_));
     return true;

@@ -9,7 +9,7 @@
 #include "app/report/message_report.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/material.h"
 #include "render/material/render_batch.h"
 #include "render/material/render_queues.h"
 #include "render/material/texture_list.h"

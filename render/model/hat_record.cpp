@@ -83,8 +83,11 @@ int HATModelRead(HATRecord* hat, std::istream& in, const PtrList<CMaterial>& mat
             MessageReport("Model Loading Error:\n  HAT vertex %u lies off the tile's grid.\n", i);
             return 0;
         }
-        if (!VertexWithinReach(m)) {
-            MessageReport("Model Loading Error:\n  HAT vertex %u lies beyond ten million feet or is no number.\n", i);
+        // The ground's planes are built from the heights and texture coordinates.
+        if (!WithinModelReach(m.y) || !WithinModelReach(m.tu) || !WithinModelReach(m.tv)) {
+            MessageReport(
+                "Model Loading Error:\n  HAT vertex %u has a height or texture coordinate beyond a billion or no number.\n",
+                i);
             return 0;
         }
         const int point = column + kTileGridSide * row;

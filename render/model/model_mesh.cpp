@@ -13,18 +13,10 @@ namespace {
 
 constexpr uint64_t kVertexBytes = 32;
 constexpr uint64_t kTriangleBytes = 6;
-// No model reaches this far (feet, or texture repeats); a vertex beyond it comes from a damaged
-// file, and the products of the hit, axis and plane tests of such values would overflow.
-constexpr float kFarthestVertex = 1.0e7f;
-
-// A quiet comparison: false for NaN without raising the invalid-operation flag.
-bool WithinReach(float v) { return std::islessequal(std::fabs(v), kFarthestVertex); }
 
 }  // namespace
 
-bool VertexWithinReach(const platform::device3d::Vertex& v) {
-    return WithinReach(v.x) && WithinReach(v.y) && WithinReach(v.z) && WithinReach(v.tu) && WithinReach(v.tv);
-}
+bool WithinModelReach(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestModelCoordinate; }
 
 int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& materials) {
     mesh->name = StreamReadUpperName(in);

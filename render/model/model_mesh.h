@@ -25,11 +25,13 @@ public:
     CMaterial* material = nullptr;  // the model's, not owned
 };
 
+// Model files measure in feet from the model's origin. A coordinate beyond this, or no number at
+// all, is damage: the kinds that build axes, box faces or ground planes from products of
+// differences of coordinates refuse it before those overflow.
+inline constexpr float kFarthestModelCoordinate = 1.0e9f;
+// True for a finite v no farther than kFarthestModelCoordinate from 0.
+bool WithinModelReach(float v);
+
 // Reads a mesh record and finds its material in the model's list. 1, or 0 after a report; a record
 // that ends at one of its fields fails without one (the file's loader reports it).
 int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& materials);
-
-// Whether the vertex's position and texture coordinates are numbers no model reaches beyond (ten
-// million feet or repeats); the model kinds refuse a mesh with others, which only a damaged file
-// gives and whose products in the hit, axis and plane tests would overflow.
-bool VertexWithinReach(const platform::device3d::Vertex& v);

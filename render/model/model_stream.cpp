@@ -25,9 +25,13 @@ bool StreamReadSpan(std::istream& in, std::vector<uint8_t>& out, uint64_t count)
     return uint64_t(in.gcount()) == count && in;
 }
 
+std::string UpperName(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string StreamReadUpperName(std::istream& in) {
     char text[256];
     StreamReadString(in, text);
-    for (char* c = text; *c; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
-    return text;
+    return UpperName(text);
 }

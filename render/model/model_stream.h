@@ -14,5 +14,7 @@ bool StreamHolds(std::istream& in, uint64_t count, uint64_t recordSize);
 // Reads `count` bytes, which the caller has checked against what is left; false (the stream
 // failed) when the file ends first.
 bool StreamReadSpan(std::istream& in, std::vector<uint8_t>& out, uint64_t count);
-// A string field made upper case, as model files name materials.
+// A name made upper case, as model files name materials.
+std::string UpperName(std::string text);
+// A string field made upper case.
 std::string StreamReadUpperName(std::istream& in);

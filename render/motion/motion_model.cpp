@@ -56,6 +56,19 @@ bool ReadBoxTree(std::istream& in, int depth, std::unique_ptr<BoxTreeNode>& node
     return ReadBoxTree(in, depth + 1, node->children[1]) && ReadBoxTree(in, depth + 1, node->children[0]) && !in.fail();
 }
 
+bool WithinReach(const Vector3& p) { return WithinModelReach(p.x) && WithinModelReach(p.y) && WithinModelReach(p.z); }
+
+// A part's axes and boxes are built from its points.
+bool WithinReach(const CModelMesh& mesh) {
+    return std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
+                       [](const platform::device3d::Vertex& v) { return WithinReach(Vector3{v.x, v.y, v.z}); });
+}
+
+int FarPart(const MotionPart& part) {
+    MessageReport("Model Loading Error:\n  Part %s has a point beyond a billion feet or no number.\n", part.name.c_str());
+    return 0;
+}
+
 void Grow(Vector3& low, Vector3& high, const platform::device3d::Vertex& v) {
     low = Vector3{std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
     high = Vector3{std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
@@ -139,6 +152,7 @@ int CMotionModel::ReadPart(std::istream& in, MotionPart& part) {
     part.second = StreamReadFloat(in);
     uint32_t meshCount = 0;
     if (in.fail() || !ReadCount(in, kMeshBytes, "meshes", meshCount)) return 0;
+    if (!WithinReach(part.referencePoint) || !WithinModelReach(part.radius)) return FarPart(part);
     part.boxMin = part.referencePoint;
     part.boxMax = part.referencePoint;
     part.meshes.reserve(meshCount);
@@ -147,14 +161,8 @@ int CMotionModel::ReadPart(std::istream& in, MotionPart& part) {
         // A mesh that fails leaves the stream misaligned and would be drawn without a
         // material: it fails the part and the model.
         if (!ReadModelMesh(mesh.get(), in, materials)) return 0;
-        for (const auto& v : mesh->vertices) {
-            if (!VertexWithinReach(v)) {
-                MessageReport("Model Loading Error:\n  A vertex of mesh %s lies beyond ten million feet or is no number.\n",
-                              mesh->name.c_str());
-                return 0;
-            }
-            Grow(part.boxMin, part.boxMax, v);
-        }
+        if (!WithinReach(*mesh)) return FarPart(part);
+        for (const auto& v : mesh->vertices) Grow(part.boxMin, part.boxMax, v);
         part.meshes.push_back(std::move(mesh));
     }
     return 1;

@@ -25,8 +25,8 @@ constexpr int32_t kTileSideFeet = 26400;
 // The shortest tile record: position, radius, an empty name and two empty record counts.
 constexpr uint64_t kLeastTileBytes = 12 + 4 + 1 + 4 + 4;
 
+// NaN is told apart before any comparison, which would raise the invalid-operation flag.
 float Limit(float v, float last) {
-    // NaN is tested quietly: an ordered comparison with it raises the invalid-operation flag.
     if (std::isnan(v) || v < 0.0f) return 0.0f;
     return v > last ? last : v;
 }
@@ -34,6 +34,7 @@ float Limit(float v, float last) {
 // The repeat of a single tile that holds coordinate v, counted from 0: the floor of v / 26400,
 // so that a point on a tile's west or south edge lies in that tile, as the map counts cells.
 int32_t RepeatOf(float v) {
+    if (std::isnan(v)) return 0;
     int32_t i = platform::TruncateOr<int32_t>(v, 0) / kTileSideFeet;
     if (v - float(i) * kLandTileSide < 0.0f) --i;
     return i;

@@ -1,6 +1,5 @@
 #include "render/terrain/terrain_map_model.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "app/archive/stream_readers.h"
@@ -22,11 +21,6 @@ constexpr uint64_t kLeastEntryBytes = 4 + 4 + 1 + 1 + 3;
 // belongs (maybe the map itself, which would load itself without end): it is refused.
 int entryLoads = 0;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 CTerrainMapEntry::~CTerrainMapEntry() { delete model; }
@@ -45,12 +39,12 @@ int CTerrainMapEntry::Read(std::istream& in, const PtrList<CMaterial>& materials
     if (!in) return 0;
     if (kind == 0) return 1;
     // The model's material names are upper case.
-    texturedMaterial = FindMaterialNamed(materials, Upper(name).c_str());
+    texturedMaterial = FindMaterialNamed(materials, UpperName(name).c_str());
     if (!texturedMaterial) {
         MessageReport("Could not find texture material needed to render generic terrain !");
         return 0;
     }
-    flatMaterial = FindMaterialNamed(materials, Upper(name + "_Flat").c_str());
+    flatMaterial = FindMaterialNamed(materials, UpperName(name + "_Flat").c_str());
     if (!flatMaterial) {
         MessageReport("Could not find flat material needed to render generic terrain!");
         return 0;

@@ -5,7 +5,9 @@
 #include "app/report/message_report.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
+#include "platform/device3d/viewport.h"
 #include "render/pipeline/transform_pipeline.h"
 
 using platform::device3d::Matrix;

@@ -2,7 +2,10 @@
 // the terrain map "Models\VexalMap.mdl", its open sea "Models\VexalSea.mdl" (entry 0 and the
 // default entry) and one single-tile land model for each map cell with land in it.
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,31 @@ bool TileModel(const Theatre& theatre, const TheatreGround& ground, uint32_t col
     return true;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Every ground texture is one the texture step puts in the texture archive: named in
+// data/Textures/textures.txt by its file name (the part after the last backslash, as the game names it).
+bool CheckTextures(const Theatre& theatre, const std::string& textures, std::string& error) {
+    std::set<std::string> names;
+    std::istringstream lines(textures);
+    std::string line, word, name;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line.substr(0, line.find('#')));
+        if (in >> word >> name && word == "texture") names.insert(Lower(name));
+    }
+    for (int k = 0; k < kGroundKinds; ++k) {
+        const std::string& path = theatre.grounds[size_t(k)].texture;
+        if (!names.count(Lower(path.substr(path.rfind('\\') + 1)))) {
+            error = std::string("ground ") + GroundKindName(GroundKind(k)) + ": " + path + " is not a sample texture";
+            return false;
+        }
+    }
+    return true;
+}
+
 KitLandModel SeaModel(const Theatre& theatre) {
     KitTileSurface surface;
     for (Vector3& n : surface.normals) n = {0, 1, 0};
@@ -98,11 +126,13 @@ KitLandModel SeaModel(const Theatre& theatre) {
 }  // namespace
 
 bool BuildTerrain(const DataKitContext& context) {
-    std::string text, airbases, error;
-    if (!context.ReadSource("Terrain/theatre.txt", text) || !context.ReadSource("Missions/airbases.txt", airbases))
+    std::string text, airbases, textures, error;
+    if (!context.ReadSource("Terrain/theatre.txt", text) || !context.ReadSource("Missions/airbases.txt", airbases) ||
+        !context.ReadSource("Textures/textures.txt", textures))
         return false;
     Theatre theatre;
-    if (!ParseTheatre(text, theatre, error)) return Fail(context.Source("Terrain/theatre.txt"), error);
+    if (!ParseTheatre(text, theatre, error) || !CheckTextures(theatre, textures, error))
+        return Fail(context.Source("Terrain/theatre.txt"), error);
     std::vector<AirbaseFileRecord> records;
     if (!ParseAirbaseSource(airbases, records, error)) return Fail(context.Source("Missions/airbases.txt"), error);
     AddRunways(records, theatre);

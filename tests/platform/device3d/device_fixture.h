@@ -9,8 +9,10 @@
 
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
 #include "platform/device3d/texture.h"
+#include "platform/device3d/viewport.h"
 
 namespace vz_test {
 
@@ -19,6 +21,16 @@ using platform::PixelFormat;
 
 inline uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// The game's projection: 60-degree field of view, near plane 1 ft in front of the eye.
+inline Matrix GameProjection() {
+    Matrix p{};
+    p.m[0][0] = p.m[1][1] = 1.7322016f;
+    p.m[2][2] = 1.0000082f;
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -1.0000082f;
+    return p;
 }
 
 struct DeviceRig {
@@ -60,8 +72,16 @@ struct DeviceRig {
         ClearZ();
     }
 
-    uint16_t& At(int x, int y) { return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x]; }
+    // Reading or writing the target or Z buffer from outside is what a lock is: the device's
+    // workers finish first.
+    uint16_t& At(int x, int y) {
+        dev_->Flush();
+        return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x];
+    }
+    // The pixel as the memory holds it now, without waiting for the workers.
+    uint16_t RawAt(int x, int y) const { return color_[static_cast<size_t>(y + 1) * pitchPixels_ + x]; }
     uint16_t ZAt16(int x, int y) {
+        dev_->Flush();
         return reinterpret_cast<uint16_t*>(z_.pixels + static_cast<ptrdiff_t>(y) * z_.pitch)[x];
     }
     // Which pixels are not 0, as rows of '#'.
@@ -85,6 +105,7 @@ struct DeviceRig {
     }
     // Every byte outside the W x H pixels is still the guard value.
     bool GuardsIntact() const {
+        dev_->Flush();
         for (int y = 0; y < h_ + 2; ++y) {
             for (int x = 0; x < pitchPixels_; ++x) {
                 bool inside = y >= 1 && y <= h_ && x < w_;

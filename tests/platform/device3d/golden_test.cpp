@@ -23,15 +23,6 @@ protected:
     }
 };
 
-Matrix Projection() {
-    Matrix p{};
-    p.m[0][0] = p.m[1][1] = 1.7322016f;
-    p.m[2][2] = 1.0000082f;
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -1.0000082f;
-    return p;
-}
-
 TEST_F(GoldenTest, DemonstrationFrame) {
     Make(64, 48);
     ViewportDesc vd{0, 0, 64, 48, -1.0f, 0.75f, 2.0f, 1.5f, 0.0f, 1.0f};
@@ -51,7 +42,7 @@ TEST_F(GoldenTest, DemonstrationFrame) {
     ASSERT_EQ(dev_->SetRenderState(RenderState::TextureMin, kFilterLinear), Result::Ok);
     ASSERT_EQ(dev_->SetRenderState(RenderState::FogEnable, 1), Result::Ok);
     ASSERT_EQ(dev_->SetRenderState(RenderState::FogColor, 0xC8C8C8), Result::Ok);
-    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, Projection()), Result::Ok);
+    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, GameProjection()), Result::Ok);
     ASSERT_EQ(dev_->SetLightState(LightState::FogMode, kFogLinear), Result::Ok);
     ASSERT_EQ(dev_->SetLightState(LightState::FogStart, FloatBits(20.0f)), Result::Ok);
     ASSERT_EQ(dev_->SetLightState(LightState::FogEnd, FloatBits(60.0f)), Result::Ok);

@@ -6,6 +6,7 @@
 
 #include "app/archive/harrik_file.h"
 #include "app/report/message_report.h"
+#include "platform/device3d/material.h"
 #include "tests/render/material/material_fixture.h"
 
 namespace d3d = platform::device3d;

@@ -110,6 +110,8 @@ TEST_F(HatRecordRead, RefusedRecordsSayWhy) {
     noTexture.texturedMaterial = "Sea";
     KitHatRecord noFlat = Record(onGrid, {0});
     noFlat.flatMaterial = "Sea_Flat";
+    KitHatRecord lostTexel = Record(onGrid, {0});
+    lostTexel.mesh.mesh.vertices[2].tv = NAN;
     struct Case {
         KitHatRecord record;
         std::string report;
@@ -126,6 +128,12 @@ TEST_F(HatRecordRead, RefusedRecordsSayWhy) {
          "Model Loading Error:\n  HAT vertex 0 lies off the tile's grid.\n\r\n"},
         {Record({{3e9f, 0, 0, 0, 1, 0}, {3300, 0, 0, 0, 1, 0}, {0, 0, 3300, 0, 1, 0}}, {0}),
          "Model Loading Error:\n  HAT vertex 0 lies off the tile's grid.\n\r\n"},
+        // Heights and texture coordinates whose differences' products would overflow in the planes
+        // of the ground.
+        {Record({{0, 0, 0, 0, 1, 0}, {3300, -2e9f, 0, 0, 1, 0}, {0, 0, 3300, 0, 1, 0}}, {0}),
+         "Model Loading Error:\n  HAT vertex 1 has a height or texture coordinate beyond a billion or no number.\n\r\n"},
+        {lostTexel,
+         "Model Loading Error:\n  HAT vertex 2 has a height or texture coordinate beyond a billion or no number.\n\r\n"},
     };
     for (const Case& c : cases) {
         capture.Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/report/message_report.h"
@@ -255,6 +256,22 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
     EXPECT_EQ(LoadBytes("Unlit", loose.Bytes()), nullptr);
     EXPECT_EQ(reports.Texts().front(), "Could not find material needed to render this model!\r\n");
     EXPECT_NE(LoadBytes("Lit", withGlass), nullptr);
+
+    // Points whose differences' products would overflow: far vertices of a marker, a reference
+    // point that is no number.
+    const char* const farText = "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n\r\n";
+    for (float far : {2.0e9f, -1.0e30f}) {
+        KitMotionModel wide = Plane();
+        wide.variants[0].lods[0].fixedParts[2].meshes[0].mesh.vertices[1].y = far;
+        reports.Clear();
+        EXPECT_EQ(LoadBytes("Wide", fixtures::MotionModelBytes(wide)), nullptr) << far;
+        EXPECT_EQ(reports.Texts().front(), farText) << far;
+    }
+    KitMotionModel lost = Plane();
+    lost.variants[0].lods[0].fixedParts[2].referencePoint.z = std::numeric_limits<float>::infinity();
+    reports.Clear();
+    EXPECT_EQ(LoadBytes("Lost", fixtures::MotionModelBytes(lost)), nullptr);
+    EXPECT_EQ(reports.Texts().front(), farText);
 }
 
 }  // namespace

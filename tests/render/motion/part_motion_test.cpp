@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/kernel/address_book.h"
 #include "platform/base/clock.h"
 #include "render/motion/motion_element.h"
 #include "render/motion/motion_profile.h"
@@ -13,8 +14,6 @@
 #include "tests/app/kernel/kernel_fixture.h"
 
 namespace {
-
-constexpr uint32_t kGroupPartMotion = 0x80000;
 
 // An instance with two variants whose records are only a set of ids. Variant 1's axis records
 // are left invalid unless a test makes them valid.

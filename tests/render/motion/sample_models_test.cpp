@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/kernel/address_book.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
@@ -15,8 +16,6 @@
 #include "tests/app/kernel/kernel_fixture.h"
 
 namespace {
-
-constexpr uint32_t kGroupPartMotion = 0x80000;
 
 struct Range {
     int32_t first, last;

@@ -9,7 +9,7 @@
 
 #include "app/report/message_report.h"
 #include "platform/device3d/device.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/viewport.h"
 #include "platform/video/video_types.h"
 #include "render/model/model.h"
 #include "render/model/transform_node.h"

@@ -4,7 +4,11 @@
 
 #include "app/kernel/mission_launcher.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/light.h"
+#include "platform/device3d/material.h"
+#include "platform/device3d/viewport.h"
+#include "platform/base/clock.h"
+#include "render/motion/motion_instance.h"
 #include "render/scene/object_node_list.h"
 #include "tests/render/scene/scene_fixture.h"
 
@@ -343,6 +347,39 @@ TEST_F(Scene, ObjectsOutlivingTheSceneAreDetachedAndLeaveNothingBehind) {
     EXPECT_EQ(object->scene, nullptr);
     EXPECT_EQ(object->instance, nullptr);
     delete object;
+}
+
+TEST_F(Scene, AWorldObjectRunsItsPartMotionsAndPostsTheirEndOnce) {
+    // The sample aircraft of the data tree: motion 1 lowers its gear.
+    ASSERT_NE(scene->LoadModel("Models\\VorurOdod Beginner", 0), nullptr);
+    CWorldObject* plane = Object(1, 0);
+    auto* instance = dynamic_cast<CMotionInstance*>(plane->instance);
+    ASSERT_NE(instance, nullptr);
+    RecordingProcess listener(k, kTypeWorldObject, "listener", nullptr, kGroupPartMotion);
+    auto message = [plane] {
+        return std::make_unique<PostedMessage>(PostedMessage{kGroupPartMotion, 1, 0, 0, PtrWord(static_cast<CProcess*>(plane))});
+    };
+    platform::SetManualClock(1000);
+    ASSERT_EQ(plane->StartPartMotion(instance, 1, message(), 0, 0, 0), 1);
+    const size_t started = plane->partMotions.Count();
+    EXPECT_EQ(plane->StartPartMotion(instance, 1, message(), 0, 0, 0), 0);
+    EXPECT_EQ(plane->partMotions.Count(), started);
+    EXPECT_EQ(plane->StartPartMotion(instance, 77, message(), 0, 0, 0), 0);
+    for (int frame = 0; frame < 200 && !plane->partMotions.Empty(); ++frame) {
+        platform::AdvanceManualClock(50);
+        plane->StepPartMotions();
+    }
+    EXPECT_TRUE(plane->partMotions.Empty());
+    std::vector<PostedMessage> posted = listener.Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].id, 1u);
+    EXPECT_EQ(WordPtr<CProcess>(posted[0].p3), plane);
+
+    // An object deleted while its motion runs posts nothing.
+    ASSERT_EQ(plane->StartPartMotion(instance, 1, message(), 0, 0, 0), 1);
+    delete plane;
+    platform::UseRealClock();
+    EXPECT_TRUE(listener.Drain().empty());
 }
 
 }  // namespace

@@ -308,6 +308,17 @@ TEST_F(LandInstances, DetailFacesAreDrawnOnlyFacingTheEyeAndWithinReach) {
     // Beyond 105600 ft horizontally nothing is drawn.
     EXPECT_EQ(DrawnBy([&] { return DrawLandDetail(tile, {13200, 60000, -106000}, 1); }), 0u);
     EXPECT_EQ(DrawnBy([&] { return DrawLandDetail(tile, {13200, 60000, -60000}, 1); }), 16u);
+
+    // Low over the land column, looking north along it: its faces cross the view's edges and
+    // are clipped, none turned the other way.
+    const Vector3 low{500, 1650, -300}, north{1, 0, 0};
+    LookAt({low.y, -low.z, low.x}, {1650, 0, 8000});
+    ASSERT_EQ(tile->Draw(low, north, {0, 1, 0}), 1);
+    ASSERT_NE(tile->clipping, 0u);
+    const uint32_t kept = DrawnBy([&] { return DrawLandTiles(tile, low, north); });
+    EXPECT_GT(kept, 0u);
+    ASSERT_EQ(device->SetRenderState(d3d::RenderState::CullMode, d3d::kCullNone), d3d::Result::Ok);
+    EXPECT_EQ(DrawnBy([&] { return DrawLandTiles(tile, low, north); }), kept);
 }
 
 TEST_F(LandInstances, AFailingBatchFailsTheDraw) {

@@ -163,6 +163,23 @@ TEST(LandTile, HeightsComeFromPolygonAThenBAndOutsideBothFromThePointItself) {
     EXPECT_EQ(n.z, 9.0f);
 }
 
+TEST(LandTile, AFaceStandingOnItsEdgeCountsAsAbsent) {
+    TerrainFiles files;
+    auto model = files.LoadLand("Edge", LandBytes(LandModel({SlopedTile()})));
+    ASSERT_NE(model, nullptr);
+    CLandTile& t = model->tiles[0];
+    const Vector3 q{3300 + 100, 42, 3000};
+    EXPECT_EQ(t.IsLandAt(q), 0u) << "cell 1 is sea";
+    // Polygon A of cell 1 squeezed onto the cell's west edge: in the x-z plane it has no area.
+    HATRecord& sea = *t.cells[1].polygonA.record;
+    sea.vertices[sea.triangles[3 * t.cells[1].polygonA.polygon + 2]].position.x = 3300;
+    t.cells[1].polygonB = {};
+    Vector3 n{7, 8, 9};
+    EXPECT_EQ(t.HeightAt(q, n), 42.0f);
+    EXPECT_EQ(n.x, 7.0f);
+    EXPECT_EQ(t.IsLandAt(q), 1u) << "a cell without polygon A";
+}
+
 TEST(LandTile, TheGroundColourTellsWaterFromLand) {
     const struct {
         uint8_t red, green, blue;
@@ -289,7 +306,8 @@ TEST(LandModel, RefusesTileCountsOutsideOneToSixtyFourAndAnyTileThatFails) {
     }
 }
 
-TEST(LandModel, DamagedFilesAreRefusedOrReadWithinTheirTables) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+TEST(DamagedLandModel, CutAndCorruptedFilesAreRefusedOrReadWithinTheirTables) {
     TerrainFiles files;
     // Two tiles of three cells each: land, sea and a detail cell.
     auto part = [](int c, int r) { return r > 0 ? -1 : c < 3 ? c % 3 : -1; };

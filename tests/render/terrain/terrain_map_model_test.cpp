@@ -156,6 +156,22 @@ TEST(TerrainMap, AFailedLandModelIsReportedOnceAndItsCellsUseEntryZero) {
     }
 }
 
+TEST(TerrainMap, ReleasingMaterialsReachesEveryLoadedLandModel) {
+    MapFiles files;
+    auto map = files.LoadMap("Map", MapBytes(SampleMap()));
+    ASSERT_NE(map, nullptr);
+    map->TerrainTileIndex(In(2, 0));  // loads Hill
+    std::vector<CMaterial*> all;
+    for (CMaterial* m : map->materials) all.push_back(m);
+    for (const auto& e : map->entries)
+        if (e->loaded)
+            for (CMaterial* m : e->model->materials) all.push_back(m);
+    ASSERT_EQ(all.size(), 2u + 4 + 4);
+    for (CMaterial* m : all) m->created = 1;
+    map->ReleaseMaterials();
+    for (CMaterial* m : all) EXPECT_EQ(m->created, 0u) << m->GetName();
+}
+
 TEST(TerrainMap, MapBytesPastTheEntriesBecomeTheDefaultEntry) {
     MapFiles files;
     KitTerrainMap sample = SampleMap();
@@ -216,7 +232,8 @@ TEST(TerrainMap, RefusesMapsWhoseEntriesOrCellsCannotBeTrusted) {
     }
 }
 
-TEST(TerrainMap, DamagedFilesAreRefusedOrAnswerWithinTheirTables) {
+// The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).
+TEST(DamagedTerrainMap, CutAndCorruptedFilesAreRefusedOrAnswerWithinTheirTables) {
     MapFiles files;
     const std::vector<uint8_t> bytes = MapBytes(SampleMap());
     fixtures::SweepDamagedCopies(bytes, 16, 400, [&](const std::vector<uint8_t>& copy) {

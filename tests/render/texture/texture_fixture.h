@@ -12,7 +12,7 @@
 #include "app/kernel/app_state.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/device3d/objects.h"
+#include "platform/device3d/viewport.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "tools/kit/model/model_writer.h"
+
 using platform::device3d::Vertex;
 
 namespace {
@@ -31,10 +33,7 @@ bool AllFinite(std::initializer_list<float> values) {
     return true;
 }
 
-bool Refuse(std::string& error, const std::string& why) {
-    error = why;
-    return false;
-}
+using kit::Refuse;
 
 bool FitsIndices(uint64_t vertices, std::string& error) {
     if (vertices <= kMaxVertices) return true;

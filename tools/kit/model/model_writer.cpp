@@ -15,19 +15,22 @@ constexpr size_t kMaxVertices = 65536;  // what 16-bit indices reach
 constexpr float kTileSide = 26400.0f;   // feet
 constexpr uint32_t kTileCells = 64;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool Refuse(std::string& error, const std::string& why) {
+using kit::Refuse;
+using kit::UpperName;
+
+}  // namespace
+
+bool kit::Refuse(std::string& error, const std::string& why) {
     error = why;
     return false;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
+std::string kit::UpperName(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool ModelWriter::CheckName(const std::string& text, const char* what, std::string& error) const {
     if (text.size() > kMaxStringLength)
@@ -38,7 +41,7 @@ bool ModelWriter::CheckName(const std::string& text, const char* what, std::stri
 
 bool ModelWriter::CheckMaterial(const std::string& name, std::string& error) const {
     if (!CheckName(name, "material name", error)) return false;
-    if (std::find(materialNames_.begin(), materialNames_.end(), Upper(name)) == materialNames_.end())
+    if (std::find(materialNames_.begin(), materialNames_.end(), UpperName(name)) == materialNames_.end())
         return Refuse(error, "material \"" + name + "\" is not in the model's table");
     return true;
 }
@@ -119,7 +122,7 @@ bool ModelWriter::Begin(uint32_t version, uint32_t kind, const std::vector<KitMa
         if (!m.texturePath.empty()) PutString(m.texturePath);
         out_.Bytes(m.ambient.data(), 3).Bytes(m.diffuse.data(), 3).Bytes(m.specular.data(), 3);
         out_.F32(m.emissive).F32(m.translucency);
-        materialNames_.push_back(Upper(m.name));
+        materialNames_.push_back(UpperName(m.name));
     }
     return true;
 }

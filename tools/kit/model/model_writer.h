@@ -12,6 +12,15 @@
 #include "tools/kit/byte_writer.h"
 #include "tools/kit/model/mesh_builders.h"
 
+namespace kit {
+
+// A writer's or builder's refusal: false, with `why` in `error`.
+bool Refuse(std::string& error, const std::string& why);
+// A name as the game keeps and compares it: upper case.
+std::string UpperName(std::string text);
+
+}  // namespace kit
+
 struct KitMaterial {
     std::string name;
     std::string texturePath;  // empty: no texture; the game names the texture by the part after the last '\'

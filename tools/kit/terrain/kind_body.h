@@ -1,7 +1,6 @@
 #pragma once
-// What the land model and terrain map writers share: refusals, the game's upper-case names, and
-// a kind's file made through the model writer, as bytes or as a file.
-#include <cctype>
+// What the land model and terrain map writers share: a kind's file made through the model
+// writer, as bytes or as a file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,16 +8,6 @@
 #include "tools/kit/model/model_writer.h"
 
 namespace kit_terrain {
-
-inline bool Refuse(std::string& error, const std::string& why) {
-    error = why;
-    return false;
-}
-
-inline std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // `put` (ModelWriter&, bool checking) writes the whole file; false when it refused.
 template <class Put>

@@ -12,8 +12,8 @@ constexpr size_t kMaxTiles = 64;
 constexpr int kGridSpacing = 3300;
 constexpr int kGridSide = 9;
 
-using kit_terrain::Refuse;
-using kit_terrain::Upper;
+using kit::Refuse;
+using kit::UpperName;
 
 // The grid point the game puts a vertex on: a vertex up to 10 ft short of a grid line is on it.
 int GridLine(float v) {
@@ -27,7 +27,7 @@ bool CheckTile(const KitLandModel& model, const KitLandTile& tile, size_t index,
         !std::isfinite(tile.radius))
         return Refuse(error, which + " has a position or radius that is not finite");
     bool known = false;
-    for (const KitMaterial& m : model.materials) known = known || Upper(m.name) == tile.material;
+    for (const KitMaterial& m : model.materials) known = known || UpperName(m.name) == tile.material;
     if (!known) return Refuse(error, which + ": material \"" + tile.material + "\" is not in the table in upper case");
     std::map<uint32_t, int> perCell;
     std::map<int, float> heights;

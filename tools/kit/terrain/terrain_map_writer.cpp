@@ -9,12 +9,12 @@ namespace {
 constexpr uint32_t kTerrainMapKind = 16;
 constexpr size_t kMaxEntries = 256;  // what a map byte names
 
-using kit_terrain::Refuse;
-using kit_terrain::Upper;
+using kit::Refuse;
+using kit::UpperName;
 
 bool HasMaterial(const KitTerrainMap& map, const std::string& name) {
     for (const KitMaterial& m : map.materials)
-        if (Upper(m.name) == Upper(name)) return true;
+        if (UpperName(m.name) == UpperName(name)) return true;
     return false;
 }
 

@@ -1,36 +1,12 @@
-#include "platform/device3d/objects.h"
+#include "platform/device3d/viewport.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
+#include "platform/device3d/material.h"
 
 namespace platform::device3d {
-
-Result Light::SetLight(const LightDesc& desc) {
-    if (desc.type != LightDesc::Directional) return Result::Unsupported;
-    float len = std::sqrt(desc.dx * desc.dx + desc.dy * desc.dy + desc.dz * desc.dz);
-    if (!(len > 0.0f) || !std::isfinite(len)) return Result::InvalidParams;
-    desc_ = desc;
-    return Result::Ok;
-}
-
-Material::~Material() {
-    if (!ownerAlive_.expired()) owner_->Unregister(handle_);
-}
-
-Result Material::SetMaterial(const MaterialDesc& desc) {
-    desc_ = desc;
-    return Result::Ok;
-}
-
-Result Material::GetHandle(const Device& device, uint32_t* handle) const {
-    if (!handle) return Result::InvalidParams;
-    if (&device.Owner() != owner_) return Result::InvalidParams;
-    *handle = handle_;
-    return Result::Ok;
-}
 
 Viewport::~Viewport() {
     // A device keeps its viewports alive, so none can be attached here.
@@ -45,6 +21,8 @@ Result Viewport::SetViewport2(const ViewportDesc& d) {
             return Result::InvalidParams;
         }
     }
+    // Recorded work was clipped and placed with the old rectangle: it is drawn first.
+    if (device_) device_->Flush();
     desc_ = d;
     hasDesc_ = true;
     return Result::Ok;

@@ -1,40 +1,15 @@
 #pragma once
-// Lights, materials and viewports of the 3-D device.
+// A viewport of the 3-D device: the screen rectangle and clip volume drawn into, its lights
+// and the background material its clears fill with.
 #include <memory>
 #include <vector>
 
+#include "platform/device3d/light.h"
 #include "platform/device3d/types.h"
 
 namespace platform::device3d {
 
 class Device;
-class Direct3D;
-
-class Light {
-public:
-    Result SetLight(const LightDesc& desc);
-    const LightDesc& GetLight() const { return desc_; }
-
-private:
-    LightDesc desc_;
-};
-
-class Material {
-public:
-    ~Material();
-    Result SetMaterial(const MaterialDesc& desc);
-    const MaterialDesc& GetMaterial() const { return desc_; }
-    // The handle that names this material in render and light states (never 0).
-    Result GetHandle(const Device& device, uint32_t* handle) const;
-    uint32_t Handle() const { return handle_; }
-
-private:
-    friend class Direct3D;
-    MaterialDesc desc_;
-    Direct3D* owner_ = nullptr;
-    std::weak_ptr<bool> ownerAlive_;
-    uint32_t handle_ = 0;
-};
 
 class Viewport {
 public:

@@ -6,16 +6,6 @@
 namespace vz_test {
 namespace {
 
-// The game's projection: 60-degree field of view, near plane 1 ft in front of the eye.
-Matrix Projection() {
-    Matrix p{};
-    p.m[0][0] = p.m[1][1] = 1.7322016f;
-    p.m[2][2] = 1.0000082f;
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -1.0000082f;
-    return p;
-}
-
 class GeometryTest : public DeviceTest {
 protected:
     void SetUp() override {
@@ -46,7 +36,7 @@ protected:
 };
 
 TEST_F(GeometryTest, FogFactorAtStartMiddleAndEndDistances) {
-    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, Projection()), Result::Ok);
+    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, GameProjection()), Result::Ok);
     MaterialDesc red;
     red.emissive = {1, 0, 0, 0};
     UseMaterial(red);
@@ -98,7 +88,7 @@ TEST_F(GeometryTest, DirectionalLightOnAKnownNormal) {
 }
 
 TEST_F(GeometryTest, TriangleCrossingTheNearPlaneIsClippedNotWrapped) {
-    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, Projection()), Result::Ok);
+    ASSERT_EQ(dev_->SetTransform(TransformState::Projection, GameProjection()), Result::Ok);
     // Two corners in front on the left, one behind the eye on the right and below. Projected
     // without clipping, the back corner would land up on the left, at (1.1, 4.5).
     Vertex v[3] = {{-2, 0, 4, 0, 0, -1, 0, 0}, {-1, 0.5f, 4, 0, 0, -1, 0, 0}, {2, -1, -4, 0, 0, -1, 0, 0}};

@@ -1,0 +1,47 @@
+#pragma once
+// A triangle or line set up once for drawing, and drawn row range by row range: all of it at
+// once on the calling thread, or band by band on the workers. A row is drawn the same however
+// the rows are split, so every pixel sees the same writes.
+#include <cstdint>
+
+#include "platform/device3d/span.h"
+
+namespace platform::device3d::raster {
+
+struct SnappedPoint {
+    int64_t X = 0, Y = 0;  // 1/16 pixel
+};
+
+struct TriangleSetup {
+    SnappedPoint s[3];  // sorted by Y
+    bool longLeft = false;
+    int32_t yTop = 0, yEnd = 0;  // the rows it covers, cut to the scissor
+    double x0 = 0, y0 = 0;       // the first vertex, where a0 holds
+    double a0[A::kCount];
+    float dx[A::kCount], dy[A::kCount];
+    uint8_t used[A::kCount];  // the attributes with planes
+    int usedCount = 0;
+    Pixel p;
+    SpanSetup setup;
+    SpanFn span = nullptr;
+};
+
+struct LineSetup {
+    RasterVertex a, b;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    int steps = 0;
+    int32_t yTop = 0, yEnd = 0;
+    float zero[A::kCount] = {};
+    Pixel p;
+    SpanSetup setup;
+    SpanFn span = nullptr;
+};
+
+// False when the triangle covers no row of the scissor (or no area).
+bool SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c, TriangleSetup* t);
+void DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd);
+// False when the line draws no pixel.
+bool SetUpLine(const RasterJob& job, const A& a, const A& b, LineSetup* l);
+void DrawLineRows(RasterJob& job, const LineSetup& l, int32_t rowBegin, int32_t rowEnd);
+
+}  // namespace platform::device3d::raster

@@ -1,0 +1,383 @@
+#pragma once
+// The vector pixel runs, for any width of register W (SSE2: four pixels a step, AVX2: eight),
+// bit for bit the result of the scalar runs. Colours travel as 16-bit words B, G, R, A, two
+// pixels to each 128-bit lane; depth as 16-bit words offset by 0x8000 so that signed compares
+// order them. W gives the operations lane by lane (see sse2_lanes.h); everything here is a
+// template of W, so that each width is compiled only for the processor it needs.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/device3d/pixel_math.h"
+#include "platform/device3d/pixel_run.h"
+#include "platform/device3d/run_dispatch.h"
+#include "platform/device3d/span.h"
+
+namespace platform::device3d::raster {
+
+template <typename W>
+struct WideRuns {
+    using I = typename W::I;
+
+    static I Mul255(I a, I b) {
+        I x = W::Add16(W::Mullo16(a, b), W::Set16(128));
+        return W::Srli16(W::Add16(x, W::Srli16(x, 8)), 8);
+    }
+    // x / 255 rounded, for x already holding the + 128.
+    static I Round255(I x) { return W::Srli16(W::Add16(x, W::Srli16(x, 8)), 8); }
+    // round((a * fa + b * fb) / 255) on words, for fa + fb <= 255 (no saturation needed).
+    static I Blend255(I a, I fa, I b, I fb) {
+        return Round255(W::Add16(W::Add16(W::Mullo16(a, fa), W::Mullo16(b, fb)), W::Set16(128)));
+    }
+    // Channel() of two pixels' 16.16 values already offset by 0x8000.
+    static I Channels(I c0, I c1) {
+        I w = W::Packs32(W::Srai32(c0, 16), W::Srai32(c1, 16));
+        return W::Min16(W::Max16(w, W::Zero()), W::Set16(255));
+    }
+    static I AlphaWords(I c) { return W::AlphaWords(c); }
+    static I Select(I m, I a, I b) { return W::Or(W::And(m, a), W::AndNot(m, b)); }
+
+    static I Compare(uint32_t func, I a, I b) {  // signed words or dwords of 0..255
+        switch (func) {
+        case kCmpNever: return W::Zero();
+        case kCmpLess: return W::Cmpgt16(b, a);
+        case kCmpEqual: return W::Cmpeq16(a, b);
+        case kCmpLessEqual: return W::Xor(W::Cmpgt16(a, b), W::Set16(-1));
+        case kCmpGreater: return W::Cmpgt16(a, b);
+        case kCmpNotEqual: return W::Xor(W::Cmpeq16(a, b), W::Set16(-1));
+        case kCmpGreaterEqual: return W::Xor(W::Cmpgt16(b, a), W::Set16(-1));
+        default: return W::Set16(-1);
+        }
+    }
+
+    // Wrap or clamp of texel indices to 0..size-1 (size a power of two).
+    static I Address(I i, int32_t mask, bool wrap) {
+        if (wrap) return W::And(i, W::Set32(mask));
+        I lo = W::Cmpgt32(W::Zero(), i), hi = W::Cmpgt32(i, W::Set32(mask));
+        return Select(hi, W::Set32(mask), W::AndNot(lo, i));
+    }
+    static I PointIndex(const Level& l, bool wrap, I u, I v) {
+        I ix = Address(W::Srai32(u, 16), l.wm, wrap), iy = Address(W::Srai32(v, 16), l.hm, wrap);
+        return W::Add32(W::Sll32(iy, l.shift), ix);
+    }
+    static void Point(const Level& l, bool wrap, I u, I v, I& t01, I& t23) {
+        alignas(32) int32_t at[W::kGroup];
+        W::Store(at, PointIndex(l, wrap, u, v));
+        t01 = W::Unpacklo8(W::TexelPairs(l.texels, at, 0), W::Zero());
+        t23 = W::Unpacklo8(W::TexelPairs(l.texels, at, 2), W::Zero());
+    }
+    // Texel coordinates and weight fractions (0..255) of one axis. Past a clamped edge both texels are the edge
+    // texel: the first is taken with full weight.
+    static void Axis(I c, int32_t size, int32_t mask, bool wrap, I& i0, I& fraction) {
+        I x = W::Sub32(c, W::Set32(0x8000));
+        I i = W::Srai32(x, 16), f = W::And(W::Srli32(x, 8), W::Set32(0xFF));
+        if (wrap) {
+            i0 = W::And(i, W::Set32(mask));
+        } else {
+            I lo = W::Cmpgt32(W::Zero(), i), hi = W::Cmpgt32(i, W::Set32(size - 2));
+            i0 = Select(hi, W::Set32(mask), W::AndNot(lo, i));
+            f = W::AndNot(W::Or(lo, hi), f);
+        }
+        fraction = f;
+    }
+    // Words w0 w0 w0 w0 w1 w1 w1 w1 and w2 ... w3 of four dword weights.
+    static void SpreadWeights(I w, I& w01, I& w23) {
+        I x = W::Packs32(w, w);
+        x = W::Unpacklo16(x, x);
+        w01 = W::Unpacklo32(x, x);
+        w23 = W::Unpackhi32(x, x);
+    }
+    // round-down (a * (256 - f) + b * f) / 256 on words of 0..255; the sum stays below 65536.
+    static I Mix(I a, I b, I wa, I wb) {
+        return W::Srli16(W::Add16(W::Mullo16(a, wa), W::Mullo16(b, wb)), 8);
+    }
+    // Two pixels' texels mixed: rows first, then the two rows.
+    static I BilinearPair(const uint32_t* p, const int32_t* at, int first, size_t stride, I wx0, I wx1, I wy0, I wy1) {
+        const I zero = W::Zero();
+        I a0 = W::Unpacklo8(W::LoadPairs(p, at, first, 0), zero);
+        I b0 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, 0), zero);
+        I a1 = W::Unpacklo8(W::LoadPairs(p, at, first, stride), zero);
+        I b1 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, stride), zero);
+        I top = Mix(W::Unpacklo64(a0, b0), W::Unpackhi64(a0, b0), wx0, wx1);
+        I bottom = Mix(W::Unpacklo64(a1, b1), W::Unpackhi64(a1, b1), wx0, wx1);
+        return Mix(top, bottom, wy0, wy1);
+    }
+    static void Bilinear(const Level& l, bool wrap, I u, I v, I& t01, I& t23) {
+        I x0, y0, fx, fy;
+        Axis(u, l.w, l.wm, wrap, x0, fx);
+        Axis(v, l.h, l.hm, wrap, y0, fy);
+        alignas(32) int32_t at[W::kGroup];
+        // Row y0 of the padded texels starts at y0 * (w + 1).
+        W::Store(at, W::Add32(W::Add32(W::Sll32(y0, l.shift), y0), x0));
+        I fx01, fx23, fy01, fy23;
+        SpreadWeights(fx, fx01, fx23);
+        SpreadWeights(fy, fy01, fy23);
+        const I full = W::Set16(256);
+        const size_t stride = static_cast<size_t>(l.w) + 1;
+        const uint32_t* p = l.padded;
+        t01 = BilinearPair(p, at, 0, stride, W::Sub16(full, fx01), fx01, W::Sub16(full, fy01), fy01);
+        t23 = BilinearPair(p, at, 2, stride, W::Sub16(full, fx23), fx23, W::Sub16(full, fy23), fy23);
+    }
+    // Marks of keyed texels as dword masks.
+    static I KeyMask(const Level& l, bool wrap, I u, I v) {
+        alignas(32) int32_t at[W::kGroup];
+        W::Store(at, PointIndex(l, wrap, u, v));
+        I k = W::Marks(l.keyed, at);
+        return W::Cmpeq32(k, W::Zero());
+    }
+
+    // Four 16-bit target pixels as words B, G, R, 0 of 0..255, two pixels to a register.
+    static void UnpackTarget(I px, bool is565, I& d01, I& d23) {
+        I w = W::Unpacklo16(px, px);
+        I p01 = W::Unpacklo32(w, w), p23 = W::Unpackhi32(w, w);
+        // Each field moved to the top of its word, then widened to 8 bits by its bit pattern repeated.
+        const I up = is565 ? W::Pattern(1 << 11, 1 << 5, 1, 0) : W::Pattern(1 << 11, 1 << 6, 2, 0);
+        const I keep = is565 ? W::Pattern(-2048, -1024, -2048, 0) : W::Set16(-2048);
+        const I widen = is565 ? W::Pattern(264, 260, 264, 0) : W::Pattern(264, 264, 264, 0);
+        d01 = W::MulhiU16(W::And(W::Mullo16(p01, up), keep), widen);
+        d23 = W::MulhiU16(W::And(W::Mullo16(p23, up), keep), widen);
+    }
+    // Four pixels of words B, G, R, A (0..255) to the target format, in the low four words.
+    static I PackTarget(I c01, I c23, bool is565) {
+        I p = W::Packus16(c01, c23);
+        I o;
+        if (is565) {
+            o = W::Or(W::Or(W::And(W::Srli32(p, 8), W::Set32(0xF800)),
+                                          W::And(W::Srli32(p, 5), W::Set32(0x07E0))),
+                             W::And(W::Srli32(p, 3), W::Set32(0x001F)));
+        } else {
+            o = W::Or(W::Or(W::And(W::Srli32(p, 9), W::Set32(0x7C00)),
+                                          W::And(W::Srli32(p, 6), W::Set32(0x03E0))),
+                             W::And(W::Srli32(p, 3), W::Set32(0x001F)));
+        }
+        return W::Packs32(W::Srai32(W::Slli32(o, 16), 16), W::Zero());
+    }
+
+    template <Tex T, ZMode Z, uint32_t F>
+    [[gnu::always_inline]] static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x,
+                                                int y) {
+        static_assert(T != Tex::General && Z != ZMode::Z32);
+        constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
+        constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
+        constexpr bool kZ = Z == ZMode::Z16;
+        const I zero = W::Zero();
+        const bool is565 = p.is565;
+        // Colours offset by half a step so that the shift rounds as Channel() does.
+        // One pixel's B, G, R, A in a lane of four dwords: the first pixel of each group of four.
+        const __m128i half = _mm_set1_epi32(0x8000);
+        const __m128i dcol1 = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
+        const __m128i dspec1 = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
+        I col = W::Lanes(_mm_add_epi32(_mm_setr_epi32(r.c[2], r.c[1], r.c[0], r.c[3]), half), dcol1);
+        I spec = W::Lanes(_mm_add_epi32(_mm_setr_epi32(r.c[6], r.c[5], r.c[4], r.c[7]), half), dspec1);
+        const I dcol = W::Broadcast(dcol1), dspec = W::Broadcast(dspec1);
+        const I dcol2 = W::Add32(dcol, dcol), dspec2 = W::Add32(dspec, dspec);
+        I colStep = dcol, specStep = dspec;
+        for (int g = 1; g < W::kGroup; g *= 2) {
+            colStep = W::Add32(colStep, colStep);
+            specStep = W::Add32(specStep, specStep);
+        }
+        I u = W::Ramp(r.u, r.du), v = W::Ramp(r.v, r.dv);
+        const I duGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.du) * uint32_t{W::kGroup}));
+        const I dvGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.dv) * uint32_t{W::kGroup}));
+        float z = r.z;
+        const float dz = r.dz;
+        const I zsign = W::Set16(static_cast<int16_t>(0x8000));
+        const I zbias = W::Set16(static_cast<int>(p.zBias));
+        const I rgbMask = W::Pattern(-1, -1, -1, 0);
+        const I alphaFull = W::Pattern(0, 0, 0, 255);
+        const I fogColor = W::Pattern(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
+        const I alphaRef = W::Set32(static_cast<int32_t>(p.st->alphaRef));
+        const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
+        const uint16_t(*dither)[8] = kDither ? kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
+
+        const bool lessEqual = p.zFunc == kCmpLessEqual;
+        // What does not change along the run is worked out once.
+        const bool flatColor = r.flatColor, flatSpecular = r.flatSpecular, flatDepth = kZ && dz == 0.0f;
+        I color01 = flatColor ? Channels(col, col) : zero;
+        const bool white = flatColor && W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
+        if (flatColor && kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
+        const I spec01 = (kSpecular || kFog) && flatSpecular ? Channels(spec, spec) : zero;
+        const I specRgb01 = W::And(spec01, rgbMask);
+        const I fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
+        // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
+        const I fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
+        I zqFlat = zero;
+        if (flatDepth) {
+            float zc = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
+            I zi = W::Set32(static_cast<int32_t>(zc * 65535.0f));
+            zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+        }
+
+        for (int i = 0; i < n; i += W::kGroup) {
+            const int k = std::min(W::kGroup, n - i);
+            uint16_t* c16 = dst + x + i;
+            uint16_t* z16 = kZ ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
+            I live = W::FirstOf(k);
+            I zq = zero, zold = zero;
+            if constexpr (kZ) {
+                if (flatDepth) {
+                    zq = zqFlat;
+                } else {
+                    // Depth steps in float one pixel after another, as the scalar loop does.
+                    I zi = W::Depths(z, dz);
+                    zq = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+                }
+                zold = W::Xor(W::LoadPixels(z16, k), zsign);
+                I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare(p.zFunc, zq, zold);
+                live = W::And(live, W::Unpacklo16(pass, pass));
+            }
+            if (W::MoveMask8(live) != 0) {
+                if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
+                I a01, a23;
+                if (flatColor) {
+                    a01 = a23 = color01;
+                } else {
+                    I c1 = W::Add32(col, dcol);
+                    a01 = Channels(col, c1);
+                    a23 = Channels(W::Add32(col, dcol2), W::Add32(c1, dcol2));
+                    if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
+                        a01 = W::Or(a01, alphaFull);
+                        a23 = W::Or(a23, alphaFull);
+                    }
+                }
+                if constexpr (T != Tex::None) {
+                    I t01, t23;
+                    if constexpr (T == Tex::Point) {
+                        Point(r.l0, p.wrap, u, v, t01, t23);
+                    } else {
+                        Bilinear(r.l0, p.wrap, u, v, t01, t23);
+                    }
+                    if (white) {  // t * 255 / 255 is t
+                        a01 = t01;
+                        a23 = t23;
+                    } else {
+                        a01 = Mul255(t01, a01);
+                        a23 = Mul255(t23, a23);
+                    }
+                }
+                if constexpr (kSpecular || kFog) {
+                    if (flatSpecular) {
+                        if constexpr (kSpecular) {
+                            a01 = W::Min16(W::Add16(a01, specRgb01), W::Set16(255));
+                            a23 = W::Min16(W::Add16(a23, specRgb01), W::Set16(255));
+                        }
+                        if constexpr (kFog) {
+                            a01 = Round255(W::Add16(W::Mullo16(a01, fog01), fogRest01));
+                            a23 = Round255(W::Add16(W::Mullo16(a23, fog01), fogRest01));
+                        }
+                    } else {
+                        I s1 = W::Add32(spec, dspec);
+                        I s01 = Channels(spec, s1);
+                        I s23 = Channels(W::Add32(spec, dspec2), W::Add32(s1, dspec2));
+                        if constexpr (kSpecular) {
+                            a01 = W::Min16(W::Add16(a01, W::And(s01, rgbMask)), W::Set16(255));
+                            a23 = W::Min16(W::Add16(a23, W::And(s23, rgbMask)), W::Set16(255));
+                        }
+                        if constexpr (kFog) {
+                            I f01 = W::Or(W::And(AlphaWords(s01), rgbMask), alphaFull);
+                            I f23 = W::Or(W::And(AlphaWords(s23), rgbMask), alphaFull);
+                            a01 = Blend255(a01, f01, fogColor, W::Sub16(W::Set16(255), f01));
+                            a23 = Blend255(a23, f23, fogColor, W::Sub16(W::Set16(255), f23));
+                        }
+                    }
+                }
+                if (alphaTest) {
+                    I alpha = W::Srli32(W::Packus16(a01, a23), 24);
+                    // Dword compares of 0..255 give the same answers as the word compares.
+                    I ok;
+                    switch (p.st->alphaFunc) {
+                    case kCmpNever: ok = zero; break;
+                    case kCmpLess: ok = W::Cmpgt32(alphaRef, alpha); break;
+                    case kCmpEqual: ok = W::Cmpeq32(alpha, alphaRef); break;
+                    case kCmpLessEqual: ok = W::Xor(W::Cmpgt32(alpha, alphaRef), W::Set32(-1)); break;
+                    case kCmpGreater: ok = W::Cmpgt32(alpha, alphaRef); break;
+                    case kCmpNotEqual: ok = W::Xor(W::Cmpeq32(alpha, alphaRef), W::Set32(-1)); break;
+                    case kCmpGreaterEqual: ok = W::Xor(W::Cmpgt32(alphaRef, alpha), W::Set32(-1)); break;
+                    default: ok = W::Set32(-1); break;
+                    }
+                    live = W::And(live, ok);
+                }
+                I m = W::Packs32(live, zero);
+                const bool all = (W::MoveMask8(m) & W::kLowBytes) == W::kLowBytes;
+                // The target is read only where its pixels show through: blending or lanes left out.
+                I old = blend || !all ? W::LoadPixels(c16, k) : zero;
+                if (blend) {
+                    I d01, d23;
+                    UnpackTarget(old, is565, d01, d23);
+                    // Alpha keeps its own value through the blend (factor 255 against 0).
+                    I sf01 = W::Or(W::And(AlphaWords(a01), rgbMask), alphaFull);
+                    I sf23 = W::Or(W::And(AlphaWords(a23), rgbMask), alphaFull);
+                    a01 = Blend255(a01, sf01, d01, W::Sub16(W::Set16(255), sf01));
+                    a23 = Blend255(a23, sf23, d23, W::Sub16(W::Set16(255), sf23));
+                }
+                if constexpr (kDither) {
+                    int px = (x + i) & 3;
+                    a01 = W::Min16(W::Add16(a01, W::LoadPattern(dither[px])), W::Set16(255));
+                    a23 = W::Min16(W::Add16(a23, W::LoadPattern(dither[(px + 2) & 3])), W::Set16(255));
+                }
+                I out = PackTarget(a01, a23, is565);
+                W::StorePixels(c16, all ? out : Select(m, out, old), k);
+                if constexpr (kZ) {
+                    if (p.zWrite) W::StorePixels(z16, W::Xor(all ? zq : Select(m, zq, zold), zsign), k);
+                }
+            }
+            col = W::Add32(col, colStep);
+            spec = W::Add32(spec, specStep);
+            u = W::Add32(u, duGroup);
+            v = W::Add32(v, dvGroup);
+        }
+    }
+};
+
+// The dispatch entries of the runs of width W: a run function and a span with the run inlined,
+// for the sampling kinds and depth modes the vector runs take.
+template <typename W>
+struct VectorEntries {
+    // No mix of levels and no 32-bit depth.
+    template <Tex T, ZMode Z>
+    static constexpr bool kTaken = T != Tex::General && Z != ZMode::Z32;
+
+    template <Tex T, ZMode Z, uint32_t F>
+    static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+        WideRuns<W>::template Draw<T, Z, F>(p, r, n, dst, zrow, x, y);
+    }
+    template <Tex T, ZMode Z, uint32_t F>
+    struct Runs {
+        static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
+            WideRuns<W>::template Draw<T, Z, F>(p, r, n, dst, zrow, x, y);
+        }
+    };
+    template <Tex T, ZMode Z, uint32_t F>
+    struct Run {
+        static constexpr RunFn Get() {
+            if constexpr (kTaken<T, Z>) {
+                return DrawRun<T, Z, F>;
+            } else {
+                return nullptr;
+            }
+        }
+    };
+    template <Tex T, ZMode Z, uint32_t F>
+    struct Span {
+        static constexpr SpanFn Get() {
+            if constexpr (kTaken<T, Z>) {
+                return raster::Span<Runs<T, Z, F>>;
+            } else {
+                return nullptr;
+            }
+        }
+    };
+};
+
+// The run and span code of width W for the feature sets from First on (see run_dispatch.h).
+template <typename W, uint32_t First>
+RunFn FindRun(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<VectorEntries<W>::template Run, First, kPlainFeatures>::Find(t, z, features);
+}
+template <typename W, uint32_t First>
+SpanFn FindSpan(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<VectorEntries<W>::template Span, First, kPlainFeatures>::Find(t, z, features);
+}
+
+}  // namespace platform::device3d::raster
