@@ -117,6 +117,15 @@ void CPlaneObject::BindAeroValues(aero::ValueTable& table) {
     table.Bind(aero::kDamageLimit, damageLimit);
 }
 
+void CPlaneObject::EngageShooter(CWorldObject* shooter) {
+    // Only vehicles shoot at ground targets; anything else cannot be the pilot's target.
+    auto* vehicle = dynamic_cast<CMovingObject*>(shooter);
+    if (!control || !vehicle) return;
+    control->AssignedTarget = vehicle;
+    control->BestHostile = vehicle;
+    control->EngageAnyRange = 1;
+}
+
 void CPlaneObject::InitOverlayMsgs() {
     const std::string path = platform::ResolveGamePath(std::string(World()->dataRoot) + kOverlayMapPath);
     if (ReadOverlayMap(path, overlayMessages)) return;

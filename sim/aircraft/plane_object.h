@@ -27,6 +27,7 @@
 
 #include "app/kernel/pointer_list.h"
 #include "render/scene/aircraft_view.h"
+#include "render/target/defender_aircraft.h"
 #include "sim/aircraft/approach_record.h"
 #include "sim/aircraft/overlay_map.h"
 #include "sim/control/control.h"
@@ -47,7 +48,7 @@ inline constexpr int kStoreTypes = 8;            // weapon types 0 (none) to 7
 inline constexpr int kFormationOffsets = 8;
 inline constexpr int kPlacedElements = 4;
 
-class CPlaneObject : public CMovingObject, public AircraftView {
+class CPlaneObject : public CMovingObject, public AircraftView, public DefenderAircraft {
 public:
     // A moving object of category 1 that also receives groups 0x80000 and 0x4000, whatever
     // `mask` says; it stands at (1, 1, -10000) flying north at 300 ft/s until the mission places
@@ -70,6 +71,15 @@ public:
     // The cameras' view of the aircraft.
     bool IsHuman() const override { return human != 0; }
     float HeightAboveGround() const override { return heightAboveGround; }
+
+    // The target manager's view of a defender, and its alert: the pilot takes the shooter as
+    // its assigned target and best hostile and engages it at any range.
+    int32_t DefenderVehicleIndex() const override { return objectId; }
+    bool DefenderIsHuman() const override { return human != 0; }
+    int32_t DefenderSide() const override { return side; }
+    float DefenderDamage() const override { return damage; }
+    float DefenderDamageLimit() const override { return damageLimit; }
+    void EngageShooter(CWorldObject* shooter) override;
 
     // Role and identity.
     int32_t human = 0;

@@ -284,6 +284,29 @@ TEST_F(Aircraft, TheAeroDataSetsTheAutopilotAgainButTheIntegralTerm) {
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(Aircraft, TheDefenderAlertSendsThePilotAgainstTheShooter) {
+    CPlaneObject* defender = Make();
+    CPlaneObject* shooter = Make();
+    defender->objectId = 4;
+    defender->side = 1;
+    defender->damage = 5.0f;
+    shooter->human = 1;
+    DefenderAircraft& view = *defender;
+    EXPECT_EQ(view.DefenderVehicleIndex(), 4);
+    EXPECT_EQ(view.DefenderSide(), 1);
+    EXPECT_FLOAT_EQ(view.DefenderDamage(), 5.0f);
+    EXPECT_FLOAT_EQ(view.DefenderDamageLimit(), 20.0f);
+    EXPECT_FALSE(view.DefenderIsHuman());
+    EXPECT_TRUE(static_cast<DefenderAircraft&>(*shooter).DefenderIsHuman());
+    // Without a pilot nothing is told; with one, it takes the shooter.
+    view.EngageShooter(shooter);
+    defender->control = new TestPilot(defender, defender->AutopilotHold());
+    view.EngageShooter(shooter);
+    EXPECT_EQ(defender->control->AssignedTarget, shooter);
+    EXPECT_EQ(defender->control->BestHostile, shooter);
+    EXPECT_EQ(defender->control->EngageAnyRange, 1);
+}
+
 // Deletion with and without what the aircraft may own by then; the sanitizer's leak check and
 // its checks of freed memory see what is left or freed twice.
 TEST_F(Aircraft, DeletionFreesItsRecordsAndTakesOnlyItsOwnInstancesOutOfTheScene) {
