@@ -12,6 +12,9 @@ bool BuildModels(const DataKitContext& context);
 bool BuildTerrain(const DataKitContext& context);
 bool BuildSky(const DataKitContext& context);
 bool BuildTargets(const DataKitContext& context);
+bool BuildAeroData(const DataKitContext& context);
+bool BuildAIData(const DataKitContext& context);
+bool BuildOverlayMap(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -24,5 +27,8 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"terrain", BuildTerrain},
     {"sky", BuildSky},
     {"targets", BuildTargets},
+    {"aero data", BuildAeroData},
+    {"AI data", BuildAIData},
+    {"overlay map", BuildOverlayMap},
     {nullptr, nullptr},
 };
