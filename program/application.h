@@ -72,7 +72,7 @@ public:
     // Raises the quit request; the loop ends after the current pass and tears down once.
     void AppQuit() override;
     // The same after an error the run cannot go on from: the exit code says it failed.
-    void QuitOnError();
+    void QuitOnError() override;
     // The menus' request to end the program, acted on at the end of the pass.
     void RequestAppQuit() override { globals_.exitRequest = true; }
 

@@ -29,6 +29,9 @@ int FramePause(bool pause) { return current ? current->FramePause(pause) : 1; }
 void AppQuit() {
     if (current) current->AppQuit();
 }
+void QuitOnError() {
+    if (current) current->QuitOnError();
+}
 void RequestAppQuit() {
     if (current) current->RequestAppQuit();
 }

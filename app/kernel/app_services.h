@@ -17,6 +17,8 @@ public:
     virtual CPostOffice* PostOffice() const = 0;
     virtual int FramePause(bool pause) = 0;
     virtual void AppQuit() = 0;
+    // The quit request after an error the run cannot go on from: the program exits with 1.
+    virtual void QuitOnError() = 0;
     virtual void RequestAppQuit() = 0;
     virtual int ChangeDriverIfNew(int32_t driver) = 0;
     virtual D3DAppRenderState& RenderState() = 0;
@@ -37,6 +39,7 @@ int SendToPostOffice(uint32_t group, uint32_t id, uint64_t p1, uint64_t p2, uint
 int RestoreObjectSurfaces();
 int FramePause(bool pause);
 void AppQuit();
+void QuitOnError();
 void RequestAppQuit();
 int D3DAppChangeDriverIfNew(int32_t driver);
 // The application's render state, which the frame is given after a display switch.

@@ -76,6 +76,15 @@ struct NetChoice {
     int32_t onlineSide = 0;
 };
 
+// The front end's choices for network and online games.
+struct NetChoices {
+    int32_t aircraftType = 0;  // a visual type
+    int32_t centerStoreType = 0;
+    int32_t wingStoreType = 0;
+    int32_t launchSite = 0;
+    int32_t onlineSide = 0;
+};
+
 struct BasePoint {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float radius = 0.0f;  // feet
@@ -209,6 +218,21 @@ public:
     CArenaSession* arenaSession = nullptr;
     uint32_t onlineActive = 0;
     uint32_t netSessionEnded = 0;
+    // The flight's mission kind and the menus' extras.
+    uint32_t trainingMission = 0;     // 1 while a training mission is loaded
+    uint32_t airToGroundVariant = 0;  // which air-to-ground training mission: 0, 1 or another
+    uint32_t extraGunner = 0;         // a typed code of the menus: the two-seater gets its gunner
+    // Network object numbers: this machine's aircraft are their object ids plus the slot base.
+    int32_t netSlotBase = 0;
+    int32_t netSlotsPerMachine = 4;
+    // The network clock (seconds, advanced each frame by the multiplayer process), its value
+    // before the last advance and its two corrections.
+    float netClock = 0.0f;
+    float netClockPrevious = 0.0f;
+    float netClockCorrection[2] = {};
+    uint32_t killedRemoteCount = 0;
+    int32_t netScore = 0;
+    NetChoices netChoices;
     HarrikFile* artworkArchive = nullptr;
     uint32_t overlayMemoryCaps = 0x4000;  // video memory
     CForceFeedbackObject* forceFeedback = nullptr;

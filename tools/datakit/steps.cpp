@@ -12,6 +12,9 @@ bool BuildModels(const DataKitContext& context);
 bool BuildTerrain(const DataKitContext& context);
 bool BuildSky(const DataKitContext& context);
 bool BuildTargets(const DataKitContext& context);
+bool BuildAeroData(const DataKitContext& context);
+bool BuildAIData(const DataKitContext& context);
+bool BuildOverlayMap(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
@@ -25,6 +28,9 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"terrain", BuildTerrain},
     {"sky", BuildSky},
     {"targets", BuildTargets},
+    {"aero data", BuildAeroData},
+    {"AI data", BuildAIData},
+    {"overlay map", BuildOverlayMap},
     {"missions", BuildMissions},
     {nullptr, nullptr},
 };

@@ -20,6 +20,7 @@ public:
         return 7;
     }
     void AppQuit() override { journal.push_back("quit"); }
+    void QuitOnError() override { journal.push_back("quit on error"); }
     void RequestAppQuit() override { journal.push_back("request quit"); }
     int ChangeDriverIfNew(int32_t driver) override {
         journal.push_back("driver " + std::to_string(driver));
@@ -45,6 +46,7 @@ TEST(AppServices, AccessorsAnswerEmptyWithoutAnApplication) {
     EXPECT_EQ(D3DAppChangeDriverIfNew(2), 0);
     EXPECT_EQ(AppRenderState(), nullptr);
     AppQuit();
+    QuitOnError();
     RequestAppQuit();
 }
 
@@ -59,6 +61,7 @@ TEST(AppServices, AccessorsReachTheInstalledApplication) {
     EXPECT_EQ(SendToPostOffice(0x2, 9, 1, 2, 3), 1);
     EXPECT_EQ(FramePause(true), 7);
     AppQuit();
+    QuitOnError();
     RequestAppQuit();
     EXPECT_EQ(D3DAppChangeDriverIfNew(2), 1);
     EXPECT_EQ(AppRenderState(), &app.renderState);
@@ -68,7 +71,7 @@ TEST(AppServices, AccessorsReachTheInstalledApplication) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, 9u);
     EXPECT_EQ(got[0].p3, 3u);
-    EXPECT_EQ(app.journal, (std::vector<std::string>{"pause", "quit", "request quit", "driver 2"}));
+    EXPECT_EQ(app.journal, (std::vector<std::string>{"pause", "quit", "quit on error", "request quit", "driver 2"}));
 }
 
 }  // namespace

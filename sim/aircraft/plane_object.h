@@ -1,0 +1,337 @@
+#pragma once
+// One vehicle of a mission that flies or floats as a rigid body: every aircraft (the player's
+// and the computer-flown ones), the two carrier types, the free-moving tool viewpoint and the
+// stationary box. The mission loading makes it and sets it up; its Run is the per-frame
+// simulation; the cockpit and helmet displays read its fields while they draw. Most fields
+// belong to one behaviour (flight step, controls, FAD, stores, guns, damage, ground contact,
+// displays, network, keys) and are used there; here they get their widths and defaults.
+//
+// Units: feet, seconds, radians, slugs, pounds; world axes x north, y east, z down; body axes
+// forward, right, down.
+//
+// Other names of these fields, as the AI pilot's and the mission code's texts use them:
+// VehicleIndex = objectId; PlayerLevel = pilotInputLevel; PilotSkill = skillLevel;
+// Destroyed = killed; AssignedCarrier = homeRunwayWord; FadPosition = formationMode;
+// Guidance* = fadPoint*; Sideslip = sideslipSense; AoaReadout = alphaShown;
+// StoppedOnGround = stopped; ReferenceSpeed = aiReferenceSpeed; the AI's Aileron, Elevator,
+// Rudder and Throttle = aileronInput, elevatorInput, rudderInput, throttle; Brakes, Flaps,
+// GearDown = brakeCommand, flapCommand, gearCommand; the gear lever flag = the gear-down flag;
+// the gear motion flag = gearMotionRunning; ZoneHalf* = hitBoxHalfExtent; the AI's steering
+// constants (SteerLeadTime to SteerRollBoostHighQ, in their listed order) = fadCoefficients 0
+// to 25 (19 is the FAD's alone); the autopilot block of the AI data file fills apAltitudeGain,
+// apClimbGain, apIntegral, apHeadingGain, apBankGain, apRollDamping, apPitchDamping in that
+// order; lastHitterId = the world object's lastHitId; ownedHere = its netOwned. The controller
+// words: see sim/control/control.h. Of the scene: FindAirbaseAt's baseId is the heading word and
+// its approach the runway word; an instance's visible is its drawn flag, a camera's stepRequest
+// its view-changed flag.
+#include <cstdint>
+#include <memory>
+
+#include "app/kernel/pointer_list.h"
+#include "render/scene/aircraft_view.h"
+#include "render/target/defender_aircraft.h"
+#include "sim/aircraft/approach_record.h"
+#include "sim/aircraft/overlay_map.h"
+#include "sim/control/control.h"
+#include "sim/moving/aero_data_file.h"
+#include "sim/moving/moving_object.h"
+#include "sim/moving/world_object_ref.h"
+
+class CBltManager;
+class CStickFeedbackTrigger;
+struct AircraftTrack;
+struct SurfaceTrack;
+struct TTWRecord;
+
+inline constexpr uint32_t kCategoryAircraft = 1;
+inline constexpr int kGunStations = 10;          // room; the aero data gives up to 8
+inline constexpr int kMunitionKinds = 6;
+inline constexpr int kStoreTypes = 8;            // weapon types 0 (none) to 7
+inline constexpr int kFormationOffsets = 8;
+inline constexpr int kPlacedElements = 4;
+
+class CPlaneObject : public CMovingObject, public AircraftView, public DefenderAircraft {
+public:
+    // A moving object of category 1 that also receives groups 0x80000 and 0x4000, whatever
+    // `mask` says; it stands at (1, 1, -10000) flying north at 300 ft/s until the mission places
+    // it, and looks at itself.
+    CPlaneObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice, CSceneObject* scene,
+                 uint32_t visualType, uint32_t mask);
+    // Unbinds the stick trigger, frees the approach record and the track records, takes the
+    // hung stores out of the scene; the moving object then deletes the pilot and the force.
+    ~CPlaneObject() override;
+
+    // The fields of the aircraft that the aero data file fills.
+    void BindAeroValues(aero::ValueTable& table) override;
+    // Where the aircraft keeps the autopilot gains of its AI data file, in the file's order.
+    AutopilotHoldFields AutopilotHold();
+
+    // Loads the overlay message map into overlayMessages (the player's aircraft, once). A map
+    // that cannot be opened is reported and ends the program with exit code 1.
+    void InitOverlayMsgs();
+
+    // The cameras' view of the aircraft.
+    bool IsHuman() const override { return human != 0; }
+    float HeightAboveGround() const override { return heightAboveGround; }
+
+    // The target manager's view of a defender, and its alert: the pilot takes the shooter as
+    // its assigned target and best hostile and engages it at any range.
+    int32_t DefenderVehicleIndex() const override { return objectId; }
+    bool DefenderIsHuman() const override { return human != 0; }
+    int32_t DefenderSide() const override { return side; }
+    float DefenderDamage() const override { return damage; }
+    float DefenderDamageLimit() const override { return damageLimit; }
+    void EngageShooter(CWorldObject* shooter) override;
+
+    // Role and identity.
+    int32_t human = 0;
+    int32_t removed = 0;  // parked or destroyed: the step runs only part motions
+    int32_t side = 0;
+    int32_t voiceSide = 0;  // 0 the first side's voices, 1 the second's, other none
+    float skillLevel = 1.0f;  // 0 to 3
+    float pilotInputLevel = 3.0f;  // 3 the player's, 0 computer-flown; stick axes read at 1 or more
+    int32_t typeCode = 0;
+
+    // Flight state.
+    Vector3 bodyVelocity{};  // ft/s
+    Vector3 bodyRates{};     // p, q, r in rad/s
+    Vector3 worldRates{};
+    Vector3 bodyAccel{};     // ft/s^2
+    float speed = 1.2f;      // ft/s
+    float altitude = 0.0f;   // ft
+    float airDensity = 0.0f;       // slug/ft^3
+    float dynamicPressure = 0.0f;  // lb/ft^2
+    float mach = 0.0f;
+    float sideslipSense = 0.0f;  // -1 to 1
+    float alphaShown = 0.0f;
+    int32_t onGround = 0;
+    int32_t stopped = 0;
+    int32_t airborne = 0;
+
+    // Mass properties.
+    float emptyMass = 360.0f;  // slugs
+    float baseInertia[3] = {12700.0f, 20700.0f, 32000.0f};  // slug ft^2
+    float mass = 1.0f;
+    float inertia[3] = {};
+    Vector3 forceSum{};   // lb, body axes
+    Vector3 momentSum{};  // ft lb
+    Vector3 gravityDirection{0, 0, 1};
+
+    // Controls: -1 to 1, positive elevator raises the nose; throttle 0 to 1.
+    float aileronInput = 0.0f;
+    float elevatorInput = 0.1f;
+    float rudderInput = 0.0f;
+    float throttle = 0.5f;
+    float elevatorTrim = 0.0f;
+    float aileronTrim = 0.0f;
+    float captureRequest = 1.0f;
+    float elevatorCommand = 0.0f;
+    float aileronCommand = 0.0f;
+    float rudderCommand = 0.0f;
+    int32_t autopilotOn = 0;
+    float apHoldHeading = 0.0f;
+    float apHoldDown = 10000.0f;
+    float apIntegral = 0.0f;
+    float apAltitudeGain = 0.0015f;
+    float apClimbGain = 0.015f;
+    float apPitchDamping = 1.0f;
+    float apHeadingGain = 2.0f;
+    float apBankGain = 3.0f;
+    float apRollDamping = 0.5f;
+    float fadLevel = 1.0f;  // 0 to 1
+    float flapCommand = 0.0f;
+    float gearCommand = 0.0f;
+    float brakeCommand = 0.0f;
+    float flapPosition = 0.0f;
+    float gearPosition = 0.0f;
+    float brakePosition = 0.0f;
+    float queuedFlapCommand = 0.0f;
+    float queuedGearCommand = 0.0f;
+    int32_t flapMotionRunning = 0;
+    int32_t gearMotionRunning = 0;
+    int32_t brakeMotionRunning = 0;
+    int32_t lossOfControl = 0;
+
+    // Engine, fuel and boost.
+    int32_t engineRunning = 1;
+    int32_t engineWasRunning = 1;
+    float engineSpool = 0.0f;  // 0.12 to 1
+    float spoolSent = 1.2f;
+    float windLevel = 1.2f;
+    float spoolSpeedLow = 100.0f;
+    float spoolSpeedHigh = 236.0f;
+    float spoolRateA = 0.005f;
+    float spoolRateB = 0.01f;
+    int32_t engineSoundMode = 0;
+    float windSpeedRef = 1000.0f;  // ft/s
+    float internalFuel = 300.0f;   // lb
+    float externalFuel = 0.0f;
+    float fuelLeak = 0.0f;         // lb/s
+    float fuelFlowNormal = 0.2f;   // lb/s per unit throttle at sea level, up to throttle 0.875
+    float fuelFlowHigh = 0.2f;
+    float cruiseFuelFlow = 0.02f;  // lb/s
+    float cruiseSpeed = 300.0f;    // knots
+    float starvationTime = 0.0f;
+    float minutesToHome = 0.0f;
+    float enduranceMinutes = 0.0f;
+    float fuelToHome = 0.0f;
+    float fuelMargin = 0.0f;
+    float lowFuelCallTime = 0.0f;
+    int32_t fuelFlowOff = 0;
+    int32_t boostOn = 0;
+    int32_t boostWasOn = 0;
+    float boostEnergy = 360.0f;
+
+    // Timing (the last-run time is the process's).
+    float netClockStep = 0.0f;
+    int32_t fixedStep = 0;  // 1: every frame advances 0.2 s
+    float subStepLimit = 0.016666668f;
+    float subStepConfig = 0.0166667f;
+    float countdownTimer = 0.0f;
+    Vector3 savedPosition{};
+    uint16_t triggerWord = 0;  // the joystick's buttons of this frame
+
+    // FAD formation guidance.
+    CPlaneObject* leader = nullptr;
+    int32_t formationMode = 3;  // index into formationOffsets: 0 echelon right, 1 echelon left, 2 trail
+    Vector3 formationOffsets[kFormationOffsets] = {{-60, 30, 10},   {-60, -30, 10},  {-90, 0, 10},
+                                                   {-120, 60, 10},  {-120, -60, 10}, {-120, 60, 10},
+                                                   {-120, -60, 10}, {-60, -30, 10}};
+    Vector3 fadPoint{}, fadPointVelocity{};
+    Vector3 fadPointForward{}, fadPointRight{}, fadPointDown{};
+    float fadCoefficients[48] = {};
+
+    // Elements placed each frame.
+    int32_t elementCount = 1;
+    Vector3 elementPosition[kPlacedElements] = {};
+    Vector3 elementOrientation[kPlacedElements][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                                      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                                      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                                      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+    // Stores.
+    int32_t wingStoreType = 0;    // 0 none, 1 to 6
+    int32_t centerStoreType = 0;  // 0 none, 4 or 7
+    int32_t leftStoreCount = 0, rightStoreCount = 0, centerStoreCount = 0;
+    int32_t leftReleaseStep = 1, rightReleaseStep = 1, centerReleaseStep = 1;
+    float leftStoreWeight = 0.0f, rightStoreWeight = 0.0f, centerStoreWeight = 0.0f;  // lb
+    CTransformNode* leftStoreInstance = nullptr;
+    CTransformNode* rightStoreInstance = nullptr;
+    CTransformNode* centerStoreInstance = nullptr;
+    float wingReleaseInterval = 0.25f, centerReleaseInterval = 0.25f;
+    float leftLastRelease = 0.0f, rightLastRelease = 0.0f, centerLastRelease = 0.0f;
+    float leftLaunchSpeed = 0.0f, rightLaunchSpeed = 0.0f, centerLaunchSpeed = 0.0f;  // ft/s
+    Vector3 leftLaunchUnit{}, rightLaunchUnit{}, centerLaunchUnit{};
+    // Store geometry by weapon type; type 0 (no store) stays zero.
+    Vector3 leftMount[kStoreTypes] = {}, leftLaunchOffset[kStoreTypes] = {};
+    Vector3 rightMount[kStoreTypes] = {}, rightLaunchOffset[kStoreTypes] = {};
+    Vector3 centerMount[kStoreTypes] = {}, centerLaunchOffset[kStoreTypes] = {};
+    Vector3 leftLaunchDirection[kStoreTypes] = {}, rightLaunchDirection[kStoreTypes] = {};
+    Vector3 centerLaunchDirection[kStoreTypes] = {};
+    int32_t leftArmed = 0, rightArmed = 0, centerArmed = 0;
+    int32_t wingJettisonArmed = 0, centerJettisonArmed = 0;
+    int32_t hungWingStoreType = 0, hungCenterStoreType = 0;
+
+    // Guns: the working tables, then the stations as the aero data gives them.
+    int32_t gunStationCount = 0;
+    int32_t gunKind[kGunStations] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t gunHmdMark[kGunStations] = {};
+    int32_t gunArmed[kGunStations] = {};
+    Vector3 gunPosition[kGunStations] = {};
+    Vector3 gunDirection[kGunStations] = {};  // unit length
+    float gunMuzzleSpeed[kGunStations] = {};
+    float gunConeCos[kGunStations] = {};
+    int32_t gunTurret[kGunStations] = {};
+    float gunLastShot[kGunStations] = {};
+    float kindInterval[kMunitionKinds] = {};  // s between rounds
+    float kindFuelCost[kMunitionKinds] = {};  // lb per round
+    int32_t gunFiredMark[kGunStations] = {};
+    Vector3 gunFilePosition[aero::kGunStationsInFile] = {};
+    Vector3 gunFileDirection[aero::kGunStationsInFile] = {};
+    int32_t gunFileTurret[aero::kGunStationsInFile] = {};
+    float gunFileConeCos[aero::kGunStationsInFile] = {};
+    float gunFileMuzzleSpeed[aero::kGunStationsInFile] = {};
+
+    // Gunner and threats.
+    int32_t gunnerPresent = 0;
+    int32_t gunnerOn = 1;
+    int32_t gunnerFired = 0;
+    int32_t threatFlag = 0;
+    int32_t proximityFlag = 0;
+    float proximityTime = 0.0f;
+    int32_t threatIndex = -1;
+    float threatRange = -9999.0f;
+    WorldObjectRef turretTarget;
+
+    // Damage and failures.
+    float damage = 0.0f;
+    float damageLimit = 20.0f;
+    float secondDamageLimit = 20.0f;
+    int32_t killed = 0;
+    int32_t blownApart = 0;
+    int32_t deathControlsSet = 0;
+    float deathElevator = 0.0f;
+    float deathAileron = 0.0f;
+    int32_t powerFailures = 0;     // 0 to 2
+    int32_t computerFailures = 0;  // 0 to 2
+    int32_t mfgFailed = 0;
+    int32_t speedBrakeFailed = 0;
+    int32_t flapsFailed = 0;
+    int32_t engineFire = 0;
+    int32_t engineFireWas = 0;
+    float failureDeadline = 0.0f;
+    int32_t hitFlash = 0;
+    float hitFlashStart = 9999999.0f;
+    CWorldObject* fireEffect = nullptr;
+    int32_t nextHitSound = 0;
+    float lastHitRoll = 0.0f, lastHitPitch = 0.0f, lastHitHeading = 0.0f;
+
+    // Ground and collisions.
+    float wheelHeight = 1.0f;  // ft below the reference point
+    float groundMargin = 1.0f;
+    float heightAboveGround = 0.0f;
+    float height5s = 0.0f;
+    float height10s = 0.0f;
+    float wheelClearance = 0.0f;
+    Vector3 groundNormal{};
+    float groundProximity = 0.0f;
+    int32_t wasOnGround = 0;
+    int32_t rumblePlaying = 0;
+    int32_t homeRunwayWord = 0;
+    float lastCollisionTime = 0.0f;
+
+    // Displays and modes.
+    int32_t tsdScaleIndex = 3;  // 0 to 5
+    int32_t previousTsdScaleIndex = 3;
+    int32_t sideFilter = 0;  // 0 to 2
+    int32_t previousSideFilter = 0;
+    int32_t ttwCycleRequest = 0;
+    int32_t masterMode = 1;  // 0 ground targets, 1 air-to-air, 2 landing, 3 boats
+    int32_t previousMasterMode = 1;
+    int32_t airspeedDisplayFlag = 0;
+    int32_t inCockpit = 0;
+    int32_t cockpitView = 0;
+    int16_t shownViewWord = 0;
+    TTWRecord* ttwRecord = nullptr;  // the helmet display's
+    std::unique_ptr<ApproachRecord> approachRecord;
+    PtrList<AircraftTrack> airTracks;  // the records are the aircraft's
+    PtrList<SurfaceTrack> boatTracks;
+    AircraftTrack* selectedAirTrack = nullptr;  // a copy, the aircraft's
+    SurfaceTrack* selectedBoat = nullptr;
+    float fullEndurance = 0.0f;  // minutes
+    CBltManager* blitManager = nullptr;
+    OverlayMessageTable overlayMessages = {};
+
+    // Messages and keys.
+    int32_t triggerHeld = 0;
+    int32_t shiftFlag = 0;
+    int32_t lastKey = 0;
+    float lastDamageReportTime = 0.0f;
+
+    // The stick-effect trigger of the player's aircraft, or null.
+    std::unique_ptr<CStickFeedbackTrigger> stickEffect;
+
+    // AI support.
+    float aiReferenceSpeed = 500.0f;  // ft/s
+    float aiTuning[9] = {};
+};

@@ -1,0 +1,86 @@
+#include "tools/kit/ai/ai_data_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(std::string& text) : out(text) {}
+    void Label(const std::string& label) { out += label + "\r\n"; }
+    void Value(const std::string& label, float v) {
+        Label(label);
+        if (!std::isfinite(v) && error.empty()) error = label + " is not a finite number";
+        char number[48];
+        std::snprintf(number, sizeof number, "%.9g", static_cast<double>(v));
+        out += std::string(number) + "\r\n";
+    }
+
+    std::string& out;
+    std::string error;
+};
+
+}  // namespace
+
+KitAIData::KitAIData() {
+    params[17] = 26400.0f;
+    params[18] = 0.00005f;
+    for (auto& row : tableA) {
+        row[0] = 0.0f;
+        row[1] = 500.0f;
+        row[2] = 10000.0f;
+    }
+}
+
+bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error) {
+    out.clear();
+    Writer w(out);
+    for (int i = 0; i < 141; ++i) w.Value("AI parameter " + std::to_string(i), data.params[i]);
+    w.Label("Table A");
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 71; ++row)
+            w.Value("Table A row " + std::to_string(row) + " column " + std::to_string(column), data.tableA[row][column]);
+    w.Label("State weights");
+    for (int input = 0; input < 16; ++input)
+        for (int state = 0; state < 14; ++state)
+            w.Value("Weight of input " + std::to_string(input) + " in state " + std::to_string(state),
+                    data.stateWeights[input][state]);
+    for (int i = 0; i < 4; ++i) w.Value("Approach leg " + std::to_string(i) + " (ft)", data.approachLegs[i]);
+    for (int i = 0; i < 2; ++i) w.Value("Approach slope " + std::to_string(i), data.approachSlope[i]);
+    static const char* const kAutopilot[7] = {"altitude gain (per ft)", "climb gain (per ft/s)", "integral term",
+                                              "heading gain (per rad)", "bank gain (per rad)",
+                                              "roll damping (per rad/s)", "pitch damping (per rad/s)"};
+    for (int i = 0; i < 7; ++i) w.Value(std::string("Autopilot ") + kAutopilot[i], data.autopilot[i]);
+    w.Value("Top speed", data.topSpeed);
+    if (!w.error.empty()) {
+        error = w.error;
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
+    out.clear();
+    std::istringstream lines(source);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream in(line.substr(0, line.find('#')));
+        std::string word, extra;
+        if (!(in >> word)) continue;
+        KitAIMember m;
+        if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
+            error = "AI source line " + std::to_string(number) + " is not \"member FILE ENGAGE TOPSPEED\"";
+            return false;
+        }
+        for (const KitAIMember& other : out)
+            if (other.name == m.name) {
+                error = "AI source line " + std::to_string(number) + ": the member " + m.name + " is listed twice";
+                return false;
+            }
+        out.push_back(std::move(m));
+    }
+    return true;
+}
