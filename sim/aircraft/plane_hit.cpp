@@ -177,9 +177,8 @@ void CPlaneObject::SendNetRecord(uint32_t netId, int32_t killerId) {
     NetSend(kGroupNetwork, netId, size, 0, std::move(block));
 }
 
-void CPlaneObject::SendFailure(int32_t system, int32_t usaVoice, int32_t daduzVoice) {
-    if (voiceSide == 0) SendMessage(kGroupSound, static_cast<uint32_t>(usaVoice), 0, 0, 0);
-    if (voiceSide == 1) SendMessage(kGroupSound, static_cast<uint32_t>(daduzVoice), 0, 0, 0);
+void CPlaneObject::SendFailure(int32_t system, const VoicePair& voice) {
+    PostVoice(voice);
     SendMessage(kGroupMissionDirector, kDirectorSystemDamage, static_cast<uint32_t>(system),
                 FloatWord(static_cast<float>(objectId)), 0);
 }
@@ -197,33 +196,32 @@ void CPlaneObject::ApplyDamageEffects() {
             if (r2 <= 20) {
                 if (powerFailures < 2) {
                     ++powerFailures;
-                    SendFailure(kPower, 1049, 2050);
+                    SendFailure(kPower, kVoicePowerFailed);
                 }
             } else if (r2 <= 45) {
                 if (!mfgFailed) {
                     mfgFailed = 1;
-                    SendFailure(kGear, 1046, 2047);
+                    SendFailure(kGear, kVoiceGearFailed);
                 }
             } else if (r2 <= 56) {
                 if (!speedBrakeFailed) {
                     speedBrakeFailed = 1;
-                    SendFailure(kSpeedBrake, 1059, 2060);
+                    SendFailure(kSpeedBrake, kVoiceSpeedBrakeFailed);
                 }
             } else if (r2 <= 76) {
                 if (!flapsFailed) {
                     flapsFailed = 1;
-                    SendFailure(kFlaps, 1067, 2068);
+                    SendFailure(kFlaps, kVoiceFlapsFailed);
                 }
             } else if (r2 <= 96) {
                 if (computerFailures < 2) {
                     const bool more = computerFailures == 0 || p >= 91;
                     if (more) ++computerFailures;
                     if (computerFailures == 1) {
-                        SendFailure(kComputer, 1048, 2049);
+                        SendFailure(kComputer, kVoiceComputerFailed);
                     } else if (more) {
                         // The second failure: the flight computer is out.
-                        if (voiceSide == 0) SendMessage(kGroupSound, 1082, 0, 0, 0);
-                        if (voiceSide == 1) SendMessage(kGroupSound, 2083, 0, 0, 0);
+                        PostVoice(kVoiceFlameOut);
                         failureDeadline = now + 10.0f;
                     }
                 }
@@ -235,7 +233,7 @@ void CPlaneObject::ApplyDamageEffects() {
     if (!fatal || engineFire) return;
     engineFire = 1;
     engineRunning = 0;
-    SendFailure(kEngineFire, 1063, 2064);
+    SendFailure(kEngineFire, kVoiceEngineFire);
     const DPlayInfo* info = World()->dplayInfo;
     const bool linked = (info && info->directPlay) || World()->onlineActive;
     failureDeadline = now + (linked ? 2.0f : 30.0f);
@@ -264,7 +262,10 @@ void CPlaneObject::UpdateDestroyedFlight() {
     if (damage == damageLimit) damage = damageLimit + 1.0f;
     if (!killed && damage > damageLimit) {
         killed = 1;
-        if (gearCommand > 0.0f) gearCommand = 0.0f;
+        if (gearCommand > 0.0f) {
+            gearCommand = 0.0f;
+            gearDown = 0;
+        }
     }
     if (!killed || human) return;
     if (!deathControlsSet) {
