@@ -227,8 +227,8 @@ void CPlaneObject::PlaceShadow() {
     if (!shadowInstance) return;
     auto* shadow = dynamic_cast<CMotionInstance*>(shadowInstance);
     const int32_t type = static_cast<int32_t>(modelId);
-    if (shadowVariant != type && !removed && shadow) {
-        shadow->SelectVariant(type);
+    if (shadowVariant != type && !removed) {
+        if (shadow) shadow->SelectVariant(type);
         shadowVariant = type;
     }
     if (removed || blownApart) {

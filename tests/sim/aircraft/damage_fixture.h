@@ -25,6 +25,12 @@ struct Heard {
     MissionEvent event;
 };
 
+inline std::vector<uint32_t> Ids(const std::vector<Heard>& heard) {
+    std::vector<uint32_t> ids;
+    for (const Heard& h : heard) ids.push_back(h.id);
+    return ids;
+}
+
 class Listener : public CProcess {
 public:
     static constexpr uint32_t kMask =

@@ -15,6 +15,7 @@
 namespace {
 
 using fixtures::Heard;
+using fixtures::Ids;
 
 // The first seed whose next draws of 1 to 100 are `rolls`: the tests pick what the random
 // source hands out by its effect, without knowing the generator.
@@ -30,12 +31,6 @@ uint32_t SeedGiving(std::initializer_list<int> rolls) {
     }
     ADD_FAILURE() << "no seed";
     return 0;
-}
-
-std::vector<uint32_t> Ids(const std::vector<Heard>& heard) {
-    std::vector<uint32_t> ids;
-    for (const Heard& h : heard) ids.push_back(h.id);
-    return ids;
 }
 
 struct Hits : fixtures::DamageScene {};
