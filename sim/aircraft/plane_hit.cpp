@@ -211,6 +211,11 @@ void CPlaneObject::ApplyDamageEffects() {
                                                          INT32_MAX, 0);
     if (p <= 20) return;
     const float now = ExecuteList()->clock;
+    auto failOnce = [this](int32_t& failed, int32_t system, const VoicePair& voice) {
+        if (failed) return;
+        failed = 1;
+        SendFailure(system, voice);
+    };
     bool fatal = p >= 100;
     if (!fatal) {
         const int chance = p >= 90 ? 85 : (p - 20) * 85 / 70;
@@ -222,20 +227,11 @@ void CPlaneObject::ApplyDamageEffects() {
                     SendFailure(kPower, kVoicePowerFailed);
                 }
             } else if (r2 <= 45) {
-                if (!mfgFailed) {
-                    mfgFailed = 1;
-                    SendFailure(kGear, kVoiceGearFailed);
-                }
+                failOnce(mfgFailed, kGear, kVoiceGearFailed);
             } else if (r2 <= 56) {
-                if (!speedBrakeFailed) {
-                    speedBrakeFailed = 1;
-                    SendFailure(kSpeedBrake, kVoiceSpeedBrakeFailed);
-                }
+                failOnce(speedBrakeFailed, kSpeedBrake, kVoiceSpeedBrakeFailed);
             } else if (r2 <= 76) {
-                if (!flapsFailed) {
-                    flapsFailed = 1;
-                    SendFailure(kFlaps, kVoiceFlapsFailed);
-                }
+                failOnce(flapsFailed, kFlaps, kVoiceFlapsFailed);
             } else if (r2 <= 96) {
                 if (computerFailures < 2) {
                     const bool more = computerFailures == 0 || p >= 91;
