@@ -41,6 +41,44 @@ struct DamageBench : ::testing::Test {
     CGameWorld* world = nullptr;
 };
 
+// Four rounds of the first gun kind from behind kill a computer-flown enemy; it falls, and its
+// crash is no second report.
+TEST_F(DamageBench, FourGunRoundsKillAnEnemyWhoseLaterCrashIsNotCountedAgain) {
+    const AirbaseRecord* runway = Runway();
+    ASSERT_TRUE(runway);
+    const float north = runway->refPoint[0] + 10560.0f, east = runway->refPoint[1];
+    CPlaneObject* enemy =
+        bench.MakeAircraft(kFighter, {north, east, GroundZ(north, east) - 600.0f}, 300.0f, 0.0f, BenchRole::Computer);
+    enemy->side = 1;
+    enemy->objectId = 5;
+    fixtures::Listener* listener = Listen(enemy);
+    for (int i = 0; i < 4; ++i) {
+        CExplosionObject* round = CreateMunition(world, enemy->ExecuteList(), enemy->PostOffice(), bench.scene,
+                                                 kModelOrdnance, 1);
+        ASSERT_TRUE(round);
+        round->position = {enemy->position.x - 150.0f - 40.0f * float(i), enemy->position.y, enemy->position.z};
+        round->Velocity = {2300.0f, 0.0f, 0.0f};
+        round->shooterId = 2;
+    }
+    ASSERT_TRUE(bench.Step(bench.FramesFor(1.0f)));
+    EXPECT_EQ(enemy->killed, 1);
+    EXPECT_GE(enemy->damage, enemy->damageLimit);
+    EXPECT_EQ(enemy->lastHitId, 2);
+    std::vector<Heard> events = listener->Take(kGroupMissionDirector);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_TRUE(events[0].hasEvent);
+    EXPECT_EQ(events[0].p1, 2u);
+    EXPECT_EQ(events[0].event.shooter, 2);
+    EXPECT_EQ(events[0].event.side, 1);
+    // Without control it comes down.
+    enemy->elevatorInput = -1.0f;
+    enemy->deathElevator = -1.0f;
+    enemy->deathControlsSet = 1;
+    for (int frame = 0; frame < bench.FramesFor(30.0f) && !enemy->removed; ++frame) ASSERT_TRUE(bench.Step());
+    EXPECT_EQ(enemy->removed, 1);
+    EXPECT_TRUE(listener->Take(kGroupMissionDirector).empty());
+}
+
 TEST_F(DamageBench, AComputerFlownAircraftDivedIntoTheGroundExplodesAndLeavesTheWorld) {
     const AirbaseRecord* runway = Runway();
     ASSERT_TRUE(runway);
