@@ -12,6 +12,7 @@
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr float kAreaBlastRange = 3000.0f;
 constexpr int32_t kNearestBlastStrength = 50;
 constexpr int32_t kAreaBlastStrength = 100;
 constexpr float kRadiansToDegrees = 57.2957795f;
+constexpr int32_t kGunRoundKind = 6;
+constexpr int32_t kMissileKind = 7;
 
 float Distance(const Vector3& a, const Vector3& b) {
     Vector3 d;
@@ -179,15 +182,29 @@ void StationaryGunMgr::UpdateGuns(CStationaryGun& gun, CPlaneObject& target, flo
     VecSub(gun.aim, aimPoint, gun.position);
 
     if (missile) lastMissileLaunch = now;
-    FireRound(gun);
+    if (!FireRound(gun)) return;
     --gun.roundsLeft;
     gun.lastShotTime = now;
     if (target.IsHuman()) WarnPlayer(distance);
 }
 
-bool StationaryGunMgr::MunitionCapReached(const CStationaryGun&) const { return false; }
+bool StationaryGunMgr::MunitionCapReached(const CStationaryGun& gun) const {
+    if (World()->liveExplosions < munitionLimit || !scene || !scene->camera1) return false;
+    return Distance(gun.position, scene->camera1->eye) <= kGunFarFromCamera;
+}
 
-void StationaryGunMgr::FireRound(CStationaryGun&) {}
+bool StationaryGunMgr::FireRound(CStationaryGun& gun) {
+    CExplosionObject* round = CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance,
+                                             gun.kind == kGunKindMissileSite ? kMissileKind : kGunRoundKind);
+    if (!round) return false;
+    round->shooterId = gun.id;
+    round->position = round->launchPoint = gun.position;
+    VecNormalize(round->forward, gun.aim);
+    VecNormalize(round->right, Vector3{-round->forward.y, round->forward.x, 0.0f});
+    VecCross(round->down, round->forward, round->right);
+    VecScaleRight(round->Velocity, round->forward, gun.muzzleSpeed);
+    return true;
+}
 
 void StationaryGunMgr::WarnPlayer(float distance) {
     if (++shotCounter <= 1) return;

@@ -49,6 +49,7 @@ private:
     // The nearest tracked aircraft the gun may shoot at, with its distance; null for none.
     CPlaneObject* ChooseTarget(CStationaryGun& gun, float& distance);
     bool MunitionCapReached(const CStationaryGun& gun) const;
-    void FireRound(CStationaryGun& gun);
+    // A round or missile from the gun along its aim; false when the scene lacks the ordnance.
+    bool FireRound(CStationaryGun& gun);
     void WarnPlayer(float distance);
 };

@@ -11,6 +11,7 @@
 #include "app/kernel/address_book.h"
 #include "app/kernel/blast_report.h"
 #include "app/kernel/mission_event.h"
+#include "render/model/model.h"
 #include "sim/boat/boat_object.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/sim/scene_fixture.h"
@@ -31,9 +32,12 @@ protected:
     void SetUp() override {
         SimScene::SetUp();
         for (uint32_t type = 26; type <= 33; ++type) AddModel(type);
+        AddModel(kModelOrdnance);
+        AddModel(kModelSmoke);
         director = std::make_unique<RecordingProcess>(k, kTypeMissionDirector, "director", nullptr,
                                                       kGroupMissionDirector);
-        guns = std::make_unique<RecordingProcess>(k, kTypeGunManager, "guns", nullptr, kGroupGunEmplacements);
+        guns = std::make_unique<RecordingProcess>(k, kTypeGunManager, "guns", nullptr, kGroupGuns);
+        sounds = std::make_unique<RecordingProcess>(k, kTypeSoundManager, "sounds", nullptr, kGroupSound);
         k.world.view3DOn = 1;
         carrier.viewDistance = 450.0f;
         carrier.emptyMass = 2.5e6f;
@@ -44,6 +48,7 @@ protected:
     void TearDown() override {
         director.reset();
         guns.reset();
+        sounds.reset();
         SimScene::TearDown();
     }
 
@@ -78,14 +83,14 @@ protected:
         for (const PostedMessage& m : listener.Drain()) {
             std::shared_ptr<void> record;
             if (m.group == kGroupMissionDirector) record.reset(WordPtr<MissionEvent>(m.p3));
-            if (m.group == kGroupGunEmplacements) record.reset(WordPtr<BlastReport>(m.p3));
+            if (m.group == kGroupGuns) record.reset(WordPtr<BlastReport>(m.p3));
             out.push_back({m, record});
         }
         return out;
     }
 
     KitAeroData carrier;
-    std::unique_ptr<RecordingProcess> director, guns;
+    std::unique_ptr<RecordingProcess> director, guns, sounds;
 };
 
 }  // namespace fixtures

@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+#include "render/scene/object_node_list.h"
+#include "sim/explosion/explosion_object.h"
+#include "sim/explosion/smoke_effect_object.h"
 #include "sim/mission/mission_data.h"
 #include "tests/sim/boat/boat_fixture.h"
 
@@ -42,6 +45,16 @@ struct BoatObject : fixtures::BoatScene {
         CBoatObject* boat = Make(visualType);
         boat->InitFromMission(&mission, index);
         return boat;
+    }
+
+    // The scene's explosions and smoke effects, in creation order.
+    template <class Effect>
+    std::vector<Effect*> Effects(uint32_t category) const {
+        std::vector<Effect*> out;
+        ObjectNode* list = scene->CollectObjectsByMask(category);
+        for (ObjectNode* n = list; n; n = n->next) out.push_back(dynamic_cast<Effect*>(n->object));
+        FreePtrNodeList(&list);
+        return out;
     }
 
     KitBoatData boatFile;
@@ -254,6 +267,49 @@ TEST_F(BoatObject, ReachingTheLimitReportsOnceAndOnlyDamageAboveItSinksTheBoat) 
     EXPECT_FLOAT_EQ(boat->Damage, 151.0f);
     EXPECT_TRUE(Drain(*director).empty());
     EXPECT_TRUE(Drain(*guns).empty());
+}
+
+TEST_F(BoatObject, PastHalfItsLimitTheBoatBurnsOnceAtTheLastHitAndPastTheLimitItSinksWithItsOwnEffects) {
+    WriteBoats(boatFile);
+    CBoatObject* burning = Placed();
+    float hit[3];
+    ASSERT_EQ(Across(*burning, 250.0f, 51), 1);
+    burning->Run();
+    burning->Run();
+    ASSERT_EQ(Effects<CExplosionObject>(kCategoryMunitions).size(), 1u);
+    CExplosionObject* explosion = Effects<CExplosionObject>(kCategoryMunitions)[0];
+    EXPECT_EQ(explosion->kind, 999);
+    EXPECT_FLOAT_EQ(explosion->position.x, burning->HitPoint.x - 40.0f);
+    EXPECT_FLOAT_EQ(explosion->position.z, burning->HitPoint.z - 50.0f);
+    ASSERT_EQ(Effects<CSmokeEffectObject>(kCategorySmoke).size(), 1u);
+    const CSmokeEffectObject* smoke = Effects<CSmokeEffectObject>(kCategorySmoke)[0];
+    EXPECT_EQ(smoke->kind, 4);
+    EXPECT_FLOAT_EQ(smoke->position.z, burning->HitPoint.z - 20.0f);
+    EXPECT_FLOAT_EQ(smoke->delay, 3.0f);
+    EXPECT_FLOAT_EQ(smoke->scale, 0.5f);
+    const std::vector<PostedMessage> heard = sounds->Drain();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].id, 33u);
+    EXPECT_EQ(burning->Sunk, 0u);
+
+    // One hit past the limit: the burning and the sinking effects in the same frame.
+    CBoatObject* sinking = Placed();
+    ASSERT_EQ(Shoot(*sinking, {1000, 1800, 0}, {1000, 2020, 0}, 150, 0, 5.0f, hit), 1);
+    sinking->Run();
+    EXPECT_EQ(sinking->SmokeStarted, 1u);
+    EXPECT_EQ(sinking->Sunk, 1u);
+    const std::vector<CExplosionObject*> explosions = Effects<CExplosionObject>(kCategoryMunitions);
+    ASSERT_EQ(explosions.size(), 3u);
+    EXPECT_FLOAT_EQ(explosions[2]->position.x, sinking->position.x);
+    EXPECT_FLOAT_EQ(explosions[2]->position.z, sinking->position.z - 40.0f);
+    const std::vector<CSmokeEffectObject*> columns = Effects<CSmokeEffectObject>(kCategorySmoke);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_FLOAT_EQ(columns[2]->scale, 1.0f);
+    // A sunk boat's step does nothing more.
+    sinking->Run();
+    EXPECT_EQ(Effects<CExplosionObject>(kCategoryMunitions).size(), 3u);
+    Drain(*director);
+    Drain(*guns);
 }
 
 TEST_F(BoatObject, RunDoesNothingWhileTheViewIsOff) {
