@@ -1,5 +1,6 @@
 #include "sim/guns/gun_data_loader.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -71,6 +72,13 @@ bool ReadGun(GunTokens& in, CStationaryGun& gun) {
     return true;
 }
 
+bool Finite(const CStationaryGun& g) {
+    for (float v : {g.position.x, g.position.y, g.position.z, g.arcStart, g.arcEnd, g.accuracy, g.reloadTime,
+                    g.intervalAtRange, g.intervalAtZero, g.firingRange, g.trackingRange, g.turnRate, g.damageLimit})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 std::string BaseName(const std::string& name) {
     const size_t slash = name.find_last_of("\\/");
     return slash == std::string::npos ? name : name.substr(slash + 1);
@@ -108,6 +116,11 @@ int LoadStationaryGunData(StationaryGunMgr& manager, const char* gunDataName) {
         if (!ReadGun(in, *gun)) {
             MessageReport("LoadStationaryGunData: %s ends inside gun %d, which is left out", member.c_str(), gun->id);
             break;
+        }
+        if (!Finite(*gun)) {
+            MessageReport("LoadStationaryGunData: gun %d of %s holds a value that is not a finite number; it is "
+                          "left out", gun->id, member.c_str());
+            continue;
         }
         if (!(gun->firingRange > 0.0f))
             MessageReport("LoadStationaryGunData: gun %d of %s has a firing range of 0 or below and never fires",
