@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/report/message_report.h"
+#include "render/model/model.h"
+#include "render/motion/motion_instance.h"
+#include "render/motion/motion_model.h"
 #include "platform/base/paths.h"
 #include "sim/boat/boat_object.h"
 #include "sim/boat/boat_physics.h"
@@ -47,6 +50,41 @@ TEST_F(SampleBoats, EveryBoatFileReadsWithoutAReportWithItsZonesAlongItsHull) {
     other->InitFromMission(&mission, 0);
     EXPECT_EQ(reports.Texts().size(), 1u) << "the invalid type, then the template";
     EXPECT_GT(other->ZoneCount, 0);
+}
+
+TEST_F(SampleBoats, ADaduzAttackShipIsHitInItsHullZoneAndSinksShowingItsWreck) {
+    for (auto [path, id] : {std::pair{"Models\\Daduz Attack Ship", 29u}, {"Models\\Ordnance", kModelOrdnance},
+                            {"Models\\smoke", kModelSmoke}})
+        ASSERT_NE(scene->LoadModel(path, id), nullptr) << path;
+    k.world.view3DOn = 1;
+    CMissionData mission;
+    mission.flights[2].PositionNorth = 1000.0;
+    mission.flights[2].Heading = 90.0f;
+    auto* boat = new CBoatObject(&k.world, &k.executeList, &k.postOffice, scene, 29);
+    boat->InitFromMission(&mission, 2);
+    ASSERT_NE(boat->motionInstance, nullptr);
+    ASSERT_NE(boat->motionInstance->HitTestLod(), nullptr);
+    EXPECT_FALSE(boat->motionInstance->HitTestLod()->zones.empty());
+    EXPECT_TRUE(reports.Texts().empty());
+    boat->Run();
+    // The ship lies east-west: a round from the north 100 ft east of its middle, a foot below the
+    // waterline, crosses the hull; one 40 ft beside it misses, though its own zones would be hit.
+    auto shoot = [&](float east, int32_t damage) {
+        const float from[3] = {1100, east, 1}, to[3] = {900, east, 1};
+        float hit[3] = {};
+        const int r = boat->CheckHit(to, 1.0f, 5, from, damage, hit);
+        if (r) {
+            EXPECT_NEAR(hit[0], 1023.1f, 0.1f);  // the zone's side, 0.55 beams from the keel line
+        }
+        return r;
+    };
+    EXPECT_EQ(shoot(100.0f, 10), 1);
+    EXPECT_EQ(shoot(200.0f, 10), 0);
+    EXPECT_EQ(boat->motionInstance->CurrentVariant(), boat->motionInstance->MotionFindIndex(0));
+    ASSERT_EQ(shoot(100.0f, int32_t(boat->DamageLimit)), 1);
+    boat->Run();
+    EXPECT_EQ(boat->Sunk, 1u);
+    EXPECT_EQ(boat->motionInstance->CurrentVariant(), boat->motionInstance->MotionFindIndex(1));
 }
 
 TEST_F(SampleBoats, TheCarrierMemberReadsBothWays) {
