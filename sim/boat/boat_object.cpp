@@ -62,9 +62,10 @@ CBoatObject::CBoatObject(CGameWorld* world, CExecuteList* executeList, CPostOffi
 
 void CBoatObject::ComputeZones() {
     const float halfLength = hitBoxHalfExtent[0];
-    ZoneCount = halfLength > 0.0f
-                    ? platform::TruncateClamped<int32_t>(Length / (2.0f * halfLength), 0, kBoatZoneCapacity, 0)
-                    : 0;
+    // In double, no length over a half length of the file's floats overflows.
+    ZoneCount = halfLength > 0.0f ? platform::TruncateClamped<int32_t>(double(Length) / (2.0 * double(halfLength)), 0,
+                                                                       kBoatZoneCapacity, 0)
+                                  : 0;
     for (int32_t i = 0; i < ZoneCount; ++i)
         ZoneOffsets[i] = (Length * 0.5f - halfLength) - 2.0f * halfLength * float(i);
 }

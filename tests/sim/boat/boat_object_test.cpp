@@ -72,6 +72,7 @@ TEST_F(BoatObject, ZonesAreLaidOutFromTheBowAStepOfTwoHalfLengthsApart) {
         {99, 50, 0, 0, 0},          // shorter than one zone
         {5000, 50, 20, 2450, 550},  // at most twenty, the first from the bow
         {350, 50, 3, 125, -75},     // what is left over lies at the stern, without a zone
+        {3e38f, 1e-44f, 20, 1.5e38f, 1.5e38f},  // a count past every integer is still twenty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);

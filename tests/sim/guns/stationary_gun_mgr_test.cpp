@@ -170,11 +170,13 @@ TEST_F(GunManager, TheRateWaitsForTheIntervalOfTheRangePlusAHundredthOfARandomNu
     gun.intervalAtRange = 3.0f;
     platform::SRand(7);
     const float q = float(platform::Rand() % 100) * 0.01f;
+    // The wait as the gun sums it: q, the interval at zero range, and half the difference.
+    const float wait = (q + 1.0f) + 1.0f;
     platform::SRand(7);
-    gun.lastShotTime = 10.0f;
-    EXPECT_EQ(FireAt(gun, *target, 10.0f + q + 2.0f), 0u);  // exactly the interval: not yet
+    gun.lastShotTime = 0.0f;
+    EXPECT_EQ(FireAt(gun, *target, wait), 0u);  // exactly the wait: not yet
     platform::SRand(7);
-    EXPECT_EQ(FireAt(gun, *target, 10.0f + q + 2.01f), 1u);
+    EXPECT_EQ(FireAt(gun, *target, wait + 0.01f), 1u);
 }
 
 TEST_F(GunManager, AGunFiresOnlyInsideItsArcWhoseEdgesAreOutside) {
