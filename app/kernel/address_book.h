@@ -150,6 +150,24 @@ inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
 
+// The aircraft's hits, ground contact and crash: sounds on group 0x4, the white tint on
+// group 0x1000 and its peer-session records on group 0x40000.
+inline constexpr uint32_t kSoundGearRumbleOn = 18;
+inline constexpr uint32_t kSoundHitOnMeFirst = 27;  // to 32, in turn
+inline constexpr uint32_t kSoundHitOnMeLast = 32;
+inline constexpr uint32_t kSoundHitObject = 69;
+inline constexpr uint32_t kSoundGearRumbleOff = 99;
+inline constexpr uint32_t kTintWhite = 2;  // p1 = level, five times the shown strength
+// The player's failures; the computer's second failure calls kVoiceFlameOut.
+inline constexpr VoicePair kVoiceEngineFire{1063, 2064};
+inline constexpr VoicePair kVoicePowerFailed{1049, 2050};
+inline constexpr VoicePair kVoiceGearFailed{1046, 2047};
+inline constexpr VoicePair kVoiceSpeedBrakeFailed{1059, 2060};
+inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
+inline constexpr VoicePair kVoiceComputerFailed{1048, 2049};
+inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
+inline constexpr uint32_t kNetRestart = 14;  // header only
+
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
 inline constexpr uint32_t kVideoEnded = 1;
