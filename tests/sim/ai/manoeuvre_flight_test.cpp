@@ -1,12 +1,15 @@
-// The manoeuvres flown by the real flight step and force model: a fighter on the default
-// patrol, along a route of three points, and home from ten miles out to the removal.
+// The manoeuvres flown by the real flight step and force model, with the sample fighters'
+// steering and landing values: a fighter on the default patrol, along a route of three points,
+// and home from ten miles out to the removal.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "tests/fixtures/data_source.h"
 #include "tests/sim/ai/ai_fixture.h"
 #include "tests/sim/aircraft/flight_fixture.h"
+#include "tools/kit/ai/ai_data_writer.h"
 
 namespace {
 
@@ -14,29 +17,25 @@ using namespace manoeuvre;
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-// The steering constants the sample fighters carry (data/Aircraft/aero_data.txt).
-void SetSampleSteering(CPlaneObject* p) {
-    const float steering[26] = {
-        6.0f,     // lead time, s
-        3000.0f,  // near range, ft
-        0.004f,   // lateral gain, per ft
-        0.5f,     // far blend
-        0.5f,     // roll levelling
-        1.0f,     // bank matching
-        0.3f,     // roll damping
-        0.02f,    // vertical gain, per ft
-        0.5f,     // pitch levelling
-        1.0f,     // pitch matching
-        0.2f,     // pitch damping
-        0.0f, 0.0f, 0.5f,  // yaw matching, rudder by speed, yaw damping
-        0.002f,   // throttle by range, per ft
-        0.01f,    // closure, per ft/s
-        0.02f,    // throttle by acceleration
-        0.0f, 0.01f, 0.0f,  // trim, trim rate, not read
-        0.0f, 50.0f, 150.0f,  // pitch boost
-        0.0f, 50.0f, 150.0f,  // roll boost
-    };
-    for (int i = 0; i < 26; ++i) p->fadCoefficients[i] = steering[i];
+// The sample tree's first fighter: its aero member's steering constants and its AI member's
+// landing values, from the data kit's sources.
+const KitAeroData& SampleFighterAero() {
+    static const KitAeroData data = [] {
+        std::vector<KitAeroMember> members;
+        std::string error;
+        EXPECT_TRUE(ParseAeroSource(fixtures::DataSource("Aircraft/aero_data.txt"), members, error)) << error;
+        return members.empty() ? KitAeroData{} : members.front().data;
+    }();
+    return data;
+}
+const KitAIData& SampleFighterAI() {
+    static const KitAIData data = [] {
+        std::vector<KitAIMember> members;
+        std::string error;
+        EXPECT_TRUE(ParseAISource(fixtures::DataSource("Aircraft/ai_data.txt"), members, error)) << error;
+        return members.empty() ? KitAIData{} : members.front().data;
+    }();
+    return data;
 }
 
 struct ManoeuvreFlight : fixtures::FlightScene {
@@ -51,7 +50,7 @@ struct ManoeuvreFlight : fixtures::FlightScene {
         plane->pilotInputLevel = 0.0f;
         plane->skillLevel = 2.0f;
         plane->internalFuel = 5000.0f;
-        SetSampleSteering(plane);
+        for (int i = 0; i < 26; ++i) plane->fadCoefficients[i] = SampleFighterAero().fadCoefficients[i];
     }
     void Place(const Vector3& at, const Vector3& velocity) {
         plane->position = at;
@@ -93,15 +92,11 @@ struct ManoeuvreFlight : fixtures::FlightScene {
         float* home = pilot->HomeParams;
         home[3] = 1.0f;
         home[5] = 0.0524f;  // a 3 degree glide path, landing north
-        pilot->ApproachSlope[0] = 8.0f;
-        pilot->ApproachSlope[1] = 3.0f;
+        const KitAIData& ai = SampleFighterAI();
+        for (int i = 121; i <= 140; ++i) pilot->AIParams[i] = ai.params[i];
+        for (int i = 0; i < 4; ++i) pilot->ApproachLegs[i] = ai.approachLegs[i];
+        for (int i = 0; i < 2; ++i) pilot->ApproachSlope[i] = ai.approachSlope[i];
         pilot->FlightPosition = 1;
-        float* a = pilot->AIParams;
-        a[121] = 300.0f;
-        a[122] = 250.0f;
-        a[123] = 200.0f;
-        a[139] = 300.0f;
-        a[140] = 1.0f;
         pilot->manoeuvre = [](CControl& c) { c.FlyHome(); };
     }
     // Flies home until the aircraft is taken out of play, at most `seconds`; it must have

@@ -64,20 +64,46 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
 
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
     out.clear();
+    // The landing values stated so far, given to every member listed after them.
+    KitAIData given;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string word, extra;
         if (!(in >> word)) continue;
+        const std::string at = "AI source line " + std::to_string(number);
+        if (word == "param") {
+            int index = -1;
+            float value = 0.0f;
+            if (!(in >> index >> value) || (in >> extra) || index < 0 || index > 140) {
+                error = at + " is not \"param INDEX VALUE\" with an index 0 to 140";
+                return false;
+            }
+            given.params[index] = value;
+            continue;
+        }
+        if (word == "approach" || word == "slope") {
+            const bool legs = word == "approach";
+            float* values = legs ? given.approachLegs : given.approachSlope;
+            const int count = legs ? 4 : 2;
+            bool ok = true;
+            for (int i = 0; i < count && ok; ++i) ok = static_cast<bool>(in >> values[i]);
+            if (!ok || (in >> extra)) {
+                error = at + (legs ? " is not \"approach L0 L1 L2 L3\"" : " is not \"slope BREAK DELAY\"");
+                return false;
+            }
+            continue;
+        }
         KitAIMember m;
+        m.data = given;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = "AI source line " + std::to_string(number) + " is not \"member FILE ENGAGE TOPSPEED\"";
+            error = at + " is not \"member FILE ENGAGE TOPSPEED\"";
             return false;
         }
         for (const KitAIMember& other : out)
             if (other.name == m.name) {
-                error = "AI source line " + std::to_string(number) + ": the member " + m.name + " is listed twice";
+                error = at + ": the member " + m.name + " is listed twice";
                 return false;
             }
         out.push_back(std::move(m));
