@@ -12,6 +12,7 @@
 #include "app/kernel/post_office.h"
 #include "platform/base/runtime.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 #include "tests/sim/scene_fixture.h"
 #include "tests/sim/test_pilot.h"
 
@@ -35,7 +36,9 @@ class Listener : public CProcess {
 public:
     static constexpr uint32_t kMask =
         kGroupSound | kGroupMissionDirector | kGroupScreenTint | kGroupStickEffects | kGroupLauncher;
-    explicit Listener(Kernel& k) : CProcess(&k.world, &k.executeList, &k.postOffice, kTypeEmptySlot, 0, kMask) {}
+    Listener(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
+        : CProcess(world, executeList, postOffice, kTypeEmptySlot, 0, kMask) {}
+    explicit Listener(Kernel& k) : Listener(&k.world, &k.executeList, &k.postOffice) {}
     // What nobody took still frees the director's records.
     ~Listener() override { Take(); }
     int Run() override { return 1; }
@@ -87,7 +90,8 @@ protected:
 
     void SetUp() override {
         SimScene::SetUp();
-        for (uint32_t id : {kFighter, kModelShadow, kStores}) AddModel(id);
+        for (uint32_t id : {kFighter, kModelShadow, kStores, uint32_t(kModelOrdnance), uint32_t(kModelAircraftFire)})
+            AddModel(id);
         listener = new Listener(k);
         k.executeList.clock = 100.0f;
         platform::SRand(7);
@@ -121,6 +125,14 @@ protected:
         const float start[3] = {p.x, p.y - 100.0f, p.z};
         const float end[3] = {p.x, p.y + 100.0f, p.z};
         return plane->CheckHit(end, 20.0f, shooter, start, damage, hitPoint);
+    }
+
+    // The explosion objects made so far, in the order they were made.
+    std::vector<CExplosionObject*> Explosions() const {
+        std::vector<CExplosionObject*> out;
+        for (CWorldObject* o : scene->worldObjects)
+            if (auto* e = dynamic_cast<CExplosionObject*>(o)) out.push_back(e);
+        return out;
     }
 
     Listener* listener = nullptr;
