@@ -52,10 +52,14 @@ protected:
     ManoeuvrePilot* pilot = nullptr;
 };
 
-// Records the messages of one group.
+// Records the messages of one group, on the kernel of `near`, as a process of a type that no
+// process of the game has.
 class MessageCatcher : public CProcess {
 public:
-    MessageCatcher(Kernel& k, uint32_t group) : CProcess(&k.world, &k.executeList, &k.postOffice, 30, 0, group) {}
+    MessageCatcher(const CProcess& near, uint32_t group)
+        : CProcess(near.World(), near.ExecuteList(), near.PostOffice(), 20, 0, group) {}
+    // Keeps its messages for Drain while the execute list runs.
+    int Run() override { return 1; }
     std::vector<PostedMessage> Drain() {
         std::vector<PostedMessage> out;
         for (PostedMessage m{}; GetMessage(m), m.group != 0;) out.push_back(m);
