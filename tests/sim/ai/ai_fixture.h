@@ -52,12 +52,14 @@ protected:
     ManoeuvrePilot* pilot = nullptr;
 };
 
-// Records the messages of one group, on the kernel of `near`, as a process of a type that no
-// process of the game has.
+// Records the messages of one group, on a kernel or on that of `near`, as a process of a type
+// that no process of the game has, so that the execute list runs the others beside it.
 class MessageCatcher : public CProcess {
 public:
+    static constexpr int32_t kType = 20;
     MessageCatcher(const CProcess& near, uint32_t group)
-        : CProcess(near.World(), near.ExecuteList(), near.PostOffice(), 20, 0, group) {}
+        : CProcess(near.World(), near.ExecuteList(), near.PostOffice(), kType, 0, group) {}
+    MessageCatcher(Kernel& k, uint32_t group) : CProcess(&k.world, &k.executeList, &k.postOffice, kType, 0, group) {}
     // Keeps its messages for Drain while the execute list runs.
     int Run() override { return 1; }
     std::vector<PostedMessage> Drain() {

@@ -28,7 +28,7 @@ struct Route : fixtures::AiAircraft {
 // One point: reached, its message posted, and flown to again, with the message on every
 // arrival.
 TEST_F(Route, OnePointIsFlownAgainAndAgainWithItsMessageEachTime) {
-    fixtures::MessageCatcher catcher(*plane, kRouteGroup);
+    fixtures::MessageCatcher catcher(k, kRouteGroup);
     SetPoint(0, {1500, 0, 0}, kRouteGroup, 7, -3, 9);
     pilot->RouteCount = 1;
     for (int arrival = 0; arrival < 3; ++arrival) {
@@ -48,7 +48,7 @@ TEST_F(Route, OnePointIsFlownAgainAndAgainWithItsMessageEachTime) {
 
 // On arrival the next point is flown in the same step; after the last comes the first.
 TEST_F(Route, ArrivalAdvancesAndTheLastWrapsToTheFirst) {
-    fixtures::MessageCatcher catcher(*plane, kRouteGroup);
+    fixtures::MessageCatcher catcher(k, kRouteGroup);
     SetPoint(0, {1000, 0, 0}, kRouteGroup, 1);
     SetPoint(1, {0, 30000, 0}, kRouteGroup, 2);
     SetPoint(2, {500, 500, 0}, kRouteGroup, 3);
@@ -71,7 +71,7 @@ TEST_F(Route, ArrivalAdvancesAndTheLastWrapsToTheFirst) {
 // Without a route the index stays 0 and the first point (the constructor's origin) is flown;
 // there are no messages.
 TEST_F(Route, ACountOfZeroFliesTheFirstPoint) {
-    fixtures::MessageCatcher catcher(*plane, 0xFFFFFFFFu);
+    fixtures::MessageCatcher catcher(k, 0xFFFFFFFFu);
     plane->position = {-20000.0f, 0.0f, 0.0f};
     pilot->RouteCount = 0;
     pilot->RouteIndex = 4;
