@@ -1,5 +1,6 @@
 #include "tools/kit/ai/ai_data_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -62,25 +63,76 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
     return true;
 }
 
+namespace {
+
+std::string LineError(int number, const std::string& what) {
+    return "AI source line " + std::to_string(number) + ": " + what;
+}
+
+// Reads `count` numbers and nothing after them.
+bool ReadAll(std::istringstream& in, float* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!(in >> values[i])) return false;
+    std::string extra;
+    return !(in >> extra);
+}
+
+}  // namespace
+
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
     out.clear();
+    // The shared lines apply to every member, wherever they stand in the file.
+    std::vector<std::pair<int, float>> params;
+    float legs[4], slope[2];
+    int legsLine = 0, slopeLine = 0;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string word, extra;
         if (!(in >> word)) continue;
+        if (word == "param") {
+            int index = -1;
+            float value = 0.0f;
+            if (!(in >> index >> value) || (in >> extra) || index < 0 || index > 140) {
+                error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
+                return false;
+            }
+            for (const auto& given : params)
+                if (given.first == index) {
+                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                    return false;
+                }
+            params.emplace_back(index, value);
+            continue;
+        }
+        if (word == "approach" || word == "slope") {
+            const bool isLegs = word == "approach";
+            int& at = isLegs ? legsLine : slopeLine;
+            if (!ReadAll(in, isLegs ? legs : slope, isLegs ? 4 : 2) || at) {
+                error = LineError(number, at ? "the " + word + " is given twice"
+                                             : (isLegs ? "is not \"approach L0 L1 L2 L3\"" : "is not \"slope BREAK DELAY\""));
+                return false;
+            }
+            at = number;
+            continue;
+        }
         KitAIMember m;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = "AI source line " + std::to_string(number) + " is not \"member FILE ENGAGE TOPSPEED\"";
+            error = LineError(number, "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"approach\" or \"slope\"");
             return false;
         }
         for (const KitAIMember& other : out)
             if (other.name == m.name) {
-                error = "AI source line " + std::to_string(number) + ": the member " + m.name + " is listed twice";
+                error = LineError(number, "the member " + m.name + " is listed twice");
                 return false;
             }
         out.push_back(std::move(m));
+    }
+    for (KitAIMember& m : out) {
+        for (const auto& [index, value] : params) m.data.params[index] = value;
+        if (legsLine) std::copy(legs, legs + 4, m.data.approachLegs);
+        if (slopeLine) std::copy(slope, slope + 2, m.data.approachSlope);
     }
     return true;
 }

@@ -27,8 +27,16 @@ struct KitAIMember {
     KitAIData data;
 };
 
-// Reads the kit's source of the AI data (data/Aircraft/ai_data.txt, a text format of ours): one
-// member a line, "member FILE ENGAGE TOPSPEED" (the engagement range in ft and the top speed);
-// '#' to the end of a line is a comment. Refuses other lines and a member listed twice, naming
-// the line.
+// Reads the kit's source of the AI data (data/Aircraft/ai_data.txt, a text format of ours), one
+// statement a line, '#' to the end of a line a comment:
+//
+//   member FILE ENGAGE TOPSPEED   a member, with the engagement range in ft and the top speed
+//   param INDEX VALUE             AI parameter 0 to 140 of every member
+//   approach L0 L1 L2 L3          the approach legs of every member, ft (the turn offset and
+//                                 the pattern height second and fourth)
+//   slope BREAK DELAY             the break delay and the delay added per flight place of
+//                                 every member, s
+//
+// The shared lines apply to every member, wherever they stand. Refuses other lines, an index
+// outside 0 to 140, a member listed twice and a shared value given twice, naming the line.
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error);

@@ -68,4 +68,28 @@ TEST(AIDataWriter, TheSourceListsMembersWithTheirRangeAndTopSpeed) {
     }
 }
 
+// The shared landing values hold for every member, wherever they stand.
+TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
+    std::vector<KitAIMember> members;
+    std::string error;
+    ASSERT_TRUE(ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 4 5\n",
+                              members, error))
+        << error;
+    ASSERT_EQ(members.size(), 2u);
+    for (const KitAIMember& m : members) {
+        EXPECT_EQ(m.data.params[121], 300.0f) << m.name;
+        EXPECT_EQ(m.data.approachLegs[0], 1.0f) << m.name;
+        EXPECT_EQ(m.data.approachLegs[3], 800.0f) << m.name;
+        EXPECT_EQ(m.data.approachSlope[1], 3.0f) << m.name;
+    }
+    EXPECT_EQ(members[1].data.params[17], 4.0f);
+    ASSERT_TRUE(ParseAISource("member A 1 2\n", members, error));
+    EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
+    for (const char* bad : {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
+                            "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n"}) {
+        EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
+        EXPECT_NE(error.find("line"), std::string::npos) << bad;
+    }
+}
+
 }  // namespace
