@@ -110,6 +110,29 @@ inline constexpr uint32_t kSoundEffectsOff = 86;
 inline constexpr uint32_t kSoundVoicesOn = 87;
 inline constexpr uint32_t kSoundVoicesOff = 88;
 
+// Group 0x4: the aircraft's engine, wind and boost sounds, and its voices (a pair each: the
+// first side's id, then the second side's).
+inline constexpr uint32_t kSoundEngineStopped = 10;  // p2 -175.0 as a float
+inline constexpr uint32_t kSoundEngineStop = 40;
+inline constexpr uint32_t kSoundEngineSpool = 43;    // p2 the spool as a float
+inline constexpr uint32_t kSoundOutsideWind = 50;
+inline constexpr uint32_t kSoundCockpit = 51;        // the cockpit sounds back, the wind stops
+inline constexpr uint32_t kSoundWindLevel = 52;      // p1 the level x -1000
+inline constexpr uint32_t kSoundBoostOn = 116;
+inline constexpr uint32_t kSoundBoostOff = 117;
+struct VoicePair {
+    uint32_t firstSide, secondSide;
+};
+inline constexpr VoicePair kVoiceAutopilotOff{1012, 2012};
+inline constexpr VoicePair kVoiceFlameOut{1082, 2083};
+inline constexpr VoicePair kVoiceLowFuel{1050, 2051};
+
+// Group 0x100: the player's view, from its aircraft to the cockpit overlay and the helmet
+// display. Ids 0 to 17 and 22 name the view shown; these three tell what changed.
+inline constexpr uint32_t kCockpitPanelHidden = 18;
+inline constexpr uint32_t kCockpitBack = 19;
+inline constexpr uint32_t kCockpitHeadUpToggle = 20;
+
 // Group 0x20000: the stick effects started, tuned or stopped.
 inline constexpr uint32_t kStickCannon = 1;
 inline constexpr uint32_t kStickShaker = 2;  // p2 = strength as a float
@@ -132,6 +155,24 @@ inline constexpr uint32_t kNetTargetDamageReport = 23;
 // Group 0x100000: the blast reports (app/kernel/blast_report.h).
 inline constexpr uint32_t kBlastNearest = 0;  // the nearest emplacement within 300 ft
 inline constexpr uint32_t kBlastArea = 1;     // every emplacement within 3000 ft
+
+// The aircraft's hits, ground contact and crash: sounds on group 0x4, the white tint on
+// group 0x1000 and its peer-session records on group 0x40000.
+inline constexpr uint32_t kSoundGearRumbleOn = 18;
+inline constexpr uint32_t kSoundHitOnMeFirst = 27;  // to 32, in turn
+inline constexpr uint32_t kSoundHitOnMeLast = 32;
+inline constexpr uint32_t kSoundHitObject = 69;
+inline constexpr uint32_t kSoundGearRumbleOff = 99;
+inline constexpr uint32_t kTintWhite = 2;  // p1 = level, five times the shown strength
+// The player's failures; the computer's second failure calls kVoiceFlameOut.
+inline constexpr VoicePair kVoiceEngineFire{1063, 2064};
+inline constexpr VoicePair kVoicePowerFailed{1049, 2050};
+inline constexpr VoicePair kVoiceGearFailed{1046, 2047};
+inline constexpr VoicePair kVoiceSpeedBrakeFailed{1059, 2060};
+inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
+inline constexpr VoicePair kVoiceComputerFailed{1048, 2049};
+inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
+inline constexpr uint32_t kNetRestart = 14;  // header only
 
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
