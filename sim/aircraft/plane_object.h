@@ -376,9 +376,9 @@ public:
     Vector3 LeadPoint(const Vector3& point) const;
     // This aircraft's number in the shooter ids and network records.
     int32_t NetShooterId() const;
-    // A model-102 round of `kind` from `start` along `heading` (world axes), at the aircraft's
-    // velocity plus `speed` along the heading; null, and nothing made, without the model.
-    CExplosionObject* LaunchRound(int32_t kind, const Vector3& start, const Vector3& heading, float speed,
+    // A model-102 round of `kind` from `start` along `course` (world axes), at the aircraft's
+    // velocity plus `launchSpeed` along it; null, and nothing made, without the model.
+    CExplosionObject* LaunchRound(int32_t kind, const Vector3& start, const Vector3& course, float launchSpeed,
                                   int32_t shooterId);
     // A jettisoned model-107 store of `kind` falling from `mount` with the aircraft's attitude
     // and velocity; the player's copy tells the peers.
