@@ -15,7 +15,9 @@
 #include "render/motion/motion_model.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
+#include "sim/aircraft/aircraft_fire_object.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 
 namespace {
 
@@ -151,10 +153,31 @@ int CPlaneObject::CheckHit(const float* endPoint, float radius, int32_t shooterI
     }
     if (!human && damage >= damageLimit && world->netGame == 0 && r % 5 == 0) {
         blownApart = 1;
+        MakeExplosion(55, position, {}, kShooterEffect, true);
         for (CTransformNode* node : {instance, centerStoreInstance, leftStoreInstance, rightStoreInstance})
             if (node) node->visible = 0;
+        EndAircraftFire(*this);
     }
     return 1;
+}
+
+void CPlaneObject::MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter,
+                                 bool follow) {
+    CExplosionObject* blast = CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance, kind);
+    if (!blast) return;
+    blast->position = at;
+    blast->Velocity = velocity;
+    blast->forward = forward;
+    blast->right = right;
+    blast->down = down;
+    blast->shooterId = shooter;
+    if (follow) blast->hitObject = WorldObjectRef(this);
+}
+
+void CPlaneObject::SpawnFireObject() {
+    if (fireEffect || blownApart) return;
+    if (damage > kFireDamageShare * damageLimit || engineFire)
+        fireEffect = new CAircraftFireObject(World(), ExecuteList(), PostOffice(), scene, this);
 }
 
 void CPlaneObject::ReportDestroyed(int32_t shooterId) {
@@ -188,6 +211,11 @@ void CPlaneObject::ApplyDamageEffects() {
                                                          INT32_MAX, 0);
     if (p <= 20) return;
     const float now = ExecuteList()->clock;
+    auto failOnce = [this](int32_t& failed, int32_t system, const VoicePair& voice) {
+        if (failed) return;
+        failed = 1;
+        SendFailure(system, voice);
+    };
     bool fatal = p >= 100;
     if (!fatal) {
         const int chance = p >= 90 ? 85 : (p - 20) * 85 / 70;
@@ -199,20 +227,11 @@ void CPlaneObject::ApplyDamageEffects() {
                     SendFailure(kPower, kVoicePowerFailed);
                 }
             } else if (r2 <= 45) {
-                if (!mfgFailed) {
-                    mfgFailed = 1;
-                    SendFailure(kGear, kVoiceGearFailed);
-                }
+                failOnce(mfgFailed, kGear, kVoiceGearFailed);
             } else if (r2 <= 56) {
-                if (!speedBrakeFailed) {
-                    speedBrakeFailed = 1;
-                    SendFailure(kSpeedBrake, kVoiceSpeedBrakeFailed);
-                }
+                failOnce(speedBrakeFailed, kSpeedBrake, kVoiceSpeedBrakeFailed);
             } else if (r2 <= 76) {
-                if (!flapsFailed) {
-                    flapsFailed = 1;
-                    SendFailure(kFlaps, kVoiceFlapsFailed);
-                }
+                failOnce(flapsFailed, kFlaps, kVoiceFlapsFailed);
             } else if (r2 <= 96) {
                 if (computerFailures < 2) {
                     const bool more = computerFailures == 0 || p >= 91;

@@ -508,6 +508,9 @@ private:
     void SendFailure(int32_t system, const VoicePair& voice);
     void MoveOffWorld();
     bool IsCarrier() const;
+    // An explosion effect of `kind` at `at`, following the aircraft when `follow` is set; none
+    // when the scene lacks the ordnance model.
+    void MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter, bool follow);
 
 public:
 };

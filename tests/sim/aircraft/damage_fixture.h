@@ -12,6 +12,7 @@
 #include "app/kernel/post_office.h"
 #include "platform/base/runtime.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 #include "tests/sim/scene_fixture.h"
 #include "tests/sim/test_pilot.h"
 
@@ -87,7 +88,8 @@ protected:
 
     void SetUp() override {
         SimScene::SetUp();
-        for (uint32_t id : {kFighter, kModelShadow, kStores}) AddModel(id);
+        for (uint32_t id : {kFighter, kModelShadow, kStores, uint32_t(kModelOrdnance), uint32_t(kModelAircraftFire)})
+            AddModel(id);
         listener = new Listener(k);
         k.executeList.clock = 100.0f;
         platform::SRand(7);
@@ -121,6 +123,14 @@ protected:
         const float start[3] = {p.x, p.y - 100.0f, p.z};
         const float end[3] = {p.x, p.y + 100.0f, p.z};
         return plane->CheckHit(end, 20.0f, shooter, start, damage, hitPoint);
+    }
+
+    // The explosion objects made so far, in the order they were made.
+    std::vector<CExplosionObject*> Explosions() const {
+        std::vector<CExplosionObject*> out;
+        for (CWorldObject* o : scene->worldObjects)
+            if (auto* e = dynamic_cast<CExplosionObject*>(o)) out.push_back(e);
+        return out;
     }
 
     Listener* listener = nullptr;

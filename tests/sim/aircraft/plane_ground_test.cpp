@@ -213,6 +213,29 @@ TEST_F(Ground, ThePlayersCrashEndsItsFlightWithItsOwnReport) {
     EXPECT_EQ(heard[1].event.shooter, player->objectId);
     EXPECT_EQ(heard[1].event.value, 1200);
     EXPECT_EQ(heard[1].event.level, 3);
+    const std::vector<CExplosionObject*> blasts = Explosions();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->kind, 50);
+    EXPECT_EQ(blasts[0]->shooterId, player->objectId);
+    EXPECT_EQ(blasts[0]->position.z, -1000.0f);
+    EXPECT_EQ(blasts[0]->Velocity.z, 100.0f);
+}
+
+TEST_F(Ground, ABlownApartAircraftMakesNoSecondExplosionAndABurningOneLosesItsFire) {
+    CPlaneObject* plane = Make();
+    plane->blownApart = 1;
+    plane->heightAboveGround = -6.0f;
+    plane->CrashIntoGround();
+    EXPECT_TRUE(Explosions().empty());
+    CPlaneObject* burning = Make();
+    burning->engineFire = 1;
+    burning->SpawnFireObject();
+    ASSERT_TRUE(burning->fireEffect);
+    burning->heightAboveGround = -6.0f;
+    burning->CrashIntoGround();
+    EXPECT_EQ(burning->fireEffect, nullptr);
+    EXPECT_EQ(listener->Take(kGroupLauncher).size(), 1u);
+    EXPECT_EQ(Explosions().size(), 1u);
 }
 
 TEST_F(Ground, ThePlayerCrashingInATwoPlayerGameCreditsItsLastShooterAndRestarts) {
@@ -296,6 +319,14 @@ TEST_F(Collisions, AircraftAreMetOnlyAfterTheFirstMinuteAndFifteenSecondsApart) 
     EXPECT_EQ(player->lastCollisionTime, 132.0f);
     EXPECT_EQ(player->removed, 0);
     EXPECT_EQ(player->damage, 0.0f);
+    // Each collision an explosion that follows the player.
+    const std::vector<CExplosionObject*> blasts = Explosions();
+    ASSERT_EQ(blasts.size(), 2u);
+    for (const CExplosionObject* blast : blasts) {
+        EXPECT_EQ(blast->kind, 54);
+        EXPECT_EQ(blast->shooterId, kShooterEffect);
+        EXPECT_EQ(blast->hitObject.Resolve(k.world), player);
+    }
 
     // Not in the first minute of the flight, nor with the fixed step.
     player->lastCollisionTime = 0.0f;
@@ -315,6 +346,11 @@ TEST_F(Collisions, ACarrierIsACrash) {
     player->CheckCollisions();
     EXPECT_EQ(player->removed, 1);
     EXPECT_EQ(player->lastCollisionTime, 200.0f);
+    const std::vector<CExplosionObject*> blasts = Explosions();
+    ASSERT_EQ(blasts.size(), 2u);
+    EXPECT_EQ(blasts[0]->kind, 50);
+    EXPECT_EQ(blasts[1]->kind, 51);
+    EXPECT_EQ(blasts[1]->position.x, 70.0f) << "30 ft behind";
 }
 
 TEST_F(Collisions, GroundObjectsAreACrashUnlessTheAircraftIsInvulnerable) {
@@ -323,6 +359,11 @@ TEST_F(Collisions, GroundObjectsAreACrashUnlessTheAircraftIsInvulnerable) {
     player->CheckCollisions();
     EXPECT_EQ(thing->lastShooter, player->objectId);
     EXPECT_EQ(player->removed, 0);
+    ASSERT_EQ(Explosions().size(), 1u);
+    EXPECT_EQ(Explosions()[0]->kind, 51);
+    const Vector3 at = Explosions()[0]->position;
+    const Vector3 off{at.x - player->position.x, at.y - player->position.y, at.z - player->position.z};
+    EXPECT_NEAR(VecLength(off), 150.0f, 1e-2f);
     thing->hit = 0;
     player->invulnerable = 0;
     player->CheckCollisions();

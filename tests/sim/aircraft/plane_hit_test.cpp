@@ -161,11 +161,22 @@ TEST_F(Hits, OnlyTheOwningMachineInAPeerSessionGameSendsTheKillRecord) {
 TEST_F(Hits, KilledComputerFlownAircraftAreBlownApartOnlyOutsideNetworkGames) {
     CPlaneObject* plane = Make();
     plane->damage = plane->damageLimit;
+    plane->SpawnFireObject();
+    ASSERT_TRUE(plane->fireEffect);
     int hits = 0;
     while (!plane->blownApart && hits < 200) hits += Shoot(plane, 3);
     ASSERT_EQ(plane->blownApart, 1);
     EXPECT_EQ(plane->instance->visible, 0u);
     EXPECT_EQ(Shoot(plane, 3), 0);
+    const std::vector<CExplosionObject*> blasts = Explosions();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->kind, 55);
+    EXPECT_EQ(blasts[0]->shooterId, kShooterEffect);
+    EXPECT_EQ(blasts[0]->hitObject.Resolve(k.world), plane);
+    EXPECT_EQ(plane->fireEffect, nullptr) << "the fire went with it";
+    EXPECT_EQ(listener->Take(kGroupLauncher).size(), 1u);
+    plane->SpawnFireObject();
+    EXPECT_EQ(plane->fireEffect, nullptr);
 
     k.world.netGame = 1;
     CPlaneObject* online = Make();
@@ -241,14 +252,61 @@ TEST_F(Hits, ZonedModelsAreTestedByTheirZones) {
     }
 }
 
+TEST_F(Hits, BadlyDamagedOrBurningAircraftCatchFireOnce) {
+    CPlaneObject* plane = Make();
+    plane->damage = 0.95f * plane->damageLimit;
+    plane->SpawnFireObject();
+    EXPECT_EQ(plane->fireEffect, nullptr);
+    plane->damage += 0.01f;
+    plane->SpawnFireObject();
+    CWorldObject* fire = plane->fireEffect;
+    ASSERT_TRUE(fire);
+    plane->SpawnFireObject();
+    EXPECT_EQ(plane->fireEffect, fire);
+    CPlaneObject* burning = Make(true);
+    burning->engineFire = 1;
+    burning->SpawnFireObject();
+    EXPECT_TRUE(burning->fireEffect);
+}
+
+// Real rounds of the first gun kind, flown by their munition model into a computer-flown
+// enemy: the fourth kills it, and its later crash is no second report.
+TEST_F(Hits, FourGunRoundsKillAComputerFlownEnemy) {
+    k.world.view3DOn = 1;
+    CPlaneObject* enemy = Make(false, {0, 0, -1000});
+    enemy->side = 1;
+    for (int i = 0; i < 4; ++i) {
+        CExplosionObject* round = CreateMunition(&k.world, &k.executeList, &k.postOffice, scene, kModelOrdnance, 1);
+        ASSERT_TRUE(round);
+        round->position = {-200.0f - 30.0f * float(i), 0, -1000};
+        round->Velocity = {2000, 0, 0};
+        round->shooterId = 40;
+    }
+    const std::vector<CExplosionObject*> rounds = Explosions();
+    for (int frame = 1; frame <= 10; ++frame) {
+        k.executeList.clock += 0.05f;
+        for (CExplosionObject* round : rounds) round->Run();
+    }
+    EXPECT_EQ(enemy->damage, 20.0f);
+    EXPECT_EQ(enemy->killed, 1);
+    EXPECT_EQ(enemy->lastHitId, 40);
+    EXPECT_EQ(listener->Take(kGroupMissionDirector).size(), 1u);
+    enemy->heightAboveGround = -6.0f;
+    enemy->CrashIntoGround();
+    EXPECT_EQ(enemy->removed, 1);
+    EXPECT_TRUE(listener->Take(kGroupMissionDirector).empty());
+}
+
 TEST_F(Hits, ExactlyTheLimitBecomesKilledAndRetractsTheGear) {
     CPlaneObject* plane = Make();
     plane->damage = 20.0f;
     plane->gearCommand = 1.0f;
+    plane->gearDown = 1;
     plane->UpdateDestroyedFlight();
     EXPECT_EQ(plane->damage, 21.0f);
     EXPECT_EQ(plane->killed, 1);
     EXPECT_EQ(plane->gearCommand, 0.0f);
+    EXPECT_EQ(plane->gearDown, 0);
 }
 
 // A killed computer-flown aircraft keeps one of three elevator and three aileron settings; one
