@@ -161,17 +161,19 @@ TEST_F(Stores, AWingChangeRefillsTheWingsAndLeavesTheFuelACentreChangeRefillsThe
     p->InitStores(&mission, 5);  // wing 1 with its fuel, centre 7
     ASSERT_FLOAT_EQ(p->externalFuel, 200.0f);
     p->externalFuel = 50.0f;
-    CTransformNode* oldLeft = p->leftStoreInstance;
-    CTransformNode* oldCenter = p->centerStoreInstance;
+    CTransformNode* center = p->centerStoreInstance;
     const size_t listed = ListedCount();
 
     p->wingStoreType = 2;
     p->UpdateStores();
     EXPECT_EQ(p->hungWingStoreType, 2);
-    EXPECT_FALSE(Listed(oldLeft));
-    EXPECT_EQ(p->centerStoreInstance, oldCenter);
+    // Both wings hang anew at the new type's mounts (one removed for each one added); the
+    // centre stays.
+    EXPECT_EQ(p->centerStoreInstance, center);
     EXPECT_EQ(ListedCount(), listed);
     EXPECT_EQ(p->leftStoreInstance->parent, p->instance);
+    EXPECT_FLOAT_EQ(p->leftStoreInstance->localPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(p->rightStoreInstance->localPosition.x, 2.0f);
     EXPECT_EQ(p->leftStoreCount, 300);
     EXPECT_EQ(p->rightStoreCount, 300);
     EXPECT_FLOAT_EQ(p->leftStoreWeight, 420.0f);
@@ -184,7 +186,8 @@ TEST_F(Stores, AWingChangeRefillsTheWingsAndLeavesTheFuelACentreChangeRefillsThe
     p->wingStoreType = 1;
     p->hungWingStoreType = 1;  // only the centre changes
     p->UpdateStores();
-    EXPECT_FALSE(Listed(oldCenter));
+    EXPECT_EQ(ListedCount(), listed);
+    EXPECT_FLOAT_EQ(p->centerStoreInstance->localPosition.x, 4.0f);
     EXPECT_EQ(p->centerStoreCount, 2);
     EXPECT_FLOAT_EQ(p->centerStoreWeight, 550.0f);
     EXPECT_FLOAT_EQ(p->externalFuel, 200.0f);  // from the wing type

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ struct WeaponsBench : ::testing::Test {
         EXPECT_EQ(ReadInternalStoreTable(*world, p->kindInterval, p->kindFuelCost), 1);
         p->InitStores(nullptr, id);
         return p;
+    }
+    // Instances of the scene's list 1 that no object owns: a store left behind would be one.
+    size_t Unowned() const {
+        std::set<const CTransformNode*> owned;
+        for (CWorldObject* object : bench.scene->worldObjects) {
+            owned.insert(object->instance);
+            if (auto* moving = dynamic_cast<CMovingObject*>(object)) owned.insert(moving->shadowInstance);
+            if (auto* plane = dynamic_cast<CPlaneObject*>(object))
+                owned.insert({plane->leftStoreInstance, plane->rightStoreInstance, plane->centerStoreInstance});
+        }
+        size_t n = 0;
+        for (const CTransformNode* node : bench.scene->renderList1) n += owned.count(node) ? 0 : 1;
+        return n;
     }
     int Rounds() const {
         int n = 0;
@@ -110,8 +124,6 @@ public:
 TEST_F(WeaponsBench, ReleasingAndJettisoningTheWingStoresPostsEvent23AndLeavesNoStoreHung) {
     CPlaneObject* player = Fighter(kOverSea, BenchRole::Player, 0, 0);
     auto* listener = new DirectorListener(player);
-    const CTransformNode* left = player->leftStoreInstance;
-    const CTransformNode* right = player->rightStoreInstance;
     const int32_t rounds = player->leftStoreCount;
     ASSERT_GT(rounds, 0);
     ASSERT_TRUE(bench.Step(10));  // beyond the release interval since the start of the clock
@@ -120,19 +132,15 @@ TEST_F(WeaponsBench, ReleasingAndJettisoningTheWingStoresPostsEvent23AndLeavesNo
     EXPECT_EQ(player->leftStoreCount, rounds - player->leftReleaseStep);
     EXPECT_EQ(player->rightStoreCount, rounds - player->rightReleaseStep);
     ASSERT_TRUE(bench.Step(10));
+    const size_t hung = player->instance->children.size();
     player->wingJettisonArmed = 1;
     player->FireWeapons(1, 1);
     ASSERT_TRUE(bench.Step());
     EXPECT_EQ(player->leftStoreInstance, nullptr);
     EXPECT_EQ(player->rightStoreInstance, nullptr);
-    for (const CTransformNode* node : bench.scene->renderList1) {
-        EXPECT_NE(node, left);
-        EXPECT_NE(node, right);
-    }
-    for (const CTransformNode* child : player->instance->children) {
-        EXPECT_NE(child, left);
-        EXPECT_NE(child, right);
-    }
+    // Both hung stores leave the aircraft and the scene.
+    EXPECT_EQ(player->instance->children.size(), hung - 2);
+    EXPECT_EQ(Unowned(), 0u);
     EXPECT_EQ(player->wingStoreType, 0);
     int event23 = 0;
     for (const PostedMessage& m : listener->heard) event23 += m.id == kDirectorWingStoreReleased ? 1 : 0;
