@@ -7,6 +7,7 @@
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/post_office.h"
+#include "platform/base/float_convert.h"
 #include "render/model/transform_node.h"
 #include "render/motion/motion_instance.h"
 #include "render/scene/scene_object.h"
@@ -49,7 +50,7 @@ int CPlaneObject::ReadMessages() {
 
 float CPlaneObject::MachFromSpeed(float h, float V) {
     if (h > 36000.0f) return V * 0.0010329725f;
-    const int i = std::clamp(static_cast<int>(h * 0.0002f), 0, 8);
+    const int i = platform::TruncateClamped<int>(h * 0.0002, 0, 8, 0);
     const int j = std::clamp(i + 1, 1, 9);
     const float a = kSpeedOfSound[i], b = kSpeedOfSound[j];
     const float c = a + (h - 5000.0f * static_cast<float>(i)) * (b - a) * 0.0002f;
@@ -151,11 +152,10 @@ int CPlaneObject::Run() {
     }
 
     // 8. The frame's step from the shared clock.
-    float dt = fixedStep ? kLargestFrameStep : now - LastRunTime();
+    const float dt = std::clamp(fixedStep ? kLargestFrameStep : now - LastRunTime(), 0.0f, kLargestFrameStep);
     // The multiplayer process advances the network clock every frame; without it the frame's
     // own step stands in, so that a boost still runs out.
     netClockStep = world->FindObjectByType(kTypeMultiplayer) ? world->netClock - world->netClockPrevious : dt;
-    dt = std::clamp(dt, 0.0f, kLargestFrameStep);
 
     // 9. ApplyRemoteNetState of a peer game's copy.
 

@@ -225,4 +225,33 @@ TEST_F(Controls, TheSpoolFollowsThrottleAndSpeedAndIsHeardWhenItMoves) {
     EXPECT_TRUE(Heard().empty());
 }
 
+TEST_F(Controls, TheDirectorAndTheStickFindTheAircraftsOwnState) {
+    plane->objectId = 4;
+    plane->wingStoreType = 2;
+    plane->centerStoreType = 7;
+    plane->internalFuel = 120.0f;
+    plane->externalFuel = 30.0f;
+    const DirectorAircraft& director = *plane;
+    EXPECT_TRUE(director.IsHumanPlane());
+    EXPECT_EQ(director.ObjectId(), 4);
+    EXPECT_EQ(director.WingStoreType() * 10 + director.CenterStoreType(), 27);
+    EXPECT_FLOAT_EQ(director.InternalFuel() + director.ExternalFuel(), 150.0f);
+
+    plane->heightAboveGround = 12.0f;
+    plane->killed = 1;
+    plane->mach = 0.5f;
+    plane->flapCommand = 0.5f;
+    plane->airDensity = 0.002f;
+    plane->speed = 300.0f;
+    StickFeedbackAircraft& stick = *plane;
+    EXPECT_EQ(stick.FeedbackWorld(), &k.world);
+    EXPECT_FLOAT_EQ(stick.FeedbackHeightAboveGround(), 12.0f);
+    EXPECT_TRUE(stick.FeedbackDestroyed());
+    EXPECT_FLOAT_EQ(stick.FeedbackMachNumber() + stick.FeedbackFlaps(), 1.0f);
+    EXPECT_FLOAT_EQ(stick.FeedbackAirDensity(), 0.002f);
+    EXPECT_FLOAT_EQ(stick.FeedbackAirspeed(), 300.0f);
+    EXPECT_EQ(&stick.FeedbackHitRecord(), &plane->hitRecord);
+    EXPECT_FALSE(stick.FeedbackStickShaker());  // no aircraft force model
+}
+
 }  // namespace
