@@ -186,3 +186,18 @@ inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 t
 inline constexpr uint16_t kCommandEscape = 2;
 inline constexpr uint16_t kCommandAltEnter = 7;
 inline constexpr uint16_t kCommandTab = 10;
+
+// Stores and weapons: the sounds of the guns, the releases and the gunner (group 0x4), the
+// approach voices, and the weapon record (group 0x40000).
+inline constexpr uint32_t kSoundLightRound = 1;  // light gun rounds, gun pods
+inline constexpr uint32_t kSoundGunStopA = 2;    // 2, 4 and 104 end the three gun sounds
+inline constexpr uint32_t kSoundHeavyRound = 3;  // gun kind 2
+inline constexpr uint32_t kSoundGunStopB = 4;
+inline constexpr uint32_t kSoundRocket = 19;        // wing rockets (kind 5)
+inline constexpr uint32_t kSoundCenterCannon = 20;  // centre kind 9
+inline constexpr uint32_t kSoundCenterStore = 25;   // centre kind 8
+inline constexpr uint32_t kSoundCannonRound = 103;  // gun kind 3 and the rear gunner
+inline constexpr uint32_t kSoundGunStopC = 104;
+inline constexpr uint32_t kVoiceEnemyApproachUsa = 1087;
+inline constexpr uint32_t kVoiceEnemyApproachDaduz = 2088;
+inline constexpr uint32_t kNetWeapon = 3;  // one released round or dropped store

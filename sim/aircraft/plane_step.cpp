@@ -125,6 +125,7 @@ int CPlaneObject::Run() {
     // 3. An online game's other players' aircraft (HandleNimbex). 4. ScalePartsByDistance;
     // the player's FireGunnerTurrets and FlashHitTint; CheckWorldLimits in a peer game.
     ScalePartsByDistance();
+    if (player) FireGunnerTurrets();
     if (player && hitFlash) FlashHitTint();
     if (world->dplayActive) CheckWorldLimits();
 
@@ -224,6 +225,7 @@ int CPlaneObject::Run() {
             }
         }
         if (player) UpdateView();
+        if (player) ScanRearThreats();
     }
     // 21.
     StepPartMotions();
