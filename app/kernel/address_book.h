@@ -127,6 +127,17 @@ inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
 
+// The aircraft's hits, ground contact and crash: sounds on group 0x4, the white tint on
+// group 0x1000 and its peer-session records on group 0x40000.
+inline constexpr uint32_t kSoundGearRumbleOn = 18;
+inline constexpr uint32_t kSoundHitOnMeFirst = 27;  // to 32, in turn
+inline constexpr uint32_t kSoundHitOnMeLast = 32;
+inline constexpr uint32_t kSoundHitObject = 69;
+inline constexpr uint32_t kSoundGearRumbleOff = 99;
+inline constexpr uint32_t kTintWhite = 2;  // p1 = level, five times the shown strength
+inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
+inline constexpr uint32_t kNetRestart = 14;  // header only
+
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
 inline constexpr uint32_t kVideoEnded = 1;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/force/stick_feedback_trigger.h"
 #include "app/kernel/pointer_list.h"
 #include "render/scene/aircraft_view.h"
 #include "render/target/defender_aircraft.h"
@@ -293,7 +294,7 @@ public:
     float height5s = 0.0f;
     float height10s = 0.0f;
     float wheelClearance = 0.0f;
-    Vector3 groundNormal{};
+    Vector3 groundNormal{0, 0, -1};  // flat ground until the terrain is asked
     float groundProximity = 0.0f;
     int32_t wasOnGround = 0;
     int32_t rumblePlaying = 0;
@@ -334,4 +335,40 @@ public:
     // AI support.
     float aiReferenceSpeed = 500.0f;  // ft/s
     float aiTuning[9] = {};
+
+    // Hits and damage, ground contact, collisions and the crash.
+    int CheckHit(const float* endPoint, float radius, int32_t shooterId, const float* startPoint, int32_t damage,
+                 float* hitPoint) override;
+    void ApplyDamageEffects();
+    void FlashHitTint();
+    void UpdateDestroyedFlight();
+    void SpawnFireObject();
+    void CheckWorldLimits();
+    void ComputeGroundProximity();
+    void CheckGroundContact();
+    void CrashIntoGround();
+    void CheckCollisions();
+    int NearBasePoint() const;
+    void PlaceShadow();
+    void ScalePartsByDistance();
+    // Whether this machine flies the aircraft: always, unless a peer session is open and the
+    // aircraft is another machine's copy.
+    bool SimulatedHere() const;
+    // Drawn this many times its size between 150 and 3000 ft from the camera: 1.0, or the
+    // enemy-size setting for enemy computer-flown aircraft.
+    float distantPartScale = 1.0f;
+    float creationTime = 0.0f;  // execute-list clock at construction
+    // What the stick trigger reads of the player's last hit.
+    AircraftHitRecord hitRecord;
+
+private:
+    void ReportDestroyed(int32_t shooterId);
+    // The kill record (naming the killer) or the restart record to every player.
+    void SendNetRecord(uint32_t netId, int32_t killerId);
+    void SendFailure(int32_t system, int32_t usaVoice, int32_t daduzVoice);
+    void MoveOffWorld();
+    bool IsCarrier() const;
 };
+
+// Upper when the value is above it, lower when below, else the value.
+float ClampBetween(float value, float upper, float lower);
