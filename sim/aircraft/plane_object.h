@@ -368,6 +368,15 @@ private:
     void SendFailure(int32_t system, int32_t usaVoice, int32_t daduzVoice);
     void MoveOffWorld();
     bool IsCarrier() const;
+
+public:
+    // The pilot's aircraft systems: gear, flap and FAD actions, engine parts, FAD guidance,
+    // contact tracking with the display's auto-scale, the landing approach and the visual lock.
+    // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
+    void TrackAircraft(int32_t modeChanged);
+    void BoatAutoScale(int32_t modeChanged);
+    // Drops the track records and the selected copies whose contacts went away.
+    void DropLostContacts();
 };
 
 // Upper when the value is above it, lower when below, else the value.
