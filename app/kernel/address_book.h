@@ -52,6 +52,7 @@ inline constexpr uint32_t kGroupNetwork = 0x40000;       // peer-session records
 inline constexpr uint32_t kGroupPartMotion = 0x80000;    // part motions completed
 inline constexpr uint32_t kGroupGuns = 0x100000;         // gun emplacements
 inline constexpr uint32_t kGroupVideoEnd = 0x200000;     // video controls
+inline constexpr uint32_t kGroupTargetManager = 0x400000;
 
 // Group 0x1.
 inline constexpr uint32_t kLauncherStart = 0;
@@ -126,6 +127,11 @@ inline constexpr uint32_t kStickTouchdown = 11;
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
+inline constexpr uint32_t kNetTargetDamageReport = 23;
+
+// Group 0x100000: the blast reports (app/kernel/blast_report.h).
+inline constexpr uint32_t kBlastNearest = 0;  // the nearest emplacement within 300 ft
+inline constexpr uint32_t kBlastArea = 1;     // every emplacement within 3000 ft
 
 // The aircraft's hits, ground contact and crash: sounds on group 0x4, the white tint on
 // group 0x1000 and its peer-session records on group 0x40000.
@@ -141,6 +147,9 @@ inline constexpr uint32_t kNetRestart = 14;  // header only
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
 inline constexpr uint32_t kVideoEnded = 1;
+
+// Group 0x400000.
+inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 the percentage as a float
 
 // Window commands of the accelerator table.
 inline constexpr uint16_t kCommandEscape = 2;
