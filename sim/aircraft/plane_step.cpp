@@ -140,6 +140,7 @@ int CPlaneObject::Run() {
 
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
+        UpdateFadPoint();
         TrimCreep();
         if (player) CaptureStickOffset();
     }
@@ -183,6 +184,7 @@ int CPlaneObject::Run() {
             groundProximity -= h;
             // The player's FadGuidanceStep (h) while the FAD is engaged off the ground.
             if (!player && control) control->Update();
+            if (player && fadLevel > 0.0f && !onGround) FadGuidanceStep(h);
             MixControls();
             if (force) force->ApplyForces();
             const float weight = mass * kGravity;
@@ -199,6 +201,7 @@ int CPlaneObject::Run() {
     // UpdateDestroyedFlight after its fuel.
     if (local) {
         if (player) UpdateLossOfControl();
+        if (player) UpdateApproachAndTsdScale();
         UpdateFuelAndBoost(dt);
     }
     // 16. SpawnFireObject. 17. SendPositionUpdate of a peer game's own aircraft. 18. The
@@ -215,6 +218,8 @@ int CPlaneObject::Run() {
                 motionInstance->MotionSetElementPosition(kFirstPlacedElement + i, elementPosition[i]);
             }
         }
+        SpinEngineParts();
+        if (player) UpdateVisualLock();
         if (player) UpdateView();
     }
     // 21.
