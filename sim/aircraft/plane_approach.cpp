@@ -31,13 +31,6 @@ constexpr int32_t kBothSides = 2;
 constexpr int32_t kAtBasePoint = 2;
 constexpr int32_t kAwayFromBase = 4;
 
-Vector3 At(const float p[3]) { return {p[0], p[1], p[2]}; }
-
-float DistanceTo(const Vector3& from, const float to[3]) {
-    Vector3 d;
-    return VecLength(VecSub(d, At(to), from));
-}
-
 // Where the glide path ends: the glide vector laid from its reference point, which lies the
 // approach distance before the reference point and the glide slope's height above it.
 Vector3 AimPoint(const AirbaseRecord& base) {
@@ -53,16 +46,14 @@ void CPlaneObject::UpdateIlsApproach() {
     const AirbaseRecord& base = *approachRecord->airbase;
     ApproachRecord& approach = *approachRecord;
 
-    Vector3 toAim, lineUnit, axis, glideUnit, across;
-    VecSub(toAim, AimPoint(base), position);
+    const Vector3 toAim = VecDifference(AimPoint(base), position);
     const float range = VecLength(toAim);
-    VecNormalize(lineUnit, toAim);
-    Vector3 scaledAxis;
-    VecNormalize(axis, VecScaleLeft(scaledAxis, base.approachDistance, At(base.axisForward)));
-    approach.localizer = VecDot(VecCross(across, lineUnit, axis), At(base.axisUp));
+    const Vector3 line = VecUnit(toAim);
+    const Vector3 axis = VecUnit(VecScaled(VecFrom(base.axisForward), base.approachDistance));
+    approach.localizer = VecDot(VecCrossed(line, axis), VecFrom(base.axisUp));
     approach.lateralOffset = range * std::sin(approach.localizer);
-    VecNormalize(glideUnit, At(base.glideVector));
-    approach.glideSlope = VecDot(VecCross(across, lineUnit, glideUnit), At(base.axisRight));
+    const Vector3 glide = VecUnit(VecFrom(base.glideVector));
+    approach.glideSlope = VecDot(VecCrossed(line, glide), VecFrom(base.axisRight));
     approach.glidePathHeight = std::tan(kGlideAngle) * range * std::cos(approach.glideSlope + kGlideAngle);
     approach.glidePathDeviation = (base.pointB[2] - position.z) - approach.glidePathHeight;
 }
@@ -85,7 +76,7 @@ void CPlaneObject::UpdateApproachAndTsdScale() {
         for (const AirbaseRecord* base : World()->airbases) {
             if (base->hasApproach == 0 || base->hasApproach != homeRunwayWord) continue;
             if (base->owner != side && base->owner != kBothSides) continue;
-            const float distance = DistanceTo(position, base->refPoint);
+            const float distance = VecDistance(position, VecFrom(base->refPoint));
             if (!(distance < kSearchMiles * kFeetPerMile)) continue;
             approachRecord = std::make_unique<ApproachRecord>();
             approachRecord->airbase = base;
@@ -94,7 +85,7 @@ void CPlaneObject::UpdateApproachAndTsdScale() {
         }
     } else if (masterMode == kModeLanding) {
         ApproachRecord& approach = *approachRecord;
-        approach.distance = DistanceTo(position, approach.airbase->refPoint);
+        approach.distance = VecDistance(position, VecFrom(approach.airbase->refPoint));
         UpdateIlsApproach();
         const float mph = speed * kMphPerFootSecond;
         const float miles = approach.distance / kFeetPerMile;

@@ -25,19 +25,8 @@ constexpr int kPitchIntegralGain = 106;
 
 float Clamp(float v, float limit) { return std::clamp(v, -limit, limit); }
 
-Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 Scale(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-    Vector3 out;
-    return VecCross(out, a, b);
-}
-Vector3 Unit(const Vector3& v) {
-    Vector3 out;
-    return VecNormalize(out, v);
-}
 // The part of `v` across the unit vector `axis`.
-Vector3 Across(const Vector3& v, const Vector3& axis) { return Sub(v, Scale(axis, VecDot(v, axis))); }
+Vector3 Across(const Vector3& v, const Vector3& axis) { return VecDifference(v, VecScaled(axis, VecDot(v, axis))); }
 
 struct Steering {
     float roll = 0.0f, pitch = 0.0f, yaw = 0.0f, throttle = 0.0f;
@@ -74,8 +63,8 @@ void CPlaneObject::UpdateFadPoint() {
     fadPointRight = leader->right;
     fadPointDown = leader->down;
     const Vector3& offset = formationOffsets[slot];
-    fadPoint = Add(fadPoint, Add(Scale(fadPointForward, offset.x),
-                                 Add(Scale(fadPointRight, offset.y), Scale(fadPointDown, offset.z))));
+    fadPoint = VecSum(fadPoint, VecSum(VecScaled(fadPointForward, offset.x),
+                                 VecSum(VecScaled(fadPointRight, offset.y), VecScaled(fadPointDown, offset.z))));
 }
 
 void CPlaneObject::FadGuidanceStep(float h) {
@@ -83,11 +72,11 @@ void CPlaneObject::FadGuidanceStep(float h) {
     const bool coefficientLaw = std::fabs(c[0]) > kCoefficientFloor;
     Steering s;
 
-    fadPoint = Add(fadPoint, Scale(fadPointVelocity, h));
-    const Vector3 d = Sub(fadPoint, position);
+    fadPoint = VecSum(fadPoint, VecScaled(fadPointVelocity, h));
+    const Vector3 d = VecDifference(fadPoint, position);
     const float D = VecLength(d);
-    const Vector3 u = Scale(d, 1.0f / std::max(D, kNormalizeFloor));
-    const Vector3 r0 = Sub(fadPointVelocity, Velocity);
+    const Vector3 u = VecScaled(d, 1.0f / std::max(D, kNormalizeFloor));
+    const Vector3 r0 = VecDifference(fadPointVelocity, Velocity);
     const float pointSpeed = VecLength(fadPointVelocity);
     const float ownSpeed = VecLength(Velocity);
     speed = pointSpeed;
@@ -95,10 +84,10 @@ void CPlaneObject::FadGuidanceStep(float h) {
     const float v = bodyVelocity.y;
 
     // The pilot pushing hard against the guidance takes over.
-    const float bankAgainst = VecDot(forward, Cross(fadPointRight, right));
+    const float bankAgainst = VecDot(forward, VecCrossed(fadPointRight, right));
     if ((aileronInput > 0.9f && bankAgainst > 0.15f) || (aileronInput < -0.9f && bankAgainst < -0.15f))
         fadLevel = 0.0f;
-    const float pitchAgainst = VecDot(right, Cross(fadPointForward, forward));
+    const float pitchAgainst = VecDot(right, VecCrossed(fadPointForward, forward));
     if ((elevatorInput > 0.9f && pitchAgainst > 0.5f) || (elevatorInput < -0.9f && pitchAgainst < -0.5f))
         fadLevel = 0.0f;
 
@@ -106,7 +95,7 @@ void CPlaneObject::FadGuidanceStep(float h) {
         const float ahead = VecDot(u, forward);
         Vector3 aim;
         if (ahead >= 0.0f) aim = Across(u, forward);
-        else if (ahead >= -0.9f) aim = VecDot(u, right) >= 0.0f ? right : Scale(right, -1.0f);
+        else if (ahead >= -0.9f) aim = VecDot(u, right) >= 0.0f ? right : VecScaled(right, -1.0f);
         else aim = right;
         const float g = std::max(0.0f, 2.0f * (ahead - 0.5f));
         s.pitch = -1.5f * VecDot(down, aim) - 2.0f * pitch - q;
@@ -117,12 +106,13 @@ void CPlaneObject::FadGuidanceStep(float h) {
         const float k = 0.02f * D * VecDot(forward, u);
         const float closing = -VecDot(u, r0);
         Vector3 bent = d;
-        if (k < closing) bent = Add(bent, Scale(Unit(Cross(u, {0.0f, 0.0f, -1.0f})), (closing - k) * D * 0.01f));
-        const Vector3 unitBent = Unit(bent);
+        if (k < closing)
+            bent = VecSum(bent, VecScaled(VecUnit(VecCrossed(u, {0.0f, 0.0f, -1.0f})), (closing - k) * D * 0.01f));
+        const Vector3 unitBent = VecUnit(bent);
         const Vector3 aim = Across(unitBent, forward);
         const float g = std::max(0.0f, 0.25f + 0.5f * VecDot(forward, unitBent));
         s.pitch = -1.5f * VecDot(down, aim) - pitch - q;
-        s.roll = VecDot(right, aim) - g * roll + 0.5f * VecDot(right, Unit(r0)) - 0.25f * p;
+        s.roll = VecDot(right, aim) - g * roll + 0.5f * VecDot(right, VecUnit(r0)) - 0.25f * p;
         s.yaw = 0.01f * v - r;
         s.throttle = 0.04f * (pointSpeed + k - ownSpeed);
     }
@@ -132,36 +122,38 @@ void CPlaneObject::FadGuidanceStep(float h) {
     s.throttle = Clamp(s.throttle, 1.0f);
 
     if (D <= kNearDistance || coefficientLaw) {
-        const Vector3 r1 = VecLength(r0) < 1.0f ? Unit(r0) : r0;
+        const Vector3 r1 = VecLength(r0) < 1.0f ? VecUnit(r0) : r0;
         if (coefficientLaw) {
-            Vector3 aimPoint = Add(fadPoint, Scale(r0, c[0]));
+            Vector3 aimPoint = VecSum(fadPoint, VecScaled(r0, c[0]));
             const float closingAhead = VecDot(forward, r1);
             if (closingAhead < -300.0f && D < kCloseDistance) {
-                const Vector3 aside = Unit({u.y, -u.x, 0.0f});
-                aimPoint = Add(aimPoint, Scale(aside, (closingAhead + 300.0f) * (kCloseDistance - D) * kPerFoot * c[0] * 3.0f));
+                const Vector3 aside = VecUnit({u.y, -u.x, 0.0f});
+                aimPoint = VecSum(aimPoint, VecScaled(aside, (closingAhead + 300.0f) * (kCloseDistance - D) * kPerFoot *
+                                                                 c[0] * 3.0f));
             }
-            aimPoint = Sub(aimPoint, Scale(Across(r1, u), c[1]));
-            Vector3 S = Sub(aimPoint, position);
+            aimPoint = VecDifference(aimPoint, VecScaled(Across(r1, u), c[1]));
+            Vector3 S = VecDifference(aimPoint, position);
             const float aimLength = VecLength(S);
-            if (aimLength > kAimLimit) S = Scale(S, kAimLimit / aimLength);
+            if (aimLength > kAimLimit) S = VecScaled(S, kAimLimit / aimLength);
             const float b = D < c[5] ? (c[5] - D) / c[5] : 0.0f;
             const bool far = D > kCloseDistance;
 
             const float l = Clamp(c[2] * VecDot(right, S), 1.0f);
-            const float m = Clamp(c[4] * VecDot(forward, Cross(right, fadPointRight)), 1.0f);
+            const float m = Clamp(c[4] * VecDot(forward, VecCrossed(right, fadPointRight)), 1.0f);
             float x = far ? (0.25f + 0.75f * b) * l - c[3] * roll
                           : m * b + (0.25f + 0.75f * b) * l - (1.0f - b) * c[3] * roll;
             s.roll = Clamp(x - c[6] * p, 1.0f);
 
-            const Vector3 flightPath = Unit(Velocity);
-            const Vector3 n = Unit(Cross(flightPath, right));
+            const Vector3 flightPath = VecUnit(Velocity);
+            const Vector3 n = VecUnit(VecCrossed(flightPath, right));
             const float up = Clamp(-c[7] * VecDot(n, S), 1.0f);
             const float w = Clamp(-c[8] * (1.0f - b) * pitch, 1.0f);
-            const float z = Clamp(c[9] * VecDot(right, Cross(flightPath, Unit(fadPointVelocity))), 1.0f);
+            const float z = Clamp(c[9] * VecDot(right, VecCrossed(flightPath, VecUnit(fadPointVelocity))), 1.0f);
             x = far ? (b + 1.0f) * up * 0.5f - pitch : z * b + w + (b + 1.0f) * up * 0.5f;
             s.pitch = Clamp(x - c[10] * q, 1.0f);
 
-            s.yaw = Clamp((0.1f + 0.9f * b) * Clamp(0.5f * c[2] * VecDot(right, S), 1.0f) + c[11] * v - c[12] * r, 1.0f);
+            s.yaw =
+                Clamp((0.1f + 0.9f * b) * Clamp(0.5f * c[2] * VecDot(right, S), 1.0f) + c[11] * v - c[12] * r, 1.0f);
 
             float t1 = Clamp(c[13] * VecDot(forward, S), 0.95f);
             brakeCommand = 0.0f;
@@ -184,20 +176,20 @@ void CPlaneObject::FadGuidanceStep(float h) {
             if (std::fabs(sideways) < 5.0f) s.pull.y = mass * sideways * 0.16085f;
             s.pull.x = (s.throttle - c[17]) * mass * 3.217f;
         } else {
-            const Vector3 lead = Scale(u, 0.0025f);
-            const Vector3 k = Cross(Cross(forward, lead), forward);
-            const float wanted = pointSpeed + 0.02f * D * std::max(VecDot(Unit(d), fadPointForward), -0.1f);
+            const Vector3 lead = VecScaled(u, 0.0025f);
+            const Vector3 k = VecCrossed(VecCrossed(forward, lead), forward);
+            const float wanted = pointSpeed + 0.02f * D * std::max(VecDot(VecUnit(d), fadPointForward), -0.1f);
 
             float weight = emptyMass * kGravity * 0.02f;
             if (pilotInputLevel < 0.05f) weight *= 2.0f;
-            const Vector3 f = Scale(Add(d, Scale(r1, 10.0f)), weight);
+            const Vector3 f = VecScaled(VecSum(d, VecScaled(r1, 10.0f)), weight);
             s.pull = {0.75f * VecDot(f, forward), 0.25f * VecDot(f, right), 0.25f * VecDot(f, down)};
             const float pullLimit = emptyMass * kGravity * 8.0f;
             const float pullLength = VecLength(s.pull);
-            if (pullLength > pullLimit) s.pull = Scale(s.pull, pullLimit / pullLength);
+            if (pullLength > pullLimit) s.pull = VecScaled(s.pull, pullLimit / pullLength);
 
-            s.roll = 0.25f * VecDot(forward, Cross(right, fadPointRight)) - 0.01f * p;
-            s.pitch = 0.1f * VecDot(right, Cross(forward, fadPointForward)) - 0.05f * VecDot(down, k) -
+            s.roll = 0.25f * VecDot(forward, VecCrossed(right, fadPointRight)) - 0.01f * p;
+            s.pitch = 0.1f * VecDot(right, VecCrossed(forward, fadPointForward)) - 0.05f * VecDot(down, k) -
                       0.01f * (0.005f * VecDot(r1, down)) - 0.05f * q;
             if (control) {
                 float& integral = control->AIParams[kPitchIntegral];
@@ -218,5 +210,5 @@ void CPlaneObject::FadGuidanceStep(float h) {
     aileronInput = Clamp(aileronInput + weight * s.roll, kInputLimit);
     throttle = std::clamp(throttle + weight * s.throttle, 0.0f, 1.0f);
     rudderInput = Clamp(rudderInput + weight * s.yaw, 1.0f);
-    forceSum = Add(forceSum, Scale(s.pull, std::max(0.0f, fadLevel - 0.5f)));
+    forceSum = VecSum(forceSum, VecScaled(s.pull, std::max(0.0f, fadLevel - 0.5f)));
 }

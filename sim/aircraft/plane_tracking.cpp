@@ -25,13 +25,6 @@ constexpr int kFirstMergingScale = 3;
 constexpr float kLargestRadius = 40.0f;
 constexpr float kNoneNearer = 9999999.0f;  // ft
 
-Vector3 At(const float p[3]) { return {p[0], p[1], p[2]}; }
-
-float FeetBetween(const Vector3& a, const Vector3& b) {
-    Vector3 d;
-    return VecLength(VecSub(d, b, a));
-}
-
 void Store(float out[3], const Vector3& p) {
     out[0] = p.x;
     out[1] = p.y;
@@ -84,7 +77,9 @@ struct BoatContacts {
     static Record* Init(Record* record) { return SurfaceTrackInit(record); }
     static void Copy(Record* to, const Record* from) { SurfaceTrackCopy(to, from); }
     // Every boat; the side filter alone chooses among them.
-    static CBoatObject* Contact(const CPlaneObject&, CWorldObject* object) { return dynamic_cast<CBoatObject*>(object); }
+    static CBoatObject* Contact(const CPlaneObject&, CWorldObject* object) {
+        return dynamic_cast<CBoatObject*>(object);
+    }
     static int32_t SideOf(const CBoatObject& boat) { return boat.Side; }
     static void Fill(Record& record, CBoatObject& boat, float miles) {
         record.object = WorldObjectRef(&boat);
@@ -145,7 +140,7 @@ typename Kind::Record* PickAfterLoss(const PtrList<typename Kind::Record>& list,
 template <class Kind>
 bool NearAnother(const PtrList<typename Kind::Record>& list, const Vector3& point, float separation) {
     for (const auto* record : list)
-        if (FeetBetween(point, At(record->position)) < separation) return true;
+        if (VecDistance(point, VecFrom(record->position)) < separation) return true;
     return false;
 }
 
@@ -164,13 +159,13 @@ void Track(CPlaneObject& own, int32_t modeChanged) {
     if (own.tsdScaleIndex != own.previousTsdScaleIndex) {
         rebuild = true;
         if (selected && own.tsdScaleIndex < own.previousTsdScaleIndex &&
-            FeetBetween(own.position, At(selected->position)) / kFeetPerMile > radius)
+            VecDistance(own.position, VecFrom(selected->position)) / kFeetPerMile > radius)
             DropSelection<Kind>(selected);
     }
     own.previousTsdScaleIndex = own.tsdScaleIndex;
 
     if (selected) {
-        const float miles = FeetBetween(own.position, At(selected->position)) / kFeetPerMile;
+        const float miles = VecDistance(own.position, VecFrom(selected->position)) / kFeetPerMile;
         const CWorldObject* live = selected->object.Resolve(world);
         if (!live) {
             DropSelection<Kind>(selected);
@@ -195,7 +190,7 @@ void Track(CPlaneObject& own, int32_t modeChanged) {
         for (ObjectNode* node = objects; node; node = node->next) {
             auto* contact = Kind::Contact(own, node->object);
             if (!contact || !PassesSideFilter(own.sideFilter, Kind::SideOf(*contact))) continue;
-            const float feet = FeetBetween(own.position, contact->position);
+            const float feet = VecDistance(own.position, contact->position);
             if (!(feet / kFeetPerMile < radius)) continue;
             if (own.tsdScaleIndex >= kFirstMergingScale && NearAnother<Kind>(list, contact->position,
                                                                              kMergeSeparation[own.tsdScaleIndex]))

@@ -17,7 +17,9 @@ constexpr float kHighAbove = 18.0f;     // degrees of elevation that make a view
 constexpr int32_t kKeep = -1;
 
 // `view`, unless the view after the last change is one of the two neighbours.
-int32_t UnlessAfter(int32_t view, int32_t after, int32_t a, int32_t b) { return after == a || after == b ? kKeep : view; }
+int32_t UnlessAfter(int32_t view, int32_t after, int32_t a, int32_t b) {
+    return after == a || after == b ? kKeep : view;
+}
 
 // The forward bands: up, raised, or level with hysteresis around 14 degrees on their sides.
 int32_t ForwardView(float el, int32_t after, bool side, int32_t raisedNeighbour, int32_t levelNeighbour) {
@@ -58,8 +60,7 @@ void CPlaneObject::UpdateVisualLock() {
         PostVoice(kVoiceTargetLost);
     }
     if (masterMode == kModeAirToAir && visualLock && selectedAirTrack) {
-        const float* target = selectedAirTrack->position;
-        const Vector3 d{target[0] - position.x, target[1] - position.y, target[2] - position.z};
+        const Vector3 d = VecDifference(VecFrom(selectedAirTrack->position), position);
         if (heading > kPi) heading -= 2.0f * kPi;
         else if (heading < -kPi) heading += 2.0f * kPi;
 
