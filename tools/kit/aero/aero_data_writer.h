@@ -91,6 +91,8 @@ struct KitAeroMember {
 //                                (lb/ft^2, rad/s), sideslipRollGain, liftAtZeroAlpha,
 //                                ratedAltitude (ft), baseMaxLift, brakeDragFactor (ft^2),
 //                                topSpeed (ft/s)
+//   fad C0 ... C19               the formation guidance's coefficients 0 to 19 (lead time s,
+//                                gains, the blend distance C5 in ft, the throttle integral C17)
 //
 // The family's statements apply to all its members, wherever they stand in the family.
 // Refuses unknown statements, wrong counts of numbers, more than 8 guns, types outside 1 to 7,
