@@ -144,12 +144,21 @@ void CPlaneObject::UpdateApproachAndTsdScale() {
                         FloatWord(static_cast<float>(objectId)), 0);
     }
 
-    if (!flapMotionRunning && flapCommand != queuedFlapCommand) {
-        if (queuedFlapCommand == 0.0f) RaiseFlaps();
-        else LowerFlaps();
+    // Only what an action queued is carried out: commands that the mission set-up or a part
+    // request set on their own would otherwise be undone here (the gear of an aircraft that
+    // starts on the runway raised in its first frames).
+    if (flapCommandQueued && !flapMotionRunning) {
+        flapCommandQueued = 0;
+        if (flapCommand != queuedFlapCommand) {
+            if (queuedFlapCommand == 0.0f) RaiseFlaps();
+            else LowerFlaps();
+        }
     }
-    if (!gearMotionRunning && gearCommand != queuedGearCommand) {
-        if (queuedGearCommand == 0.0f) RaiseGear();
-        else LowerGear();
+    if (gearCommandQueued && !gearMotionRunning) {
+        gearCommandQueued = 0;
+        if (gearCommand != queuedGearCommand) {
+            if (queuedGearCommand == 0.0f) RaiseGear();
+            else LowerGear();
+        }
     }
 }

@@ -407,6 +407,8 @@ public:
     void DropLostContacts();
 
     int32_t emergencyExtension = 0;  // a failed gear was lowered
+    int32_t gearCommandQueued = 0;   // an action queued its command while the part travelled
+    int32_t flapCommandQueued = 0;
     float spinAngle = 0.0f;          // degrees
     float spinRate = 0.0f;           // turns per frame
     int32_t formationModeReported = 0;  // an out-of-range formation mode was reported

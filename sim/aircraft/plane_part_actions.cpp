@@ -25,6 +25,7 @@ constexpr int32_t kFirstEngineElement = 96;
 int CPlaneObject::LowerGear() {
     if (gearMotionRunning) {
         queuedGearCommand = 1.0f;
+        gearCommandQueued = 1;
         return 1;
     }
     if (gearCommand != 0.0f) return 1;
@@ -39,6 +40,7 @@ int CPlaneObject::LowerGear() {
 int CPlaneObject::RaiseGear() {
     if (gearMotionRunning) {
         queuedGearCommand = 0.0f;
+        gearCommandQueued = 1;
         return 1;
     }
     if (gearCommand != 1.0f) return 1;
@@ -56,6 +58,7 @@ int CPlaneObject::RaiseGear() {
 int CPlaneObject::LowerFlaps() {
     if (flapMotionRunning) {
         queuedFlapCommand = kFlapsLowered;
+        flapCommandQueued = 1;
         return 1;
     }
     if (flapCommand != 0.0f) return 1;
@@ -72,6 +75,7 @@ int CPlaneObject::LowerFlaps() {
 int CPlaneObject::RaiseFlaps() {
     if (flapMotionRunning) {
         queuedFlapCommand = 0.0f;
+        flapCommandQueued = 1;
         return 1;
     }
     if (flapCommand == 0.0f) return 1;

@@ -254,6 +254,15 @@ TEST_F(Approach, AQueuedCommandIsCarriedOutOnceTheMotionHasEnded) {
     EXPECT_EQ(Sounds(), (Ids{14, 17}));
     EXPECT_EQ(plane->gearCommand, 1.0f);
     EXPECT_EQ(plane->flapCommand, 0.0f);
+
+    // Commands set without an action (the mission set-up's gear down on a runway) stay.
+    plane->gearCommand = 0.0f;
+    plane->flapCommand = 0.5f;
+    Frame();
+    Frame();
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(plane->gearCommand, 0.0f);
+    EXPECT_EQ(plane->flapCommand, 0.5f);
 }
 
 TEST_F(Approach, OutsideAirToAirTheAircraftListIsFreed) {
