@@ -128,8 +128,8 @@ inline constexpr VoicePair kVoiceAutopilotOff{1012, 2012};
 inline constexpr VoicePair kVoiceFlameOut{1082, 2083};
 inline constexpr VoicePair kVoiceLowFuel{1050, 2051};
 
-// Group 0x4: the gear and flap sounds and the voices of the pilot's aircraft systems (gear,
-// flaps, FAD, approach, visual lock).
+// Group 0x4: the gear and flap sounds and the voices of the pilot's aircraft systems (FAD,
+// approach, visual lock; the gear's and flaps' failure voices are the damage model's below).
 inline constexpr uint32_t kSoundFlapsUp = 14;
 inline constexpr uint32_t kSoundGearUp = 16;
 inline constexpr uint32_t kSoundGearDown = 17;
@@ -139,8 +139,6 @@ inline constexpr VoicePair kVoiceFadEngaged{1019, 2019};
 inline constexpr VoicePair kVoiceVisualLockOff{1031, 2030};
 inline constexpr VoicePair kVoiceStripBase{1039, 2040};  // + the strip number, 1 to 4
 inline constexpr VoicePair kVoiceAutoLandActive{1045, 2046};
-inline constexpr VoicePair kVoiceGearFailed{1046, 2047};
-inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
 inline constexpr VoicePair kVoiceTargetLost{1086, 2087};
 
 // Group 0x100: the player's view, from its aircraft to the cockpit overlay and the helmet
@@ -180,6 +178,13 @@ inline constexpr uint32_t kSoundHitOnMeLast = 32;
 inline constexpr uint32_t kSoundHitObject = 69;
 inline constexpr uint32_t kSoundGearRumbleOff = 99;
 inline constexpr uint32_t kTintWhite = 2;  // p1 = level, five times the shown strength
+// The player's failures; the computer's second failure calls kVoiceFlameOut.
+inline constexpr VoicePair kVoiceEngineFire{1063, 2064};
+inline constexpr VoicePair kVoicePowerFailed{1049, 2050};
+inline constexpr VoicePair kVoiceGearFailed{1046, 2047};
+inline constexpr VoicePair kVoiceSpeedBrakeFailed{1059, 2060};
+inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
+inline constexpr VoicePair kVoiceComputerFailed{1048, 2049};
 inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
 inline constexpr uint32_t kNetRestart = 14;  // header only
 

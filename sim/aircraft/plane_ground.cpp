@@ -13,7 +13,9 @@
 #include "render/scene/object_node_list.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
+#include "sim/aircraft/aircraft_fire_object.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 
 namespace {
 
@@ -136,8 +138,10 @@ void CPlaneObject::CrashIntoGround() {
     CGameWorld* world = World();
     if (human) SendMessage(kGroupStickEffects, kStickImpact, 0, 0, 0);
     if (!blownApart) {
+        MakeExplosion(50, position, {0, 0, 100}, objectId, false);
         for (CTransformNode* node : {centerStoreInstance, leftStoreInstance, rightStoreInstance})
             if (node) node->visible = 0;
+        EndAircraftFire(*this);
     }
     removed = 1;
     if (world->dplayActive) {
@@ -208,6 +212,10 @@ void CPlaneObject::CheckCollisions() {
             if (plane && plane->IsCarrier()) {
                 heightAboveGround = kCrashHeight;
                 CrashIntoGround();
+                MakeExplosion(51, Plus(position, Scaled(-30.0f, forward)), {}, kShooterEffect, false);
+            } else {
+                // The explosion follows the aircraft, which flies on unharmed.
+                MakeExplosion(54, position, {}, kShooterEffect, true);
             }
         }
         FreePtrNodeList(&aircraft);
@@ -218,6 +226,11 @@ void CPlaneObject::CheckCollisions() {
         if (!invulnerable && damage < damageLimit) {
             heightAboveGround = kCrashHeight;
             CrashIntoGround();
+        } else if (invulnerable) {
+            // Beside the aircraft, away from the world's origin.
+            Vector3 away;
+            VecNormalize(away, position);
+            MakeExplosion(51, Plus(position, Scaled(150.0f, away)), {}, kShooterEffect, false);
         }
     }
     FreePtrNodeList(&ground);
@@ -227,8 +240,8 @@ void CPlaneObject::PlaceShadow() {
     if (!shadowInstance) return;
     auto* shadow = dynamic_cast<CMotionInstance*>(shadowInstance);
     const int32_t type = static_cast<int32_t>(modelId);
-    if (shadowVariant != type && !removed && shadow) {
-        shadow->SelectVariant(type);
+    if (shadowVariant != type && !removed) {
+        if (shadow) shadow->SelectVariant(type);
         shadowVariant = type;
     }
     if (removed || blownApart) {

@@ -15,7 +15,9 @@
 #include "render/motion/motion_model.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
+#include "sim/aircraft/aircraft_fire_object.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/explosion/explosion_object.h"
 
 namespace {
 
@@ -151,10 +153,31 @@ int CPlaneObject::CheckHit(const float* endPoint, float radius, int32_t shooterI
     }
     if (!human && damage >= damageLimit && world->netGame == 0 && r % 5 == 0) {
         blownApart = 1;
+        MakeExplosion(55, position, {}, kShooterEffect, true);
         for (CTransformNode* node : {instance, centerStoreInstance, leftStoreInstance, rightStoreInstance})
             if (node) node->visible = 0;
+        EndAircraftFire(*this);
     }
     return 1;
+}
+
+void CPlaneObject::MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter,
+                                 bool follow) {
+    CExplosionObject* blast = CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance, kind);
+    if (!blast) return;
+    blast->position = at;
+    blast->Velocity = velocity;
+    blast->forward = forward;
+    blast->right = right;
+    blast->down = down;
+    blast->shooterId = shooter;
+    if (follow) blast->hitObject = WorldObjectRef(this);
+}
+
+void CPlaneObject::SpawnFireObject() {
+    if (fireEffect || blownApart) return;
+    if (damage > kFireDamageShare * damageLimit || engineFire)
+        fireEffect = new CAircraftFireObject(World(), ExecuteList(), PostOffice(), scene, this);
 }
 
 void CPlaneObject::ReportDestroyed(int32_t shooterId) {
@@ -177,18 +200,23 @@ void CPlaneObject::SendNetRecord(uint32_t netId, int32_t killerId) {
     NetSend(kGroupNetwork, netId, size, 0, std::move(block));
 }
 
-void CPlaneObject::SendFailure(int32_t system, int32_t usaVoice, int32_t daduzVoice) {
-    if (voiceSide == 0) SendMessage(kGroupSound, static_cast<uint32_t>(usaVoice), 0, 0, 0);
-    if (voiceSide == 1) SendMessage(kGroupSound, static_cast<uint32_t>(daduzVoice), 0, 0, 0);
+void CPlaneObject::SendFailure(int32_t system, const VoicePair& voice) {
+    PostVoice(voice);
     SendMessage(kGroupMissionDirector, kDirectorSystemDamage, static_cast<uint32_t>(system),
                 FloatWord(static_cast<float>(objectId)), 0);
 }
 
 void CPlaneObject::ApplyDamageEffects() {
-    const int32_t p = platform::TruncateClamped<int32_t>(double(damage) / double(damageLimit) * 100.0, INT32_MIN,
-                                                         INT32_MAX, 0);
+    // A data file's limit of 0 makes any damage fatal rather than a division by zero.
+    const double percent = damageLimit > 0.0f ? double(damage) / double(damageLimit) * 100.0 : 100.0;
+    const int32_t p = platform::TruncateClamped<int32_t>(percent, INT32_MIN, INT32_MAX, 0);
     if (p <= 20) return;
     const float now = ExecuteList()->clock;
+    auto failOnce = [this](int32_t& failed, int32_t system, const VoicePair& voice) {
+        if (failed) return;
+        failed = 1;
+        SendFailure(system, voice);
+    };
     bool fatal = p >= 100;
     if (!fatal) {
         const int chance = p >= 90 ? 85 : (p - 20) * 85 / 70;
@@ -197,33 +225,23 @@ void CPlaneObject::ApplyDamageEffects() {
             if (r2 <= 20) {
                 if (powerFailures < 2) {
                     ++powerFailures;
-                    SendFailure(kPower, 1049, 2050);
+                    SendFailure(kPower, kVoicePowerFailed);
                 }
             } else if (r2 <= 45) {
-                if (!mfgFailed) {
-                    mfgFailed = 1;
-                    SendFailure(kGear, 1046, 2047);
-                }
+                failOnce(mfgFailed, kGear, kVoiceGearFailed);
             } else if (r2 <= 56) {
-                if (!speedBrakeFailed) {
-                    speedBrakeFailed = 1;
-                    SendFailure(kSpeedBrake, 1059, 2060);
-                }
+                failOnce(speedBrakeFailed, kSpeedBrake, kVoiceSpeedBrakeFailed);
             } else if (r2 <= 76) {
-                if (!flapsFailed) {
-                    flapsFailed = 1;
-                    SendFailure(kFlaps, 1067, 2068);
-                }
+                failOnce(flapsFailed, kFlaps, kVoiceFlapsFailed);
             } else if (r2 <= 96) {
                 if (computerFailures < 2) {
                     const bool more = computerFailures == 0 || p >= 91;
                     if (more) ++computerFailures;
                     if (computerFailures == 1) {
-                        SendFailure(kComputer, 1048, 2049);
+                        SendFailure(kComputer, kVoiceComputerFailed);
                     } else if (more) {
                         // The second failure: the flight computer is out.
-                        if (voiceSide == 0) SendMessage(kGroupSound, 1082, 0, 0, 0);
-                        if (voiceSide == 1) SendMessage(kGroupSound, 2083, 0, 0, 0);
+                        PostVoice(kVoiceFlameOut);
                         failureDeadline = now + 10.0f;
                     }
                 }
@@ -235,7 +253,7 @@ void CPlaneObject::ApplyDamageEffects() {
     if (!fatal || engineFire) return;
     engineFire = 1;
     engineRunning = 0;
-    SendFailure(kEngineFire, 1063, 2064);
+    SendFailure(kEngineFire, kVoiceEngineFire);
     const DPlayInfo* info = World()->dplayInfo;
     const bool linked = (info && info->directPlay) || World()->onlineActive;
     failureDeadline = now + (linked ? 2.0f : 30.0f);
@@ -264,7 +282,10 @@ void CPlaneObject::UpdateDestroyedFlight() {
     if (damage == damageLimit) damage = damageLimit + 1.0f;
     if (!killed && damage > damageLimit) {
         killed = 1;
-        if (gearCommand > 0.0f) gearCommand = 0.0f;
+        if (gearCommand > 0.0f) {
+            gearCommand = 0.0f;
+            gearDown = 0;
+        }
     }
     if (!killed || human) return;
     if (!deathControlsSet) {

@@ -341,86 +341,6 @@ public:
     float aiReferenceSpeed = 500.0f;  // ft/s
     float aiTuning[9] = {};
 
-    // Hits and damage, ground contact, collisions and the crash.
-    int CheckHit(const float* endPoint, float radius, int32_t shooterId, const float* startPoint, int32_t damage,
-                 float* hitPoint) override;
-    void ApplyDamageEffects();
-    void FlashHitTint();
-    void UpdateDestroyedFlight();
-    void SpawnFireObject();
-    void CheckWorldLimits();
-    void ComputeGroundProximity();
-    void CheckGroundContact();
-    void CrashIntoGround();
-    void CheckCollisions();
-    int NearBasePoint() const;
-    void PlaceShadow();
-    void ScalePartsByDistance();
-    // Whether this machine flies the aircraft: always, unless a peer session is open and the
-    // aircraft is another machine's copy.
-    bool SimulatedHere() const;
-    // Drawn this many times its size between 150 and 3000 ft from the camera: 1.0, or the
-    // enemy-size setting for enemy computer-flown aircraft.
-    float distantPartScale = 1.0f;
-    float creationTime = 0.0f;  // execute-list clock at construction
-    // What the stick trigger reads of the player's last hit.
-    AircraftHitRecord hitRecord;
-
-private:
-    void ReportDestroyed(int32_t shooterId);
-    // The kill record (naming the killer) or the restart record to every player.
-    void SendNetRecord(uint32_t netId, int32_t killerId);
-    void SendFailure(int32_t system, int32_t usaVoice, int32_t daduzVoice);
-    void MoveOffWorld();
-    bool IsCarrier() const;
-
-public:
-    // The pilot's aircraft systems: gear, flap and FAD actions, engine parts, FAD guidance,
-    // contact tracking with the display's auto-scale, the landing approach and the visual lock.
-    // The actions return 1, or 0 where a failed part or the FAD's state refuses them.
-    int LowerGear();
-    int RaiseGear();
-    int LowerFlaps();
-    int RaiseFlaps();
-    int EngageFad();
-    int DisengageFad();
-    // Turns the propeller or engine parts (the placed elements) by the throttle, every frame.
-    void SpinEngineParts();
-    // Moves the formation place beside the leader; the player's aircraft hands over to a dead
-    // leader's own leader, and disengages when none is left.
-    void UpdateFadPoint();
-    // One sub-step of the player's formation guidance, added to the inputs and the force sum.
-    void FadGuidanceStep(float h);
-    // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
-    void TrackAircraft(int32_t modeChanged);
-    void BoatAutoScale(int32_t modeChanged);
-    // Per frame for the player's aircraft: the approach or the tracker of the master mode, the
-    // auto-land's completion and the queued gear and flap commands.
-    void UpdateApproachAndTsdScale();
-    // The approach record's distance, offsets and glide path for the current position.
-    void UpdateIlsApproach();
-    // Ends an approach: gear and flaps up, auto-land off, the record freed.
-    void ClearApproachTarget();
-    // Asks for the cockpit view towards the selected air target while the lock is on.
-    void UpdateVisualLock();
-    // Drops the track records and the selected copies whose contacts went away.
-    void DropLostContacts();
-
-    int32_t emergencyExtension = 0;  // a failed gear was lowered
-    int32_t gearCommandQueued = 0;   // an action queued its command while the part travelled
-    int32_t flapCommandQueued = 0;
-    float spinAngle = 0.0f;          // degrees
-    float spinRate = 0.0f;           // turns per frame
-    int32_t formationModeReported = 0;  // an out-of-range formation mode was reported
-    int32_t landingStrip = 0;        // 1 to 4, the strip the approach calls
-    int32_t autoLandRequest = 0;
-    int32_t autoLandActive = 0;
-    float autoLandTime = 0.0f;       // execute-list seconds
-    int32_t visualLock = 0;
-    int32_t visualLockLastFrame = 0;
-    // The attitude rebuilt from roll, pitch and heading: forward, right, down.
-    Vector3 eulerFrame[3] = {};
-
     // Flight dynamics: the per-frame step and its sub-steps, mixing, autopilot, engine and
     // fuel, part motions, views and message lines.
     // The whole frame of the aircraft; 0 stops the frame pass (no visual instance, or the
@@ -490,6 +410,7 @@ public:
     float frameInputs[4] = {};  // aileron, elevator, rudder, throttle as the messages left them
     int32_t gearDown = 0;       // the gear stands down
     int32_t flapsDown = 0;      // the flaps stand down
+    AircraftHitRecord hitRecord;  // the last hit taken, for the stick's impact effect
     // Views: the request is viewWordB and the view mode viewWordC.
     int32_t viewBeforeChange = 0;
     int16_t viewAfterChange = 0;
@@ -505,6 +426,87 @@ public:
     TextOverlay* toggledOverlay = nullptr;
     TextOverlay* readoutOverlay = nullptr;
     float readoutRefreshTime = 0.0f;
+
+    // Hits and damage, ground contact, collisions and the crash.
+    int CheckHit(const float* endPoint, float radius, int32_t shooterId, const float* startPoint, int32_t damage,
+                 float* hitPoint) override;
+    void ApplyDamageEffects();
+    void FlashHitTint();
+    void UpdateDestroyedFlight();
+    void SpawnFireObject();
+    void CheckWorldLimits();
+    void ComputeGroundProximity();
+    void CheckGroundContact();
+    void CrashIntoGround();
+    void CheckCollisions();
+    int NearBasePoint() const;
+    void PlaceShadow();
+    void ScalePartsByDistance();
+    // Whether this machine flies the aircraft: always, unless a peer session is open and the
+    // aircraft is another machine's copy.
+    bool SimulatedHere() const;
+    // Drawn this many times its size between 150 and 3000 ft from the camera: 1.0, or the
+    // enemy-size setting for enemy computer-flown aircraft.
+    float distantPartScale = 1.0f;
+    float creationTime = 0.0f;  // execute-list clock at construction
+
+private:
+    void ReportDestroyed(int32_t shooterId);
+    // The kill record (naming the killer) or the restart record to every player.
+    void SendNetRecord(uint32_t netId, int32_t killerId);
+    void SendFailure(int32_t system, const VoicePair& voice);
+    void MoveOffWorld();
+    bool IsCarrier() const;
+    // An explosion effect of `kind` at `at`, following the aircraft when `follow` is set; none
+    // when the scene lacks the ordnance model.
+    void MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter, bool follow);
+
+public:
+    // The pilot's aircraft systems: gear, flap and FAD actions, engine parts, FAD guidance,
+    // contact tracking with the display's auto-scale, the landing approach and the visual lock.
+    // The actions return 1, or 0 where a failed part or the FAD's state refuses them.
+    int LowerGear();
+    int RaiseGear();
+    int LowerFlaps();
+    int RaiseFlaps();
+    int EngageFad();
+    int DisengageFad();
+    // Turns the propeller or engine parts (the placed elements) by the throttle, every frame.
+    void SpinEngineParts();
+    // Moves the formation place beside the leader; the player's aircraft hands over to a dead
+    // leader's own leader, and disengages when none is left.
+    void UpdateFadPoint();
+    // One sub-step of the player's formation guidance, added to the inputs and the force sum.
+    void FadGuidanceStep(float h);
+    // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
+    void TrackAircraft(int32_t modeChanged);
+    void BoatAutoScale(int32_t modeChanged);
+    // Per frame for the player's aircraft: the approach or the tracker of the master mode, the
+    // auto-land's completion and the queued gear and flap commands.
+    void UpdateApproachAndTsdScale();
+    // The approach record's distance, offsets and glide path for the current position.
+    void UpdateIlsApproach();
+    // Ends an approach: gear and flaps up, auto-land off, the record freed.
+    void ClearApproachTarget();
+    // Asks for the cockpit view towards the selected air target while the lock is on.
+    void UpdateVisualLock();
+    // Drops the track records and the selected copies whose contacts went away.
+    void DropLostContacts();
+
+    int32_t emergencyExtension = 0;  // a failed gear was lowered
+    int32_t gearCommandQueued = 0;   // an action queued its command while the part travelled
+    int32_t flapCommandQueued = 0;
+    float spinAngle = 0.0f;          // degrees
+    float spinRate = 0.0f;           // turns per frame
+    int32_t formationModeReported = 0;  // an out-of-range formation mode was reported
+    int32_t landingStrip = 0;        // 1 to 4, the strip the approach calls
+    int32_t autoLandRequest = 0;
+    int32_t autoLandActive = 0;
+    float autoLandTime = 0.0f;       // execute-list seconds
+    int32_t visualLock = 0;
+    int32_t visualLockLastFrame = 0;
+    // The attitude rebuilt from roll, pitch and heading: forward, right, down.
+    Vector3 eulerFrame[3] = {};
 };
 
 // Upper when the value is above it, lower when below, else the value.

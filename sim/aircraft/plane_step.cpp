@@ -123,6 +123,9 @@ int CPlaneObject::Run() {
     }
     // 3. An online game's other players' aircraft (HandleNimbex). 4. ScalePartsByDistance;
     // the player's FireGunnerTurrets and FlashHitTint; CheckWorldLimits in a peer game.
+    ScalePartsByDistance();
+    if (player && hitFlash) FlashHitTint();
+    if (world->dplayActive) CheckWorldLimits();
 
     // 5. A copy another machine simulates is only kept in bounds.
     const bool local = !(world->dplayInfo && world->dplayInfo->directPlay && !netOwned);
@@ -136,7 +139,9 @@ int CPlaneObject::Run() {
     }
 
     // 6. ComputeGroundProximity, then the airborne flag, then CheckGroundContact.
+    ComputeGroundProximity();
     if (!onGround && Velocity.z < -5.0f) airborne = 1;
+    CheckGroundContact();
 
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
@@ -203,9 +208,12 @@ int CPlaneObject::Run() {
         if (player) UpdateLossOfControl();
         if (player) UpdateApproachAndTsdScale();
         UpdateFuelAndBoost(dt);
+        UpdateDestroyedFlight();
     }
     // 16. SpawnFireObject. 17. SendPositionUpdate of a peer game's own aircraft. 18. The
     // player's PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    if (player) CheckCollisions();
+    if (position.z > -6000.0f || removed) PlaceShadow();
 
     // 20. The placed elements (engine parts); then SpinEngineParts, and the player's
     // FireSelectedWeapon and UpdateVisualLock before its view, ScanRearThreats after it.
