@@ -18,6 +18,8 @@
 #include "sim/boat/boat_control.h"
 #include "sim/boat/boat_physics.h"
 #include "sim/boat/boat_placement.h"
+#include "sim/explosion/explosion_object.h"
+#include "sim/explosion/smoke_effect_object.h"
 #include "sim/typedata/positional_reader.h"
 
 namespace {
@@ -26,6 +28,10 @@ constexpr float kEnvironmentViewDistance = 90.0f;  // ft, until the boat model r
 constexpr int32_t kBoatEventKind = 15;
 constexpr int32_t kBoatBlastStrength = 100;
 constexpr int32_t kWreckVariant = 1;
+constexpr int32_t kBoatExplosionKind = 999;
+constexpr int32_t kSmokeColumn = 4;
+constexpr float kSmokeDelay = 3.0f;  // s
+constexpr uint32_t kSoundBoatBurning = 33;
 
 const char* const kBoatMembers[] = {
     "SkyrendData\\BoatsData\\US_Attack.txt",   "SkyrendData\\BoatsData\\US_Freighter.txt",
@@ -138,13 +144,27 @@ void CBoatObject::PlaceInstance() {
     NodeSetOrientation(instance, forward, right);
 }
 
+// z grows downwards: the offsets put the effects above their point.
+void CBoatObject::MakeEffects(const Vector3& at, float explosionRise, float smokeRise, float smokeSize) {
+    if (CExplosionObject* explosion =
+            CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance, kBoatExplosionKind))
+        explosion->position = {at.x, at.y, at.z - explosionRise};
+    auto* smoke = new CSmokeEffectObject(World(), ExecuteList(), PostOffice(), scene, kSmokeColumn);
+    smoke->position = {at.x, at.y, at.z - smokeRise};
+    smoke->delay = kSmokeDelay;
+    smoke->scale = smokeSize;
+}
+
 void CBoatObject::Burn() {
     SmokeStarted = 1;
+    MakeEffects({HitPoint.x - 40.0f, HitPoint.y, HitPoint.z}, 50.0f, 20.0f, 0.5f);
+    SendMessage(kGroupSound, kSoundBoatBurning, 0, 0, 0);
 }
 
 void CBoatObject::Sink() {
     if (HasVariant(motionInstance, kWreckVariant)) motionInstance->SelectVariant(kWreckVariant);
     Sunk = 1;
+    MakeEffects(position, 40.0f, 20.0f, 1.0f);
 }
 
 bool CBoatObject::HitsModelZones(const Vector3& start, const Vector3& end) {

@@ -76,6 +76,8 @@ private:
     bool HitsOwnZones(const Vector3& start, const Vector3& end, float radius);
     void ReportDestruction(int32_t shooterId);
     void PlaceInstance();
+    // An explosion `explosionRise` and a smoke column `smokeRise` feet above `at`.
+    void MakeEffects(const Vector3& at, float explosionRise, float smokeRise, float smokeSize);
     void Burn();
     void Sink();
 };

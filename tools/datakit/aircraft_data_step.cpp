@@ -1,54 +1,27 @@
 // The aircraft's per-type data files: data/Aircraft/aero_data.txt becomes the members of
 // "SkyrendData\AeroData.hrk" and data/Aircraft/ai_data.txt those of "SkyrendData\AIData.hrk",
 // every member a scrambled text.
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tools/datakit/datakit.h"
+#include "tools/datakit/text_archive.h"
 #include "tools/kit/aero/aero_data_writer.h"
 #include "tools/kit/ai/ai_data_writer.h"
-#include "tools/kit/archive/hrk_writer.h"
-
-namespace {
-
-// Parses the source with `parse` into members of {name, data} and writes each with `build`.
-template <typename Member, typename Parse, typename Build>
-bool BuildTextArchive(const DataKitContext& context, const std::string& sourceName, const std::string& archive,
-                      Parse parse, Build build) {
-    std::string source, error;
-    if (!context.ReadSource(sourceName, source)) return false;
-    std::vector<Member> parsed;
-    ScrambleKey key;
-    if (!parse(source, parsed, error) || !ArchiveScrambleKey(key, error)) {
-        std::fprintf(stderr, "datakit: %s: %s\n", context.Source(sourceName).c_str(), error.c_str());
-        return false;
-    }
-    std::vector<HrkMember> members;
-    for (const Member& m : parsed) {
-        std::string text;
-        if (!build(m.data, text, error)) {
-            std::fprintf(stderr, "datakit: %s: %s: %s\n", context.Source(sourceName).c_str(), m.name.c_str(),
-                         error.c_str());
-            return false;
-        }
-        members.push_back({m.name, ScrambleText(std::vector<uint8_t>(text.begin(), text.end()), key)});
-    }
-    if (!WriteHrkArchive(context.Out(archive), std::move(members), error)) {
-        std::fprintf(stderr, "datakit: %s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "tools/kit/boat/carrier_boat_reading.h"
 
 bool BuildAeroData(const DataKitContext& context) {
+    // Every boat reads the carrier's member too, in its own order.
+    auto build = [](const KitAeroMember& m, std::string& text, std::string& error) {
+        return BuildAeroDataText(m.data, text, error) &&
+               (m.name != kCarrierAeroMember || AddBoatReading(m.data.emptyMass, m.data.baseInertia, text, error));
+    };
     return BuildTextArchive<KitAeroMember>(context, "Aircraft/aero_data.txt", "SkyrendData/AeroData.hrk",
-                                           ParseAeroSource, BuildAeroDataText);
+                                           ParseAeroSource, build);
 }
 
 bool BuildAIData(const DataKitContext& context) {
+    auto build = [](const KitAIMember& m, std::string& text, std::string& error) {
+        return BuildAIDataText(m.data, text, error);
+    };
     return BuildTextArchive<KitAIMember>(context, "Aircraft/ai_data.txt", "SkyrendData/AIData.hrk", ParseAISource,
-                                         BuildAIDataText);
+                                         build);
 }

@@ -16,6 +16,8 @@ bool BuildAeroData(const DataKitContext& context);
 bool BuildAIData(const DataKitContext& context);
 bool BuildOverlayMap(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
+bool BuildBoatsData(const DataKitContext& context);
+bool BuildGunData(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -32,5 +34,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"AI data", BuildAIData},
     {"overlay map", BuildOverlayMap},
     {"missions", BuildMissions},
+    {"boats", BuildBoatsData},
+    {"gun data", BuildGunData},
     {nullptr, nullptr},
 };
