@@ -20,14 +20,19 @@ constexpr float kSpinGain = 0.1f;  // turns per frame per unit of throttle above
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr int32_t kFirstEngineElement = 96;
 
+// While the part travels an action only queues its command, which the approach's step carries
+// out once the motion has ended; true when it queued.
+bool QueueWhileTravelling(int32_t running, float& queued, int32_t& pending, float command) {
+    if (!running) return false;
+    queued = command;
+    pending = 1;
+    return true;
+}
+
 }  // namespace
 
 int CPlaneObject::LowerGear() {
-    if (gearMotionRunning) {
-        queuedGearCommand = 1.0f;
-        gearCommandQueued = 1;
-        return 1;
-    }
+    if (QueueWhileTravelling(gearMotionRunning, queuedGearCommand, gearCommandQueued, 1.0f)) return 1;
     if (gearCommand != 0.0f) return 1;
     gearDown = 1;
     SendMessage(kGroupSound, kSoundGearDown, 0, 0, 0);
@@ -38,11 +43,7 @@ int CPlaneObject::LowerGear() {
 }
 
 int CPlaneObject::RaiseGear() {
-    if (gearMotionRunning) {
-        queuedGearCommand = 0.0f;
-        gearCommandQueued = 1;
-        return 1;
-    }
+    if (QueueWhileTravelling(gearMotionRunning, queuedGearCommand, gearCommandQueued, 0.0f)) return 1;
     if (gearCommand != 1.0f) return 1;
     if (mfgFailed) {
         PostVoice(kVoiceGearFailed);
@@ -56,11 +57,7 @@ int CPlaneObject::RaiseGear() {
 }
 
 int CPlaneObject::LowerFlaps() {
-    if (flapMotionRunning) {
-        queuedFlapCommand = kFlapsLowered;
-        flapCommandQueued = 1;
-        return 1;
-    }
+    if (QueueWhileTravelling(flapMotionRunning, queuedFlapCommand, flapCommandQueued, kFlapsLowered)) return 1;
     if (flapCommand != 0.0f) return 1;
     if (flapsFailed) {
         PostVoice(kVoiceFlapsFailed);
@@ -73,11 +70,7 @@ int CPlaneObject::LowerFlaps() {
 }
 
 int CPlaneObject::RaiseFlaps() {
-    if (flapMotionRunning) {
-        queuedFlapCommand = 0.0f;
-        flapCommandQueued = 1;
-        return 1;
-    }
+    if (QueueWhileTravelling(flapMotionRunning, queuedFlapCommand, flapCommandQueued, 0.0f)) return 1;
     if (flapCommand == 0.0f) return 1;
     if (flapsFailed) {
         PostVoice(kVoiceFlapsFailed);
