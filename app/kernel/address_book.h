@@ -128,6 +128,19 @@ inline constexpr VoicePair kVoiceAutopilotOff{1012, 2012};
 inline constexpr VoicePair kVoiceFlameOut{1082, 2083};
 inline constexpr VoicePair kVoiceLowFuel{1050, 2051};
 
+// Group 0x4: the gear and flap sounds and the voices of the pilot's aircraft systems (FAD,
+// approach, visual lock; the gear's and flaps' failure voices are the damage model's below).
+inline constexpr uint32_t kSoundFlapsUp = 14;
+inline constexpr uint32_t kSoundGearUp = 16;
+inline constexpr uint32_t kSoundGearDown = 17;
+inline constexpr uint32_t kSoundFlapsDown = 121;
+inline constexpr VoicePair kVoiceFadDisengaged{1018, 2018};
+inline constexpr VoicePair kVoiceFadEngaged{1019, 2019};
+inline constexpr VoicePair kVoiceVisualLockOff{1031, 2030};
+inline constexpr VoicePair kVoiceStripBase{1039, 2040};  // + the strip number, 1 to 4
+inline constexpr VoicePair kVoiceAutoLandActive{1045, 2046};
+inline constexpr VoicePair kVoiceTargetLost{1086, 2087};
+
 // Group 0x100: the player's view, from its aircraft to the cockpit overlay and the helmet
 // display. Ids 0 to 17 and 22 name the view shown; these three tell what changed.
 inline constexpr uint32_t kCockpitPanelHidden = 18;

@@ -30,6 +30,22 @@ Vector3& VecAdd(Vector3& out, const Vector3& a, const Vector3& b);
 Vector3& VecSub(Vector3& out, const Vector3& a, const Vector3& b);
 Vector3& VecNormalize(Vector3& out, const Vector3& v);
 
+// The same operations returning their result, for use inside expressions.
+inline Vector3 VecSum(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vector3 VecDifference(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vector3 VecScaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
+inline Vector3 VecCrossed(const Vector3& a, const Vector3& b) {
+    Vector3 out;
+    return VecCross(out, a, b);
+}
+inline Vector3 VecUnit(const Vector3& v) {
+    Vector3 out;
+    return VecNormalize(out, v);
+}
+inline float VecDistance(const Vector3& a, const Vector3& b) { return VecLength(VecDifference(b, a)); }
+// A point kept as three floats (north, east, down).
+inline Vector3 VecFrom(const float p[3]) { return {p[0], p[1], p[2]}; }
+
 // Density in slugs per cubic foot at an altitude in feet, interpolated in 5000 ft steps
 // between 0 and 69000 ft (values outside are held at the ends).
 float AirDensityAt(float altitude);

@@ -2,13 +2,15 @@
 // The contact records of the tactical situation display: one per aircraft or surface vehicle
 // the display shows, and the copy of the selected contact that the cockpit and helmet displays
 // read. Plain data that owns nothing: the tactical-display code allocates, fills and frees them.
+// A contact may be deleted while a record names it, so the record holds a reference that its
+// readers resolve through the world before they touch the contact.
 #include <cstddef>
 #include <cstdint>
 
-class CWorldObject;
+#include "render/scene/world_object_ref.h"
 
 struct SurfaceTrack {
-    CWorldObject* object = nullptr;          // the tracked boat or hover tank, not owned
+    WorldObjectRef object;                   // the tracked boat or hover tank, not owned
     float position[3] = {0.0f, 0.0f, 0.0f};  // world feet (x north, y east, z down) when filled
     int32_t side = 2;
     float heading = 0.0f;        // degrees
@@ -21,7 +23,7 @@ struct SurfaceTrack {
 
 // The surface record's nine fields in the same order and types, then two of its own.
 struct AircraftTrack {
-    CWorldObject* object = nullptr;  // the tracked aircraft, not owned
+    WorldObjectRef object;  // the tracked aircraft, not owned
     float position[3] = {0.0f, 0.0f, 0.0f};
     int32_t side = 2;
     float heading = 0.0f;

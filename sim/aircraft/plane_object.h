@@ -513,6 +513,51 @@ private:
     void MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter, bool follow);
 
 public:
+    // The pilot's aircraft systems: gear, flap and FAD actions, engine parts, FAD guidance,
+    // contact tracking with the display's auto-scale, the landing approach and the visual lock.
+    // The actions return 1, or 0 where a failed part or the FAD's state refuses them.
+    int LowerGear();
+    int RaiseGear();
+    int LowerFlaps();
+    int RaiseFlaps();
+    int EngageFad();
+    int DisengageFad();
+    // Turns the propeller or engine parts (the placed elements) by the throttle, every frame.
+    void SpinEngineParts();
+    // Moves the formation place beside the leader; the player's aircraft hands over to a dead
+    // leader's own leader, and disengages when none is left.
+    void UpdateFadPoint();
+    // One sub-step of the player's formation guidance, added to the inputs and the force sum.
+    void FadGuidanceStep(float h);
+    // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
+    void TrackAircraft(int32_t modeChanged);
+    void BoatAutoScale(int32_t modeChanged);
+    // Per frame for the player's aircraft: the approach or the tracker of the master mode, the
+    // auto-land's completion and the queued gear and flap commands.
+    void UpdateApproachAndTsdScale();
+    // The approach record's distance, offsets and glide path for the current position.
+    void UpdateIlsApproach();
+    // Ends an approach: gear and flaps up, auto-land off, the record freed.
+    void ClearApproachTarget();
+    // Asks for the cockpit view towards the selected air target while the lock is on.
+    void UpdateVisualLock();
+    // Drops the track records and the selected copies whose contacts went away.
+    void DropLostContacts();
+
+    int32_t emergencyExtension = 0;  // a failed gear was lowered
+    int32_t gearCommandQueued = 0;   // an action queued its command while the part travelled
+    int32_t flapCommandQueued = 0;
+    float spinAngle = 0.0f;          // degrees
+    float spinRate = 0.0f;           // turns per frame
+    int32_t formationModeReported = 0;  // an out-of-range formation mode was reported
+    int32_t landingStrip = 0;        // 1 to 4, the strip the approach calls
+    int32_t autoLandRequest = 0;
+    int32_t autoLandActive = 0;
+    float autoLandTime = 0.0f;       // execute-list seconds
+    int32_t visualLock = 0;
+    int32_t visualLockLastFrame = 0;
+    // The attitude rebuilt from roll, pitch and heading: forward, right, down.
+    Vector3 eulerFrame[3] = {};
 };
 
 // Upper when the value is above it, lower when below, else the value.

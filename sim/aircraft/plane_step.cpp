@@ -147,6 +147,7 @@ int CPlaneObject::Run() {
 
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
+        UpdateFadPoint();
         TrimCreep();
         if (player) CaptureStickOffset();
     }
@@ -189,6 +190,7 @@ int CPlaneObject::Run() {
             groundProximity -= h;
             // The player's FadGuidanceStep (h) while the FAD is engaged off the ground.
             if (!player && control) control->Update();
+            if (player && fadLevel > 0.0f && !onGround) FadGuidanceStep(h);
             MixControls();
             if (force) force->ApplyForces();
             const float weight = mass * kGravity;
@@ -205,6 +207,7 @@ int CPlaneObject::Run() {
     // UpdateDestroyedFlight after its fuel.
     if (local) {
         if (player) UpdateLossOfControl();
+        if (player) UpdateApproachAndTsdScale();
         UpdateFuelAndBoost(dt);
         UpdateDestroyedFlight();
     }
@@ -224,6 +227,8 @@ int CPlaneObject::Run() {
                 motionInstance->MotionSetElementPosition(kFirstPlacedElement + i, elementPosition[i]);
             }
         }
+        SpinEngineParts();
+        if (player) UpdateVisualLock();
         if (player) UpdateView();
         if (player) ScanRearThreats();
     }

@@ -2,16 +2,22 @@
 
 #include <cstring>
 
+#include "render/scene/world_object.h"
 #include "render/target/track_records.h"
+#include "tests/app/kernel/kernel_fixture.h"
 
 namespace {
 
-CWorldObject* const kSomeObject = reinterpret_cast<CWorldObject*>(0x1000);
+// A contact for the records to name: a world object outside any scene.
+struct Contact {
+    Kernel k;
+    CWorldObject* object = new CWorldObject(&k.world, &k.executeList, &k.postOffice, nullptr, 1, 0, 1, 0);
+};
 
 // The nine fields both kinds share, compared one by one so a failure names the field.
 template <class Track>
 void ExpectSharedFieldsEqual(const Track& a, const Track& b) {
-    EXPECT_EQ(a.object, b.object);
+    EXPECT_TRUE(a.object == b.object);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(a.position[i], b.position[i]) << "position " << i;
     EXPECT_EQ(a.side, b.side);
     EXPECT_EQ(a.heading, b.heading);
@@ -24,7 +30,8 @@ void ExpectSharedFieldsEqual(const Track& a, const Track& b) {
 
 template <class Track>
 void Fill(Track& t) {
-    t.object = kSomeObject;
+    static Contact contact;
+    t.object = WorldObjectRef(contact.object);
     t.position[0] = 1000.0f;
     t.position[1] = -2000.0f;
     t.position[2] = -3500.0f;
@@ -41,7 +48,7 @@ TEST(TrackRecords, InitialiseEveryFieldOverOldContents) {
     AircraftTrack a;
     std::memset(static_cast<void*>(&a), 0xA5, sizeof a);  // old contents the init must overwrite
     EXPECT_EQ(AircraftTrackInit(&a), &a);
-    EXPECT_EQ(a.object, nullptr);
+    EXPECT_TRUE(a.object.Empty());
     for (float p : a.position) EXPECT_EQ(p, 0.0f);
     EXPECT_EQ(a.side, 2);
     EXPECT_EQ(a.heading, 0.0f);
@@ -59,7 +66,7 @@ TEST(TrackRecords, InitialiseEveryFieldOverOldContents) {
     AircraftTrack fresh;
     AircraftTrackInit(&fresh);
     // The surface record's nine fields start as the aircraft record's do.
-    EXPECT_EQ(s.object, fresh.object);
+    EXPECT_TRUE(s.object == fresh.object);
     EXPECT_EQ(s.side, fresh.side);
     EXPECT_EQ(s.modelId, fresh.modelId);
     EXPECT_EQ(s.selected, fresh.selected);

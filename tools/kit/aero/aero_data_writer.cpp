@@ -202,6 +202,9 @@ struct Family {
     std::vector<std::pair<std::string, int32_t>> members;
 };
 
+// The formation guidance reads the first twenty FAD coefficients.
+constexpr size_t kFadSourceCoefficients = 20;
+
 // The numbers after the statement's word; false unless there are exactly `count`.
 bool Numbers(std::istringstream& in, size_t count, std::vector<double>& out) {
     out.clear();
@@ -281,6 +284,9 @@ bool Statement(const std::string& word, std::istringstream& in, Family& f, std::
             why = "unknown aero value " + name;
             return false;
         }
+    } else if (word == "fad") {
+        if (!Numbers(in, kFadSourceCoefficients, v)) return false;
+        for (size_t i = 0; i < v.size(); ++i) f.data.fadCoefficients[i] = float(v[i]);
     } else {
         why = "unknown statement " + word;
         return false;

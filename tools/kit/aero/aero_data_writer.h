@@ -103,6 +103,8 @@ struct KitAeroMember {
 //                                steerThrottleTrim, steerThrottleTrimRate, steerPitchBoost,
 //                                steerPitchBoostLowQ, steerPitchBoostHighQ (lb/ft^2),
 //                                steerRollBoost, steerRollBoostLowQ, steerRollBoostHighQ
+//   fad C0 ... C19               the formation guidance's coefficients 0 to 19 (lead time s,
+//                                gains, the blend distance C5 in ft, the throttle integral C17)
 //
 // The family's statements apply to all its members, wherever they stand in the family.
 // Refuses unknown statements, wrong counts of numbers, more than 8 guns, types outside 1 to 7,

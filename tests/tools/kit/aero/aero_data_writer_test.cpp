@@ -139,4 +139,16 @@ member Tool_apd.txt 25
     EXPECT_NE(error.find("line 10"), std::string::npos) << error;
 }
 
+TEST(AeroDataWriter, TheFadLineGivesTheFirstTwentyFormationCoefficients) {
+    std::string source = "family f\nmember A_apd.txt 0\nfad";
+    for (int i = 1; i <= 20; ++i) source += " " + std::to_string(i);
+    std::vector<KitAeroMember> members;
+    std::string error;
+    ASSERT_TRUE(ParseAeroSource(source + "\n", members, error)) << error;
+    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[0], 1.0f);
+    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[19], 20.0f);
+    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[20], 0.0f);
+    EXPECT_FALSE(ParseAeroSource("family f\nfad 1 2 3\n", members, error));
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sim/moving/world_object_ref.h"
+#include "render/scene/world_object_ref.h"
 
 #include "app/kernel/game_world.h"
 #include "render/scene/world_object.h"
