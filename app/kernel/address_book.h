@@ -131,6 +131,11 @@ inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the 
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
 inline constexpr uint32_t kVideoEnded = 1;
 
+// The waypoint jump: p1 the waypoint (0 to 4), p2 the flight group id as a float.
+inline constexpr uint32_t kInputWaypointJump = 8;       // group 0x2: the player's own jump
+inline constexpr uint32_t kAircraftWaypointJump = 1;    // group 0x10: every computer-flown aircraft's
+inline constexpr uint32_t kDirectorWaypointJump = 20;   // group 0x200: p1 the object id
+
 // Window commands of the accelerator table.
 inline constexpr uint16_t kCommandEscape = 2;
 inline constexpr uint16_t kCommandAltEnter = 7;
