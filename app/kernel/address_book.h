@@ -109,6 +109,29 @@ inline constexpr uint32_t kSoundEffectsOff = 86;
 inline constexpr uint32_t kSoundVoicesOn = 87;
 inline constexpr uint32_t kSoundVoicesOff = 88;
 
+// Group 0x4: the aircraft's engine, wind and boost sounds, and its voices (a pair each: the
+// first side's id, then the second side's).
+inline constexpr uint32_t kSoundEngineStopped = 10;  // p2 -175.0 as a float
+inline constexpr uint32_t kSoundEngineStop = 40;
+inline constexpr uint32_t kSoundEngineSpool = 43;    // p2 the spool as a float
+inline constexpr uint32_t kSoundOutsideWind = 50;
+inline constexpr uint32_t kSoundCockpit = 51;        // the cockpit sounds back, the wind stops
+inline constexpr uint32_t kSoundWindLevel = 52;      // p1 the level x -1000
+inline constexpr uint32_t kSoundBoostOn = 116;
+inline constexpr uint32_t kSoundBoostOff = 117;
+struct VoicePair {
+    uint32_t firstSide, secondSide;
+};
+inline constexpr VoicePair kVoiceAutopilotOff{1012, 2012};
+inline constexpr VoicePair kVoiceFlameOut{1082, 2083};
+inline constexpr VoicePair kVoiceLowFuel{1050, 2051};
+
+// Group 0x100: the player's view, from its aircraft to the cockpit overlay and the helmet
+// display. Ids 0 to 17 and 22 name the view shown; these three tell what changed.
+inline constexpr uint32_t kCockpitPanelHidden = 18;
+inline constexpr uint32_t kCockpitBack = 19;
+inline constexpr uint32_t kCockpitHeadUpToggle = 20;
+
 // Group 0x20000: the stick effects started, tuned or stopped.
 inline constexpr uint32_t kStickCannon = 1;
 inline constexpr uint32_t kStickShaker = 2;  // p2 = strength as a float

@@ -74,7 +74,7 @@ CPlaneObject::~CPlaneObject() {
     RemoveOwnInstance(rightStoreInstance);
 }
 
-AutopilotHoldFields CPlaneObject::AutopilotHold() {
+AutopilotHoldFields CPlaneObject::AutopilotGainFields() {
     return {&apAltitudeGain, &apClimbGain, &apIntegral, &apHeadingGain, &apBankGain, &apRollDamping, &apPitchDamping};
 }
 

@@ -27,9 +27,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/force/stick_feedback_trigger.h"
 #include "app/kernel/pointer_list.h"
 #include "render/scene/aircraft_view.h"
 #include "render/target/defender_aircraft.h"
+#include "sim/director/director_aircraft.h"
 #include "sim/aircraft/approach_record.h"
 #include "sim/aircraft/overlay_map.h"
 #include "sim/control/control.h"
@@ -38,7 +40,7 @@
 #include "sim/moving/world_object_ref.h"
 
 class CBltManager;
-class CStickFeedbackTrigger;
+struct TextOverlay;
 struct AircraftTrack;
 struct SurfaceTrack;
 struct TTWRecord;
@@ -50,7 +52,11 @@ inline constexpr int kStoreTypes = 8;            // weapon types 0 (none) to 7
 inline constexpr int kFormationOffsets = 8;
 inline constexpr int kPlacedElements = 4;
 
-class CPlaneObject : public CMovingObject, public AircraftView, public DefenderAircraft {
+class CPlaneObject : public CMovingObject,
+                     public AircraftView,
+                     public DefenderAircraft,
+                     public DirectorAircraft,
+                     public StickFeedbackAircraft {
 public:
     // A moving object of category 1 that also receives groups 0x80000 and 0x4000, whatever
     // `mask` says; it stands at (1, 1, -10000) flying north at 300 ft/s until the mission places
@@ -64,7 +70,7 @@ public:
     // The fields of the aircraft that the aero data file fills.
     void BindAeroValues(aero::ValueTable& table) override;
     // Where the aircraft keeps the autopilot gains of its AI data file, in the file's order.
-    AutopilotHoldFields AutopilotHold();
+    AutopilotHoldFields AutopilotGainFields();
 
     // Loads the overlay message map into overlayMessages (the player's aircraft, once). A map
     // that cannot be opened is reported and ends the program with exit code 1.
@@ -334,6 +340,92 @@ public:
     // AI support.
     float aiReferenceSpeed = 500.0f;  // ft/s
     float aiTuning[9] = {};
+
+    // Flight dynamics: the per-frame step and its sub-steps, mixing, autopilot, engine and
+    // fuel, part motions, views and message lines.
+    // The whole frame of the aircraft; 0 stops the frame pass (no visual instance, or the
+    // message step asked for it).
+    int Run() override;
+    // Until the aircraft reads its keys and commands, it only hands on its part-motion
+    // completions.
+    int ReadMessages() override;
+    // One rigid-body step of h seconds from forceSum and momentSum.
+    void IntegrateFlight(float h);
+    // Density, dynamic pressure, Mach number, mass and inertia of the sub-step; clears the sums
+    // and adds the hung stores' drag.
+    void UpdateAtmosphere();
+    static float MachFromSpeed(float altitudeFt, float speedFtS);
+    // Once a frame before the messages: the elevator trim creeps toward the held stick.
+    void TrimCreep();
+    // The player's aircraft takes its resting aileron offset as trim in the first steps.
+    void CaptureStickOffset();
+    // The player's inputs fade under the autopilot and are cleared while the FAD steers.
+    void RelaxInputs();
+    // Inputs and trims to the three shaped commands the force model reads.
+    void MixControls();
+    // Holds altitude and heading while the autopilot is on; drops out on stick or damage.
+    void AutopilotHold();
+    // Posts the voice of the aircraft's voice side; none for a side without voices.
+    void PostVoice(const VoicePair& voice);
+    void UpdateLossOfControl();
+    void UpdateFuelAndBoost(float dt);
+    void UpdateEngineSpool();
+    // The force models' copy of the gun stations of the aero data into the working tables.
+    void FillGunWorkingTables();
+    // Starts the gear, flap and speed-brake motions their commands ask for.
+    void RequestPartMotions();
+    // 1 when the motion started; its completion comes back on group 0x80000.
+    int32_t StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant, int32_t sound);
+    void OnPartMotionDone(int32_t motion);
+    void DrainPartMotionMessages();
+    // Carries out a pending view request and tells the displays and the sound of the change.
+    void UpdateView();
+    void ShowPlaneMessage(const char* text);
+    void UpdatePlaneMessages();
+    void ToggleTextOverlay(const char* text);
+    void ShowExternalViewReadout();
+    // The stick shaker: airborne with the lift coefficient at its limit.
+    bool StickShaker() const;
+
+    // The mission director's view of the aircraft.
+    bool IsHumanPlane() const override { return human != 0; }
+    int32_t ObjectId() const override { return objectId; }
+    int32_t WingStoreType() const override { return wingStoreType; }
+    int32_t CenterStoreType() const override { return centerStoreType; }
+    float InternalFuel() const override { return internalFuel; }
+    float ExternalFuel() const override { return externalFuel; }
+
+    // The stick trigger's readings.
+    CGameWorld* FeedbackWorld() const override { return World(); }
+    float FeedbackHeightAboveGround() const override { return heightAboveGround; }
+    bool FeedbackDestroyed() const override { return killed != 0; }
+    float FeedbackMachNumber() const override { return mach; }
+    bool FeedbackStickShaker() const override { return StickShaker(); }
+    float FeedbackFlaps() const override { return flapCommand; }
+    float FeedbackAirDensity() const override { return airDensity; }
+    float FeedbackAirspeed() const override { return speed; }
+    AircraftHitRecord& FeedbackHitRecord() override { return hitRecord; }
+
+    Vector3 homePoint{};  // where the mission set-up placed the aircraft, for the range to home
+    float frameInputs[4] = {};  // aileron, elevator, rudder, throttle as the messages left them
+    int32_t gearDown = 0;       // the gear stands down
+    int32_t flapsDown = 0;      // the flaps stand down
+    AircraftHitRecord hitRecord;  // the last hit taken, for the stick's impact effect
+    // Views: the request is viewWordB and the view mode viewWordC.
+    int32_t viewBeforeChange = 0;
+    int16_t viewAfterChange = 0;
+    int32_t headUp = 0;  // a cockpit view with the panel hidden
+    int32_t headUpSeen = 0;
+    int32_t speedScaling = 0;  // the readout's knots scaled by the density ratio
+    struct MessageLine {
+        char text[50] = {};
+        float setTime = 0.0f;  // 0: empty
+        TextOverlay* overlay = nullptr;
+    };
+    MessageLine messageLines[2];
+    TextOverlay* toggledOverlay = nullptr;
+    TextOverlay* readoutOverlay = nullptr;
+    float readoutRefreshTime = 0.0f;
 
     // Waypoint progress and the waypoint jump (waypoint_jump.cpp).
     struct RouteWaypoint {

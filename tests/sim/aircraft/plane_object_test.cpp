@@ -263,7 +263,7 @@ TEST_F(Aircraft, TheAeroDataSetsTheAutopilotAgainButTheIntegralTerm) {
     std::string text, error;
     ASSERT_TRUE(BuildAIDataText(ai, text, error)) << error;
     WriteArchive("SkyrendData/AIData.hrk", {{"Test_aid.txt", text}});
-    TestPilot* pilot = new TestPilot(p, p->AutopilotHold());
+    TestPilot* pilot = new TestPilot(p, p->AutopilotGainFields());
     p->control = pilot;
     ASSERT_EQ(pilot->ReadAIData("Test_aid.txt"), 1);
     EXPECT_FLOAT_EQ(p->apAltitudeGain, 1000.0f);
@@ -300,7 +300,7 @@ TEST_F(Aircraft, TheDefenderAlertSendsThePilotAgainstTheShooter) {
     EXPECT_TRUE(static_cast<DefenderAircraft&>(*shooter).DefenderIsHuman());
     // Without a pilot nothing is told; with one, it takes the shooter.
     view.EngageShooter(shooter);
-    defender->control = new TestPilot(defender, defender->AutopilotHold());
+    defender->control = new TestPilot(defender, defender->AutopilotGainFields());
     view.EngageShooter(shooter);
     EXPECT_EQ(defender->control->AssignedTarget, shooter);
     EXPECT_EQ(defender->control->BestHostile, shooter);

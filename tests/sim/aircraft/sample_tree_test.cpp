@@ -112,7 +112,7 @@ TEST_F(SampleTree, TheArchivesHoldOneMemberForEveryNameOfTheSetUpAndEachReadsWit
         SCOPED_TRACE(type);
         MessageReportCapture reports;
         CPlaneObject* plane = Make(type);
-        auto* pilot = new TestPilot(plane, plane->AutopilotHold());
+        auto* pilot = new TestPilot(plane, plane->AutopilotGainFields());
         plane->control = pilot;
         EXPECT_EQ(pilot->ReadAIData((std::string("skyrenddata\\AIData\\") + kTypes[type].ai).c_str()), 1);
         auto* force = new TestForce(plane);

@@ -1,0 +1,91 @@
+// The gear, flaps and speed brake move by part motions of the aircraft's instance: a command
+// starts the motion that brings the part there, and the motion's completion message, back on
+// group 0x80000, settles the part's state.
+#include <memory>
+
+#include "render/motion/motion_instance.h"
+#include "sim/aircraft/plane_object.h"
+
+namespace {
+
+enum Motion : int32_t {
+    kGearDown = 1,
+    kGearUp = 2,
+    kFlapsDown = 3,
+    kFlapsUp = 4,
+    kBrakeOut = 5,
+    kBrakeIn = 6,
+};
+
+}  // namespace
+
+int32_t CPlaneObject::StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant,
+                                      int32_t sound) {
+    auto record = std::make_unique<PostedMessage>(PostedMessage{kGroupPartMotion, static_cast<uint32_t>(motion), 0,
+                                                                0, PtrWord(this)});
+    // A refused start frees the record with it.
+    if (!CWorldObject::StartPartMotion(motionInstance, motion, std::move(record), rotationStep, linearStep, instant))
+        return 0;
+    if (sound != 0) SendMessage(kGroupSound, static_cast<uint32_t>(sound), 0, 0, 0);
+    return 1;
+}
+
+void CPlaneObject::RequestPartMotions() {
+    // Gear and brake go all the way; the flaps keep a part setting such as 0.5.
+    if (brakeCommand != brakePosition && !brakeMotionRunning) {
+        const bool in = brakeCommand < 0.5f;
+        brakeMotionRunning = StartPartMotion(in ? kBrakeIn : kBrakeOut, 0, 0, 0, 0);
+        if (brakeMotionRunning) brakeCommand = brakePosition = in ? 0.0f : 1.0f;
+    }
+    if (gearCommand != gearPosition && !gearMotionRunning) {
+        const bool up = gearCommand < 0.5f;
+        gearMotionRunning = StartPartMotion(up ? kGearUp : kGearDown, 0, 0, 0, 0);
+        if (gearMotionRunning) gearCommand = gearPosition = up ? 0.0f : 1.0f;
+    }
+    if (flapCommand != flapPosition && !flapMotionRunning) {
+        flapMotionRunning = StartPartMotion(flapCommand <= 0.5f ? kFlapsUp : kFlapsDown, 0, 0, 0, 0);
+        if (flapMotionRunning) flapPosition = flapCommand;
+    }
+}
+
+void CPlaneObject::OnPartMotionDone(int32_t motion) {
+    switch (motion) {
+        case kGearDown:
+            gearDown = 1;
+            gearMotionRunning = 0;
+            break;
+        case kGearUp:
+            gearDown = 0;
+            gearMotionRunning = 0;
+            break;
+        case kFlapsDown:
+            if (!flapsDown) {
+                flapsDown = 1;
+                flapCommand = 0.5f;
+            }
+            flapMotionRunning = 0;
+            break;
+        case kFlapsUp:
+            if (flapsDown) {
+                flapsDown = 0;
+                flapCommand = 0.0f;
+            }
+            flapMotionRunning = 0;
+            break;
+        case kBrakeOut:
+            brakeCommand = 1.0f;
+            brakeMotionRunning = 0;
+            break;
+        case kBrakeIn:
+            brakeCommand = 0.0f;
+            brakeMotionRunning = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void CPlaneObject::DrainPartMotionMessages() {
+    for (PostedMessage m; GetMessage(m), m.group != 0;)
+        if (m.group == kGroupPartMotion && WordPtr<CPlaneObject>(m.p3) == this) OnPartMotionDone(static_cast<int32_t>(m.id));
+}
