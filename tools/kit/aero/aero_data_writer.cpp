@@ -113,7 +113,40 @@ std::vector<Entry> Entries(const KitAeroData& d) {
     return b.entries;
 }
 
+// The force model's values 371 to 405 by name, as positions.
+struct NamedPosition {
+    const char* name;
+    int position;
+};
+constexpr NamedPosition kForceValues[] = {
+    {"wingArea", 371},         {"extraDragArea", 372},    {"seaLevelPower", 373},    {"powerLapse", 374},
+    {"zeroLiftDrag", 375},     {"extraDragFactor", 376},  {"inducedDragDivisor", 377}, {"sideForceGain", 378},
+    {"rollGain", 380},         {"rollPressureLow", 381},  {"rollRateLow", 382},      {"rollPressureHigh", 383},
+    {"rollRateHigh", 384},     {"sideslipRollGain", 385}, {"liftAtZeroAlpha", 387},  {"ratedAltitude", 388},
+    {"baseMaxLift", 389},      {"brakeDragFactor", 403},  {"topSpeed", 405},
+};
+
 }  // namespace
+
+bool SetAeroValue(KitAeroData& d, const std::string& name, float value) {
+    for (const NamedPosition& n : kForceValues)
+        if (name == n.name) {
+            d.forceBlock[n.position - 371] = value;
+            return true;
+        }
+    const std::pair<const char*, float*> own[] = {
+        {"wheelHeight", &d.wheelHeight},     {"emptyMass", &d.emptyMass},
+        {"inertiaRoll", &d.baseInertia[0]},  {"inertiaPitch", &d.baseInertia[1]},
+        {"inertiaYaw", &d.baseInertia[2]},   {"pushLoadGain", &d.pushLoadGain},
+        {"pullLoadGain", &d.pullLoadGain},
+    };
+    for (const auto& [field, target] : own)
+        if (name == field) {
+            *target = value;
+            return true;
+        }
+    return false;
+}
 
 bool BuildAeroDataText(const KitAeroData& data, std::string& out, std::string& error) {
     out.clear();
@@ -224,6 +257,13 @@ bool Statement(const std::string& word, std::istringstream& in, Family& f, std::
                 why = "the side " + side + " is not left, right or centre";
                 return false;
             }
+        }
+    } else if (word == "aero") {
+        std::string name;
+        if (!(in >> name) || !Numbers(in, 1, v)) return false;
+        if (!SetAeroValue(f.data, name, float(v[0]))) {
+            why = "unknown aero value " + name;
+            return false;
         }
     } else {
         why = "unknown statement " + word;

@@ -54,6 +54,10 @@ struct KitAeroData {
     float hitBoxHalfExtent[3] = {30.0f, 30.0f, 8.0f};  // ft
 };
 
+// Sets the flight value `name` (the force model's field names: wingArea, seaLevelPower,
+// pullLoadGain, ... as listed in the source format below); false for a name it does not know.
+bool SetAeroValue(KitAeroData& data, const std::string& name, float value);
+
 // The member's text. Refuses values that are not finite, a gun-station count outside 0 to 8,
 // and a mass, an inertia or a damage limit of 0 or below (the game divides by them).
 bool BuildAeroDataText(const KitAeroData& data, std::string& out, std::string& error);
@@ -78,6 +82,15 @@ struct KitAeroMember {
 //   store TYPES SIDE X Y Z OX OY OZ DX DY DZ
 //                                mount, launch offset (ft) and launch direction of weapon types
 //                                TYPES (N or A-B, within 1 to 7) on SIDE left, right or centre
+//   aero NAME VALUE              a flight value: wheelHeight (ft), emptyMass (slug),
+//                                inertiaRoll, inertiaPitch, inertiaYaw (slug ft^2),
+//                                pushLoadGain, pullLoadGain (g), wingArea, extraDragArea (ft^2),
+//                                seaLevelPower (hp), powerLapse (hp/ft), zeroLiftDrag,
+//                                extraDragFactor, inducedDragDivisor, sideForceGain, rollGain,
+//                                rollPressureLow, rollRateLow, rollPressureHigh, rollRateHigh
+//                                (lb/ft^2, rad/s), sideslipRollGain, liftAtZeroAlpha,
+//                                ratedAltitude (ft), baseMaxLift, brakeDragFactor (ft^2),
+//                                topSpeed (ft/s)
 //
 // The family's statements apply to all its members, wherever they stand in the family.
 // Refuses unknown statements, wrong counts of numbers, more than 8 guns, types outside 1 to 7,

@@ -87,6 +87,9 @@ gun 6 -7 0.5  1 0 0  0 1 2800 1 0
 gun 6  7 0.5  1 0 0  1 0.5 2600 2 -1
 store 1-6 left  0 -10 2  0 -10 3.5  1 0 0
 store 7 centre  0 0 3  0 0 4.5  1 0 0.05
+aero wingArea 250
+aero pullLoadGain 6
+aero topSpeed 660
 member B_apd.txt 4
 damage 30
 family tool
@@ -110,6 +113,9 @@ member Tool_apd.txt 25
     EXPECT_FLOAT_EQ(b.stores[5].leftMount[1], -10.0f);
     EXPECT_FLOAT_EQ(b.stores[6].leftMount[1], 0.0f);
     EXPECT_FLOAT_EQ(b.stores[6].centerLaunchDirection[2], 0.05f);
+    EXPECT_FLOAT_EQ(b.forceBlock[0], 250.0f);
+    EXPECT_FLOAT_EQ(b.forceBlock[34], 660.0f);
+    EXPECT_FLOAT_EQ(b.pullLoadGain, 6.0f);
     const KitAeroData& tool = members[2].data;
     EXPECT_EQ(tool.gunStationCount, 0);
     EXPECT_FLOAT_EQ(tool.damageLimit, 20.0f);
@@ -117,7 +123,8 @@ member Tool_apd.txt 25
 
     for (const char* bad : {"member A 1\n", "family f\nmember A\n", "family f\nhitbox 1 2\n", "family f\nwing 1\n",
                             "family f\nstore 0 left 0 0 0 0 0 0 0 0 0\n", "family f\nstore 2 up 0 0 0 0 0 0 0 0 0\n",
-                            "family f\nmember A 1\nfamily g\nmember A 2\n"}) {
+                            "family f\nmember A 1\nfamily g\nmember A 2\n", "family f\naero span 1\n",
+                            "family f\naero wingArea\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ParseAeroSource(bad, members, error));
         EXPECT_FALSE(error.empty());
