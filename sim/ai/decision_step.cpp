@@ -4,6 +4,7 @@
 
 #include "sim/ai/ai_aircraft.h"
 #include "sim/aircraft/waypoint_actions.h"
+#include "sim/boat/boat_object.h"
 
 namespace {
 
@@ -14,13 +15,19 @@ constexpr float kOffOrder = 9999.0f;
 constexpr int kHomeWaypoint = 9;
 constexpr int kLevelFlight = 11;
 
-// The damage and damage limit of a vehicle that carries them: aircraft only, so far.
+// The damage and damage limit of an aircraft or a boat, each in its own fields.
 bool DamageOf(const CMovingObject* vehicle, float& damage, float& limit) {
-    const auto* plane = dynamic_cast<const CPlaneObject*>(vehicle);
-    if (!plane) return false;
-    damage = plane->damage;
-    limit = plane->damageLimit;
-    return true;
+    if (const auto* plane = dynamic_cast<const CPlaneObject*>(vehicle)) {
+        damage = plane->damage;
+        limit = plane->damageLimit;
+        return true;
+    }
+    if (const auto* boat = dynamic_cast<const CBoatObject*>(vehicle)) {
+        damage = boat->Damage;
+        limit = boat->DamageLimit;
+        return true;
+    }
+    return false;
 }
 
 bool DamagedBeyondLimit(const CMovingObject* vehicle) {

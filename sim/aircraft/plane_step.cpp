@@ -140,6 +140,7 @@ int CPlaneObject::Run() {
 
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
+        if (player) UpdateWaypointJump();
         TrimCreep();
         if (player) CaptureStickOffset();
     }
