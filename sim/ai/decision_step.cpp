@@ -2,14 +2,16 @@
 // the target, and the AI state chosen by the weighted vote of the sixteen decision inputs.
 #include <cmath>
 
-#include "sim/ai/ai_aircraft.h"
+#include "sim/ai/manoeuvre_math.h"
 #include "sim/aircraft/waypoint_actions.h"
 #include "sim/boat/boat_object.h"
+
+using namespace manoeuvre;
 
 namespace {
 
 constexpr float kNoDistance = 999999.9f;
-constexpr float kGravity = 32.17405f;  // ft/s^2
+constexpr float kEnergyGravity = 32.17405f;  // ft/s^2, of the specific energy
 constexpr float kVeto = -9999.9f;
 constexpr float kOffOrder = 9999.0f;
 constexpr int kHomeWaypoint = 9;
@@ -58,7 +60,7 @@ void PostArrival(CPlaneObject& me, const AIWaypoint& w) {
 }  // namespace
 
 void CControl::DecisionStep() {
-    CPlaneObject& me = PilotedAircraft(*this);
+    CPlaneObject& me = Aircraft(*this);
     const Vector3& P = me.position;
 
     LockTimer = std::clamp(LockTimer - 1, 0, 30);
@@ -74,7 +76,7 @@ void CControl::DecisionStep() {
             bestScore = d;
         }
     }
-    const Vector3 viewAxis = Unit(Sub(me.forward, Scale(0.5f, me.down)));
+    const Vector3 viewAxis = Unit(me.forward - 0.5f * me.down);
     const bool wideView = me.modelId == 6 || me.modelId == 13 || me.modelId == 14 || me.modelId == 15;
     const float coneBase = wideView ? -1.0f : -0.866f;
     for (int i = 0; i < kMissionVehicles; ++i) {
@@ -82,10 +84,10 @@ void CControl::DecisionStep() {
         if (!c || c->objectId != i || c->side == me.side) continue;
         if (!(c->altitude > 50.0f || c->speed > 75.0f) || c->damage > c->damageLimit) continue;
         float s = Distance(c->position, P);
-        const Vector3 u = Unit(Sub(c->position, P));
+        const Vector3 u = Unit(c->position - P);
         const float threshold = std::max(coneBase - 0.0577f * static_cast<float>(LockTimer), -0.98f);
-        if (VecDot(viewAxis, u) < threshold) s += 10000000.0f;
-        s += 10.0f * VecDot(u, Sub(c->Velocity, me.Velocity));
+        if (Dot(viewAxis, u) < threshold) s += 10000000.0f;
+        s += 10.0f * Dot(u, (c->Velocity - me.Velocity));
         if (c == BestHostile) s *= 0.9f;
         if (s < bestScore) {
             best = c;
@@ -105,16 +107,16 @@ void CControl::DecisionStep() {
     if (w.kind == 0) {
         const Vector3 point{static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
         if (std::fabs(w.x) >= 0.1 || std::fabs(w.y) >= 0.1) {
-            SteerDir = Sub(point, P);
-            arrived = VecLength(SteerDir) < w.radius;
+            SteerDir = point - P;
+            arrived = Length(SteerDir) < w.radius;
         } else {
             // An altitude gate: reached at its height, or anywhere above a gate above sea level.
             arrived = std::fabs(point.z - P.z) < w.radius || (P.z < point.z && point.z < 0.0f);
         }
     } else if (w.kind == 1) {
         if (const CMovingObject* v = MissionVehicle(*this, w.vehicle)) {
-            SteerDir = Sub(P, v->position);
-            arrived = VecLength(SteerDir) < w.radius;
+            SteerDir = P - v->position;
+            arrived = Length(SteerDir) < w.radius;
         }
     }
     if (arrived) {
@@ -140,15 +142,15 @@ void CControl::DecisionStep() {
     x[0] = 1.0f;
     x[1] = DecisionBias1 < 0.0f ? 10.0f * DecisionBias1 : DecisionBias1;
     if (Target) {
-        const Vector3 u = Unit(Sub(Target->position, P));
+        const Vector3 u = Unit(Target->position - P);
         if (targetPlane && d < 50000.0f) {
-            const float own = me.speed * me.speed + kGravity * me.altitude;
-            const float theirs = targetPlane->speed * targetPlane->speed + kGravity * targetPlane->altitude;
+            const float own = me.speed * me.speed + kEnergyGravity * me.altitude;
+            const float theirs = targetPlane->speed * targetPlane->speed + kEnergyGravity * targetPlane->altitude;
             x[3] = Clamp1((own - theirs) * 3.125e-6f);
         }
         if (EngageAnyRange) x[9] = 1.0f;
         else if (d < engageRange) x[9] = Clamp1((engageRange - d) * engageScale);
-        if (d < engageRange) x[10] = Clamp1(VecDot(me.forward, u) + VecDot(Target->forward, u));
+        if (d < engageRange) x[10] = Clamp1(Dot(me.forward, u) + Dot(Target->forward, u));
         if (FormationLeader && d < 50000.0f)
             x[12] = Clamp1((50000.0f - Distance(FormationLeader->position, Target->position)) * 2e-5f);
     }
@@ -163,7 +165,7 @@ void CControl::DecisionStep() {
     x[8] = Clamp1((me.skillLevel + 1.0f) * 0.25f);
     // Terrain near in time; at or past it (no time left) counts as nearest.
     if (me.groundProximity <= 20.0f) x[14] = me.groundProximity > 0.0f ? Clamp1(5.0f / me.groundProximity) : 1.0f;
-    if (VecLength(AttackPoint) > 1.0f) x[15] = Clamp1((10000.0f - Distance(AttackPoint, P)) * 0.0001f);
+    if (Length(AttackPoint) > 1.0f) x[15] = Clamp1((10000.0f - Distance(AttackPoint, P)) * 0.0001f);
 
     // The vote.
     const bool combatVetoed = !Target || (d > engageRange && !EngageAnyRange);

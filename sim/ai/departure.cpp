@@ -4,7 +4,9 @@
 // controls, with the gains of AI parameters 100 to 112.
 #include <cmath>
 
-#include "sim/ai/ai_aircraft.h"
+#include "sim/ai/manoeuvre_math.h"
+
+using namespace manoeuvre;
 
 namespace {
 
@@ -27,19 +29,19 @@ enum : int {
     kRollTrim = 202,
 };
 
-Vector3 CutToUnit(const Vector3& v) { return VecLength(v) > 1.0f ? Unit(v) : v; }
+Vector3 CutToUnit(const Vector3& v) { return Length(v) > 1.0f ? Unit(v) : v; }
 
 }  // namespace
 
 void CControl::FlyDeparture() {
-    CPlaneObject& me = PilotedAircraft(*this);
+    CPlaneObject& me = Aircraft(*this);
     const float* g = AIParams;
     const Vector3& P = me.position;
     const Vector3& V = me.Velocity;
     const Vector3& f = me.forward;
     const Vector3& s = me.right;
     const Vector3& dn = me.down;
-    const float speed = VecLength(V);
+    const float speed = Length(V);
     const float p = me.bodyRates.x, q = me.bodyRates.y, r = me.bodyRates.z;
 
     if (ManoeuvreTimer > 0) --ManoeuvreTimer;
@@ -55,39 +57,39 @@ void CControl::FlyDeparture() {
     // The acceleration demand: towards the point while it is ahead, then along the track.
     const Vector3 point{TakeoffParams[0], TakeoffParams[1], TakeoffParams[2]};
     const Vector3 track{TakeoffParams[3], TakeoffParams[4], TakeoffParams[5]};
-    const Vector3 delta = Sub(point, P);
+    const Vector3 delta = point - P;
     const Vector3 w = Unit(track);
-    const float speedError = VecLength(track) - speed;
+    const float speedError = Length(track) - speed;
     Vector3 a;
-    if (VecDot(f, delta) > 0.0f) {
+    if (Dot(f, delta) > 0.0f) {
         const Vector3 e = Unit(delta);
-        a = Add(Scale(Clamp1(g[kSpeedGain] * speedError), f), Unit(Sub(e, Scale(VecDot(f, e), f))));
+        a = Clamp1(g[kSpeedGain] * speedError) * f + Unit(e - Dot(f, e) * f);
     } else {
-        const Vector3 offTrack = Sub(delta, Scale(VecDot(delta, w), w));
-        const Vector3 correction = Scale(0.2f, CutToUnit(Scale(0.005f, offTrack)));
-        a = Add(Add(Scale(0.8f, w), correction), Scale(g[kSpeedGain] * speedError, w));
-        a = CutToUnit(Sub(a, Scale(g[kAccelDamping] * me.bodyAccel.x, f)));
+        const Vector3 offTrack = delta - (Dot(delta, w) * w);
+        const Vector3 correction = 0.2f * CutToUnit(0.005f * offTrack);
+        a = 0.8f * w + correction + g[kSpeedGain] * speedError * w;
+        a = CutToUnit(a - (g[kAccelDamping] * me.bodyAccel.x * f));
     }
 
     // Keep clear of the flight's other members.
     for (CMovingObject* member : FlightSlots) {
         if (!member) continue;
-        const Vector3 o = Sub(member->position, P);
-        const float m = VecLength(o);
+        const Vector3 o = member->position - P;
+        const float m = Length(o);
         const Vector3 ou = Unit(o);
-        const float closing = VecDot(V, ou);
-        if (m > 5.0f && m < 70.0f && closing > 0.0f) a = Sub(a, Scale(0.2f * closing, ou));
-        if (m > 1.0f && m < 40.0f) a = Sub(a, Scale(0.05f * (40.0f - m), ou));
+        const float closing = Dot(V, ou);
+        if (m > 5.0f && m < 70.0f && closing > 0.0f) a = a - (0.2f * closing * ou);
+        if (m > 1.0f && m < 40.0f) a = a - (0.05f * (40.0f - m) * ou);
     }
 
-    const float aForward = VecDot(f, a);
-    const float aSide = VecDot(s, a);
-    float aDown = Clamp1(g[kVerticalGain] * VecDot(dn, a));
+    const float aForward = Dot(f, a);
+    const float aSide = Dot(s, a);
+    float aDown = Clamp1(g[kVerticalGain] * Dot(dn, a));
 
     float& pitchTrim = AIParams[kPitchTrim];
     pitchTrim = std::clamp(pitchTrim + g[kPitchTrimRate] * aDown, -0.1f, 0.1f);
     // In the air the pitch follows the error between flight path and track instead.
-    if (!me.onGround && g[kPathGain] > 0.0f) aDown = -g[kPathGain] * VecDot(s, Cross(Unit(V), w));
+    if (!me.onGround && g[kPathGain] > 0.0f) aDown = -g[kPathGain] * Dot(s, Cross(Unit(V), w));
     me.elevatorInput = Clamp1(-aDown - Clamp1(g[kPitchRateGain] * q) - pitchTrim);
 
     me.aileronInput = Clamp1(Clamp1(-g[kRollGain] * me.roll - g[kRollRateGain] * p) + Clamp1(g[kSideGain] * aSide));

@@ -114,6 +114,28 @@ public:
 
     AutopilotHoldFields autopilotHold;
 
+    // Steering laws and the manoeuvres flown without an enemy in view (sim/ai/); they fly the
+    // owner, which is then a CPlaneObject, and write its inputs and part commands.
+    // The station-keeping law: fly to `target` moving at `velocity` and, once near, take up the
+    // reference axes. Writes the rudder and the speed brake; out = (aileron, elevator, throttle).
+    Vector3& SteerToTarget(Vector3& out, const Vector3& target, const Vector3& velocity, const Vector3& forward,
+                           const Vector3& right);
+    // The lead-pursuit law of the air attack; the axes are not read. Stores its lead point as
+    // SteerTarget; the same outputs as SteerToTarget.
+    Vector3& PursuitSteer(Vector3& out, const Vector3& target, const Vector3& velocity, const Vector3& forward,
+                          const Vector3& right);
+    // x within [-limit, limit], the upper bound tested first; "clamp" without bounds is limit 1.
+    static float ClampSymmetric(float x, float limit);
+    void FlyHome();       // approach, landing, roll-out and removal of the stopped aircraft
+    void FlyPatrol();     // the racetrack, handing over to FlyHome near home with fuel to spare
+    void FlyLevel();      // wings level, nose to the horizon; the rudder is left alone
+    void ClimbAway();     // a 0.4 rad climb away from the terrain
+    void ClimbOut();      // a straight climb of slope 0.15 after a ground-attack pass
+    void FlyFormation();  // the slot on Vehicles[FormationIndex]
+    void FlyRoute();      // the route's points in turn, posting their messages
+    // Data faults the manoeuvres met and reported, one bit each, so each is reported once.
+    uint32_t reportedDataFaults = 0;
+
     // Air combat, ground attack, take-off and the decision step (sim/ai/), and the loading of
     // the current waypoint's action parameters (sim/aircraft/, beside the aircraft fields it
     // sets), which the decision step, the waypoint jump and the mission linking share. All act

@@ -1,20 +1,71 @@
 #pragma once
-// Aircraft on a scene for the AI's tests: each made by hand as the mission set-up would leave
-// a computer-flown one (a vehicle index, a side, level at 10000 ft flying north at 400 ft/s),
-// entered in the vehicle table of every pilot made here, and a listener on the groups the AI
-// posts to.
-#include <gtest/gtest.h>
-
-#include <memory>
+// A computer-flown aircraft in a scene of plain models, flying level north at 400 ft/s from
+// the origin, with a pilot whose Update runs one manoeuvre and then hands the part commands
+// it left to the aircraft's part motions.
+#include <functional>
 #include <vector>
 
+#include "sim/ai/manoeuvre_math.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/sim/scene_fixture.h"
-#include "tests/sim/test_pilot.h"
 
 namespace fixtures {
 
+struct ManoeuvrePilot : CControl {
+    using CControl::CControl;
+    void Update() override {
+        if (manoeuvre) manoeuvre(*this);
+        static_cast<CPlaneObject*>(owner)->RequestPartMotions();
+    }
+    std::function<void(CControl&)> manoeuvre;
+};
+
+class AiAircraft : public SimScene {
+protected:
+    static constexpr uint32_t kAircraftModel = 3;
+
+    void SetUp() override {
+        SimScene::SetUp();
+        AddModel(kAircraftModel);
+        AddModel(kModelShadow);
+        plane = Make();
+        pilot = new ManoeuvrePilot(plane);
+        plane->control = pilot;
+        plane->pilotInputLevel = 0.0f;
+        plane->skillLevel = 3.0f;
+        plane->position = {};
+        plane->Velocity = {400.0f, 0.0f, 0.0f};
+        plane->bodyVelocity = plane->Velocity;
+        plane->speed = 400.0f;
+        plane->throttle = 0.5f;
+        plane->rudderInput = 0.0f;
+        plane->elevatorInput = 0.0f;
+    }
+    CPlaneObject* Make() { return new CPlaneObject(&k.world, &k.executeList, &k.postOffice, scene, kAircraftModel, 0); }
+    // Sets the aircraft's steering constants, by their index among its FAD coefficients.
+    void SetSteering(std::initializer_list<std::pair<int, float>> values) {
+        for (auto [index, value] : values) plane->fadCoefficients[index] = value;
+    }
+
+    CPlaneObject* plane = nullptr;
+    ManoeuvrePilot* pilot = nullptr;
+};
+
+// Records the messages of one group.
+class MessageCatcher : public CProcess {
+public:
+    MessageCatcher(Kernel& k, uint32_t group) : CProcess(&k.world, &k.executeList, &k.postOffice, 30, 0, group) {}
+    std::vector<PostedMessage> Drain() {
+        std::vector<PostedMessage> out;
+        for (PostedMessage m{}; GetMessage(m), m.group != 0;) out.push_back(m);
+        return out;
+    }
+};
+
+// Aircraft of a mission made by hand as the mission set-up leaves computer-flown ones (a
+// vehicle index, a side, level at 10000 ft flying north at 400 ft/s), entered in the vehicle
+// table of every pilot made here, and a listener on every group the AI posts to.
 class AiScene : public SimScene {
 protected:
     static constexpr uint32_t kVisualType = 3;
@@ -22,7 +73,7 @@ protected:
     void SetUp() override {
         SimScene::SetUp();
         for (uint32_t id : {kVisualType, kModelShadow, 107u}) AddModel(id);
-        listener = new RecordingProcess(k, kTypeWorldObject, "listener", nullptr, 0xFFFFFFFFu);
+        listener = new MessageCatcher(k, 0xFFFFFFFFu);
     }
 
     // An aircraft of vehicle `index` on `side` at (north, east, down), flying north.
@@ -42,8 +93,8 @@ protected:
         return p;
     }
     // A pilot that flies nothing, for the decision step and the manoeuvres called directly.
-    TestPilot* Pilot(CPlaneObject* plane) {
-        auto* pilot = new TestPilot(plane);
+    ManoeuvrePilot* Pilot(CPlaneObject* plane) {
+        auto* pilot = new ManoeuvrePilot(plane);
         plane->control = pilot;
         Link(pilot);
         return pilot;
@@ -54,7 +105,7 @@ protected:
     std::vector<PostedMessage> Posted() { return listener->Drain(); }
 
     CMovingObject* vehicles[kMissionVehicles] = {};
-    RecordingProcess* listener = nullptr;
+    MessageCatcher* listener = nullptr;
 };
 
 }  // namespace fixtures

@@ -11,7 +11,6 @@
 
 namespace {
 
-using fixtures::TestPilot;
 
 constexpr uint32_t kStoresModel = 107;
 
@@ -45,7 +44,7 @@ struct Decisions : fixtures::AiScene {
     }
 
     CPlaneObject* me = nullptr;
-    TestPilot* pilot = nullptr;
+    fixtures::ManoeuvrePilot* pilot = nullptr;
 };
 
 TEST_F(Decisions, BestHostileIsAnAirborneEnemyAircraftOutsideTheBlindCone) {

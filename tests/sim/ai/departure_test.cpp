@@ -7,7 +7,6 @@
 
 namespace {
 
-using fixtures::TestPilot;
 
 struct Departure : fixtures::AiScene {
     void SetUp() override {
@@ -36,7 +35,7 @@ struct Departure : fixtures::AiScene {
     }
 
     CPlaneObject* me = nullptr;
-    TestPilot* pilot = nullptr;
+    fixtures::ManoeuvrePilot* pilot = nullptr;
 };
 
 TEST_F(Departure, OnTheBrakesTheThrottleFallsWhileRollingAndSettlesAt0251AtRest) {
