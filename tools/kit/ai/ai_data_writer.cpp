@@ -62,25 +62,73 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
     return true;
 }
 
+namespace {
+
+std::string LineError(int number, const std::string& what) {
+    return "AI source line " + std::to_string(number) + ": " + what;
+}
+
+}  // namespace
+
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
     out.clear();
+    // The shared lines apply to every member, wherever they stand in the file.
+    std::vector<std::pair<int, float>> params;
+    std::vector<std::pair<int, std::vector<float>>> weights;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string word, extra;
         if (!(in >> word)) continue;
+        if (word == "param") {
+            int index = -1;
+            float value = 0.0f;
+            if (!(in >> index >> value) || (in >> extra) || index < 0 || index > 140) {
+                error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
+                return false;
+            }
+            for (const auto& [other, v] : params)
+                if (other == index) {
+                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                    return false;
+                }
+            params.emplace_back(index, value);
+            continue;
+        }
+        if (word == "weights") {
+            int input = -1;
+            std::vector<float> row(14);
+            bool ok = static_cast<bool>(in >> input);
+            for (float& w : row) ok = ok && static_cast<bool>(in >> w);
+            if (!ok || (in >> extra) || input < 0 || input > 15) {
+                error = LineError(number, "is not \"weights INPUT\" with an input of 0 to 15 and 14 weights");
+                return false;
+            }
+            for (const auto& [other, r] : weights)
+                if (other == input) {
+                    error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+                    return false;
+                }
+            weights.emplace_back(input, std::move(row));
+            continue;
+        }
         KitAIMember m;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = "AI source line " + std::to_string(number) + " is not \"member FILE ENGAGE TOPSPEED\"";
+            error = LineError(number, "is not \"member FILE ENGAGE TOPSPEED\", \"param\" or \"weights\"");
             return false;
         }
         for (const KitAIMember& other : out)
             if (other.name == m.name) {
-                error = "AI source line " + std::to_string(number) + ": the member " + m.name + " is listed twice";
+                error = LineError(number, "the member " + m.name + " is listed twice");
                 return false;
             }
         out.push_back(std::move(m));
+    }
+    for (KitAIMember& m : out) {
+        for (const auto& [index, value] : params) m.data.params[index] = value;
+        for (const auto& [input, row] : weights)
+            for (int state = 0; state < 14; ++state) m.data.stateWeights[input][state] = row[state];
     }
     return true;
 }

@@ -28,7 +28,9 @@ struct KitAIMember {
 };
 
 // Reads the kit's source of the AI data (data/Aircraft/ai_data.txt, a text format of ours): one
-// member a line, "member FILE ENGAGE TOPSPEED" (the engagement range in ft and the top speed);
-// '#' to the end of a line is a comment. Refuses other lines and a member listed twice, naming
-// the line.
+// member a line, "member FILE ENGAGE TOPSPEED" (the engagement range in ft and the top speed),
+// and lines shared by every member: "param INDEX VALUE" (AI parameter 0 to 140) and
+// "weights INPUT W0 ... W13" (the weights of decision input 0 to 15 in states 0 to 13); '#' to
+// the end of a line is a comment. Refuses other lines, a member listed twice and a parameter or
+// an input given twice, naming the line.
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error);
