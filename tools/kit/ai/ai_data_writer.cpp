@@ -68,6 +68,14 @@ std::string LineError(int number, const std::string& what) {
     return "AI source line " + std::to_string(number) + ": " + what;
 }
 
+// Whether a shared line of the same index came before.
+template <typename Value>
+bool Given(const std::vector<std::pair<int, Value>>& lines, int index) {
+    for (const auto& line : lines)
+        if (line.first == index) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
@@ -88,11 +96,10 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
                 error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
                 return false;
             }
-            for (const auto& [other, v] : params)
-                if (other == index) {
-                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
-                    return false;
-                }
+            if (Given(params, index)) {
+                error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                return false;
+            }
             params.emplace_back(index, value);
             continue;
         }
@@ -105,11 +112,10 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
                 error = LineError(number, "is not \"weights INPUT\" with an input of 0 to 15 and 14 weights");
                 return false;
             }
-            for (const auto& [other, r] : weights)
-                if (other == input) {
-                    error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
-                    return false;
-                }
+            if (Given(weights, input)) {
+                error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+                return false;
+            }
             weights.emplace_back(input, std::move(row));
             continue;
         }
