@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "bench/frame_copy.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
@@ -37,7 +37,7 @@ namespace {
 using namespace platform::device3d;
 using platform::PixelFormat;
 
-constexpr int kW = 640, kH = 480;
+constexpr int kW = bench::kFrameWidth, kH = bench::kFrameHeight;
 constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 1.0;
 
@@ -288,14 +288,6 @@ private:
     uint32_t terrainTex_ = 0, modelTex_ = 0, materialHandle_ = 0;
 };
 
-double CopyRate() {
-    std::vector<uint16_t> a(kW * kH, 0x1234), b(kW * kH);
-    return Rate([&] {
-        std::memcpy(b.data(), a.data(), a.size() * 2);
-        asm volatile("" : : "r"(b.data()) : "memory");
-    });
-}
-
 #if defined(VZ_HAVE_OSMESA)
 // The loads through OSMesa's llvmpipe in 565 with a 16-bit depth buffer. Screen vertices go in
 // as clip coordinates (x w, y w, z w, w) with w = 1 / rhw, so that texturing is perspective-
@@ -513,7 +505,7 @@ int main(int argc, char** argv) {
                 "%d pixels\n",
                 kRounds, kSecondsPerFigure, cores, loads.SceneTriangles(), cubePixels);
     for (int round = 0; round < kRounds; ++round) {
-        copy.push_back(CopyRate());
+        copy.push_back(bench::FrameCopyRate(kSecondsPerFigure));
         for (int threads : {1, cores}) {
             device.SetThreads(threads);
             (threads == 1 ? fill1 : fillN).push_back(Rate([&] { device.FillFrame(); }) * kW * kH);

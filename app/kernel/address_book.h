@@ -52,6 +52,7 @@ inline constexpr uint32_t kGroupNetwork = 0x40000;       // peer-session records
 inline constexpr uint32_t kGroupPartMotion = 0x80000;    // part motions completed
 inline constexpr uint32_t kGroupGuns = 0x100000;         // gun emplacements
 inline constexpr uint32_t kGroupVideoEnd = 0x200000;     // video controls
+inline constexpr uint32_t kGroupTargetManager = 0x400000;
 
 // Group 0x1.
 inline constexpr uint32_t kLauncherStart = 0;
@@ -149,10 +150,36 @@ inline constexpr uint32_t kStickTouchdown = 11;
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
+inline constexpr uint32_t kNetTargetDamageReport = 23;
+
+// Group 0x100000: the blast reports (app/kernel/blast_report.h).
+inline constexpr uint32_t kBlastNearest = 0;  // the nearest emplacement within 300 ft
+inline constexpr uint32_t kBlastArea = 1;     // every emplacement within 3000 ft
+
+// The aircraft's hits, ground contact and crash: sounds on group 0x4, the white tint on
+// group 0x1000 and its peer-session records on group 0x40000.
+inline constexpr uint32_t kSoundGearRumbleOn = 18;
+inline constexpr uint32_t kSoundHitOnMeFirst = 27;  // to 32, in turn
+inline constexpr uint32_t kSoundHitOnMeLast = 32;
+inline constexpr uint32_t kSoundHitObject = 69;
+inline constexpr uint32_t kSoundGearRumbleOff = 99;
+inline constexpr uint32_t kTintWhite = 2;  // p1 = level, five times the shown strength
+// The player's failures; the computer's second failure calls kVoiceFlameOut.
+inline constexpr VoicePair kVoiceEngineFire{1063, 2064};
+inline constexpr VoicePair kVoicePowerFailed{1049, 2050};
+inline constexpr VoicePair kVoiceGearFailed{1046, 2047};
+inline constexpr VoicePair kVoiceSpeedBrakeFailed{1059, 2060};
+inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
+inline constexpr VoicePair kVoiceComputerFailed{1048, 2049};
+inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
+inline constexpr uint32_t kNetRestart = 14;  // header only
 
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops
 inline constexpr uint32_t kVideoEnded = 1;
+
+// Group 0x400000.
+inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 the percentage as a float
 
 // The waypoint jump: p1 the waypoint (0 to 4), p2 the flight group id as a float.
 inline constexpr uint32_t kInputWaypointJump = 8;       // group 0x2: the player's own jump
@@ -163,3 +190,18 @@ inline constexpr uint32_t kDirectorWaypointJump = 20;   // group 0x200: p1 the o
 inline constexpr uint16_t kCommandEscape = 2;
 inline constexpr uint16_t kCommandAltEnter = 7;
 inline constexpr uint16_t kCommandTab = 10;
+
+// Stores and weapons: the sounds of the guns, the releases and the gunner (group 0x4), the
+// approach voices, and the weapon record (group 0x40000).
+inline constexpr uint32_t kSoundLightRound = 1;  // light gun rounds, gun pods
+inline constexpr uint32_t kSoundGunStopA = 2;    // 2, 4 and 104 end the three gun sounds
+inline constexpr uint32_t kSoundHeavyRound = 3;  // gun kind 2
+inline constexpr uint32_t kSoundGunStopB = 4;
+inline constexpr uint32_t kSoundRocket = 19;        // wing rockets (kind 5)
+inline constexpr uint32_t kSoundCenterCannon = 20;  // centre kind 9
+inline constexpr uint32_t kSoundCenterStore = 25;   // centre kind 8
+inline constexpr uint32_t kSoundCannonRound = 103;  // gun kind 3 and the rear gunner
+inline constexpr uint32_t kSoundGunStopC = 104;
+inline constexpr uint32_t kVoiceEnemyApproachUsa = 1087;
+inline constexpr uint32_t kVoiceEnemyApproachDaduz = 2088;
+inline constexpr uint32_t kNetWeapon = 3;  // one released round or dropped store

@@ -11,7 +11,3 @@ struct BlastReport {
     float x = 0.0f, y = 0.0f, z = 0.0f;  // world feet
 };
 static_assert(sizeof(BlastReport) == 20);
-
-inline constexpr uint32_t kGroupGunEmplacements = 0x100000;
-inline constexpr uint32_t kBlastNearest = 0;  // the nearest emplacement within 300 ft
-inline constexpr uint32_t kBlastArea = 1;     // every emplacement within 3000 ft

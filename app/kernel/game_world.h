@@ -247,6 +247,14 @@ public:
     PtrList<AirbaseRecord> airbases;
     BasePoint basePoints[kMaxBasePoints];
     uint32_t basePointCount = 0;
+    // Explosions and munitions: the live explosion objects (firing code caps its shots by
+    // them; never below 0), the munitions' last hit-sound times (execute-list seconds) and the
+    // explosion statistics of the developer report, kept here because the world lives for the
+    // whole run.
+    int32_t liveExplosions = 0;
+    float lastAircraftHitSound = 0.0f;
+    float lastGroundHitSound = 0.0f;
+    int32_t explosionStats[35] = {};
 
     // The frame's device and render-setting copies, kept by the display code.
     platform::DisplayDevice* ddraw = nullptr;

@@ -160,7 +160,7 @@ void TargetManager::DestroyGroup(CTargetGroup& group, const TargetElement& eleme
 }
 
 void TargetManager::ReportBlast(uint32_t id, int32_t groupType, const Vector3& at) {
-    DeliverRecord(*PostOffice(), kGroupGunEmplacements, id, 0, 0,
+    DeliverRecord(*PostOffice(), kGroupGuns, id, 0, 0,
                   std::make_unique<BlastReport>(BlastReport{kBlastStrength, groupType, at.x, at.y, at.z}));
 }
 

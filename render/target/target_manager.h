@@ -15,10 +15,6 @@
 class DefenderAircraft;
 class ElementExplosions;
 
-inline constexpr uint32_t kGroupTargetManager = 0x400000;
-inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 the percentage as a float
-inline constexpr uint32_t kNetTargetDamageReport = 23;
-
 // An element by its number in the online index.
 struct OnlineIndexEntry {
     CTargetGroup* group = nullptr;

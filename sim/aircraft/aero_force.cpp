@@ -187,9 +187,14 @@ void CAeroForce::ComputeForces(Vector3* outForce, Vector3* outMoment, float* sta
         if (baseId != 0 && h > -20.0f && h < 0.0f) {
             a.onGround = 1;
             const float m = a.emptyMass;
-            const float c = std::max(cosAlpha, 0.7071f);
+            // Standing, the velocity's direction is only the wheels' own settling: taken as
+            // the angle of attack it would turn the wheels' push sideways (at a sink of any
+            // size alone, 1 rad) and the aircraft would drop through the runway.
+            const float wheelAlpha = V < 10.0f ? 0.0f : alpha;
+            const float wheelCos = 1.0f - wheelAlpha * wheelAlpha;
+            const float c = std::max(wheelCos, 0.7071f);
             const float normal = (0.2f / c) * (h - a.Velocity.z) * kGravity * m;
-            ground = {normal * alpha, 0.0f, normal * cosAlpha};
+            ground = {normal * wheelAlpha, 0.0f, normal * wheelCos};
             const float mu = 0.05f + 0.1f * a.brakeCommand;
             const float k = Clamp(V * 0.1f, 0.0f, 1.0f);
             ground = Sum(ground, Scaled(W, mu * m * kGravity * k));

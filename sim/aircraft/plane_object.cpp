@@ -52,6 +52,7 @@ CPlaneObject::CPlaneObject(CGameWorld* world, CExecuteList* executeList, CPostOf
     const float now = executeList->clock;
     SetLastRunTime(now);
     lastCollisionTime = now;
+    creationTime = now;
     proximityTime = now;
     lastDamageReportTime = now;
     blitManager = static_cast<CBltManager*>(world->FindObjectByType(kTypeBltManager));

@@ -40,6 +40,7 @@
 #include "sim/moving/world_object_ref.h"
 
 class CBltManager;
+class CExplosionObject;
 struct TextOverlay;
 struct AircraftTrack;
 struct SurfaceTrack;
@@ -299,7 +300,7 @@ public:
     float height5s = 0.0f;
     float height10s = 0.0f;
     float wheelClearance = 0.0f;
-    Vector3 groundNormal{};
+    Vector3 groundNormal{0, 0, -1};  // flat ground until the terrain is asked
     float groundProximity = 0.0f;
     int32_t wasOnGround = 0;
     int32_t rumblePlaying = 0;
@@ -340,6 +341,56 @@ public:
     // AI support.
     float aiReferenceSpeed = 500.0f;  // ft/s
     float aiTuning[9] = {};
+
+    // Stores and weapons: hanging the stores, releasing them, the guns, AI gunnery and the rear gunner.
+    // Picks the store types by role and game mode, hangs the three stores as children of the
+    // aircraft's instance and fills the hardpoints from the external-store table; arms every gun.
+    void InitStores(CMissionData* mission, int32_t index);
+    // Hangs the stores again when the store types changed (a peer's or the online session's copy).
+    void UpdateStores();
+    // The unit vector from a hardpoint at body (x, y, z) to the point of the longitudinal axis
+    // 1585 ft ahead of it.
+    static Vector3 StationConvergenceVector(float x, float y, float z);
+    // Releases the wing and centre stores while the trigger is held, and drops them when a
+    // jettison is armed and allowed.
+    void FireWeapons(int32_t trigger, int32_t jettisonAllowed);
+    // Fires every ready fixed gun station while the trigger is held.
+    void FireGuns(int32_t trigger);
+    // A computer-flown aircraft's fixed guns, straight ahead.
+    void FireAiGuns();
+    // The first ready turret station of a computer-flown aircraft whose cone holds the target.
+    void FireAiCannon(CWorldObject* target);
+    // The player's rear gunner, at the turret target.
+    void FireGunnerTurrets();
+    // Once a second: the enemy on the player's tail, the threat flag and the proximity voice.
+    void ScanRearThreats();
+    // A new model-107 instance under the aircraft's at `mount` (body axes, times `scale` above
+    // 1) showing variant `type`, aligned with the aircraft; null when it cannot be made.
+    CTransformNode* HangStore(int32_t type, Vector3 mount, float scale);
+    // Detaches a hung store from the aircraft and takes it out of the scene in one go.
+    void DropStoreInstance(CTransformNode*& node);
+    // The internal-store row of a munition kind.
+    static int KindRow(int32_t kind);
+    Vector3 BodyToWorld(const Vector3& body) const;
+    // The point 0.088889 s of the aircraft's motion beyond `point`.
+    Vector3 LeadPoint(const Vector3& point) const;
+    // This aircraft's number in the shooter ids and network records.
+    int32_t NetShooterId() const;
+    // A model-102 round of `kind` from `start` along `course` (world axes), at the aircraft's
+    // velocity plus `launchSpeed` along it; null, and nothing made, without the model.
+    CExplosionObject* LaunchRound(int32_t kind, const Vector3& start, const Vector3& course, float launchSpeed,
+                                  int32_t shooterId);
+    // A jettisoned model-107 store of `kind` falling from `mount` with the aircraft's attitude
+    // and velocity; the player's copy tells the peers.
+    CExplosionObject* DropStore(int32_t kind, const Vector3& mount);
+    // The weapon record of a round that the receivers start at `at`.
+    void SendWeapon(int32_t kind, const CWorldObject& round, const Vector3& at);
+    // Not destroyed, fewer than 30 live explosions and guns to fire.
+    bool MayFireUnaided() const;
+    // The first ready turret station whose cone holds the target fires a round of `roundKind`
+    // at it; the round, or null when none fired.
+    CExplosionObject* FireTurretAt(const CWorldObject& target, int32_t roundKind, int32_t shooterId);
+    static constexpr float kReleaseLead = 0.088889f;  // s
 
     // Flight dynamics: the per-frame step and its sub-steps, mixing, autopilot, engine and
     // fuel, part motions, views and message lines.
@@ -427,6 +478,42 @@ public:
     TextOverlay* readoutOverlay = nullptr;
     float readoutRefreshTime = 0.0f;
 
+    // Hits and damage, ground contact, collisions and the crash.
+    int CheckHit(const float* endPoint, float radius, int32_t shooterId, const float* startPoint, int32_t damage,
+                 float* hitPoint) override;
+    void ApplyDamageEffects();
+    void FlashHitTint();
+    void UpdateDestroyedFlight();
+    void SpawnFireObject();
+    void CheckWorldLimits();
+    void ComputeGroundProximity();
+    void CheckGroundContact();
+    void CrashIntoGround();
+    void CheckCollisions();
+    int NearBasePoint() const;
+    void PlaceShadow();
+    void ScalePartsByDistance();
+    // Whether this machine flies the aircraft: always, unless a peer session is open and the
+    // aircraft is another machine's copy.
+    bool SimulatedHere() const;
+    // Drawn this many times its size between 150 and 3000 ft from the camera: 1.0, or the
+    // enemy-size setting for enemy computer-flown aircraft.
+    float distantPartScale = 1.0f;
+    float creationTime = 0.0f;  // execute-list clock at construction
+
+private:
+    void ReportDestroyed(int32_t shooterId);
+    // The kill record (naming the killer) or the restart record to every player.
+    void SendNetRecord(uint32_t netId, int32_t killerId);
+    void SendFailure(int32_t system, const VoicePair& voice);
+    void MoveOffWorld();
+    bool IsCarrier() const;
+    // An explosion effect of `kind` at `at`, following the aircraft when `follow` is set; none
+    // when the scene lacks the ordnance model.
+    void MakeExplosion(int32_t kind, const Vector3& at, const Vector3& velocity, int32_t shooter, bool follow);
+
+public:
+
     // Waypoint progress and the waypoint jump (waypoint_jump.cpp).
     struct RouteWaypoint {
         float north = 0.0f, east = 0.0f, down = 0.0f;  // feet; north and east both near 0: empty
@@ -447,3 +534,6 @@ public:
     float previousPoint[2] = {29.0f, 37.0f};  // north, east; (29, 37) marks none yet
     int32_t flightGroupId = 0;
 };
+
+// Upper when the value is above it, lower when below, else the value.
+float ClampBetween(float value, float upper, float lower);

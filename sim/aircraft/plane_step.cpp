@@ -123,6 +123,10 @@ int CPlaneObject::Run() {
     }
     // 3. An online game's other players' aircraft (HandleNimbex). 4. ScalePartsByDistance;
     // the player's FireGunnerTurrets and FlashHitTint; CheckWorldLimits in a peer game.
+    ScalePartsByDistance();
+    if (player) FireGunnerTurrets();
+    if (player && hitFlash) FlashHitTint();
+    if (world->dplayActive) CheckWorldLimits();
 
     // 5. A copy another machine simulates is only kept in bounds.
     const bool local = !(world->dplayInfo && world->dplayInfo->directPlay && !netOwned);
@@ -136,7 +140,9 @@ int CPlaneObject::Run() {
     }
 
     // 6. ComputeGroundProximity, then the airborne flag, then CheckGroundContact.
+    ComputeGroundProximity();
     if (!onGround && Velocity.z < -5.0f) airborne = 1;
+    CheckGroundContact();
 
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
@@ -201,9 +207,12 @@ int CPlaneObject::Run() {
     if (local) {
         if (player) UpdateLossOfControl();
         UpdateFuelAndBoost(dt);
+        UpdateDestroyedFlight();
     }
     // 16. SpawnFireObject. 17. SendPositionUpdate of a peer game's own aircraft. 18. The
     // player's PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    if (player) CheckCollisions();
+    if (position.z > -6000.0f || removed) PlaceShadow();
 
     // 20. The placed elements (engine parts); then SpinEngineParts, and the player's
     // FireSelectedWeapon and UpdateVisualLock before its view, ScanRearThreats after it.
@@ -217,6 +226,7 @@ int CPlaneObject::Run() {
             }
         }
         if (player) UpdateView();
+        if (player) ScanRearThreats();
     }
     // 21.
     StepPartMotions();

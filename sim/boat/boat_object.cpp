@@ -202,7 +202,7 @@ void CBoatObject::ReportDestruction(int32_t shooterId) {
     event->value = scoreValue;
     event->shooter = shooterId;
     PostMissionEvent(*PostOffice(), shooterId, float(objectId), std::move(event));
-    DeliverRecord(*PostOffice(), kGroupGunEmplacements, kBlastArea, 0, 0,
+    DeliverRecord(*PostOffice(), kGroupGuns, kBlastArea, 0, 0,
                   std::make_unique<BlastReport>(
                       BlastReport{kBoatBlastStrength, 0, position.x, position.y, position.z}));
 }

@@ -18,6 +18,7 @@
 
 #include "app/math/vector_math.h"
 #include "sim/control/ai_waypoint.h"
+#include "sim/mission/mission_vehicles.h"
 
 class CMovingObject;
 
@@ -30,7 +31,6 @@ inline constexpr int kAIStates = 14;
 inline constexpr int kWaypointCount = 10;
 inline constexpr int kRouteCapacity = 100;
 inline constexpr int kFlightSlots = 8;
-inline constexpr int kMissionVehicles = 32;
 
 // Where a vehicle keeps the autopilot-hold gains that its AI data file gives, in the file's
 // order: altitude-error gain, climb-rate gain, integral term, heading-error gain, bank gain,

@@ -8,8 +8,8 @@
 #include <istream>
 
 #include "app/kernel/airbase_record.h"
+#include "sim/mission/mission_vehicles.h"
 
-inline constexpr int kMissionVehicles = 32;
 inline constexpr int kMissionWaypoints = 10;
 inline constexpr int kMissionRoutePoints = 100;
 inline constexpr int kMissionTailRows = 5;

@@ -15,6 +15,7 @@ bool BuildTargets(const DataKitContext& context);
 bool BuildAeroData(const DataKitContext& context);
 bool BuildAIData(const DataKitContext& context);
 bool BuildOverlayMap(const DataKitContext& context);
+bool BuildStoresData(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
@@ -31,6 +32,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"aero data", BuildAeroData},
     {"AI data", BuildAIData},
     {"overlay map", BuildOverlayMap},
+    {"stores data", BuildStoresData},
     {"missions", BuildMissions},
     {nullptr, nullptr},
 };

@@ -108,7 +108,7 @@ struct TargetManagerTest : ::testing::Test, fixtures::MotionFiles {
     RecordingExplosions explosions;
     // Listeners of the groups the manager posts to; the world deletes them with the rest.
     RecordingProcess& director = *new RecordingProcess(k, 16, "director", nullptr, kGroupMissionDirector);
-    RecordingProcess& guns = *new RecordingProcess(k, 21, "guns", nullptr, kGroupGunEmplacements);
+    RecordingProcess& guns = *new RecordingProcess(k, 21, "guns", nullptr, kGroupGuns);
     RecordingProcess& network = *new RecordingProcess(k, 27, "network", nullptr, kGroupNetwork);
 
     void SetUp() override {
