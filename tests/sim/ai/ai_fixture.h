@@ -72,7 +72,7 @@ protected:
 
     void SetUp() override {
         SimScene::SetUp();
-        for (uint32_t id : {kVisualType, kModelShadow, 107u}) AddModel(id);
+        for (uint32_t id : {kVisualType, kModelShadow, 102u, 107u}) AddModel(id);  // 102 the rounds
         listener = new MessageCatcher(k, 0xFFFFFFFFu);
     }
 
@@ -103,6 +103,22 @@ protected:
         for (int i = 0; i < kMissionVehicles; ++i) pilot->Vehicles[i] = vehicles[i];
     }
     std::vector<PostedMessage> Posted() { return listener->Drain(); }
+    // One fixed gun straight ahead (station 0) and a turret of a 60-degree cone (station 1),
+    // both ready to fire every 0.1 s.
+    static void ArmGuns(CPlaneObject* p) {
+        p->gunStationCount = 2;
+        p->kindInterval[1] = 0.1f;
+        for (int i = 0; i < 2; ++i) {
+            p->gunKind[i] = 1;
+            p->gunDirection[i] = {1.0f, 0.0f, 0.0f};
+            p->gunMuzzleSpeed[i] = 2800.0f;
+            p->gunLastShot[i] = -1.0f;
+        }
+        p->gunTurret[1] = 1;
+        p->gunConeCos[1] = 0.5f;
+    }
+    // Whether station `i` fired at the clock's present time.
+    bool Fired(const CPlaneObject* p, int i) const { return p->gunLastShot[i] == k.executeList.clock; }
 
     CMovingObject* vehicles[kMissionVehicles] = {};
     MessageCatcher* listener = nullptr;
