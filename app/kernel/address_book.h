@@ -115,6 +115,7 @@ inline constexpr uint32_t kSoundVoicesOff = 88;
 inline constexpr uint32_t kSoundEngineStopped = 10;  // p2 -175.0 as a float
 inline constexpr uint32_t kSoundEngineStop = 40;
 inline constexpr uint32_t kSoundEngineSpool = 43;    // p2 the spool as a float
+inline constexpr uint32_t kSoundLoadJetEngines = 44; // the player's engine sounds, once
 inline constexpr uint32_t kSoundOutsideWind = 50;
 inline constexpr uint32_t kSoundCockpit = 51;        // the cockpit sounds back, the wind stops
 inline constexpr uint32_t kSoundWindLevel = 52;      // p1 the level x -1000

@@ -207,8 +207,9 @@ void CPlaneObject::SendFailure(int32_t system, const VoicePair& voice) {
 }
 
 void CPlaneObject::ApplyDamageEffects() {
-    const int32_t p = platform::TruncateClamped<int32_t>(double(damage) / double(damageLimit) * 100.0, INT32_MIN,
-                                                         INT32_MAX, 0);
+    // A data file's limit of 0 makes any damage fatal rather than a division by zero.
+    const double percent = damageLimit > 0.0f ? double(damage) / double(damageLimit) * 100.0 : 100.0;
+    const int32_t p = platform::TruncateClamped<int32_t>(percent, INT32_MIN, INT32_MAX, 0);
     if (p <= 20) return;
     const float now = ExecuteList()->clock;
     auto failOnce = [this](int32_t& failed, int32_t system, const VoicePair& voice) {

@@ -36,7 +36,9 @@ class Listener : public CProcess {
 public:
     static constexpr uint32_t kMask =
         kGroupSound | kGroupMissionDirector | kGroupScreenTint | kGroupStickEffects | kGroupLauncher;
-    explicit Listener(Kernel& k) : CProcess(&k.world, &k.executeList, &k.postOffice, kTypeEmptySlot, 0, kMask) {}
+    Listener(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
+        : CProcess(world, executeList, postOffice, kTypeEmptySlot, 0, kMask) {}
+    explicit Listener(Kernel& k) : Listener(&k.world, &k.executeList, &k.postOffice) {}
     // What nobody took still frees the director's records.
     ~Listener() override { Take(); }
     int Run() override { return 1; }

@@ -17,62 +17,18 @@ namespace {
 using fixtures::BenchRole;
 using fixtures::BenchState;
 using fixtures::FlightBench;
+using fixtures::ForwardAcceleration;
+using fixtures::HoldHeight;
+using fixtures::Level;
+using fixtures::PitchFor;
+using fixtures::SteerLevelTurn;
+using fixtures::TrimThrottle;
 
-constexpr float kG = 32.17405f;
 constexpr float kTestDown = -5000.0f;    // ft
 constexpr float kCruise = 440.0f;        // ft/s, 300 mph
 constexpr float kMph = 1.4666667f;       // ft/s per mph
 // Off the main island's south-west coast, over the sea.
 constexpr Vector3 kOverSea{-40000.0f, -415000.0f, kTestDown};
-
-float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
-
-// The forward acceleration (ft/s^2) of one computation of the aircraft's forces and gravity.
-float ForwardAcceleration(CPlaneObject* p) {
-    p->UpdateAtmosphere();
-    p->MixControls();
-    p->force->ApplyForces();
-    const float weight = p->mass * kG;
-    return (p->forceSum.x + p->forward.z * weight) / p->mass;
-}
-
-// Puts the aircraft level at `speed` with its nose at the angle of attack its pitch law holds
-// for 1 g.
-void Level(CPlaneObject* p, float speed) {
-    const float heading = p->heading;
-    RotateAxes(p->forward, p->right, p->down, 0.0f, 0.0f, heading);
-    p->Velocity = {speed * std::cos(heading), speed * std::sin(heading), 0.0f};
-    p->bodyVelocity = {speed, 0.0f, 0.0f};
-    p->bodyRates = {};
-    ForwardAcceleration(p);
-    const float alpha = static_cast<CAeroForce*>(p->force)->CommandedAlpha();
-    RotateAxes(p->forward, p->right, p->down, 0.0f, alpha, heading);
-    p->bodyVelocity = {VecDot(p->forward, p->Velocity), VecDot(p->right, p->Velocity), VecDot(p->down, p->Velocity)};
-}
-
-// The throttle at which the level aircraft neither gains nor loses speed, by bisection; 1 when
-// even full throttle loses speed.
-float TrimThrottle(CPlaneObject* p, float speed) {
-    float low = 0.0f, high = 1.0f;
-    for (int i = 0; i < 30; ++i) {
-        const float mid = 0.5f * (low + high);
-        p->throttle = mid;
-        Level(p, speed);
-        (ForwardAcceleration(p) > 0.0f ? high : low) = mid;
-    }
-    return 0.5f * (low + high);
-}
-
-// The stick that asks for `extraG` beyond 1 g, as the trim the step will add to it leaves it.
-void PitchFor(CPlaneObject* p, float extraG) {
-    const CForce& f = *p->force;
-    const float gain = extraG > 0.0f ? f.pullLoadGain : f.pushLoadGain;
-    const float e = std::copysign(std::sqrt(std::fabs(extraG) / gain), extraG);
-    p->elevatorInput = Clamp1((e - p->elevatorTrim) / 1.01f);
-}
-
-// Holding `down`: extra g for the height error and the climb.
-float HoldHeight(const CPlaneObject* p, float down) { return 0.002f * (p->position.z - down) + 0.02f * p->Velocity.z; }
 
 struct FlyableType : ::testing::TestWithParam<uint32_t> {
     void SetUp() override {
@@ -86,7 +42,7 @@ struct FlyableType : ::testing::TestWithParam<uint32_t> {
     float StallSpeed(float maxLift) const {
         plane->UpdateAtmosphere();
         const float density = AirDensityAt(-kTestDown);
-        return std::sqrt(2.0f * plane->mass * kG / (density * plane->force->wingArea * maxLift));
+        return std::sqrt(2.0f * plane->mass * fixtures::kBenchGravity / (density * plane->force->wingArea * maxLift));
     }
     // Flies level at idle, slowing down, until the height goes; the speed then.
     float SpeedWhenTheHeightGoes() {
@@ -155,10 +111,7 @@ TEST_P(FlyableType, ALevelTurnAt60DegreesTurnsAsGravityAndTheBankPredict) {
     int measured = 0;
     const int settle = FlightBench::FramesFor(10.0f), frames = FlightBench::FramesFor(20.0f);
     for (int frame = 0; frame < frames; ++frame) {
-        plane->aileronInput = Clamp1(2.0f * (bank - plane->roll) - 0.5f * plane->bodyRates.x);
-        PitchFor(plane, 1.0f / std::cos(plane->roll) - 1.0f + HoldHeight(plane, kTestDown));
-        // The throttle holds 300 mph: the turn is sustained, not a slowing one.
-        plane->throttle = std::clamp(plane->throttle + 0.002f * (kCruise - plane->speed), 0.0f, 1.0f);
+        SteerLevelTurn(plane, bank, kTestDown, kCruise);
         ASSERT_TRUE(bench.Step());
         if (frame == settle) {
             headingAt = plane->heading;
@@ -174,7 +127,7 @@ TEST_P(FlyableType, ALevelTurnAt60DegreesTurnsAsGravityAndTheBankPredict) {
     float turned = plane->heading - headingAt;
     if (turned < 0.0f) turned += 2.0f * std::numbers::pi_v<float>;
     const float rate = turned / (bench.Clock() - clockAt);
-    const float predicted = kG * std::tan(bank) / (speedSum / measured);
+    const float predicted = fixtures::kBenchGravity * std::tan(bank) / (speedSum / measured);
     EXPECT_NEAR(rate, predicted, 0.1f * predicted);
 }
 
@@ -217,11 +170,7 @@ TEST_F(Bench, AnAircraftStandingOnARunwayStaysOnItsWheels) {
     // The first field's runway, at sea level.
     const Vector3 at{52800, -422400, -5.2f};
     for (BenchRole role : {BenchRole::Player, BenchRole::Computer}) {
-        CPlaneObject* p = bench.MakeAircraft(0, at, 0.0f, 0.0f, role);
-        p->gearCommand = 1.0f;
-        p->gearDown = 1;
-        p->brakeCommand = 1.0f;
-        p->throttle = 0.0f;
+        CPlaneObject* p = bench.MakeAircraft(0, at, 0.0f, 0.0f, role, true);
         for (int frame = 0; frame < 300; ++frame) {
             ASSERT_TRUE(bench.Step());
             ASSERT_EQ(p->onGround, 1) << frame;

@@ -443,6 +443,13 @@ TEST_F(Failures, TheEngineFireIsFatalFromItsDamageOnWithItsDeadline) {
     }
 }
 
+TEST_F(Failures, ALimitOfZeroMakesAnyDamageFatal) {
+    player->damageLimit = 0.0f;
+    player->damage = 1.0f;
+    player->ApplyDamageEffects();
+    EXPECT_EQ(player->engineFire, 1);
+}
+
 TEST_F(Failures, TheFlashFlickersForSevenTenthsOfASecond) {
     k.world.view3DOn = 1;
     player->hitFlash = 1;
@@ -456,7 +463,8 @@ TEST_F(Failures, TheFlashFlickersForSevenTenthsOfASecond) {
         for (const Heard& h : listener->Take()) {
             EXPECT_EQ(h.group, kGroupScreenTint);
             EXPECT_EQ(h.id, kTintWhite);
-            EXPECT_TRUE(h.p1 == 25 || h.p1 == 90 || (h.p1 == 60 && k.executeList.clock - start < 0.6f)) << h.p1 << " at " << frame;
+            const bool weak = h.p1 == 60 && k.executeList.clock - start < 0.6f;
+            EXPECT_TRUE(h.p1 == 25 || h.p1 == 90 || weak) << h.p1 << " at " << frame;
             posted.push_back(h);
         }
     }

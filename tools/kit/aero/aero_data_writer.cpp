@@ -126,6 +126,17 @@ constexpr NamedPosition kForceValues[] = {
     {"baseMaxLift", 389},      {"brakeDragFactor", 403},  {"topSpeed", 405},
 };
 
+// The AI's steering constants among the FAD coefficients (values 31 on), by name.
+constexpr const char* kSteeringValues[26] = {
+    "steerLeadTime",      "steerNearRange",      "steerLateralGain",       "steerFarBlend",
+    "steerRollLevelGain", "steerBankMatchGain",  "steerRollDamping",       "steerVerticalGain",
+    "steerPitchLevelGain", "steerPitchMatchGain", "steerPitchDamping",     "steerYawMatchGain",
+    "steerRudderSpeedGain", "steerYawDamping",   "steerThrottleRangeGain", "steerClosureGain",
+    "steerThrottleAccelGain", "steerThrottleTrim", "steerThrottleTrimRate", nullptr,
+    "steerPitchBoost",    "steerPitchBoostLowQ", "steerPitchBoostHighQ",   "steerRollBoost",
+    "steerRollBoostLowQ", "steerRollBoostHighQ",
+};
+
 }  // namespace
 
 bool SetAeroValue(KitAeroData& d, const std::string& name, float value) {
@@ -143,6 +154,11 @@ bool SetAeroValue(KitAeroData& d, const std::string& name, float value) {
     for (const auto& [field, target] : own)
         if (name == field) {
             *target = value;
+            return true;
+        }
+    for (int i = 0; i < 26; ++i)
+        if (kSteeringValues[i] && name == kSteeringValues[i]) {
+            d.fadCoefficients[i] = value;
             return true;
         }
     return false;

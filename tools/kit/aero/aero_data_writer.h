@@ -55,7 +55,8 @@ struct KitAeroData {
 };
 
 // Sets the flight value `name` (the force model's field names: wingArea, seaLevelPower,
-// pullLoadGain, ... as listed in the source format below); false for a name it does not know.
+// pullLoadGain, ..., and the steering constants, as listed in the source format below); false
+// for a name it does not know.
 bool SetAeroValue(KitAeroData& data, const std::string& name, float value);
 
 // The member's text. Refuses values that are not finite, a gun-station count outside 0 to 8,
@@ -90,7 +91,18 @@ struct KitAeroMember {
 //                                rollPressureLow, rollRateLow, rollPressureHigh, rollRateHigh
 //                                (lb/ft^2, rad/s), sideslipRollGain, liftAtZeroAlpha,
 //                                ratedAltitude (ft), baseMaxLift, brakeDragFactor (ft^2),
-//                                topSpeed (ft/s)
+//                                topSpeed (ft/s); and the AI's steering constants (the
+//                                first FAD coefficients but the 20th): steerLeadTime (s),
+//                                steerNearRange (ft), steerLateralGain (per ft),
+//                                steerFarBlend, steerRollLevelGain, steerBankMatchGain,
+//                                steerRollDamping, steerVerticalGain (per ft),
+//                                steerPitchLevelGain, steerPitchMatchGain, steerPitchDamping,
+//                                steerYawMatchGain, steerRudderSpeedGain (per ft/s),
+//                                steerYawDamping, steerThrottleRangeGain (per ft),
+//                                steerClosureGain (per ft/s), steerThrottleAccelGain,
+//                                steerThrottleTrim, steerThrottleTrimRate, steerPitchBoost,
+//                                steerPitchBoostLowQ, steerPitchBoostHighQ (lb/ft^2),
+//                                steerRollBoost, steerRollBoostLowQ, steerRollBoostHighQ
 //
 // The family's statements apply to all its members, wherever they stand in the family.
 // Refuses unknown statements, wrong counts of numbers, more than 8 guns, types outside 1 to 7,

@@ -62,79 +62,63 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
     return true;
 }
 
-namespace {
-
-std::string LineError(int number, const std::string& what) {
-    return "AI source line " + std::to_string(number) + ": " + what;
-}
-
-// Whether a shared line of the same index came before.
-template <typename Value>
-bool Given(const std::vector<std::pair<int, Value>>& lines, int index) {
-    for (const auto& line : lines)
-        if (line.first == index) return true;
-    return false;
-}
-
-}  // namespace
-
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
     out.clear();
-    // The shared lines apply to every member, wherever they stand in the file.
-    std::vector<std::pair<int, float>> params;
-    std::vector<std::pair<int, std::vector<float>>> weights;
+    // The values stated so far, given to every member listed after them.
+    KitAIData given;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string word, extra;
         if (!(in >> word)) continue;
+        const std::string at = "AI source line " + std::to_string(number);
         if (word == "param") {
             int index = -1;
             float value = 0.0f;
             if (!(in >> index >> value) || (in >> extra) || index < 0 || index > 140) {
-                error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
+                error = at + " is not \"param INDEX VALUE\" with an index 0 to 140";
                 return false;
             }
-            if (Given(params, index)) {
-                error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
-                return false;
-            }
-            params.emplace_back(index, value);
+            given.params[index] = value;
             continue;
         }
         if (word == "weights") {
             int input = -1;
-            std::vector<float> row(14);
+            float row[14];
             bool ok = static_cast<bool>(in >> input);
             for (float& w : row) ok = ok && static_cast<bool>(in >> w);
             if (!ok || (in >> extra) || input < 0 || input > 15) {
-                error = LineError(number, "is not \"weights INPUT\" with an input of 0 to 15 and 14 weights");
+                error = at + " is not \"weights INPUT W0 ... W13\" with an input 0 to 15";
                 return false;
             }
-            if (Given(weights, input)) {
-                error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+            for (int state = 0; state < 14; ++state) given.stateWeights[input][state] = row[state];
+            continue;
+        }
+        if (word == "approach" || word == "slope") {
+            const bool legs = word == "approach";
+            float* values = legs ? given.approachLegs : given.approachSlope;
+            const int count = legs ? 4 : 2;
+            bool ok = true;
+            for (int i = 0; i < count && ok; ++i) ok = static_cast<bool>(in >> values[i]);
+            if (!ok || (in >> extra)) {
+                error = at + (legs ? " is not \"approach L0 L1 L2 L3\"" : " is not \"slope BREAK DELAY\"");
                 return false;
             }
-            weights.emplace_back(input, std::move(row));
             continue;
         }
         KitAIMember m;
+        m.data = given;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = LineError(number, "is not \"member FILE ENGAGE TOPSPEED\", \"param\" or \"weights\"");
+            error = at + " is not \"member FILE ENGAGE TOPSPEED\"";
             return false;
         }
         for (const KitAIMember& other : out)
             if (other.name == m.name) {
-                error = LineError(number, "the member " + m.name + " is listed twice");
+                error = at + ": the member " + m.name + " is listed twice";
                 return false;
             }
         out.push_back(std::move(m));
-    }
-    for (KitAIMember& m : out) {
-        for (const auto& [index, value] : params) m.data.params[index] = value;
-        for (const auto& [input, row] : weights)
-            for (int state = 0; state < 14; ++state) m.data.stateWeights[input][state] = row[state];
     }
     return true;
 }

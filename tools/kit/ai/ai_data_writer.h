@@ -27,10 +27,16 @@ struct KitAIMember {
     KitAIData data;
 };
 
-// Reads the kit's source of the AI data (data/Aircraft/ai_data.txt, a text format of ours): one
-// member a line, "member FILE ENGAGE TOPSPEED" (the engagement range in ft and the top speed),
-// and lines shared by every member: "param INDEX VALUE" (AI parameter 0 to 140) and
-// "weights INPUT W0 ... W13" (the weights of decision input 0 to 15 in states 0 to 13); '#' to
-// the end of a line is a comment. Refuses other lines, a member listed twice and a parameter or
-// an input given twice, naming the line.
+// Reads the kit's source of the AI data (data/Aircraft/ai_data.txt, a text format of ours), one
+// statement a line, '#' to the end of a line a comment:
+//
+//   member FILE ENGAGE TOPSPEED   a member, with the engagement range in ft and the top speed
+//   param INDEX VALUE             AI parameter 0 to 140
+//   approach L0 L1 L2 L3          the approach legs, ft (the turn offset and pattern height
+//                                 second and fourth)
+//   slope BREAK DELAY             the break delay and the delay added per flight place, s
+//   weights INPUT W0 ... W13      the weights of decision input 0 to 15 in AI states 0 to 13
+//
+// A param, approach, slope or weights statement holds for every member listed after it. Refuses other
+// lines, an index outside 0 to 140 and a member listed twice, naming the line.
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error);

@@ -90,6 +90,8 @@ store 7 centre  0 0 3  0 0 4.5  1 0 0.05
 aero wingArea 250
 aero pullLoadGain 6
 aero topSpeed 660
+aero steerNearRange 3000
+aero steerRollBoostHighQ 150
 member B_apd.txt 4
 damage 30
 family tool
@@ -116,6 +118,8 @@ member Tool_apd.txt 25
     EXPECT_FLOAT_EQ(b.forceBlock[0], 250.0f);
     EXPECT_FLOAT_EQ(b.forceBlock[34], 660.0f);
     EXPECT_FLOAT_EQ(b.pullLoadGain, 6.0f);
+    EXPECT_FLOAT_EQ(b.fadCoefficients[1], 3000.0f);  // the steering constants, 20th left out
+    EXPECT_FLOAT_EQ(b.fadCoefficients[25], 150.0f);
     const KitAeroData& tool = members[2].data;
     EXPECT_EQ(tool.gunStationCount, 0);
     EXPECT_FLOAT_EQ(tool.damageLimit, 20.0f);

@@ -62,30 +62,42 @@ TEST(AIDataWriter, TheSourceListsMembersWithTheirRangeAndTopSpeed) {
     EXPECT_FLOAT_EQ(members[0].data.topSpeed, 90.0f);
     EXPECT_FLOAT_EQ(members[0].data.params[18], 0.00005f);
     EXPECT_EQ(members[1].name, "generic_aid.txt");
-    for (const char* bad : {"member A 1\n", "pilot A 1 2\n", "member A 1 2 3\n", "member A 1 2\nmember A 3 4\n",
-                            "param 141 1\n", "param 21\n", "param 21 1\nparam 21 2\n",
-                            "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "weights 3 1 2 3\n",
-                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n"}) {
+    for (const char* bad : {"member A 1\n", "pilot A 1 2\n", "member A 1 2 3\n", "member A 1 2\nmember A 3 4\n"}) {
         EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
         EXPECT_NE(error.find("line"), std::string::npos);
     }
 }
 
-TEST(AIDataWriter, SharedLinesTuneEveryMemberWhereverTheyStand) {
+// The landing values and the decision weights hold for the members listed after them.
+TEST(AIDataWriter, TheSourcesValuesHoldForTheMembersAfterThem) {
     std::vector<KitAIMember> members;
     std::string error;
-    ASSERT_TRUE(ParseAISource("param 42 0.3\nmember A_aid.txt 21120 90\n"
-                              "weights 9 0 5 0 0 0 0 0 0 0 0 0 0 0 0.5\nmember B_aid.txt 26400 100\nparam 17 1000\n",
+    ASSERT_TRUE(ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 1 2\n"
+                              "param 121 250\nmember C 1 2\n",
                               members, error))
         << error;
-    ASSERT_EQ(members.size(), 2u);
-    for (const KitAIMember& m : members) {
-        SCOPED_TRACE(m.name);
-        EXPECT_FLOAT_EQ(m.data.params[42], 0.3f);
-        EXPECT_FLOAT_EQ(m.data.params[17], 1000.0f) << "a shared line overrides the member's range";
-        EXPECT_FLOAT_EQ(m.data.stateWeights[9][1], 5.0f);
-        EXPECT_FLOAT_EQ(m.data.stateWeights[9][13], 0.5f);
-        EXPECT_FLOAT_EQ(m.data.stateWeights[8][1], 0.0f);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].data.params[121], 0.0f);
+    EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
+    EXPECT_EQ(members[0].data.approachSlope[0], 0.0f);
+    EXPECT_EQ(members[1].data.params[121], 300.0f);
+    EXPECT_EQ(members[1].data.approachLegs[0], 1.0f);
+    EXPECT_EQ(members[1].data.approachSlope[1], 3.0f);
+    EXPECT_EQ(members[1].data.params[17], 1.0f);
+    EXPECT_EQ(members[2].data.params[121], 250.0f);
+    EXPECT_EQ(members[2].data.approachLegs[3], 800.0f);
+    // The decision weights likewise, a row of one input over the fourteen states.
+    ASSERT_TRUE(ParseAISource("member A 1 2\nweights 9 0 5 0 0 0 0 0 0 0 0 0 0 0 0.5\nmember B 1 2\n", members, error))
+        << error;
+    EXPECT_EQ(members[0].data.stateWeights[9][1], 0.0f);
+    EXPECT_EQ(members[1].data.stateWeights[9][1], 5.0f);
+    EXPECT_EQ(members[1].data.stateWeights[9][13], 0.5f);
+    EXPECT_EQ(members[1].data.stateWeights[8][1], 0.0f);
+    for (const char* bad : {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
+                            "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "weights 3 1 2 3\n",
+                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n"}) {
+        EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << bad;
     }
 }
 
