@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/frame_copy.h"
+#include "bench/timing.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
@@ -23,8 +23,7 @@
 #include "platform/device3d/viewport.h"
 
 #if defined(VZ_HAVE_OSMESA)
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/llvmpipe.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -41,25 +40,8 @@ constexpr int kW = bench::kFrameWidth, kH = bench::kFrameHeight;
 constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 1.0;
 
-// Repeats `frame` for about kSecondsPerFigure; frames per second.
-double Rate(const std::function<void()>& frame) {
-    using Clock = std::chrono::steady_clock;
-    frame();  // warm
-    const auto start = Clock::now();
-    int64_t frames = 0;
-    double elapsed = 0;
-    do {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < kSecondsPerFigure);
-    return frames / elapsed;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+// Frames per second of `frame`, repeated for about kSecondsPerFigure.
+double Rate(const std::function<void()>& frame) { return bench::Rate(kSecondsPerFigure, frame); }
 
 // A 256 x 256 565 checker with a gradient, as terrain and model textures look.
 std::vector<uint16_t> Texture256(uint32_t seed) {
@@ -455,34 +437,17 @@ private:
     Matrix projection_ = GlProjection();
 };
 
-// llvmpipe takes its thread count once per process: each figure is measured in a child.
 bool GlRates(const Loads& loads, int threads, double* fill, double* scene) {
-    int fd[2];
-    if (pipe(fd) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(fd[0]);
-        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        double r[2] = {0, 0};
+    std::vector<double> r;
+    const bool ok = bench::MeasureInLlvmpipe(threads, 2, [&](double* out) {
         GlRig gl(loads);
-        if (gl.Ok()) {
-            r[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
-            r[1] = Rate([&] { gl.SceneFrame(); });
-        }
-        ssize_t n = write(fd[1], r, sizeof r);
-        _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fd[1]);
-    double r[2] = {0, 0};
-    const bool ok = read(fd[0], r, sizeof r) == static_cast<ssize_t>(sizeof r);
-    close(fd[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+        if (!gl.Ok()) return;
+        out[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
+        out[1] = Rate([&] { gl.SceneFrame(); });
+    }, &r);
     *fill = r[0];
     *scene = r[1];
-    return ok && r[0] > 0 && r[1] > 0;
+    return ok;
 }
 #endif
 
@@ -527,8 +492,8 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    const double c = Median(copy), cp = c * kW * kH;
-    const double f1 = Median(fill1), fN = Median(fillN), s1 = Median(scene1), sN = Median(sceneN);
+    const double c = bench::Median(copy), cp = c * kW * kH;
+    const double f1 = bench::Median(fill1), fN = bench::Median(fillN), s1 = bench::Median(scene1), sN = bench::Median(sceneN);
     std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", c, cp / 1e6);
     std::printf("fill,  1 core:   %7.1f Mpixel/s, %.4f of memcpy (target 0.0102)\n", f1 / 1e6, f1 / cp);
     std::printf("fill,  %2d cores: %7.1f Mpixel/s, %.4f of memcpy, %.2f x one core\n", cores, fN / 1e6, fN / cp, fN / f1);
@@ -540,7 +505,7 @@ int main(int argc, char** argv) {
         std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");
         return 0;
     }
-    const double g1 = Median(glFill1), gN = Median(glFillN), h1 = Median(glScene1), hN = Median(glSceneN);
+    const double g1 = bench::Median(glFill1), gN = bench::Median(glFillN), h1 = bench::Median(glScene1), hN = bench::Median(glSceneN);
     std::printf("llvmpipe fill,  1 / %d threads: %.1f / %.1f Mpixel/s; scene %.1f / %.1f frames/s\n", cores, g1 / 1e6,
                 gN / 1e6, h1, hN);
     std::printf("device / llvmpipe, 1 thread each:   fill %.2f, scene %.2f\n", f1 / g1, s1 / h1);

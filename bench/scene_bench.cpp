@@ -1,29 +1,36 @@
 // Rate of the showcase frame of the flyby over the main island: every pass of the real
 // program's execute list on the sample data tree (terrain, sea, sky, clouds, target groups and
 // vehicles, drawn by the software 3-D device at 640 x 480), headless, with its ratio to memcpy of
-// one frame. Several rounds; the medians are the figures.
+// one frame. Several rounds; the medians are the figures. When OSMesa is there, the device's
+// primitives of that frame are recorded once and drawn again through llvmpipe with one thread and
+// with one per core, each in a child process.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "program/application.h"
-#include "bench/frame_copy.h"
+#include "app/kernel/app_state.h"
+#include "bench/frame_capture.h"
+#include "bench/timing.h"
 #include "platform/base/clock.h"
+#include "program/application.h"
 #include "program/flyby/showcase.h"
+#include "render/texture/texture_surfaces.h"
+
+#if defined(VZ_HAVE_OSMESA)
+#include "bench/gl_replay.h"
+#include "bench/llvmpipe.h"
+#endif
 
 namespace {
 
 constexpr int kShowcaseFrame = 190;  // the chase over the first field: land, runway, aircraft, sky
 constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 2.0;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -50,8 +57,25 @@ int main() {
             return 1;
         }
     }
+    // One more pass of the frame, recorded.
+    std::unique_ptr<bench::FrameCapture> capture;
+    if (AppState* state = RenderAppState(); state && state->appDevice)
+        capture = std::make_unique<bench::FrameCapture>(*state->appDevice);
+    show.Step(kShowcaseFrame);
+    platform::AdvanceManualClock(Showcase::kFrameMs);
+    if (!app.Pass()) {
+        std::fprintf(stderr, "bench_scene: the program stopped\n");
+        app.Shutdown();
+        return 1;
+    }
+    const bench::CapturedFrame recorded = capture ? capture->Frame() : bench::CapturedFrame{};
+    capture.reset();
+    std::printf("the frame draws %u triangles and %u lines in %zu batches with %zu textures\n", recorded.triangles,
+                recorded.lines, recorded.batches.size(), recorded.textures.size());
+
     using Clock = std::chrono::steady_clock;
-    std::vector<double> scene, copy;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<double> scene, copy, gl1, glN;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = Clock::now();
         int64_t passes = 0;
@@ -69,12 +93,37 @@ int main() {
         } while (elapsed < kSecondsPerFigure);
         scene.push_back(double(passes) / elapsed);
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure / 2));
-        std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s\n", round + 1, scene.back(),
+        std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s", round + 1, scene.back(),
                     copy.back());
+#if defined(VZ_HAVE_OSMESA)
+        for (int threads : {1, cores}) {
+            std::vector<double> r;
+            const bool ok = bench::MeasureInLlvmpipe(threads, 1, [&](double* out) {
+                bench::GlReplay gl(recorded);
+                if (gl.Ok()) out[0] = bench::Rate(kSecondsPerFigure / 2, [&] { gl.Frame(); });
+            }, &r);
+            if (ok) (threads == 1 ? gl1 : glN).push_back(r[0]);
+        }
+        if (!gl1.empty() && !glN.empty())
+            std::printf("; its primitives through llvmpipe %.1f / %.1f frames/s (1 / %d threads)", gl1.back(),
+                        glN.back(), cores);
+#endif
+        std::printf("\n");
     }
     app.Shutdown();
-    const double s = Median(scene), c = Median(copy);
+    const double s = bench::Median(scene), c = bench::Median(copy);
     std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s\n", c);
     std::printf("showcase frame (every pass of the execute list): %.1f frames/s, %.5f of memcpy\n", s, s / c);
+#if defined(VZ_HAVE_OSMESA)
+    if (gl1.empty() || glN.empty()) {
+        std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");
+    } else {
+        const double g1 = bench::Median(gl1), gN = bench::Median(glN);
+        std::printf("its primitives through llvmpipe, 1 thread: %.1f frames/s (the whole pass is %.2f x that)\n", g1,
+                    s / g1);
+        std::printf("its primitives through llvmpipe, %d threads: %.1f frames/s (the whole pass is %.2f x that)\n",
+                    cores, gN, s / gN);
+    }
+#endif
     return 0;
 }

@@ -380,10 +380,14 @@ RasterJob Device::MakeJob(uint32_t flags) {
 
 void Device::DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line) {
     if (line) {
-        if (DrawScreenLine(job, v[0], v[1])) ++stats_.linesDrawn;
-    } else if (DrawScreenPolygon(job, v, count, raster_.cull)) {
+        if (!DrawScreenLine(job, v[0], v[1])) return;
+        ++stats_.linesDrawn;
+    } else {
+        if (!DrawScreenPolygon(job, v, count, raster_.cull)) return;
         ++stats_.trianglesDrawn;
     }
+    if (tap_) tap_(DrawnPrimitive{&raster_, job.texture, job.textureAlpha, job.textureKeyed, job.perspective, v,
+                                  line ? 2 : count});
 }
 
 void Device::FinishJob(const RasterJob& job) {

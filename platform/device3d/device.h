@@ -3,6 +3,7 @@
 // lists drawn by the software rasteriser into a 16-bit render target with an optional Z buffer.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/device3d/types.h"
@@ -15,6 +16,7 @@ class BandWorkers;
 class VertexPipeline;
 struct RasterJob;
 struct RasterVertex;
+struct TexelLevel;
 class Texture;
 class Viewport;
 
@@ -35,6 +37,18 @@ struct RasterState {
     bool colorKey = false;
     uint32_t cull = kCullCounterClockwise;
 };
+
+// One screen primitive as the rasteriser draws it: transformed, lit, clipped and past the
+// culling test, with the state and texture levels it is drawn with.
+struct DrawnPrimitive {
+    const RasterState* state = nullptr;
+    const std::vector<TexelLevel>* texture = nullptr;  // null: untextured
+    bool textureAlpha = false, textureKeyed = false;
+    bool perspective = false;  // u and v are carried as u/w and v/w
+    const RasterVertex* vertices = nullptr;
+    int count = 0;  // 2 for a line
+};
+using DrawTap = std::function<void(const DrawnPrimitive&)>;
 
 class Device {
 public:
@@ -108,6 +122,10 @@ public:
 
     const RasterState& Raster() const { return raster_; }
 
+    // Shows every primitive drawn from now on to `tap` (an empty one stops it), so that a
+    // benchmark can draw the same frame elsewhere.
+    void SetDrawTap(DrawTap tap) { tap_ = std::move(tap); }
+
     // Clear of rectangles of the target and Z buffer, used by viewports.
     Result ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
                       uint32_t color);
@@ -154,6 +172,7 @@ private:
 
     Stats stats_;
     mutable Rect extents_;
+    DrawTap tap_;
 };
 
 }  // namespace platform::device3d

@@ -64,34 +64,37 @@ void CPlaneObject::InitStores(CMissionData* mission, int32_t index) {
     const CInitExtStoreData table(world);
     const CMissionFlight* record =
         mission && index >= 0 && index < kMissionVehicles ? &mission->flights[index] : nullptr;
-    int32_t wing = 0;
-    int32_t center = 0;
+    int32_t wingChoice = 0;
+    int32_t centerChoice = 0;
     const CPlayerData* pilot = world.currentPilot;
     if (human && (world.trainingMission || !RecordTypesRule(world.gameMode))) {
         if (pilot) {
             const CPlayerData::WeaponSet& set = world.trainingMission ? pilot->secondWeaponSet : pilot->firstWeaponSet;
-            wing = set.wingStoreType;
-            center = set.centerStoreType;
+            wingChoice = set.wingStoreType;
+            centerChoice = set.centerStoreType;
         }
     } else if (record) {
-        wing = record->WingStoreType < 0 ? 0 : record->WingStoreType;
-        center = record->CenterStoreType < 0 ? 0 : record->CenterStoreType;
+        wingChoice = record->WingStoreType < 0 ? 0 : record->WingStoreType;
+        centerChoice = record->CenterStoreType < 0 ? 0 : record->CenterStoreType;
     }
-    wingStoreType = CheckedStoreType(wing, kMaxWingStoreType, "wing", objectId);
-    centerStoreType = CheckedStoreType(center, kMaxCenterStoreType, "centre", objectId);
+    wingStoreType = CheckedStoreType(wingChoice, kMaxWingStoreType, "wing", objectId);
+    centerStoreType = CheckedStoreType(centerChoice, kMaxCenterStoreType, "centre", objectId);
     if (!human && world.gameMode == kModeTwoPlayer) wingStoreType = centerStoreType = 0;
     hungWingStoreType = wingStoreType;
     hungCenterStoreType = centerStoreType;
 
-    leftStoreInstance = HangStore(wingStoreType, leftMount[wingStoreType], distantPartScale);
-    VecNormalize(leftLaunchUnit, leftLaunchDirection[wingStoreType]);
-    leftLaunchSpeed = table.GetFloatE(wingStoreType);
-    rightStoreInstance = HangStore(wingStoreType, rightMount[wingStoreType], distantPartScale);
-    VecNormalize(rightLaunchUnit, rightLaunchDirection[wingStoreType]);
-    rightLaunchSpeed = table.GetFloatE(wingStoreType);
-    centerStoreInstance = HangStore(centerStoreType, centerMount[centerStoreType], distantPartScale);
-    VecNormalize(centerLaunchUnit, centerLaunchDirection[centerStoreType]);
-    centerLaunchSpeed = table.GetFloatE(centerStoreType);
+    // Each store at its mount (larger on a distant enemy), launching along its type's direction.
+    auto hang = [this, &table](CTransformNode*& node, int32_t type, const Vector3& mount, const Vector3& direction,
+                               Vector3& unit, float& launchSpeed) {
+        node = HangStore(type, mount, distantPartScale);
+        VecNormalize(unit, direction);
+        launchSpeed = table.GetFloatE(type);
+    };
+    const int32_t wing = wingStoreType, center = centerStoreType;
+    hang(leftStoreInstance, wing, leftMount[wing], leftLaunchDirection[wing], leftLaunchUnit, leftLaunchSpeed);
+    hang(rightStoreInstance, wing, rightMount[wing], rightLaunchDirection[wing], rightLaunchUnit, rightLaunchSpeed);
+    hang(centerStoreInstance, center, centerMount[center], centerLaunchDirection[center], centerLaunchUnit,
+         centerLaunchSpeed);
 
     leftStoreCount = rightStoreCount = table.GetIntB(wingStoreType);
     centerStoreCount = table.GetIntB(centerStoreType);
@@ -127,21 +130,22 @@ void CPlaneObject::UpdateStores() {
         centerStoreCount = 0;
         centerStoreWeight = 0.0f;
     }
+    // A store hung again at its unscaled mount, launching toward the convergence point.
+    auto rehang = [this](CTransformNode*& node, int32_t type, const Vector3& mount, const Vector3& offset,
+                         Vector3& unit, float& launchSpeed, const CInitExtStoreData& table, const char* line) {
+        if ((node = HangStore(type, mount, 1.0f))) platform::DebugPrintf(line, objectId);
+        unit = StationConvergenceVector(offset.x, offset.y, offset.z);
+        launchSpeed = table.GetFloatE(type);
+    };
     if (wingChanged) {
         hungWingStoreType = wingStoreType;
         if (wingStoreType > 0) {
             const CInitExtStoreData table(*World());
             const int32_t type = wingStoreType;
-            if ((leftStoreInstance = HangStore(type, leftMount[type], 1.0f)))
-                platform::DebugPrintf("GotNewLeftWingInstance #%d\n", objectId);
-            const Vector3& leftOffset = leftLaunchOffset[type];
-            leftLaunchUnit = StationConvergenceVector(leftOffset.x, leftOffset.y, leftOffset.z);
-            leftLaunchSpeed = table.GetFloatE(type);
-            if ((rightStoreInstance = HangStore(type, rightMount[type], 1.0f)))
-                platform::DebugPrintf("GotNewRightWingInstance #%d\n", objectId);
-            const Vector3& rightOffset = rightLaunchOffset[type];
-            rightLaunchUnit = StationConvergenceVector(rightOffset.x, rightOffset.y, rightOffset.z);
-            rightLaunchSpeed = table.GetFloatE(type);
+            rehang(leftStoreInstance, type, leftMount[type], leftLaunchOffset[type], leftLaunchUnit, leftLaunchSpeed,
+                   table, "GotNewLeftWingInstance #%d\n");
+            rehang(rightStoreInstance, type, rightMount[type], rightLaunchOffset[type], rightLaunchUnit,
+                   rightLaunchSpeed, table, "GotNewRightWingInstance #%d\n");
             leftStoreCount = rightStoreCount = table.GetIntB(type);
             leftReleaseStep = rightReleaseStep = table.GetIntC(type);
             wingReleaseInterval = table.GetFloatD(type);
@@ -153,11 +157,8 @@ void CPlaneObject::UpdateStores() {
         if (centerStoreType > 0) {
             const CInitExtStoreData table(*World());
             const int32_t type = centerStoreType;
-            if ((centerStoreInstance = HangStore(type, centerMount[type], 1.0f)))
-                platform::DebugPrintf("GotNewCenterInstance #%d\n", objectId);
-            const Vector3& offset = centerLaunchOffset[type];
-            centerLaunchUnit = StationConvergenceVector(offset.x, offset.y, offset.z);
-            centerLaunchSpeed = table.GetFloatE(type);
+            rehang(centerStoreInstance, type, centerMount[type], centerLaunchOffset[type], centerLaunchUnit,
+                   centerLaunchSpeed, table, "GotNewCenterInstance #%d\n");
             centerStoreCount = table.GetIntB(type);
             centerReleaseStep = table.GetIntC(type);
             centerReleaseInterval = table.GetFloatD(type);

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kGlassTexture = "TextureMaps\\glass.bmp";
 constexpr const char* kRunwayTexture = "TextureMaps\\runway.bmp";
 constexpr const char* kJungleTexture = "TextureMaps\\jungle.bmp";
+constexpr const char* kBlastTexture = "TextureMaps\\blast.bmp";
+constexpr const char* kSmokeTexture = "TextureMaps\\smoke.bmp";
+constexpr const char* kFlameTexture = "TextureMaps\\flame.bmp";
 
 // A builder refuses only shapes with no extent; the sample's shapes all have one.
 KitMesh Checked(bool built, KitMesh mesh, const std::string& error) {
@@ -229,6 +232,45 @@ SampleModel Effect(const char* path, std::vector<VariantRange> ranges, KitMateri
     return s;
 }
 
+// A square of `edge` feet across the file's x-y plane, seen from both sides: the explosion and
+// smoke objects turn their forward axis (the file's z) from the camera to themselves, so the
+// square faces the camera. With `crossed` a second square stands across it, for flames that
+// keep their aircraft's axes.
+KitMeshRecord Billboard(const char* material, float edge, bool crossed) {
+    KitMeshRecord record{material, {}};
+    const float h = edge / 2;
+    auto square = [&](bool alongZ) {
+        for (float facing : {-1.0f, 1.0f}) {
+            const auto base = uint16_t(record.mesh.vertices.size());
+            for (const auto& [a, b] : {std::pair{-h, -h}, std::pair{h, -h}, std::pair{h, h}, std::pair{-h, h}}) {
+                const float u = (a + h) / edge, v = (h - b) / edge;
+                record.mesh.vertices.push_back(alongZ ? platform::device3d::Vertex{0, b, a * facing, facing, 0, 0, u, v}
+                                                      : platform::device3d::Vertex{a * -facing, b, 0, 0, 0, facing, u, v});
+            }
+            record.mesh.triangles.push_back({base, uint16_t(base + 1), uint16_t(base + 2)});
+            record.mesh.triangles.push_back({base, uint16_t(base + 2), uint16_t(base + 3)});
+        }
+    };
+    square(false);
+    if (crossed) square(true);
+    return record;
+}
+
+// The frames of an animation as billboards of the material, growing through each range.
+struct BillboardRange {
+    int32_t first, last;
+    const char* material;
+    float size, growth;  // feet across at the first frame, and the growth per frame
+};
+void AddBillboards(SampleModel& s, const std::vector<BillboardRange>& ranges, bool crossed) {
+    for (const BillboardRange& range : ranges)
+        for (int32_t id = range.first; id <= range.last; ++id) {
+            const float edge = range.size * (1 + range.growth * float(id - range.first));
+            s.model.variants.push_back(Variant(
+                id, {Lod(0, HalfDiagonal(edge, edge, 0), {Part("Shape", 1, {Billboard(range.material, edge, crossed)})})}));
+        }
+}
+
 // A flat dark patch a variant per visual type, sized as the vehicles are.
 SampleModel Shadows() {
     SampleModel s;
@@ -309,31 +351,40 @@ std::vector<SampleModel> SampleModels() {
         Effect("Models\\Ordnance", {{1, 11}}, Colour("SHELL", 220, 200, 120, "", 0, 0.5f), 1, 0.3f, true);
     SampleModel missile =
         Effect("Models\\Ordnance", {{45, 45}}, Colour("SHELL", 220, 200, 120, "", 0, 0.5f), 8, 0, true);
-    SampleModel frames = Effect("Models\\Ordnance",
-                                {{20, 28},
-                                 {30, 44},
-                                 {50, 56},
-                                 {60, 65},
-                                 {70, 74},
-                                 {80, 90},
-                                 {100, 109},
-                                 {120, 135},
-                                 {140, 155},
-                                 {160, 175},
-                                 {180, 195},
-                                 {200, 215},
-                                 {220, 223}},
-                                Colour("FIRE", 255, 150, 40, "", 0, 1), 6, 0.25f, false);
-    for (SampleModel* more : {&missile, &frames})
-        for (KitMotionVariant& v : more->model.variants) ordnance.model.variants.push_back(std::move(v));
-    ordnance.model.materials.push_back(frames.model.materials[0]);
+    for (KitMotionVariant& v : missile.model.variants) ordnance.model.variants.push_back(std::move(v));
+    // Dust and spray where rounds strike the ground; strikes on aircraft and targets, then
+    // the larger secondary, final and flak explosions.
+    ordnance.model.materials.push_back(Colour("DUST", 255, 255, 255, kSmokeTexture, 0, 0.3f));
+    ordnance.model.materials.push_back(Colour("BLAST", 255, 255, 255, kBlastTexture, 0, 1));
+    AddBillboards(ordnance,
+                  {{20, 28, "DUST", 6, 0.2f},
+                   {30, 44, "BLAST", 12, 0.15f},
+                   {50, 56, "BLAST", 4, 0.2f},
+                   {60, 65, "BLAST", 5, 0.2f},
+                   {70, 74, "BLAST", 18, 0.25f},
+                   {80, 90, "BLAST", 16, 0.12f},
+                   {100, 109, "BLAST", 16, 0.12f},
+                   {120, 135, "BLAST", 30, 0.1f},
+                   {140, 155, "BLAST", 30, 0.1f},
+                   {160, 175, "BLAST", 34, 0.1f},
+                   {180, 195, "BLAST", 25, 0.1f},
+                   {200, 215, "BLAST", 25, 0.1f},
+                   {220, 223, "BLAST", 30, 0.2f}},
+                  false);
     models.push_back(std::move(ordnance));
 
     models.push_back(
         Effect("Models\\ExternalStores", {{1, 7}, {30, 36}}, Colour("STORE", 170, 170, 160), 1.2f, 0.1f, false));
-    models.push_back(
-        Effect("Models\\smoke", {{24, 55}, {100, 123}}, Colour("SMOKE", 90, 90, 90, "", 0.4f), 5, 0.1f, false));
+    SampleModel smoke;
+    smoke.path = "Models\\smoke";
+    smoke.model.materials = {Colour("SMOKE", 255, 255, 255, kSmokeTexture, 0.3f)};
+    AddBillboards(smoke, {{24, 55, "SMOKE", 20, 0.1f}, {100, 123, "SMOKE", 10, 0.15f}}, false);
+    models.push_back(std::move(smoke));
     models.push_back(Shadows());
-    models.push_back(Effect("Models\\ACFire", {{0, 2}}, Colour("FLAME", 255, 120, 20, "", 0.2f, 1), 4, 0.5f, true));
+    SampleModel fire;
+    fire.path = "Models\\ACFire";
+    fire.model.materials = {Colour("FLAME", 255, 255, 255, kFlameTexture, 0.2f, 1)};
+    AddBillboards(fire, {{0, 2, "FLAME", 8, 0.2f}}, true);
+    models.push_back(std::move(fire));
     return models;
 }

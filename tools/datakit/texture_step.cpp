@@ -27,7 +27,7 @@ struct TextureSource {
     bool mip = false, preload = false;
 };
 
-const char* const kPatterns[] = {"waves", "noise", "stripes", "net", "bands"};
+const char* const kPatterns[] = {"waves", "noise", "stripes", "net", "bands", "burst"};
 
 bool Number(std::istringstream& in, long low, long high, long& out) {
     std::string word;
@@ -46,11 +46,11 @@ bool CheckTexture(const TextureSource& t, std::string& error) {
         return false;
     };
     if (t.colours.size() < 2) return fail("needs at least two colours");
-    const bool holes = t.pattern == "net";
+    const bool holes = t.pattern == "net" || t.pattern == "burst";
     for (size_t i = 0; i < t.colours.size(); ++i) {
         const bool black = t.colours[i] == 0;
-        if (holes && i == 0 && !black) return fail("a net's first colour is its pure black holes");
-        if (black && !(holes && i == 0)) return fail("pure black is only the transparent colour of a net");
+        if (holes && i == 0 && !black) return fail("the first colour of a " + t.pattern + " is its pure black holes");
+        if (black && !(holes && i == 0)) return fail("pure black is only the transparent colour of a net or a burst");
     }
     if (!t.alpha.empty() && t.alpha.size() != t.colours.size()) return fail("needs one alpha per colour");
     if (t.mip && (!PowerOfTwoSide(t.width) || t.width != t.height))
@@ -174,6 +174,18 @@ std::vector<uint32_t> Draw(const TextureSource& t) {
                     }
                 }
                 set(x, y, x % 16 < 3 && y % 16 < 3 ? 0 : best);
+            }
+    } else if (t.pattern == "burst") {
+        // A round puff with a ragged rim on the transparent first colour; the other colours
+        // run from its heart to the rim. Squared distances from the middle: 256 on the inscribed
+        // ellipse.
+        const std::vector<int32_t> noise = LatticeNoise(w, h, 8);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const int32_t dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
+                const int32_t distance = dx * dx * 256 / (w * w) + dy * dy * 256 / (h * h);
+                const int32_t rim = 150 + noise[size_t(y) * size_t(w) + size_t(x)] / 2;
+                set(x, y, distance >= rim ? 0 : 1 + std::min(n - 2, distance * (n - 1) / rim));
             }
     } else {
         for (int32_t y = 0; y < h; ++y)

@@ -1,4 +1,5 @@
 // Enumeration, state checks, scenes, clears and the failures the game recovers from.
+#include "platform/device3d/raster.h"
 #include "tests/platform/device3d/device_fixture.h"
 
 namespace vz_test {
@@ -88,6 +89,40 @@ TEST_F(ApiTest, ScenesDoNotNestAndDrawingNeedsOne) {
     ASSERT_EQ(dev_->GetStats(&s), Result::Ok);
     EXPECT_EQ(s.trianglesDrawn, 1u);
     EXPECT_EQ(dev_->EndScene(), Result::Ok);
+}
+
+TEST_F(ApiTest, TheDrawTapSeesEveryDrawnPrimitiveAndNoCulledOne) {
+    struct Seen {
+        int count;
+        float x0, y0;
+        bool textured, zEnable;
+    };
+    std::vector<Seen> seen;
+    dev_->SetDrawTap([&](const DrawnPrimitive& p) {
+        seen.push_back({p.count, p.vertices[0].x, p.vertices[0].y, p.texture != nullptr, p.state->zEnable});
+    });
+    ASSERT_EQ(dev_->BeginScene(), Result::Ok);
+    ASSERT_EQ(dev_->SetRenderState(RenderState::ZEnable, 1), Result::Ok);
+    ASSERT_EQ(Quad(1, 1, 5, 5, 0.5f, ~0u), Result::Ok);  // two clockwise triangles
+    // Counter-clockwise: culled, so not shown.
+    TLVertex back[3] = {TL(0, 0, 0.5f, ~0u), TL(0, 8, 0.5f, ~0u), TL(8, 0, 0.5f, ~0u)};
+    const uint16_t idx[3] = {0, 1, 2};
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, back, 3, idx, 3, 0),
+              Result::Ok);
+    TLVertex line[2] = {TL(0, 7, 0.5f, ~0u), TL(7, 7, 0.5f, ~0u)};
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::LineList, VertexType::TLVertex, line, 2, idx, 2, 0),
+              Result::Ok);
+    dev_->SetDrawTap({});
+    ASSERT_EQ(Quad(1, 1, 5, 5, 0.5f, ~0u), Result::Ok);  // after the tap is taken away
+    ASSERT_EQ(dev_->EndScene(), Result::Ok);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].count, 3);
+    EXPECT_FLOAT_EQ(seen[0].x0, 1.0f);
+    EXPECT_FLOAT_EQ(seen[0].y0, 1.0f);
+    EXPECT_TRUE(seen[0].zEnable);
+    EXPECT_FALSE(seen[0].textured);
+    EXPECT_EQ(seen[2].count, 2);
+    EXPECT_FLOAT_EQ(seen[2].y0, 7.0f);
 }
 
 TEST_F(ApiTest, ClearFillsRectanglesWithTheBackgroundInsideTheViewport) {

@@ -155,12 +155,14 @@ TEST_F(PlaneStep, APeerGamesCopyIsKeptInBounds) {
     k.world.dplayInfo->directPlay = &sender;
     CPlaneObject* p = Make();
     p->netOwned = 0;
-    p->position = {2000000.0f, -3000000.0f, 500.0f};
+    // Above the ceiling rather than below the floor, where the copy would meet the ground and
+    // crash.
+    p->position = {2000000.0f, -3000000.0f, -300000.0f};
     p->Velocity = {20000.0f, 0.0f, -30000.0f};
     ASSERT_EQ(RunFrame(p, 0.0f), 1);
     EXPECT_FLOAT_EQ(p->position.x, 1000000.0f);
     EXPECT_FLOAT_EQ(p->position.y, -1000000.0f);
-    EXPECT_FLOAT_EQ(p->position.z, 100.0f);
+    EXPECT_FLOAT_EQ(p->position.z, -100000.0f);
     EXPECT_FLOAT_EQ(p->Velocity.x, 10000.0f);
     EXPECT_FLOAT_EQ(p->Velocity.z, -10000.0f);
     k.world.dplayInfo->directPlay = nullptr;
