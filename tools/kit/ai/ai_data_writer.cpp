@@ -1,5 +1,7 @@
 #include "tools/kit/ai/ai_data_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -62,63 +64,94 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
     return true;
 }
 
+namespace {
+
+std::string LineError(int number, const std::string& what) {
+    return "AI source line " + std::to_string(number) + ": " + what;
+}
+
+// Reads `count` numbers and nothing after them.
+bool ReadAll(std::istringstream& in, float* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!(in >> values[i])) return false;
+    std::string extra;
+    return !(in >> extra);
+}
+
+}  // namespace
+
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error) {
     out.clear();
-    // The values stated so far, given to every member listed after them.
-    KitAIData given;
+    // The shared lines apply to every member, wherever they stand in the file.
+    std::vector<std::pair<int, float>> params;
+    std::vector<std::pair<int, std::array<float, 14>>> weights;
+    float legs[4], slope[2];
+    int legsLine = 0, slopeLine = 0;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string word, extra;
         if (!(in >> word)) continue;
-        const std::string at = "AI source line " + std::to_string(number);
         if (word == "param") {
             int index = -1;
             float value = 0.0f;
             if (!(in >> index >> value) || (in >> extra) || index < 0 || index > 140) {
-                error = at + " is not \"param INDEX VALUE\" with an index 0 to 140";
+                error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
                 return false;
             }
-            given.params[index] = value;
+            for (const auto& given : params)
+                if (given.first == index) {
+                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                    return false;
+                }
+            params.emplace_back(index, value);
             continue;
         }
         if (word == "weights") {
             int input = -1;
-            float row[14];
-            bool ok = static_cast<bool>(in >> input);
-            for (float& w : row) ok = ok && static_cast<bool>(in >> w);
-            if (!ok || (in >> extra) || input < 0 || input > 15) {
-                error = at + " is not \"weights INPUT W0 ... W13\" with an input 0 to 15";
+            std::array<float, 14> row{};
+            if (!(in >> input) || !ReadAll(in, row.data(), 14) || input < 0 || input > 15) {
+                error = LineError(number, "is not \"weights INPUT W0 ... W13\" with an input of 0 to 15");
                 return false;
             }
-            for (int state = 0; state < 14; ++state) given.stateWeights[input][state] = row[state];
+            for (const auto& given : weights)
+                if (given.first == input) {
+                    error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+                    return false;
+                }
+            weights.emplace_back(input, row);
             continue;
         }
         if (word == "approach" || word == "slope") {
-            const bool legs = word == "approach";
-            float* values = legs ? given.approachLegs : given.approachSlope;
-            const int count = legs ? 4 : 2;
-            bool ok = true;
-            for (int i = 0; i < count && ok; ++i) ok = static_cast<bool>(in >> values[i]);
-            if (!ok || (in >> extra)) {
-                error = at + (legs ? " is not \"approach L0 L1 L2 L3\"" : " is not \"slope BREAK DELAY\"");
+            const bool isLegs = word == "approach";
+            int& at = isLegs ? legsLine : slopeLine;
+            if (!ReadAll(in, isLegs ? legs : slope, isLegs ? 4 : 2) || at) {
+                error = LineError(number, at ? "the " + word + " is given twice"
+                                             : (isLegs ? "is not \"approach L0 L1 L2 L3\"" : "is not \"slope BREAK DELAY\""));
                 return false;
             }
+            at = number;
             continue;
         }
         KitAIMember m;
-        m.data = given;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = at + " is not \"member FILE ENGAGE TOPSPEED\"";
+            error = LineError(number,
+                              "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"weights\", \"approach\" or \"slope\"");
             return false;
         }
         for (const KitAIMember& other : out)
             if (other.name == m.name) {
-                error = at + ": the member " + m.name + " is listed twice";
+                error = LineError(number, "the member " + m.name + " is listed twice");
                 return false;
             }
         out.push_back(std::move(m));
+    }
+    for (KitAIMember& m : out) {
+        for (const auto& [index, value] : params) m.data.params[index] = value;
+        for (const auto& [input, row] : weights) std::copy(row.begin(), row.end(), m.data.stateWeights[input]);
+        if (legsLine) std::copy(legs, legs + 4, m.data.approachLegs);
+        if (slopeLine) std::copy(slope, slope + 2, m.data.approachSlope);
     }
     return true;
 }

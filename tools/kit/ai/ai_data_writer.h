@@ -31,12 +31,14 @@ struct KitAIMember {
 // statement a line, '#' to the end of a line a comment:
 //
 //   member FILE ENGAGE TOPSPEED   a member, with the engagement range in ft and the top speed
-//   param INDEX VALUE             AI parameter 0 to 140
-//   approach L0 L1 L2 L3          the approach legs, ft (the turn offset and pattern height
-//                                 second and fourth)
-//   slope BREAK DELAY             the break delay and the delay added per flight place, s
+//   param INDEX VALUE             AI parameter 0 to 140 of every member
+//   approach L0 L1 L2 L3          the approach legs of every member, ft (the turn offset and
+//                                 the pattern height second and fourth)
+//   slope BREAK DELAY             the break delay and the delay added per flight place of
+//                                 every member, s
 //   weights INPUT W0 ... W13      the weights of decision input 0 to 15 in AI states 0 to 13
+//                                 of every member
 //
-// A param, approach, slope or weights statement holds for every member listed after it. Refuses other
-// lines, an index outside 0 to 140 and a member listed twice, naming the line.
+// The shared lines apply to every member, wherever they stand. Refuses other lines, an index
+// outside 0 to 140, a member listed twice and a shared value given twice, naming the line.
 bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std::string& error);

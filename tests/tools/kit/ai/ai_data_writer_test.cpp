@@ -68,36 +68,35 @@ TEST(AIDataWriter, TheSourceListsMembersWithTheirRangeAndTopSpeed) {
     }
 }
 
-// The landing values and the decision weights hold for the members listed after them.
-TEST(AIDataWriter, TheSourcesValuesHoldForTheMembersAfterThem) {
+// The shared landing values and decision weights hold for every member, wherever they stand.
+TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
     std::vector<KitAIMember> members;
     std::string error;
-    ASSERT_TRUE(ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 1 2\n"
-                              "param 121 250\nmember C 1 2\n",
+    ASSERT_TRUE(ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 4 5\n",
                               members, error))
         << error;
-    ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(members[0].data.params[121], 0.0f);
-    EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
-    EXPECT_EQ(members[0].data.approachSlope[0], 0.0f);
-    EXPECT_EQ(members[1].data.params[121], 300.0f);
-    EXPECT_EQ(members[1].data.approachLegs[0], 1.0f);
-    EXPECT_EQ(members[1].data.approachSlope[1], 3.0f);
-    EXPECT_EQ(members[1].data.params[17], 1.0f);
-    EXPECT_EQ(members[2].data.params[121], 250.0f);
-    EXPECT_EQ(members[2].data.approachLegs[3], 800.0f);
+    ASSERT_EQ(members.size(), 2u);
+    for (const KitAIMember& m : members) {
+        EXPECT_EQ(m.data.params[121], 300.0f) << m.name;
+        EXPECT_EQ(m.data.approachLegs[0], 1.0f) << m.name;
+        EXPECT_EQ(m.data.approachLegs[3], 800.0f) << m.name;
+        EXPECT_EQ(m.data.approachSlope[1], 3.0f) << m.name;
+    }
+    EXPECT_EQ(members[1].data.params[17], 4.0f);
     // The decision weights likewise, a row of one input over the fourteen states.
-    ASSERT_TRUE(ParseAISource("member A 1 2\nweights 9 0 5 0 0 0 0 0 0 0 0 0 0 0 0.5\nmember B 1 2\n", members, error))
-        << error;
-    EXPECT_EQ(members[0].data.stateWeights[9][1], 0.0f);
-    EXPECT_EQ(members[1].data.stateWeights[9][1], 5.0f);
-    EXPECT_EQ(members[1].data.stateWeights[9][13], 0.5f);
-    EXPECT_EQ(members[1].data.stateWeights[8][1], 0.0f);
+    ASSERT_TRUE(ParseAISource("member A 1 2\nweights 9 0 5 0 0 0 0 0 0 0 0 0 0 0 0.5\n", members, error)) << error;
+    EXPECT_EQ(members[0].data.stateWeights[9][1], 5.0f);
+    EXPECT_EQ(members[0].data.stateWeights[9][13], 0.5f);
+    EXPECT_EQ(members[0].data.stateWeights[8][1], 0.0f);
+    ASSERT_TRUE(ParseAISource("member A 1 2\n", members, error));
+    EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
     for (const char* bad : {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
+                            "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n",
                             "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "weights 3 1 2 3\n",
-                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n"}) {
+                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n",
+                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nweights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"}) {
         EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
-        EXPECT_NE(error.find("line 1"), std::string::npos) << bad;
+        EXPECT_NE(error.find("line"), std::string::npos) << bad;
     }
 }
 
