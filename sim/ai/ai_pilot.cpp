@@ -9,6 +9,7 @@ using namespace manoeuvre;
 namespace {
 
 constexpr float kGuidanceReach = 2000.0f;  // ft
+constexpr int32_t kLevelFlight = 11;
 
 }  // namespace
 
@@ -57,9 +58,9 @@ void CAIPilot::FireAtTarget() {
 
 void CAIPilot::FlyState() {
     CPlaneObject& me = Aircraft(*this);
-    // A target lost between decisions leaves nothing to fight until the next one.
-    const bool combat = AIState >= 1 && AIState <= 4;
-    switch (combat && !Target ? kAIStates : AIState) {
+    // A combat state whose target went between two decisions flies level until the next one.
+    const bool targetless = AIState >= 1 && AIState <= 4 && !Target;
+    switch (targetless ? kLevelFlight : AIState) {
         case 0: FlyPatrol(); break;
         case 1:
         case 2: AttackTarget(Target); break;
@@ -87,7 +88,7 @@ void CAIPilot::FlyGuidancePoint() {
     const Vector3 toPoint = me.fadPoint - me.position;
     const Vector3 aim = Length(toPoint) <= kGuidanceReach
                             ? me.fadPoint
-                            : (me.position + (kGuidanceReach * Unit(toPoint)));
+                            : me.position + kGuidanceReach * Unit(toPoint);
     me.aileronInput = me.elevatorInput = me.rudderInput = 0.0f;
     me.fadLevel = 1.0f;
     Vector3& out = SteerOut;

@@ -65,10 +65,10 @@ void CControl::FlyDeparture() {
         const Vector3 e = Unit(delta);
         a = Clamp1(g[kSpeedGain] * speedError) * f + Unit(e - Dot(f, e) * f);
     } else {
-        const Vector3 offTrack = delta - (Dot(delta, w) * w);
+        const Vector3 offTrack = delta - Dot(delta, w) * w;
         const Vector3 correction = 0.2f * CutToUnit(0.005f * offTrack);
         a = 0.8f * w + correction + g[kSpeedGain] * speedError * w;
-        a = CutToUnit(a - (g[kAccelDamping] * me.bodyAccel.x * f));
+        a = CutToUnit(a - g[kAccelDamping] * me.bodyAccel.x * f);
     }
 
     // Keep clear of the flight's other members.
@@ -78,8 +78,8 @@ void CControl::FlyDeparture() {
         const float m = Length(o);
         const Vector3 ou = Unit(o);
         const float closing = Dot(V, ou);
-        if (m > 5.0f && m < 70.0f && closing > 0.0f) a = a - (0.2f * closing * ou);
-        if (m > 1.0f && m < 40.0f) a = a - (0.05f * (40.0f - m) * ou);
+        if (m > 5.0f && m < 70.0f && closing > 0.0f) a = a - 0.2f * closing * ou;
+        if (m > 1.0f && m < 40.0f) a = a - 0.05f * (40.0f - m) * ou;
     }
 
     const float aForward = Dot(f, a);

@@ -42,7 +42,7 @@ void CControl::AttackGround(const Vector3& point, const Vector3& direction, int3
     } else {
         // 1000 ft out when the point lies on the nose, up to 2000 ft when it lies behind.
         const Vector3 toAim = Unit(offset);
-        aim = P + (kAimReach * (2.0f - Dot(me.forward, toAim)) * toAim);
+        aim = P + kAimReach * (2.0f - Dot(me.forward, toAim)) * toAim;
     }
     SteerTarget = aim;
     SteerVel = runSpeed * dive;

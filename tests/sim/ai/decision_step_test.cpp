@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "sim/aircraft/plane_object.h"
+#include "sim/boat/boat_object.h"
 #include "tests/sim/ai/ai_fixture.h"
 
 namespace {
@@ -247,6 +248,27 @@ TEST_F(Decisions, TheBestHostileTakesOverOnlyWhenMuchNearerThanTheAssignedTarget
     Decide();
     EXPECT_EQ(pilot->AssignedTarget, nullptr);
     EXPECT_EQ(pilot->Target, near);
+}
+
+TEST_F(Decisions, ABoatAsAssignedTargetIsJudgedByItsOwnDamageAndGivesNoEnergyInput) {
+    auto* boat = new CBoatObject(&k.world, &k.executeList, &k.postOffice, scene, kStoresModel);
+    boat->position = {5000.0f, 0.0f, 0.0f};
+    vehicles[3] = boat;
+    pilot->AssignedTarget = boat;
+    SetWaypoint(0, 0, 0, {500000.0f, 0.0f, -10000.0f}, 1.0f);
+    pilot->WaypointAction = 0;
+    // An attack wins through input 9 unless input 3 (the energy advantage) counts.
+    pilot->StateWeights[9][1] = 5.0f;
+    pilot->StateWeights[3][1] = -100.0f;
+    pilot->StateWeights[0][0] = 1.0f;
+    Decide();
+    EXPECT_EQ(pilot->Target, boat);
+    EXPECT_EQ(pilot->AIState, 1);
+    boat->Damage = boat->DamageLimit + 1.0f;
+    Decide();
+    EXPECT_EQ(pilot->AssignedTarget, nullptr);
+    EXPECT_EQ(pilot->Target, nullptr);
+    EXPECT_EQ(pilot->AIState, 0);
 }
 
 TEST_F(Decisions, LowFuelSendsTheAircraftHomeWhateverTheWeights) {
