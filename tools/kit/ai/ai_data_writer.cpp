@@ -70,6 +70,14 @@ std::string LineError(int number, const std::string& what) {
     return "AI source line " + std::to_string(number) + ": " + what;
 }
 
+// Whether a shared line of the same index came before.
+template <typename Value>
+bool Given(const std::vector<std::pair<int, Value>>& lines, int index) {
+    for (const auto& line : lines)
+        if (line.first == index) return true;
+    return false;
+}
+
 // Reads `count` numbers and nothing after them.
 bool ReadAll(std::istringstream& in, float* values, int count) {
     for (int i = 0; i < count; ++i)
@@ -100,11 +108,10 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
                 error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
                 return false;
             }
-            for (const auto& given : params)
-                if (given.first == index) {
-                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
-                    return false;
-                }
+            if (Given(params, index)) {
+                error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                return false;
+            }
             params.emplace_back(index, value);
             continue;
         }
@@ -115,11 +122,10 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
                 error = LineError(number, "is not \"weights INPUT W0 ... W13\" with an input of 0 to 15");
                 return false;
             }
-            for (const auto& given : weights)
-                if (given.first == input) {
-                    error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
-                    return false;
-                }
+            if (Given(weights, input)) {
+                error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+                return false;
+            }
             weights.emplace_back(input, row);
             continue;
         }
