@@ -195,6 +195,11 @@ inline constexpr uint32_t kVideoEnded = 1;
 // Group 0x400000.
 inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 the percentage as a float
 
+// The waypoint jump: p1 the waypoint (0 to 4), p2 the flight group id as a float.
+inline constexpr uint32_t kInputWaypointJump = 8;       // group 0x2: the player's own jump
+inline constexpr uint32_t kAircraftWaypointJump = 1;    // group 0x10: every computer-flown aircraft's
+inline constexpr uint32_t kDirectorWaypointJump = 20;   // group 0x200: p1 the object id
+
 // Window commands of the accelerator table.
 inline constexpr uint16_t kCommandEscape = 2;
 inline constexpr uint16_t kCommandAltEnter = 7;

@@ -558,6 +558,26 @@ public:
     int32_t visualLockLastFrame = 0;
     // The attitude rebuilt from roll, pitch and heading: forward, right, down.
     Vector3 eulerFrame[3] = {};
+
+    // Waypoint progress and the waypoint jump (waypoint_jump.cpp).
+    struct RouteWaypoint {
+        float north = 0.0f, east = 0.0f, down = 0.0f;  // feet; north and east both near 0: empty
+        float heading = 0.0f;  // degrees
+        int32_t entryIndex = 0;  // the controller's waypoint to fly from here
+        int32_t parameter = 0;
+    };
+    static constexpr int kRouteWaypoints = 5;
+    // Every frame, the player's: passes the next waypoint when it is behind, and carries out or
+    // refuses a pending jump request by posting the jumps of every aircraft.
+    void UpdateWaypointJump();
+    // Puts the aircraft level at cruise speed on waypoint `index` (at most 4; a negative index
+    // is ignored), charges the leg's fuel and hands the waypoint's action to the pilot.
+    void JumpToWaypoint(int32_t index);
+    RouteWaypoint routeWaypoints[kRouteWaypoints] = {};
+    int32_t currentWaypoint = 0;  // 0 to 5; 5 when the route is done
+    int32_t jumpRequest = 0;
+    float previousPoint[2] = {29.0f, 37.0f};  // north, east; (29, 37) marks none yet
+    int32_t flightGroupId = 0;
 };
 
 // Upper when the value is above it, lower when below, else the value.

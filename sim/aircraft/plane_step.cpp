@@ -148,6 +148,7 @@ int CPlaneObject::Run() {
     // 7. UpdateFadPoint; the player's UpdateWaypointJump; then the trims.
     if (local) {
         UpdateFadPoint();
+        if (player) UpdateWaypointJump();
         TrimCreep();
         if (player) CaptureStickOffset();
     }

@@ -135,4 +135,18 @@ public:
     void FlyRoute();      // the route's points in turn, posting their messages
     // Data faults the manoeuvres met and reported, one bit each, so each is reported once.
     uint32_t reportedDataFaults = 0;
+
+    // Air combat, ground attack, take-off and the decision step (sim/ai/), and the loading of
+    // the current waypoint's action parameters (sim/aircraft/, beside the aircraft fields it
+    // sets), which the decision step, the waypoint jump and the mission linking share. All act
+    // on the owning aircraft.
+    void AttackTarget(CMovingObject* target);
+    void DiveAway();
+    void ExtendAway();
+    void AttackGround(const Vector3& point, const Vector3& direction, int32_t passes);
+    void FlyDeparture();
+    void DecisionStep();
+    // Loads the parameters of `WaypointAction` from `Waypoints`[`WaypointIndex`].
+    void LoadActionParams();
+    int32_t JumpParameter = 0;  // the jumped-to waypoint's parameter word; no manoeuvre reads it
 };

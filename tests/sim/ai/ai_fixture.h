@@ -69,4 +69,65 @@ public:
     }
 };
 
+// Aircraft of a mission made by hand as the mission set-up leaves computer-flown ones (a
+// vehicle index, a side, level at 10000 ft flying north at 400 ft/s), entered in the vehicle
+// table of every pilot made here, and a listener on every group the AI posts to.
+class AiScene : public SimScene {
+protected:
+    static constexpr uint32_t kVisualType = 3;
+
+    void SetUp() override {
+        SimScene::SetUp();
+        for (uint32_t id : {kVisualType, kModelShadow, 102u, 107u}) AddModel(id);  // 102 the rounds
+        listener = new MessageCatcher(k, 0xFFFFFFFFu);
+    }
+
+    // An aircraft of vehicle `index` on `side` at (north, east, down), flying north.
+    CPlaneObject* Plane(int32_t index, int32_t side, Vector3 at = {0.0f, 0.0f, -10000.0f}) {
+        auto* p = new CPlaneObject(&k.world, &k.executeList, &k.postOffice, scene, kVisualType, 0);
+        p->objectId = index;
+        p->side = side;
+        p->pilotInputLevel = 0.0f;
+        p->position = at;
+        p->altitude = -at.z;
+        p->Velocity = {400.0f, 0.0f, 0.0f};
+        p->speed = 400.0f;
+        p->groundProximity = 30.0f;
+        p->internalFuel = 2000.0f;
+        p->fuelMargin = 500.0f;
+        if (index >= 0 && index < kMissionVehicles) vehicles[index] = p;
+        return p;
+    }
+    // A pilot that flies nothing, for the decision step and the manoeuvres called directly.
+    ManoeuvrePilot* Pilot(CPlaneObject* plane) {
+        auto* pilot = new ManoeuvrePilot(plane);
+        plane->control = pilot;
+        Link(pilot);
+        return pilot;
+    }
+    void Link(CControl* pilot) {
+        for (int i = 0; i < kMissionVehicles; ++i) pilot->Vehicles[i] = vehicles[i];
+    }
+    std::vector<PostedMessage> Posted() { return listener->Drain(); }
+    // One fixed gun straight ahead (station 0) and a turret of a 60-degree cone (station 1),
+    // both ready to fire every 0.1 s.
+    static void ArmGuns(CPlaneObject* p) {
+        p->gunStationCount = 2;
+        p->kindInterval[1] = 0.1f;
+        for (int i = 0; i < 2; ++i) {
+            p->gunKind[i] = 1;
+            p->gunDirection[i] = {1.0f, 0.0f, 0.0f};
+            p->gunMuzzleSpeed[i] = 2800.0f;
+            p->gunLastShot[i] = -1.0f;
+        }
+        p->gunTurret[1] = 1;
+        p->gunConeCos[1] = 0.5f;
+    }
+    // Whether station `i` fired at the clock's present time.
+    bool Fired(const CPlaneObject* p, int i) const { return p->gunLastShot[i] == k.executeList.clock; }
+
+    CMovingObject* vehicles[kMissionVehicles] = {};
+    MessageCatcher* listener = nullptr;
+};
+
 }  // namespace fixtures

@@ -1,6 +1,7 @@
 #include "tools/kit/ai/ai_data_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -69,6 +70,14 @@ std::string LineError(int number, const std::string& what) {
     return "AI source line " + std::to_string(number) + ": " + what;
 }
 
+// Whether a shared line of the same index came before.
+template <typename Value>
+bool Given(const std::vector<std::pair<int, Value>>& lines, int index) {
+    for (const auto& line : lines)
+        if (line.first == index) return true;
+    return false;
+}
+
 // Reads `count` numbers and nothing after them.
 bool ReadAll(std::istringstream& in, float* values, int count) {
     for (int i = 0; i < count; ++i)
@@ -83,6 +92,7 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
     out.clear();
     // The shared lines apply to every member, wherever they stand in the file.
     std::vector<std::pair<int, float>> params;
+    std::vector<std::pair<int, std::array<float, 14>>> weights;
     float legs[4], slope[2];
     int legsLine = 0, slopeLine = 0;
     std::istringstream lines(source);
@@ -98,12 +108,25 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
                 error = LineError(number, "is not \"param INDEX VALUE\" with an index of 0 to 140");
                 return false;
             }
-            for (const auto& given : params)
-                if (given.first == index) {
-                    error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
-                    return false;
-                }
+            if (Given(params, index)) {
+                error = LineError(number, "AI parameter " + std::to_string(index) + " is given twice");
+                return false;
+            }
             params.emplace_back(index, value);
+            continue;
+        }
+        if (word == "weights") {
+            int input = -1;
+            std::array<float, 14> row{};
+            if (!(in >> input) || !ReadAll(in, row.data(), 14) || input < 0 || input > 15) {
+                error = LineError(number, "is not \"weights INPUT W0 ... W13\" with an input of 0 to 15");
+                return false;
+            }
+            if (Given(weights, input)) {
+                error = LineError(number, "the weights of input " + std::to_string(input) + " are given twice");
+                return false;
+            }
+            weights.emplace_back(input, row);
             continue;
         }
         if (word == "approach" || word == "slope") {
@@ -119,7 +142,8 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
         }
         KitAIMember m;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = LineError(number, "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"approach\" or \"slope\"");
+            error = LineError(number,
+                              "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"weights\", \"approach\" or \"slope\"");
             return false;
         }
         for (const KitAIMember& other : out)
@@ -131,6 +155,7 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
     }
     for (KitAIMember& m : out) {
         for (const auto& [index, value] : params) m.data.params[index] = value;
+        for (const auto& [input, row] : weights) std::copy(row.begin(), row.end(), m.data.stateWeights[input]);
         if (legsLine) std::copy(legs, legs + 4, m.data.approachLegs);
         if (slopeLine) std::copy(slope, slope + 2, m.data.approachSlope);
     }

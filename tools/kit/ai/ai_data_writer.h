@@ -36,6 +36,8 @@ struct KitAIMember {
 //                                 the pattern height second and fourth)
 //   slope BREAK DELAY             the break delay and the delay added per flight place of
 //                                 every member, s
+//   weights INPUT W0 ... W13      the weights of decision input 0 to 15 in AI states 0 to 13
+//                                 of every member
 //
 // The shared lines apply to every member, wherever they stand. Refuses other lines, an index
 // outside 0 to 140, a member listed twice and a shared value given twice, naming the line.

@@ -68,7 +68,7 @@ TEST(AIDataWriter, TheSourceListsMembersWithTheirRangeAndTopSpeed) {
     }
 }
 
-// The shared landing values hold for every member, wherever they stand.
+// The shared landing values and decision weights hold for every member, wherever they stand.
 TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
     std::vector<KitAIMember> members;
     std::string error;
@@ -83,10 +83,18 @@ TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
         EXPECT_EQ(m.data.approachSlope[1], 3.0f) << m.name;
     }
     EXPECT_EQ(members[1].data.params[17], 4.0f);
+    // The decision weights likewise, a row of one input over the fourteen states.
+    ASSERT_TRUE(ParseAISource("member A 1 2\nweights 9 0 5 0 0 0 0 0 0 0 0 0 0 0 0.5\n", members, error)) << error;
+    EXPECT_EQ(members[0].data.stateWeights[9][1], 5.0f);
+    EXPECT_EQ(members[0].data.stateWeights[9][13], 0.5f);
+    EXPECT_EQ(members[0].data.stateWeights[8][1], 0.0f);
     ASSERT_TRUE(ParseAISource("member A 1 2\n", members, error));
     EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
     for (const char* bad : {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
-                            "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n"}) {
+                            "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n",
+                            "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "weights 3 1 2 3\n",
+                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n",
+                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nweights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"}) {
         EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
         EXPECT_NE(error.find("line"), std::string::npos) << bad;
     }

@@ -1,0 +1,59 @@
+#include "sim/aircraft/waypoint_actions.h"
+
+#include "platform/base/float_convert.h"
+#include "sim/aircraft/plane_object.h"
+#include "sim/control/control.h"
+
+CMovingObject* MissionVehicle(const CControl& control, int64_t index) {
+    if (index < 0 || index >= kMissionVehicles) return nullptr;
+    return control.Vehicles[index];
+}
+
+CPlaneObject* MissionAircraft(const CControl& control, int64_t index) {
+    return dynamic_cast<CPlaneObject*>(MissionVehicle(control, index));
+}
+
+int32_t VehicleIndexParam(double value) { return platform::TruncateOr<int32_t>(value, -1); }
+
+void CControl::LoadActionParams() {
+    if (WaypointIndex < 0 || WaypointIndex >= kWaypointCount) return;
+    const double* p = Waypoints[WaypointIndex].params;
+    auto f = [p](int i) { return static_cast<float>(p[i]); };
+    auto* plane = dynamic_cast<CPlaneObject*>(owner);
+    switch (WaypointAction) {
+        case 0: {
+            // Centre, speed, axis, load factor, circuit time.
+            const float patrol[8] = {f(0), f(1), f(2), f(5), f(3), f(4), f(6), f(7)};
+            for (int i = 0; i < 8; ++i) PatrolParams[i] = patrol[i];
+            break;
+        }
+        case 6:
+            FormationIndex = VehicleIndexParam(p[0]);
+            FormationLeader = MissionAircraft(*this, FormationIndex);
+            FormationOffset = {f(1), f(2), f(3)};
+            break;
+        case 7:
+            if (plane) {
+                plane->leader = MissionAircraft(*this, VehicleIndexParam(p[0]));
+                plane->formationMode = platform::TruncateOr<int32_t>(p[1], plane->formationMode);
+            }
+            break;
+        case 8:
+            for (int i = 0; i < 6; ++i) TakeoffParams[i] = f(i);
+            break;
+        case 9:
+            for (int i = 0; i < 6; ++i) HomeParams[i] = f(i);
+            HomeKind = platform::TruncateOr<int32_t>(p[6], HomeKind);
+            break;
+        case 12:
+            AttackPoint = {f(0), f(1), f(2)};
+            AttackDir = {f(3), f(4), f(5)};
+            if (plane) {
+                ManoeuvreTimer = 120 * plane->homeRunwayWord;
+                if (plane->fuelMargin > 0.0f) AttackPasses = 3;
+            }
+            break;
+        default:
+            break;
+    }
+}
