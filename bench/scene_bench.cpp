@@ -5,7 +5,6 @@
 // primitives of that frame are recorded once and drawn again through llvmpipe with one thread and
 // with one per core, each in a child process.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,25 +45,25 @@ int main() {
         app.Shutdown();
         return 1;
     }
-    // Fly the path up to the frame, so the cameras and the land window are where the flyby has
-    // them there.
-    for (int frame = 0; frame <= kShowcaseFrame; ++frame) {
+    // One pass of the program at a frame of the path; false once the program has stopped.
+    bool stopped = false;
+    auto pass = [&](int frame) {
         show.Step(frame);
         platform::AdvanceManualClock(Showcase::kFrameMs);
-        if (!app.Pass()) {
+        if (!stopped && !app.Pass()) {
             std::fprintf(stderr, "bench_scene: the program stopped at frame %d\n", frame);
-            app.Shutdown();
-            return 1;
+            stopped = true;
         }
+        return !stopped;
+    };
+    // Fly the path up to the frame, so the cameras and the land window are where the flyby has
+    // them there; then one more pass of the frame, recorded.
+    for (int frame = 0; frame <= kShowcaseFrame && pass(frame); ++frame) {
     }
-    // One more pass of the frame, recorded.
     std::unique_ptr<bench::FrameCapture> capture;
-    if (AppState* state = RenderAppState(); state && state->appDevice)
+    if (AppState* state = RenderAppState(); !stopped && state && state->appDevice)
         capture = std::make_unique<bench::FrameCapture>(*state->appDevice);
-    show.Step(kShowcaseFrame);
-    platform::AdvanceManualClock(Showcase::kFrameMs);
-    if (!app.Pass()) {
-        std::fprintf(stderr, "bench_scene: the program stopped\n");
+    if (!pass(kShowcaseFrame)) {
         app.Shutdown();
         return 1;
     }
@@ -73,25 +72,14 @@ int main() {
     std::printf("the frame draws %u triangles and %u lines in %zu batches with %zu textures\n", recorded.triangles,
                 recorded.lines, recorded.batches.size(), recorded.textures.size());
 
-    using Clock = std::chrono::steady_clock;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<double> scene, copy, gl1, glN;
     for (int round = 0; round < kRounds; ++round) {
-        const auto start = Clock::now();
-        int64_t passes = 0;
-        double elapsed = 0;
-        do {
-            show.Step(kShowcaseFrame);
-            platform::AdvanceManualClock(Showcase::kFrameMs);
-            if (!app.Pass()) {
-                std::fprintf(stderr, "bench_scene: the program stopped\n");
-                app.Shutdown();
-                return 1;
-            }
-            ++passes;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        } while (elapsed < kSecondsPerFigure);
-        scene.push_back(double(passes) / elapsed);
+        scene.push_back(bench::Rate(kSecondsPerFigure, [&] { pass(kShowcaseFrame); }));
+        if (stopped) {
+            app.Shutdown();
+            return 1;
+        }
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure / 2));
         std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s", round + 1, scene.back(),
                     copy.back());
