@@ -2,6 +2,7 @@
 
 #include "app/report/message_report.h"
 #include "sim/ai/manoeuvre_math.h"
+#include "sim/aircraft/plane_object.h"
 #include "sim/aircraft/waypoint_actions.h"
 
 using namespace manoeuvre;
@@ -15,6 +16,12 @@ constexpr int32_t kLevelFlight = 11;
 
 CAIPilot::CAIPilot(CPlaneObject* aircraft, const char* member) : CControl(aircraft, aircraft->AutopilotGainFields()) {
     if (!ReadAIData(member)) MessageReport("ReadAIData: Error Reading AI data");
+}
+
+void UseAIPilotsInMissions() {
+    aircraftSetupHooks.makePilot = [](CPlaneObject* aircraft, const char* member) -> CControl* {
+        return new CAIPilot(aircraft, member);
+    };
 }
 
 void CAIPilot::Update() {

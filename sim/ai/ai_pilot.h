@@ -21,3 +21,6 @@ private:
     // State 7: the aircraft's guidance point, at most 2000 ft ahead.
     void FlyGuidancePoint();
 };
+
+// Makes the mission set-up give every aircraft a CAIPilot.
+void UseAIPilotsInMissions();

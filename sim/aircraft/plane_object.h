@@ -41,6 +41,7 @@
 
 class CBltManager;
 class CExplosionObject;
+struct CMissionFlight;
 struct TextOverlay;
 struct AircraftTrack;
 struct SurfaceTrack;
@@ -578,7 +579,35 @@ public:
     int32_t jumpRequest = 0;
     float previousPoint[2] = {29.0f, 37.0f};  // north, east; (29, 37) marks none yet
     int32_t flightGroupId = 0;
+
+    // Mission set-up: the start state from the vehicle record, the pilot and force model of the
+    // visual type, the difficulty settings, the stores and part motions; the second pass's
+    // links; the fixed restart state (plane_mission_setup.cpp).
+    void InitFromMission(CMissionData* mission, int32_t index) override;
+    void LinkMissionObjects(const MissionObjectTable& objects, CMissionData* mission, int32_t index) override;
+    void ResetFlight() override;
+    // What the aircraft's loss is worth at skill `level`, by its visual type.
+    int32_t ScoreValueByType(int32_t level) const;
+    // The player's stick-effect trigger, when the world has a force-feedback stick.
+    void AttachStickFeedback();
+    // The computer pilot's share of the record: first manoeuvre, formation words, waypoints, route.
+    void HandMissionFlightToPilot(const CMissionFlight& record);
+    // 1 once InitFromMission ran to its end; an aircraft without it must not be stepped.
+    int32_t missionSetupDone = 0;
 };
+
+// Pieces of the mission set-up that live above the aircraft: whoever builds flights sets them;
+// unset, the aircraft gets no pilot and no arena data.
+struct AircraftSetupHooks {
+    // A new pilot reading the AI data member `member`; null when none can be made.
+    CControl* (*makePilot)(CPlaneObject* aircraft, const char* member) = nullptr;
+    // Lets remote aircraft of this visual type take its gun and damage data (online games).
+    void (*loadArenaGunAndDamage)(CPlaneObject* aircraft) = nullptr;
+};
+inline AircraftSetupHooks aircraftSetupHooks;
+
+// No skill level overrides the mission's: always -1.
+int32_t GetSkillLevelOverride(CGameWorld* world, int32_t index);
 
 // Upper when the value is above it, lower when below, else the value.
 float ClampBetween(float value, float upper, float lower);
