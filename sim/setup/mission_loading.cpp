@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -24,4 +25,11 @@ int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
     }
     auto* targets = new TargetManager(World(), ExecuteList(), PostOffice(), scene, 0);
     return TargetManagerLoad(*targets, in);
+}
+
+void CSetupObject::PlayLaunchAnimation(int32_t type) {
+    const char* video = "Anim_USA_ZireLaunch.avi";
+    if (type >= 0 && type <= 2) video = "Anim_USA_OdodLaunch.avi";
+    else if (type >= 11 && type <= 13) video = "Anim_ZIN_Launch.avi";
+    std::snprintf(launchVideoName, sizeof launchVideoName, "Animations\\%s", video);
 }

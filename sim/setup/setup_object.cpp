@@ -1,17 +1,27 @@
 #include "sim/setup/setup_object.h"
 
+#include <cstdio>
 #include <new>
 
 #include "app/force/force_feedback.h"
+#include "app/archive/harrik_file.h"
 #include "app/frame/d3d_app.h"
 #include "app/input/joystick_process.h"
 #include "app/kernel/address_book.h"
+#include "app/kernel/app_state.h"
 #include "app/kernel/app_services.h"
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"
 #include "platform/base/log.h"
 #include "render/blit/blt_manager.h"
+#include "render/scene/scene_object.h"
+
+namespace {
+MenuProcessFactory menuFactory = nullptr;
+}  // namespace
+
+void SetMenuProcessFactory(MenuProcessFactory factory) { menuFactory = factory; }
 
 CSetupObject::CSetupObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
     : CProcess(world, executeList, postOffice, kTypeSetup, 0, kGroupSetup) {
@@ -28,11 +38,14 @@ int CSetupObject::Run() {
                 if (!InitDisplay()) return 0;
                 break;
             case kSetupLoadMission:
-            case kSetupReturnToMenus:
-                // Flights do not exist yet: nothing can be loaded, and nothing to return from.
-                MessageReport("SetupObject: command %u needs the mission code, which this program does not have yet",
+                // The mission loading is not built yet: nothing can be loaded.
+                MessageReport("SetupObject: command %u needs the mission loading, which this program does not have yet",
                               m.id);
                 return 0;
+            case kSetupReturnToMenus:
+                if (!ReturnToMenuMode()) return 0;
+                World()->flightRunning = 0;
+                break;
             default: break;
         }
     }
@@ -43,27 +56,94 @@ int CSetupObject::Run() {
 int CSetupObject::InitDisplay() {
     CGameWorld* world = World();
     world->missionMode = 0;
-    if (world->fullscreen) {
-        if (!D3DAppFullscreen(int32_t(world->mode640x480))) {
-            MessageReport("Could not initially set the mode to 640x480");
-            return 0;
-        }
-        if (!D3DAppSetRenderState(AppRenderState())) {
-            MessageReport("Could not set the renderstate after changing resolution to 640x480");
-            return 0;
-        }
-    }
+    if (!SetFullScreenMode()) return 0;
     world->view3DOn = 0;
 
-    new CBltManager(world, ExecuteList(), PostOffice());
+    auto* blitManager = new CBltManager(world, ExecuteList(), PostOffice());
     new CJoystickProcess(world, ExecuteList(), PostOffice());
     new CSoundObject(world, ExecuteList(), PostOffice());
+    if (menuFactory) menuFactory(world, ExecuteList(), PostOffice(), blitManager);
     // Without a force-feedback stick the program runs without stick effects.
     StartForceFeedback(world, ExecuteList(), PostOffice());
 
     SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(static_cast<CProcess*>(this)));
     world->postOffice = PostOffice();
     return 1;
+}
+
+int CSetupObject::SetFullScreenMode() {
+    CGameWorld* world = World();
+    if (!world->fullscreen) return 1;
+    if (!D3DAppFullscreen(int32_t(world->mode640x480))) {
+        MessageReport("Could not initially set the mode to 640x480");
+        return 0;
+    }
+    if (!D3DAppSetRenderState(AppRenderState())) {
+        MessageReport("Could not set the renderstate after changing resolution to 640x480");
+        return 0;
+    }
+    return 1;
+}
+
+int CSetupObject::ReturnToMenuMode() {
+    CGameWorld* world = World();
+    world->missionMode = 0;
+    auto requestDeletion = [this](CProcess* process) {
+        SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(process));
+    };
+    for (int32_t type : {kTypeLandTiles, kTypeCockpitOverlay, kTypeHelmetDisplay, kTypeGunManager, kTypeScreenTint})
+        requestDeletion(world->FindObjectByType(type));
+    if (auto* scene = dynamic_cast<CSceneObject*>(world->FindObjectByType(kTypeScene))) {
+        scene->DeleteAllInstances();
+        scene->RemoveObjectsByMask(0xFFFF);
+        requestDeletion(scene);
+    }
+    CProcess* blitManager = world->FindObjectByType(kTypeBltManager);
+    world->view3DOn = 0;
+    world->joystickPolling = 0;
+    requestDeletion(world->FindObjectByType(kTypeMissionDirector));
+
+    const AppState* app = D3DAppGetAppState();
+    if (!D3DAppChangeDriverIfNew(app ? app->driverInUse : 0)) {
+        MessageReport("Could not transition the app to menu dd mode");
+        return 0;
+    }
+    if (!SetFullScreenMode()) return 0;
+    if (world->artworkArchive) {
+        world->artworkArchive->Close();
+        delete world->artworkArchive;
+        world->artworkArchive = nullptr;
+    }
+    if (menuFactory) {
+        menuFactory(world, ExecuteList(), PostOffice(), blitManager);
+    } else {
+        // No menus to go back to: the results are shown where a tester reads them, and the
+        // flight starts again.
+        const std::string block = FormatResultsBlock(world->missionResults);
+        platform::LogLine("%s", block.c_str());
+        std::fputs(block.c_str(), stdout);
+        std::fflush(stdout);
+        SendMessage(kGroupLauncher, kLauncherLoadMission, 0, 0, 0);
+    }
+    SendMessage(kGroupBlit, kBlitCursorOn, 0, 0, 0);
+    requestDeletion(this);
+    SendMessage(kGroupStickEffects, kStickStopAll, 0, 0, 0);
+    return 1;
+}
+
+std::string FormatResultsBlock(const MissionResults& r) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Mission results\n"
+                  "  success %d, secondary goals %d, ended %d\n"
+                  "  outcomes: destroyed %d, ejected away %d, ejected at base %d, seven %d, flight lost %d\n"
+                  "  kills: enemy vehicles %d, enemy objects %d, friendly vehicles %d\n"
+                  "  credits earned %d, fined %d (object score %d, vehicle score %d, landing bonus %d)\n",
+                  r.MissionSuccess, r.SecondaryGoalsMet, r.MissionEnded, r.OutcomeDestroyed, r.OutcomeEjectedAway,
+                  r.OutcomeEjectedAtBase, r.OutcomeSeven, r.FlightLost, r.EnemyVehicleKills, r.EnemyObjectKills,
+                  r.FriendlyVehicleKills, r.CreditsEarned, r.CreditsFined, r.ObjectScore, r.VehicleScore,
+                  r.LandingBonus);
+    return text;
 }
 
 CProcess* CreateSetupProcess(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice) {

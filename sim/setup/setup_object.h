@@ -1,7 +1,15 @@
 #pragma once
+#include <string>
+
 #include "app/kernel/process.h"
 
 class CSceneObject;
+struct MissionResults;
+
+// Makes the first menu process with the blit manager; set by the front end.
+using MenuProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
+                                         CProcess* blitManager);
+void SetMenuProcessFactory(MenuProcessFactory factory);
 
 // The process that carries out one of the program's big transitions inside one Run, then asks
 // the mission launcher to delete it.
@@ -19,8 +27,23 @@ public:
     // is no target database.
     int LoadTargetDatabase(CSceneObject* scene);
 
+    // End of a flight: the flight's processes go in a fixed order, the display returns to the
+    // menus' mode and the menus start. Without a menu factory the flight's results are written
+    // out and the same flight is loaded again.
+    int ReturnToMenuMode();
+    // Chooses the launch video of the player's visual type.
+    void PlayLaunchAnimation(int32_t type);
+
+    char launchVideoName[64] = "RealTimeArtwork\\Animations\\";
     const char* targetDatabaseName = "Models\\SkyrendTargets.tdb";  // the network modes name theirs
+
+private:
+    // The 640 by 480 mode with its render state when the program runs full screen; 0 after a report.
+    int SetFullScreenMode();
 };
+
+// The results block that the return to the menus writes when no menus exist.
+std::string FormatResultsBlock(const MissionResults& results);
 
 // The mission launcher's factory of setup processes; register it with SetSetupProcessFactory.
 CProcess* CreateSetupProcess(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);

@@ -38,11 +38,11 @@ TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
     EXPECT_EQ(WordPtr<CProcess>(requests[0].p3), setup);
 }
 
-TEST_F(Setup, FlightCommandsFailWithAReport) {
-    for (uint32_t command : {kSetupLoadMission, kSetupReturnToMenus}) {
+TEST_F(Setup, TheMissionLoadCommandFailsWithAReportUntilTheLoadingExists) {
+    {
         CSetupObject setup(&k.world, &k.executeList, &k.postOffice);
         MessageReportCapture capture;
-        k.postOffice.Deliver(kGroupSetup, command, 0, 0, 0);
+        k.postOffice.Deliver(kGroupSetup, kSetupLoadMission, 0, 0, 0);
         EXPECT_EQ(setup.Run(), 0);
         EXPECT_EQ(capture.Texts().size(), 1u);
     }
