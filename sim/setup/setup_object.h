@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "app/kernel/process.h"
+
+namespace platform {
+class Surface;
+}
 
 class CSceneObject;
 struct MissionResults;
@@ -31,15 +36,24 @@ public:
     // menus' mode and the menus start. Without a menu factory the flight's results are written
     // out and the same flight is loaded again.
     int ReturnToMenuMode();
+    // Draws progress step `step` (0 to 5) of the loading page into the back buffer and flips;
+    // 1, or 0 after a report. The step's two pictures are kept until the next step draws or
+    // EndLoadingScreen.
+    int LoadingScreen(int32_t step);
+    void EndLoadingScreen();
     // Chooses the launch video of the player's visual type.
     void PlayLaunchAnimation(int32_t type);
 
+    const char* loadingPictureName = "RealTimeArtwork\\WaitPage\\Pic_MissionLoading.BMP";
+    const char* progressStripName = "RealTimeArtwork\\WaitPage\\Pic_MissionLoading.BMP";
     char launchVideoName[64] = "RealTimeArtwork\\Animations\\";
     const char* targetDatabaseName = "Models\\SkyrendTargets.tdb";  // the network modes name theirs
 
 private:
     // The 640 by 480 mode with its render state when the program runs full screen; 0 after a report.
     int SetFullScreenMode();
+
+    std::shared_ptr<platform::Surface> loadingPicture_, progressStrip_;
 };
 
 // The results block that the return to the menus writes when no menus exist.
