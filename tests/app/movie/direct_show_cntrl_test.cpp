@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/movie/direct_show_cntrl.h"
+#include "platform/base/clock.h"
 #include "tests/app/movie/movie_fixture_app.h"
 
 namespace {
@@ -10,11 +11,16 @@ using Heard = std::vector<std::pair<uint32_t, uint32_t>>;
 using AnimationTest = MovieRig;
 
 TEST_F(AnimationTest, PlaysEveryFrameThroughTheBlitQueueWithExactColoursAndEnds) {
+    // Each frame is due when its Run comes: on the real clock a late Run skips frames.
+    platform::SetManualClock(1000);
     std::string path = Write(QuadrantMovie(4, 50, false), "anim.avi");
     auto* anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, path.c_str(), &blits, 43, 101, 0x16);
     EXPECT_EQ(Collect(), (Heard{{0x40, 0}})) << "the intro turns the cursor off";
     EXPECT_TRUE(anim->Exclusive());
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(anim->Run(), 1);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(anim->Run(), 1);
+        platform::AdvanceManualClock(20);
+    }
     ASSERT_EQ(blits.blts.size(), 4u);
     const auto& b = blits.blts.back();
     EXPECT_EQ(b.x, 43);
@@ -40,6 +46,7 @@ TEST_F(AnimationTest, PlaysEveryFrameThroughTheBlitQueueWithExactColoursAndEnds)
     EXPECT_EQ(blits.blts.size(), 4u);
     EXPECT_TRUE(Collect().empty()) << "the end is posted once";
     delete anim;
+    platform::UseRealClock();
 }
 
 // A missing file, and a header whose time base would hold a frame for an hour (and the game
