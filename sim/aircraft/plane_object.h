@@ -397,9 +397,6 @@ public:
     // The whole frame of the aircraft; 0 stops the frame pass (no visual instance, or the
     // message step asked for it).
     int Run() override;
-    // Until the aircraft reads its keys and commands, it only hands on its part-motion
-    // completions.
-    int ReadMessages() override;
     // One rigid-body step of h seconds from forceSum and momentSum.
     void IntegrateFlight(float h);
     // Density, dynamic pressure, Mach number, mass and inertia of the sub-step; clears the sums
@@ -428,6 +425,7 @@ public:
     // 1 when the motion started; its completion comes back on group 0x80000.
     int32_t StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant, int32_t sound);
     void OnPartMotionDone(int32_t motion);
+    // Hands on only the part-motion completions, for a parked or destroyed aircraft.
     void DrainPartMotionMessages();
     // Carries out a pending view request and tells the displays and the sound of the change.
     void UpdateView();
@@ -578,6 +576,24 @@ public:
     int32_t jumpRequest = 0;
     float previousPoint[2] = {29.0f, 37.0f};  // north, east; (29, 37) marks none yet
     int32_t flightGroupId = 0;
+
+    // Message handling: the stick, the commands for one aircraft, the part-motion voices.
+    // Drains the whole queue; always 1.
+    int ReadMessages() override;
+    void ReadInputMessage(const PostedMessage& m);
+    void ReadAircraftCommand(const PostedMessage& m);
+    // The player's voices and stick jolt of a part motion; other aircraft ignore the group.
+    void ReadMovingObjectEvent(uint32_t id);
+    // Group 0x10 id 13: the waypoint index of the controller of the aircraft in list `slot`.
+    void SetListedWaypointIndex(int32_t slot, float value);
+    // Whether the stick axes move the controls: a pilot's input level and control of the aircraft.
+    bool ReadsStickAxes() const;
+    // A stick axis (0 to 65535) to -1..1 beyond the world's dead zone; without stick input the
+    // current value is shaped instead. A hard deflection takes the FAD out.
+    float ShapeStickAxis(float current, int32_t axis);
+    uint16_t hatWord = 0;  // hundredths of a degree, 0xFFFF centred
+    uint16_t previousHatWord = 0;
+    uint16_t hatWordCopy = 0;
 };
 
 // Upper when the value is above it, lower when below, else the value.
