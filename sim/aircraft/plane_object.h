@@ -594,6 +594,13 @@ public:
     uint16_t hatWord = 0;  // hundredths of a degree, 0xFFFF centred
     uint16_t previousHatWord = 0;
     uint16_t hatWordCopy = 0;
+
+    // Flight commands: the joystick's buttons through the world's button map into key
+    // messages (group 0x2, read later in the same queue) and its hat into view requests; the
+    // cockpit-view flag is cockpitView.
+    void HandleKey(uint16_t code, uint16_t hat);
+    uint16_t lastButtonWord = 0;
+    int32_t lastJoystickCommand = 0;  // 0 to 29
 };
 
 // Upper when the value is above it, lower when below, else the value.
