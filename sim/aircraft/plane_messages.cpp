@@ -86,6 +86,8 @@ void CPlaneObject::ReadInputMessage(const PostedMessage& m) {
             HandleKey(triggerWord, hatWord);
             break;
         case kInputWaypointJump: JumpToWaypoint(p1); break;
+        case kInputKeyDown: KeyDown(static_cast<uint32_t>(m.p1)); break;
+        case kInputKeyUp: KeyUp(static_cast<uint32_t>(m.p1), WordFloat(m.p2)); break;
         default: break;
     }
 }

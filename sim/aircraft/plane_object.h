@@ -601,6 +601,17 @@ public:
     void HandleKey(uint16_t code, uint16_t hat);
     uint16_t lastButtonWord = 0;
     int32_t lastJoystickCommand = 0;  // 0 to 29
+    // The player's key-down (a virtual key): Shift, the arrow keys, End, the repeat test and
+    // the plain keys. The shifted, developer and view-key tables are not built yet.
+    void KeyDown(uint32_t vk);
+    void PlainKey(uint32_t vk);
+    // Space releases the trigger; Shift, or a key-up from the stick (key data 0), the shift flag.
+    void KeyUp(uint32_t vk, float keyData);
+    // Whether an armed gun or a selected store with rounds left would fire.
+    bool CanFire() const;
+    // Every frame, the player's: the guns and the selected stores while the trigger is held.
+    void FireSelectedWeapon(int32_t unused);
+    int32_t triggerPulled = 0;  // set by the fire key, cleared by its key-up; triggerHeld: the key is down
 };
 
 // Upper when the value is above it, lower when below, else the value.

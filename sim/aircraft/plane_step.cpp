@@ -224,6 +224,7 @@ int CPlaneObject::Run() {
             }
         }
         SpinEngineParts();
+        if (player) FireSelectedWeapon(triggerWord);
         if (player) UpdateVisualLock();
         if (player) UpdateView();
         if (player) ScanRearThreats();
