@@ -1,5 +1,6 @@
 #include "app/sound/sound_streamer.h"
 
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -30,6 +31,18 @@ void QueueText(SoundStreamControl* control, const char* format, const char* argu
     platform::DebugPrintf("sound stream: unreported text: %s\n", format);
 }
 
+// The longest a frame waits for the worker's step: far beyond a step's cost, and short
+// enough that a worker stuck on a slow disk stalls the program only briefly.
+constexpr auto kMaxStepWait = std::chrono::seconds(2);
+
+// Lock-step: waits for the process to ask for the step after `served`, or to stop the worker.
+void AwaitStepRequest(SoundStreamControl* control, uint32_t served) {
+    while (control->stepRequest.load(std::memory_order_acquire) == served) {
+        if (control->quit.load() || control->stopRequest.load()) return;
+        platform::SleepMs(1);
+    }
+}
+
 }  // namespace
 
 int StreamThreadProc(SoundStreamControl* control) {
@@ -49,7 +62,13 @@ int StreamThreadProc(SoundStreamControl* control) {
 
     if (!control->quit.load()) {
         uint32_t pauseSeen = 0;
+        uint32_t served = 0;
         for (;;) {
+            uint32_t request = served;
+            if (control->lockStep) {
+                AwaitStepRequest(control, served);
+                request = control->stepRequest.load(std::memory_order_acquire);
+            }
             if (control->error.load()) break;
             uint32_t pause = control->pause.load();
             if (pause != pauseSeen) {
@@ -69,8 +88,13 @@ int StreamThreadProc(SoundStreamControl* control) {
                 control->quit.store(1);
             }
             if (control->quit.load()) break;
-            // A short sleep rather than a bare yield: eight streams must not spin eight cores.
-            platform::SleepMs(1);
+            if (control->lockStep) {
+                served = request;
+                control->stepDone.store(served, std::memory_order_release);
+            } else {
+                // A short sleep rather than a bare yield: eight streams must not spin eight cores.
+                platform::SleepMs(1);
+            }
         }
     }
     if (control->error.load()) control->quit.store(1);
@@ -103,6 +127,7 @@ CSoundStreamer::CSoundStreamer(CGameWorld* world, CExecuteList* executeList, CPo
     control_.alternativePath = alternativePath_.c_str();
     control_.volume = volume_;
     control_.directSound = directSound_;
+    control_.lockStep = directSound_ && directSound_->ClockDriven();
     if (manager_) manager_->StreamCreated();
 }
 
@@ -120,6 +145,20 @@ void CSoundStreamer::ReleaseDeviceObjects() { control_.stopRequest.store(1); }
 int CSoundStreamer::SetPause(uint32_t pause) {
     control_.pause.store(pause);
     return 1;
+}
+
+void CSoundStreamer::StepWorker() {
+    const uint32_t request = control_.stepRequest.load() + 1;
+    control_.stepRequest.store(request, std::memory_order_release);
+    const auto deadline = std::chrono::steady_clock::now() + kMaxStepWait;
+    while (control_.stepDone.load(std::memory_order_acquire) != request &&
+           !control_.finished.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            platform::DebugPrintf("sound stream: %s: the worker missed a frame\n", fileName_.c_str());
+            return;
+        }
+        platform::SleepMs(1);
+    }
 }
 
 void CSoundStreamer::ReportWorkerTexts() {
@@ -150,6 +189,7 @@ int CSoundStreamer::Run() {
         }
         started_ = true;
     }
+    if (started_ && control_.lockStep && !completed_) StepWorker();
     if (control_.finished.load(std::memory_order_acquire) && !completed_) {
         ReportWorkerTexts();
         if (ownsVoice_) {

@@ -29,6 +29,12 @@ struct SoundStreamControl {
     std::atomic<uint32_t> error{0};        // worker
     std::atomic<uint32_t> pause{0};        // process
     std::atomic<uint32_t> finished{0};     // worker, last
+    // On the clock-driven output the worker takes one step per frame, asked for by the
+    // process, which waits for it: the stream then keeps pace with the program clock, not
+    // with real time, and a recording places it the same on every run.
+    bool lockStep = false;                 // process, before the worker starts
+    std::atomic<uint32_t> stepRequest{0};  // process
+    std::atomic<uint32_t> stepDone{0};     // worker
     const char* fileName = nullptr;         // the game's names, for the texts
     const char* alternativeName = nullptr;
     const char* filePath = nullptr;         // where they are on disk
@@ -64,6 +70,8 @@ public:
 
 private:
     void ReportWorkerTexts();
+    // Lock-step only: asks the worker for its next step and waits, with a bound, for it.
+    void StepWorker();
 
     CSoundObject* manager_;
     uint32_t completionGroup_;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
@@ -76,7 +78,25 @@ bool SoundDevice::Open() {
     want.callback = &SoundDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    outputId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (mode_ == Mode::Disk) {
+        // SDL opens a device paused, and its disk driver writes silence to its file for as
+        // long as it stays paused: however short the moment before the device is started,
+        // the recording would begin with a stretch of silence that depends on scheduling.
+        // So the recording is written here, from exactly what the callback hands over, and
+        // SDL's own file goes nowhere; SDL still paces the output.
+        const char* file = std::getenv("SDL_DISKAUDIOFILE");
+        const std::string path = file && *file ? file : "sdlaudio.raw";
+        diskFile_ = std::fopen(path.c_str(), "wb");
+        if (!diskFile_) {
+            DebugPrintf("sound: cannot write the disk output %s\n", path.c_str());
+            return false;
+        }
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        outputId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    } else {
+        outputId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (outputId_ == 0) {
         DebugPrintf("sound: no audio device: %s\n", SDL_GetError());
         return false;
@@ -95,6 +115,7 @@ SoundDevice::~SoundDevice() {
         pumped_.notify_all();
         SDL_CloseAudioDevice(outputId_);
     }
+    if (diskFile_) std::fclose(diskFile_);
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -251,6 +272,11 @@ void SoundDevice::FillOutput(int16_t* out, uint32_t frames) {
     }
     size_t take = std::min(wanted, diskQueue_.size());
     std::copy_n(diskQueue_.begin(), take, out);
+    // Only mixed frames are recorded: the padding of a last, short callback is not.
+    if (std::fwrite(out, sizeof(int16_t), take, diskFile_) != take && !diskWriteFailLogged_) {
+        diskWriteFailLogged_ = true;
+        LogLine("sound: the disk output could not be written");
+    }
     diskQueue_.erase(diskQueue_.begin(), diskQueue_.begin() + static_cast<std::ptrdiff_t>(take));
     std::fill(out + take, out + wanted, int16_t{0});
     pumped_.notify_all();

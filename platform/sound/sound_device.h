@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -19,8 +20,9 @@ class SoundBuffer;
 // With SDL's "dummy" or "disk" audio driver the output is a null output driven by the
 // program clock (platform::ClockMs, a manual clock in tests): the mix advances by exactly
 // the elapsed time whenever a call looks at it, so cursors are exact. With "disk" the
-// mixed frames are also handed, in order and without gaps, to SDL, which writes them to
-// the file named by SDL_DISKAUDIOFILE.
+// mixed frames are also handed, in order and without gaps, to SDL's disk driver, which
+// paces them, and written as they are handed over to the file named by SDL_DISKAUDIOFILE:
+// frame n of the file is frame n of the mix since the device opened.
 class SoundDevice {
 public:
     // Opens the default output. NoDriver when there is no audio device.
@@ -84,6 +86,8 @@ private:
     uint64_t mixedFrames_ = 0;
     std::deque<int16_t> diskQueue_;
     bool diskOverflowLogged_ = false;
+    std::FILE* diskFile_ = nullptr;
+    bool diskWriteFailLogged_ = false;
     std::vector<double> accumulator_;
     bool capturing_ = false;
     std::vector<int16_t> captured_;

@@ -27,7 +27,6 @@ TEST_F(GameSound, AnEffectAndTheMusicPostedToTheProgramAreHeardWhereTheyPlay) {
     auto run = [&](uint32_t ms) {
         for (uint32_t end = Now() + ms; Now() < end;) {
             ASSERT_NO_FATAL_FAILURE(Pass(20));
-            platform::SleepMs(2);  // the streams' workers refill in real time
         }
     };
 

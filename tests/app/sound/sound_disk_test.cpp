@@ -65,7 +65,6 @@ TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
             for (uint32_t t = 0; t < ms; t += 20) {
                 platform::AdvanceManualClock(20);
                 ASSERT_EQ(kernel->executeList.RunFrame(), 1);
-                platform::SleepMs(2);  // the stream's worker refills in real time
             }
         };
         runFor(480);

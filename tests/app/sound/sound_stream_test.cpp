@@ -189,12 +189,11 @@ struct StreamerTest : ::testing::Test {
         for (CProcess* p : list) out.push_back(static_cast<CSoundStreamer*>(p));
         return out;
     }
-    // Runs 20 ms frames, giving the workers a moment of real time after each, until `done`.
+    // Runs 20 ms frames until `done`.
     bool RunUntil(const std::function<bool()>& done, int frames = 500) {
         for (int i = 0; i < frames && !done(); ++i) {
             AdvanceManualClock(20);
             if (!kernel.executeList.RunFrame()) return false;
-            SleepMs(2);
         }
         return done();
     }
