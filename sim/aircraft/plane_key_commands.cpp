@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/kernel/address_book.h"
+#include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_event.h"
 #include "sim/aircraft/plane_object.h"
@@ -21,6 +22,12 @@ constexpr int kSpeedScalingOffMessage = 8, kSpeedScalingOnMessage = 9;
 constexpr int kVisualLockOnMessage = 4, kVisualLockOffMessage = 5;
 constexpr int kWaypointJumpMessage = 14;
 constexpr VoicePair kVoiceVisualLockOn{1030, 2029};
+constexpr VoicePair kVoiceAutoLandSelected{1044, 2045}, kVoiceAutoLandDenied{1084, 2085};
+constexpr VoicePair kVoiceNotLandingMode{1085, 2086};
+constexpr VoicePair kVoiceLeftWingArmed{1008, 2008}, kVoiceLeftWingSafe{1009, 2009};
+constexpr VoicePair kVoiceRightWingArmed{1010, 2010}, kVoiceRightWingSafe{1011, 2011};
+constexpr VoicePair kVoiceInternalArmed{1032, 2031}, kVoiceInternalSafe{1033, 2032};
+constexpr float kAutoLandDelay = 5.0f;  // s
 // The End key's kill: an enemy of visual type 12 worth 1200 credits.
 constexpr int32_t kEndKillKind = 12, kEndKillValue = 1200;
 
@@ -112,6 +119,30 @@ void CPlaneObject::PlainKey(uint32_t vk) {
             else if (gearCommand == 1.0f && masterMode != 2)
                 RaiseGear();
             break;
+        case 'H':
+            if (masterMode != 2) {
+                PostVoice(kVoiceNotLandingMode);
+            } else if (!engineFire && damage < damageLimit && computerFailures < 2) {
+                PostVoice(kVoiceAutoLandSelected);
+                autoLandRequest = 1;
+                autoLandTime = ExecuteList()->clock + kAutoLandDelay;
+            } else {
+                PostVoice(kVoiceAutoLandDenied);
+            }
+            break;
+        case 'I': SwitchInternalGuns(); break;
+        case 'L':
+        case 'R': {
+            // Single wing stores and the wing tanks are not selected on their own.
+            if (wingStoreType == 0 || wingStoreType == 1 || wingStoreType == 5) break;
+            const bool left = vk == 'L';
+            int32_t& selected = left ? leftArmed : rightArmed;
+            selected = !selected;
+            if (selected) wingJettisonArmed = 0;
+            PostVoice(selected ? (left ? kVoiceLeftWingArmed : kVoiceRightWingArmed)
+                               : (left ? kVoiceLeftWingSafe : kVoiceRightWingSafe));
+            break;
+        }
         case 'K':
             speedScaling = !speedScaling;
             ShowPlaneMessage(overlayMessages[speedScaling ? kSpeedScalingOnMessage : kSpeedScalingOffMessage]);
@@ -137,6 +168,63 @@ void CPlaneObject::PlainKey(uint32_t vk) {
             break;
         default: break;
     }
+}
+
+void CPlaneObject::SwitchInternalGuns() {
+    int32_t* st = gunArmed;
+    const int stations = std::clamp(gunStationCount, 0, kGunStations);
+    bool was = false;
+    for (int i = 0; i < stations; ++i) was = was || st[i] != 0;
+    bool switchedOn = false;
+    // Sets stations `from` to `to` (inclusive) on or off.
+    auto set = [&](int from, int to, bool on) {
+        for (int i = from; i <= to; ++i) st[i] = on;
+        switchedOn = switchedOn || on;
+    };
+    switch (modelId) {
+        case 0:
+        case 3:
+        case 4:
+        case 11:
+            if (!st[0])
+                set(0, 0, true);
+            else if (!st[1])
+                set(1, 1, true);
+            else
+                set(0, 1, false);
+            break;
+        case 1:
+        case 2:
+        case 25:
+            if (!st[0] && !st[2])
+                set(0, 1, true);
+            else if (st[0] && !st[2]) {
+                set(0, 1, false);
+                set(2, 2, true);
+            } else if (!st[0] && st[2])
+                set(0, 2, true);
+            else
+                set(0, 2, false);
+            break;
+        case 5:
+        case 6:
+        case 12:
+        case 13:
+            if (!st[0] && !st[1] && !st[2])
+                set(0, 0, true);
+            else if (st[0] && !st[1])
+                set(0, 1, true);
+            else if (st[0] && st[1] && !st[2])
+                set(0, 3, true);
+            else
+                set(0, 3, false);
+            break;
+        default: return;
+    }
+    if (switchedOn && !was)
+        PostVoice(kVoiceInternalArmed);
+    else if (!switchedOn && was)
+        PostVoice(kVoiceInternalSafe);
 }
 
 bool CPlaneObject::CanFire() const {

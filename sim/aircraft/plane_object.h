@@ -602,9 +602,12 @@ public:
     uint16_t lastButtonWord = 0;
     int32_t lastJoystickCommand = 0;  // 0 to 29
     // The player's key-down (a virtual key): Shift, the arrow keys, End, the repeat test and
-    // the plain keys. The shifted, developer and view-key tables are not built yet.
+    // the plain keys. Not built yet: the chat block, the shifted, developer and view-key
+    // tables, and the plain keys B, C, D, F, G, J, O, Q, W, X and Y.
     void KeyDown(uint32_t vk);
     void PlainKey(uint32_t vk);
+    // The I key: the next group of internal gun stations by visual type, then all safe.
+    void SwitchInternalGuns();
     // Space releases the trigger; Shift, or a key-up from the stick (key data 0), the shift flag.
     void KeyUp(uint32_t vk, float keyData);
     // Whether an armed gun or a selected store with rounds left would fire.

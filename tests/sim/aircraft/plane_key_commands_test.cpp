@@ -2,6 +2,9 @@
 // keys, the shift flag and the fire key's trigger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -172,6 +175,72 @@ TEST_F(Keys, ThePlainSwitchesOfAutopilotGearLockAndJump) {
     k.world.netGame = 0;
     Down('Z');
     EXPECT_EQ(plane->jumpRequest, 1);
+}
+
+TEST_F(Keys, TheInternalGunGroupsStepByVisualType) {
+    plane->gunStationCount = 4;
+    struct Case {
+        uint32_t type;
+        std::vector<std::array<int32_t, 4>> steps;  // the armed flags after each press
+        Ids voices;
+    };
+    const Case cases[] = {
+        {3, {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}}, {1032, 1033}},
+        {2, {{1, 1, 0, 0}, {0, 0, 1, 0}, {1, 1, 1, 0}, {0, 0, 0, 0}}, {1032, 1033}},
+        {12, {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}}, {1032, 1033}},
+        {7, {{0, 0, 0, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        plane->modelId = c.type;
+        std::fill(std::begin(plane->gunArmed), std::end(plane->gunArmed), 0);
+        for (const auto& flags : c.steps) {
+            Down('I');
+            Up('I');
+            EXPECT_EQ((std::array<int32_t, 4>{plane->gunArmed[0], plane->gunArmed[1], plane->gunArmed[2],
+                                              plane->gunArmed[3]}),
+                      flags)
+                << c.type;
+        }
+        EXPECT_EQ(Sounds(), c.voices) << c.type;
+    }
+}
+
+TEST_F(Keys, WingStationsAndTheAutoLandAnswerWithTheirVoices) {
+    plane->wingStoreType = 1;  // not selected by side
+    Down('L');
+    EXPECT_EQ(plane->leftArmed, 0);
+    Up('L');
+    plane->wingStoreType = 2;
+    plane->wingJettisonArmed = 1;
+    Down('L');
+    Up('L');
+    Down('R');
+    Up('R');
+    Down('R');
+    EXPECT_EQ(plane->leftArmed, 1);
+    EXPECT_EQ(plane->rightArmed, 0);
+    EXPECT_EQ(plane->wingJettisonArmed, 0);
+    EXPECT_EQ(Sounds(), (Ids{1008, 1010, 1011}));
+
+    struct Case {
+        int32_t mode, engineFire, computerFailures;
+        float damage;
+        uint32_t voice;
+        int32_t request;
+    };
+    for (const Case& c : {Case{1, 0, 0, 0.0f, 1085, 0}, Case{2, 0, 0, 0.0f, 1044, 1}, Case{2, 1, 0, 0.0f, 1084, 0},
+                          Case{2, 0, 2, 0.0f, 1084, 0}, Case{2, 0, 1, 19.9f, 1044, 1}, Case{2, 0, 0, 20.0f, 1084, 0}}) {
+        plane->masterMode = c.mode;
+        plane->engineFire = c.engineFire;
+        plane->computerFailures = c.computerFailures;
+        plane->damage = c.damage;
+        plane->autoLandRequest = 0;
+        Down('H');
+        Up('H');
+        EXPECT_EQ(Sounds(), Ids{c.voice}) << c.mode << " " << c.damage;
+        EXPECT_EQ(plane->autoLandRequest, c.request);
+    }
+    EXPECT_FLOAT_EQ(plane->autoLandTime, k.executeList.clock + 5.0f);
 }
 
 TEST_F(Keys, KeysReachOnlyThePlayersAircraft) {
