@@ -219,3 +219,14 @@ inline constexpr uint32_t kSoundGunStopC = 104;
 inline constexpr uint32_t kVoiceEnemyApproachUsa = 1087;
 inline constexpr uint32_t kVoiceEnemyApproachDaduz = 2088;
 inline constexpr uint32_t kNetWeapon = 3;  // one released round or dropped store
+
+// Group 0x10: commands for one aircraft of the mission (p1 its object id unless noted).
+inline constexpr uint32_t kAircraftSetSpacing = 3;        // p1 the flight group id
+inline constexpr uint32_t kAircraftFormUp = 4;
+inline constexpr uint32_t kAircraftTrail = 6;
+inline constexpr uint32_t kAircraftBreakUp = 7;
+inline constexpr uint32_t kAircraftEchelonRight = 8;
+inline constexpr uint32_t kAircraftEchelonLeft = 9;
+inline constexpr uint32_t kAircraftAddDamage = 10;        // p2 the damage as a float
+inline constexpr uint32_t kAircraftWaypointNine = 12;
+inline constexpr uint32_t kAircraftSetWaypointIndex = 13;  // p1 the list slot, p2 the index as a float

@@ -1,7 +1,9 @@
 #include "app/kernel/game_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/archive/harrik_file.h"
@@ -76,6 +78,17 @@ NetPlayers::NetPlayers() {
 CGameWorld::CGameWorld() {
     currentPilot = new CPlayerData();
     joystickPresent = platform::JoystickGetCaps(platform::kJoystick1, joyCaps) ? 1 : 0;
+    SetDefaultButtonMap();
+}
+
+void CGameWorld::SetDefaultButtonMap() {
+    // The first eight buttons: fire, next target, speed brake, cockpit view, internal guns,
+    // centre station, left and right wing.
+    static constexpr struct {
+        uint8_t code, command;
+    } kFactory[] = {{1, 1}, {2, 3}, {4, 4}, {8, 10}, {16, 21}, {32, 23}, {64, 12}, {128, 22}};
+    std::fill(std::begin(buttonMap), std::end(buttonMap), uint8_t{0});
+    for (const auto& b : kFactory) buttonMap[b.code] = b.command;
 }
 
 CGameWorld::~CGameWorld() {

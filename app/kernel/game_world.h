@@ -278,6 +278,15 @@ public:
 
     WorldTeardownHooks teardown;
 
+    // The joystick button map: entry c is the flight command (1 to 29, 0 none) of button code
+    // c; entry 0 is not used. It starts as the factory map until an option file replaces it.
+    static constexpr int kButtonMapSize = 257;
+    uint8_t buttonMap[kButtonMapSize] = {};
+    // Clears the map and binds the factory buttons.
+    void SetDefaultButtonMap();
+    // The command of a button code; codes beyond the map give none.
+    uint8_t ButtonCommand(uint32_t code) const { return code < kButtonMapSize ? buttonMap[code] : 0; }
+
 private:
     void RemoveMissionAirbases();
     void FreeAirbases();

@@ -398,9 +398,6 @@ public:
     // The whole frame of the aircraft; 0 stops the frame pass (no visual instance, or the
     // message step asked for it).
     int Run() override;
-    // Until the aircraft reads its keys and commands, it only hands on its part-motion
-    // completions.
-    int ReadMessages() override;
     // One rigid-body step of h seconds from forceSum and momentSum.
     void IntegrateFlight(float h);
     // Density, dynamic pressure, Mach number, mass and inertia of the sub-step; clears the sums
@@ -429,6 +426,7 @@ public:
     // 1 when the motion started; its completion comes back on group 0x80000.
     int32_t StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant, int32_t sound);
     void OnPartMotionDone(int32_t motion);
+    // Hands on only the part-motion completions, for a parked or destroyed aircraft.
     void DrainPartMotionMessages();
     // Carries out a pending view request and tells the displays and the sound of the change.
     void UpdateView();
@@ -594,6 +592,45 @@ public:
     void HandMissionFlightToPilot(const CMissionFlight& record);
     // 1 once InitFromMission ran to its end; an aircraft without it must not be stepped.
     int32_t missionSetupDone = 0;
+
+    // Message handling: the stick, the commands for one aircraft, the part-motion voices.
+    // Drains the whole queue; always 1.
+    int ReadMessages() override;
+    void ReadInputMessage(const PostedMessage& m);
+    void ReadAircraftCommand(const PostedMessage& m);
+    // The player's voices and stick jolt of a part motion; other aircraft ignore the group.
+    void ReadMovingObjectEvent(uint32_t id);
+    // Group 0x10 id 13: the waypoint index of the controller of the aircraft in list `slot`.
+    void SetListedWaypointIndex(int32_t slot, float value);
+    // Whether the stick axes move the controls: a pilot's input level and control of the aircraft.
+    bool ReadsStickAxes() const;
+    // A stick axis (0 to 65535) to -1..1 beyond the world's dead zone; without stick input the
+    // current value is shaped instead. A hard deflection takes the FAD out.
+    float ShapeStickAxis(float current, int32_t axis);
+    uint16_t hatWord = 0;  // hundredths of a degree, 0xFFFF centred
+    uint16_t previousHatWord = 0;
+    uint16_t hatWordCopy = 0;
+
+    // Flight commands: the joystick's buttons through the world's button map into key
+    // messages (group 0x2, read later in the same queue) and its hat into view requests; the
+    // cockpit-view flag is cockpitView.
+    void HandleKey(uint16_t code, uint16_t hat);
+    uint16_t lastButtonWord = 0;
+    int32_t lastJoystickCommand = 0;  // 0 to 29
+    // The player's key-down (a virtual key): Shift, the arrow keys, End, the repeat test and
+    // the plain keys. Not built yet: the chat block, the shifted, developer and view-key
+    // tables, and the plain keys B, C, D, F, G, J, O, Q, W, X and Y.
+    void KeyDown(uint32_t vk);
+    void PlainKey(uint32_t vk);
+    // The I key: the next group of internal gun stations by visual type, then all safe.
+    void SwitchInternalGuns();
+    // Space releases the trigger; Shift, or a key-up from the stick (key data 0), the shift flag.
+    void KeyUp(uint32_t vk, float keyData);
+    // Whether an armed gun or a selected store with rounds left would fire.
+    bool CanFire() const;
+    // Every frame, the player's: the guns and the selected stores while the trigger is held.
+    void FireSelectedWeapon(int32_t unused);
+    int32_t triggerPulled = 0;  // set by the fire key, cleared by its key-up; triggerHeld: the key is down
 };
 
 // Pieces of the mission set-up that live above the aircraft: whoever builds flights sets them;

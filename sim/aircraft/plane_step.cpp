@@ -43,11 +43,6 @@ Vector3 ToBody(const CWorldObject& o, const Vector3& v) {
 
 }  // namespace
 
-int CPlaneObject::ReadMessages() {
-    DrainPartMotionMessages();
-    return 1;
-}
-
 float CPlaneObject::MachFromSpeed(float h, float V) {
     if (h > 36000.0f) return V * 0.0010329725f;
     const int i = platform::TruncateClamped<int>(h * 0.0002, 0, 8, 0);
@@ -229,6 +224,7 @@ int CPlaneObject::Run() {
             }
         }
         SpinEngineParts();
+        if (player) FireSelectedWeapon(triggerWord);
         if (player) UpdateVisualLock();
         if (player) UpdateView();
         if (player) ScanRearThreats();

@@ -58,25 +58,22 @@ TEST(WaypointJumpBench, ThePlayerAndEveryComputerFlownAircraftJumpToTheirNextWay
     const double patrol[8] = {kOverSea.x + 60000.0, kOverSea.y - 2000.0, -9000.0, 1.0, 0.0, 300.0, 2.0, 200.0};
     for (int i = 0; i < 8; ++i) pilot.Waypoints[1].params[i] = patrol[i];
     pilot.HomeParams[0] = 1.0e7f;
-    // The message handling is not here yet: the test hands each jump to its aircraft as it will.
     auto* jumps = new JumpListener(player);
 
     player->jumpRequest = 1;
     ASSERT_TRUE(bench.Step());
     std::vector<PostedMessage> posted = jumps->Drain();
     ASSERT_EQ(posted.size(), 2u);
-    for (const PostedMessage& m : posted) {
-        EXPECT_EQ(m.p1, 0u);
-        (m.group == kGroupInput ? player : wingman)->JumpToWaypoint(static_cast<int32_t>(m.p1));
-    }
+    // Each aircraft took its jump from its own queue in the same frame and flew on from there.
+    for (const PostedMessage& m : posted) EXPECT_EQ(m.p1, 0u);
     const float cruise = player->cruiseSpeed * 1.6867049f;
     ASSERT_GT(cruise, 0.0f);
-    EXPECT_FLOAT_EQ(player->position.x, kOverSea.x + 60000.0f);
-    EXPECT_FLOAT_EQ(player->position.z, -8000.0f);
-    EXPECT_NEAR(player->Velocity.y, cruise, 1e-2f) << "level, heading east";
-    EXPECT_NEAR(player->Velocity.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(player->position.x, kOverSea.x + 60000.0f, 1.0f);
+    EXPECT_NEAR(player->position.z, -8000.0f, 0.1f);
+    EXPECT_NEAR(player->Velocity.y, cruise, 0.1f) << "level, heading east";
+    EXPECT_NEAR(player->Velocity.z, 0.0f, 0.5f);
     EXPECT_EQ(player->currentWaypoint, 1);
-    EXPECT_FLOAT_EQ(wingman->position.z, -9000.0f);
+    EXPECT_NEAR(wingman->position.z, -9000.0f, 0.1f);
     EXPECT_EQ(pilot.WaypointIndex, 1);
     EXPECT_FLOAT_EQ(pilot.PatrolParams[2], -9000.0f);
 
