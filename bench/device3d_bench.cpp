@@ -73,8 +73,9 @@ const ViewportDesc kViewport{0, 0, kW, kH, -1.0f, 0.75f, 2.0f, 1.5f, 0.0f, 1.0f}
 struct Loads {
     std::vector<uint16_t> terrainTexels = Texture256(0), modelTexels = Texture256(1);
     // Fill: a receding floor, perspective, fog from 255 at the bottom to 60 at the top.
-    std::vector<TLVertex> floor = {TL(0, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 0, 0), TL(kW, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 4, 0),
-                                   TL(kW, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 4, 4), TL(0, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 0, 4)};
+    std::vector<TLVertex> floor = {
+        TL(0, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 0, 0), TL(kW, 0, 0.9f, 0.25f, 0xFFFFFFFF, 60, 4, 0),
+        TL(kW, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 4, 4), TL(0, kH, 0.2f, 1.0f, 0xFFFFFFFF, 255, 0, 4)};
     std::vector<uint16_t> floorIdx = {0, 1, 2, 0, 2, 3};
     // Scene: terrain tiles, 120 lit cubes, 2,000 small distant shapes and two blended panels,
     // about 5,000 triangles covering the screen about 2.5 times.
@@ -94,7 +95,8 @@ struct Loads {
                 float t = float(y) / rows;
                 float rhw = 0.1f + 0.9f * t;
                 uint32_t fog = static_cast<uint32_t>(40 + 215 * t);
-                terrain.push_back(TL(x * 20.0f, y * 20.0f, 0.999f - 0.01f * t, rhw, 0xFFE0E0E0, fog, x * 0.25f, y * 0.25f));
+                terrain.push_back(
+                    TL(x * 20.0f, y * 20.0f, 0.999f - 0.01f * t, rhw, 0xFFE0E0E0, fog, x * 0.25f, y * 0.25f));
             }
         }
         for (int y = 0; y < rows; ++y) {
@@ -136,8 +138,8 @@ struct Loads {
             uint16_t base = static_cast<uint16_t>(cube.size());
             for (int k = 0; k < 4; ++k) {
                 float su = (k == 1 || k == 2) ? 1.0f : -1.0f, sv = (k >= 2) ? 1.0f : -1.0f;
-                cube.push_back(Vertex{nx + su * ux + sv * vx, ny + su * uy + sv * vy, nz + su * uz + sv * vz, nx, ny, nz,
-                                      (su + 1) * 0.5f, (sv + 1) * 0.5f});
+                cube.push_back(Vertex{nx + su * ux + sv * vx, ny + su * uy + sv * vy, nz + su * uz + sv * vz, nx, ny,
+                                      nz, (su + 1) * 0.5f, (sv + 1) * 0.5f});
             }
             cubeIdx.insert(cubeIdx.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
                                            uint16_t(base + 3), base, uint16_t(base + 2), uint16_t(base + 1), base,
@@ -167,7 +169,8 @@ struct Loads {
         material.power = 20;
     }
     uint32_t SceneTriangles() const {
-        return static_cast<uint32_t>(terrainIdx.size() / 3 + cubes.size() * 12 + smallIdx.size() / 3 + panelIdx.size() / 3);
+        return static_cast<uint32_t>(terrainIdx.size() / 3 + cubes.size() * 12 + smallIdx.size() / 3 +
+                                     panelIdx.size() / 3);
     }
 };
 
@@ -255,7 +258,8 @@ private:
     }
     void Draw(const std::vector<TLVertex>& v, const std::vector<uint16_t>& idx, uint32_t flags) {
         dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v.data(),
-                                   static_cast<uint32_t>(v.size()), idx.data(), static_cast<uint32_t>(idx.size()), flags);
+                                   static_cast<uint32_t>(v.size()), idx.data(), static_cast<uint32_t>(idx.size()),
+                                   flags);
     }
 
     const Loads& loads_;
@@ -392,9 +396,15 @@ private:
     static void Screen(const std::vector<TLVertex>& in, std::vector<ScreenVertex>* out) {
         for (const TLVertex& t : in) {
             const float w = 1.0f / t.rhw;
-            out->push_back(ScreenVertex{t.sx * w, t.sy * w, t.sz * w, w,
-                                        {uint8_t(t.color >> 16), uint8_t(t.color >> 8), uint8_t(t.color), uint8_t(t.color >> 24)},
-                                        t.tu, t.tv, 1.0f - float(t.specular >> 24) / 255.0f});
+            out->push_back(
+                ScreenVertex{t.sx * w,
+                             t.sy * w,
+                             t.sz * w,
+                             w,
+                             {uint8_t(t.color >> 16), uint8_t(t.color >> 8), uint8_t(t.color), uint8_t(t.color >> 24)},
+                             t.tu,
+                             t.tv,
+                             1.0f - float(t.specular >> 24) / 255.0f});
         }
     }
     // Clip coordinates of screen pixels, y down as on the device, depth 0..1.
@@ -439,12 +449,15 @@ private:
 
 bool GlRates(const Loads& loads, int threads, double* fill, double* scene) {
     std::vector<double> r;
-    const bool ok = bench::MeasureInLlvmpipe(threads, 2, [&](double* out) {
-        GlRig gl(loads);
-        if (!gl.Ok()) return;
-        out[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
-        out[1] = Rate([&] { gl.SceneFrame(); });
-    }, &r);
+    const bool ok = bench::MeasureInLlvmpipe(
+        threads, 2,
+        [&](double* out) {
+            GlRig gl(loads);
+            if (!gl.Ok()) return;
+            out[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
+            out[1] = Rate([&] { gl.SceneFrame(); });
+        },
+        &r);
     *fill = r[0];
     *scene = r[1];
     return ok;
@@ -466,9 +479,10 @@ int main(int argc, char** argv) {
     device.SceneFrame(true);
     int cubePixels = 0;
     for (size_t i = 0; i < without.size(); ++i) cubePixels += without[i] != device.Pixels()[i];
-    std::printf("%d rounds of about %.0f s a figure; %d cores; the scene load is %u triangles, its cubes show on "
-                "%d pixels\n",
-                kRounds, kSecondsPerFigure, cores, loads.SceneTriangles(), cubePixels);
+    std::printf(
+        "%d rounds of about %.0f s a figure; %d cores; the scene load is %u triangles, its cubes show on "
+        "%d pixels\n",
+        kRounds, kSecondsPerFigure, cores, loads.SceneTriangles(), cubePixels);
     for (int round = 0; round < kRounds; ++round) {
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure));
         for (int threads : {1, cores}) {
@@ -483,9 +497,10 @@ int main(int argc, char** argv) {
             }
 #endif
         }
-        std::printf("round %d: memcpy %.0f frames/s; device fill %.1f / %.1f Mpixel/s, scene %.1f / %.1f frames/s "
-                    "(1 / %d threads)",
-                    round + 1, copy.back(), fill1.back() / 1e6, fillN.back() / 1e6, scene1.back(), sceneN.back(), cores);
+        std::printf(
+            "round %d: memcpy %.0f frames/s; device fill %.1f / %.1f Mpixel/s, scene %.1f / %.1f frames/s "
+            "(1 / %d threads)",
+            round + 1, copy.back(), fill1.back() / 1e6, fillN.back() / 1e6, scene1.back(), sceneN.back(), cores);
         if (!glFill1.empty() && !glFillN.empty()) {
             std::printf("; llvmpipe fill %.1f / %.1f, scene %.1f / %.1f", glFill1.back() / 1e6, glFillN.back() / 1e6,
                         glScene1.back(), glSceneN.back());
@@ -493,27 +508,31 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     const double c = bench::Median(copy), cp = c * kW * kH;
-    const double f1 = bench::Median(fill1), fN = bench::Median(fillN), s1 = bench::Median(scene1), sN = bench::Median(sceneN);
+    const double f1 = bench::Median(fill1), fN = bench::Median(fillN), s1 = bench::Median(scene1),
+                 sN = bench::Median(sceneN);
     std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", c, cp / 1e6);
     std::printf("fill,  1 core:   %7.1f Mpixel/s, %.4f of memcpy (target 0.0102)\n", f1 / 1e6, f1 / cp);
-    std::printf("fill,  %2d cores: %7.1f Mpixel/s, %.4f of memcpy, %.2f x one core\n", cores, fN / 1e6, fN / cp, fN / f1);
+    std::printf("fill,  %2d cores: %7.1f Mpixel/s, %.4f of memcpy, %.2f x one core\n", cores, fN / 1e6, fN / cp,
+                fN / f1);
     std::printf("scene, 1 core:   %7.1f frames/s, %.4f of memcpy (target 0.0031)\n", s1, s1 / c);
-    std::printf("scene, %2d cores: %7.1f frames/s, %.4f of memcpy, %.2f x one core (target 5 x on 8 cores)\n", cores, sN,
-                sN / c, sN / s1);
+    std::printf("scene, %2d cores: %7.1f frames/s, %.4f of memcpy, %.2f x one core (target 5 x on 8 cores)\n", cores,
+                sN, sN / c, sN / s1);
 #if defined(VZ_HAVE_OSMESA)
     if (glFill1.empty() || glFillN.empty()) {
         std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");
         return 0;
     }
-    const double g1 = bench::Median(glFill1), gN = bench::Median(glFillN), h1 = bench::Median(glScene1), hN = bench::Median(glSceneN);
+    const double g1 = bench::Median(glFill1), gN = bench::Median(glFillN), h1 = bench::Median(glScene1),
+                 hN = bench::Median(glSceneN);
     std::printf("llvmpipe fill,  1 / %d threads: %.1f / %.1f Mpixel/s; scene %.1f / %.1f frames/s\n", cores, g1 / 1e6,
                 gN / 1e6, h1, hN);
     std::printf("device / llvmpipe, 1 thread each:   fill %.2f, scene %.2f\n", f1 / g1, s1 / h1);
     std::printf("device / llvmpipe, %d threads each: fill %.2f (target 2), scene %.2f (target 1.5)\n", cores, fN / gN,
                 sN / hN);
-    std::printf("what differs: llvmpipe fogs the lit cubes per fragment by eye depth, the device per vertex by view "
-                "depth; its specular light uses an infinitely far viewer; its 565 rounding and dither pattern are "
-                "its own\n");
+    std::printf(
+        "what differs: llvmpipe fogs the lit cubes per fragment by eye depth, the device per vertex by view "
+        "depth; its specular light uses an infinitely far viewer; its 565 rounding and dither pattern are "
+        "its own\n");
 #else
     std::printf("OSMesa not found when the bench was configured: no llvmpipe figures\n");
 #endif

@@ -118,8 +118,10 @@ private:
         // A colour key drops the keyed texels, which carry alpha 0.
         const bool alphaTest = s.alphaFunc != d3d::kCmpAlways || b.keyed;
         Enable(GL_ALPHA_TEST, alphaTest);
-        if (s.alphaFunc != d3d::kCmpAlways) glAlphaFunc(Compare(s.alphaFunc), float(s.alphaRef) / 255.0f);
-        else if (b.keyed) glAlphaFunc(GL_GREATER, 0);
+        if (s.alphaFunc != d3d::kCmpAlways)
+            glAlphaFunc(Compare(s.alphaFunc), float(s.alphaRef) / 255.0f);
+        else if (b.keyed)
+            glAlphaFunc(GL_GREATER, 0);
         Enable(GL_DITHER, s.dither);
         Enable(GL_COLOR_SUM, s.specular);
         Enable(GL_FOG, s.fog);
@@ -131,7 +133,8 @@ private:
         Enable(GL_TEXTURE_2D, b.texture >= 0);
         if (b.texture < 0) return;
         glBindTexture(GL_TEXTURE_2D, textures_[b.texture]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter == d3d::kFilterNearest ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        s.magFilter == d3d::kFilterNearest ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(s.minFilter));
         const GLint wrap = s.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -86,10 +86,13 @@ int main() {
 #if defined(VZ_HAVE_OSMESA)
         for (int threads : {1, cores}) {
             std::vector<double> r;
-            const bool ok = bench::MeasureInLlvmpipe(threads, 1, [&](double* out) {
-                bench::GlReplay gl(recorded);
-                if (gl.Ok()) out[0] = bench::Rate(kSecondsPerFigure / 2, [&] { gl.Frame(); });
-            }, &r);
+            const bool ok = bench::MeasureInLlvmpipe(
+                threads, 1,
+                [&](double* out) {
+                    bench::GlReplay gl(recorded);
+                    if (gl.Ok()) out[0] = bench::Rate(kSecondsPerFigure / 2, [&] { gl.Frame(); });
+                },
+                &r);
             if (ok) (threads == 1 ? gl1 : glN).push_back(r[0]);
         }
         if (!gl1.empty() && !glN.empty())

@@ -432,8 +432,8 @@ int64_t Application::AppWindowProc(const Message& m) {
             if (globals_.keyboardHandler) globals_.keyboardHandler(m.message, m.wParam, m.lParam);
             const uint16_t command = uint16_t(m.wParam & 0xFFFF);
             if (command == kCommandAltEnter && flags_.developer && info_) {
-                const int ok = info_->bFullscreen ? D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE)
-                                                  : D3DAppFullscreen(info_->CurrMode);
+                const int ok =
+                    info_->bFullscreen ? D3DAppWindow(D3DAPP_CHOOSE, D3DAPP_CHOOSE) : D3DAppFullscreen(info_->CurrMode);
                 if (!ok) {
                     ReportLastFrameError();
                     QuitOnError();

@@ -7,8 +7,8 @@
 #include "app/frame/d3d_app.h"
 #include "app/input/game_input.h"
 #include "app/kernel/app_services.h"
-#include "program/command_line.h"
 #include "platform/video/window.h"
+#include "program/command_line.h"
 
 struct AppState;
 class CExecuteList;
@@ -35,9 +35,9 @@ using AppInputHandler = std::function<int(uint32_t message, uint64_t wParam, int
 struct AppGlobals {
     platform::Window* mainWindow = nullptr;  // null once the window is destroyed
     D3DAppRenderState renderState;           // the frame's current render settings
-    bool clearsOn = false;     // the frame clears the back buffer before each 3-D frame
-    bool quitFlag = false;     // set once by AppQuit; the loop ends
-    bool exitRequest = false;  // the menus' request to end the program, acted on after the pass
+    bool clearsOn = false;                   // the frame clears the back buffer before each 3-D frame
+    bool quitFlag = false;                   // set once by AppQuit; the loop ends
+    bool exitRequest = false;                // the menus' request to end the program, acted on after the pass
     AppInputHandler keyboardHandler;
     AppState* appState = nullptr;
     AppInputHandler mouseHandler;
@@ -111,8 +111,8 @@ public:
 private:
     // The frame's device callbacks (context: the application): the create callback makes the
     // viewport for a new device and builds the 3-D view on it; the destroy callback undoes both.
-    static int AppDeviceCreateCallback(int width, int height,
-                                       std::shared_ptr<platform::device3d::Viewport>* viewport, void* context);
+    static int AppDeviceCreateCallback(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
+                                       void* context);
     static int AppDeviceDestroyCallback(void* context);
     void DispatchMessage(const platform::Message& message);
 

@@ -10,9 +10,12 @@ bool ParseCommandLine(const char* line, CommandLineFlags* flags) {
     for (size_t start = text.find_first_not_of(kSeparators); start != std::string::npos;) {
         const size_t end = text.find_first_of(kSeparators, start);
         const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (word == "systemmemory") flags->systemMemory = true;
-        else if (word == "emulation") flags->emulation = true;
-        else if (word == "isprogrammer") flags->developer = true;
+        if (word == "systemmemory")
+            flags->systemMemory = true;
+        else if (word == "emulation")
+            flags->emulation = true;
+        else if (word == "isprogrammer")
+            flags->developer = true;
         else {
             MessageReport("Invalid command line options given.\nLegal options: -systemmemory, -emulation\n");
             return false;

@@ -127,8 +127,10 @@ HarrikSlot* HarrikFile::Locate(const char* name) {
             index = mid;
             break;
         }
-        if (order < 0) high = mid;
-        else low = mid + 1;
+        if (order < 0)
+            high = mid;
+        else
+            low = mid + 1;
     }
     if (!found || index + 1 == entryCount_) return nullptr;
     for (uint32_t s = 0; s < slotCount_; ++s) {

@@ -6,9 +6,9 @@
 // One open member of an archive: the caller's handle from Locate to Release.
 struct HarrikSlot {
     uint32_t inUse = 0;
-    uint32_t position = 0;       // absolute file offset of the next read
-    uint32_t size = 0;           // bytes
-    const uint8_t* entry = nullptr;  // its directory entry
+    uint32_t position = 0;              // absolute file offset of the next read
+    uint32_t size = 0;                  // bytes
+    const uint8_t* entry = nullptr;     // its directory entry
     std::unique_ptr<uint8_t[]> buffer;  // the locked bytes, or null
 };
 

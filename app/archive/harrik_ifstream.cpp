@@ -129,20 +129,26 @@ int CHarrikIFStream::ReadToken() {
 }
 
 CHarrikIFStream& CHarrikIFStream::ReadInt(int32_t& out) {
-    if (ReadToken()) out = ToInt(token_);
-    else MessageReport("CHarrikIFStream:  int-read error");
+    if (ReadToken())
+        out = ToInt(token_);
+    else
+        MessageReport("CHarrikIFStream:  int-read error");
     return *this;
 }
 
 CHarrikIFStream& CHarrikIFStream::ReadLong(int32_t& out) {
-    if (ReadToken()) out = ToInt(token_);
-    else MessageReport("CHarrikIFStream:  long integer read error");
+    if (ReadToken())
+        out = ToInt(token_);
+    else
+        MessageReport("CHarrikIFStream:  long integer read error");
     return *this;
 }
 
 CHarrikIFStream& CHarrikIFStream::ReadFloat(float& out) {
-    if (ReadToken()) out = ToFloat(token_);
-    else MessageReport("CHarrikIFStream:  float-read error");
+    if (ReadToken())
+        out = ToFloat(token_);
+    else
+        MessageReport("CHarrikIFStream:  float-read error");
     return *this;
 }
 

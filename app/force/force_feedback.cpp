@@ -40,10 +40,10 @@ void CreateRom(CForceFeedbackObject* object) {
     }
 }
 
-void CreatePeriodic(CForceFeedbackObject* object, int kind, uint32_t durationUs, uint32_t periodUs,
-                    uint32_t magnitude, platform::HapticEffect** slot) {
-    platform::CreatePeriodicEffect(object->device.get(), kind, durationUs, periodUs, 4500, magnitude, 0, 0, 0, 0, 0,
-                                   -1, slot);
+void CreatePeriodic(CForceFeedbackObject* object, int kind, uint32_t durationUs, uint32_t periodUs, uint32_t magnitude,
+                    platform::HapticEffect** slot) {
+    platform::CreatePeriodicEffect(object->device.get(), kind, durationUs, periodUs, 4500, magnitude, 0, 0, 0, 0, 0, -1,
+                                   slot);
 }
 
 // Reads an effect's periodic parameters into the record.
@@ -70,15 +70,15 @@ uint32_t PeriodFor(double frequency) { return static_cast<uint32_t>(1000000.0 / 
 
 void CForceFeedbackObject::ForgetEffects() {
     for (platform::HapticEffect** slot :
-         {&gun1Effect, &gun2Effect, &cannonEffect, &buffetEffect, &shakerEffect, &impactEffect, &romEffect,
-          &bumpEffect, &stickShakerEffect, &stickForceEffect, &switchClickEffect, &touchdownEffect})
+         {&gun1Effect, &gun2Effect, &cannonEffect, &buffetEffect, &shakerEffect, &impactEffect, &romEffect, &bumpEffect,
+          &stickShakerEffect, &stickForceEffect, &switchClickEffect, &touchdownEffect})
         *slot = nullptr;
 }
 
 void CForceFeedbackObject::StopAll() {
-    for (platform::HapticEffect* effect : {gun2Effect, buffetEffect, gun1Effect, shakerEffect, impactEffect,
-                                           romEffect, bumpEffect, stickShakerEffect, stickForceEffect,
-                                           switchClickEffect, touchdownEffect})
+    for (platform::HapticEffect* effect :
+         {gun2Effect, buffetEffect, gun1Effect, shakerEffect, impactEffect, romEffect, bumpEffect, stickShakerEffect,
+          stickForceEffect, switchClickEffect, touchdownEffect})
         if (effect) effect->Stop();
 }
 
@@ -110,8 +110,7 @@ void CForceFeedbackObject::SetShaker(float value) {
     WriteRecord(shakerEffect, effectRecord);
 }
 
-uint32_t FFOpenStick(void* window, const HapticSystemFactory& factory,
-                     std::unique_ptr<platform::HapticSystem>* system,
+uint32_t FFOpenStick(void* window, const HapticSystemFactory& factory, std::unique_ptr<platform::HapticSystem>* system,
                      std::unique_ptr<platform::HapticDevice>* device, uint32_t cooperativeFlags) {
     (void)cooperativeFlags;  // the stick is always the game's alone while it is open
     if (!window || !factory || !system || !device) return platform::kHapticInvalidArgument;

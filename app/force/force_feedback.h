@@ -38,18 +38,18 @@ public:
     std::unique_ptr<platform::HapticSystem> directInput;
     std::unique_ptr<platform::HapticDevice> device;
 
-    platform::HapticEffect* gun1Effect = nullptr;        // "50MjGun.FRC"
-    platform::HapticEffect* gun2Effect = nullptr;        // "100MjGun.FRC"
-    platform::HapticEffect* cannonEffect = nullptr;      // "Cannon.FRC"
-    platform::HapticEffect* buffetEffect = nullptr;      // periodic, sawtooth up
-    platform::HapticEffect* shakerEffect = nullptr;      // periodic, sine
-    platform::HapticEffect* impactEffect = nullptr;      // "Impact.FRC"
-    platform::HapticEffect* romEffect = nullptr;         // built-in constant push
-    platform::HapticEffect* bumpEffect = nullptr;        // periodic, sawtooth down
-    platform::HapticEffect* stickShakerEffect = nullptr; // "StickShaker.FRC"
-    platform::HapticEffect* stickForceEffect = nullptr;  // "StickForce.FRC"
-    platform::HapticEffect* switchClickEffect = nullptr; // "SwitchClick.FRC"
-    platform::HapticEffect* touchdownEffect = nullptr;   // "Touchdown.FRC"
+    platform::HapticEffect* gun1Effect = nullptr;         // "50MjGun.FRC"
+    platform::HapticEffect* gun2Effect = nullptr;         // "100MjGun.FRC"
+    platform::HapticEffect* cannonEffect = nullptr;       // "Cannon.FRC"
+    platform::HapticEffect* buffetEffect = nullptr;       // periodic, sawtooth up
+    platform::HapticEffect* shakerEffect = nullptr;       // periodic, sine
+    platform::HapticEffect* impactEffect = nullptr;       // "Impact.FRC"
+    platform::HapticEffect* romEffect = nullptr;          // built-in constant push
+    platform::HapticEffect* bumpEffect = nullptr;         // periodic, sawtooth down
+    platform::HapticEffect* stickShakerEffect = nullptr;  // "StickShaker.FRC"
+    platform::HapticEffect* stickForceEffect = nullptr;   // "StickForce.FRC"
+    platform::HapticEffect* switchClickEffect = nullptr;  // "SwitchClick.FRC"
+    platform::HapticEffect* touchdownEffect = nullptr;    // "Touchdown.FRC"
 
     float shakerLowInput = 0.8f;
     float shakerHighInput = 1.0f;
@@ -66,8 +66,7 @@ public:
 
 // Opens the first force-feedback stick: auto-centre off, acquired. A missing window or slot
 // gives kHapticInvalidArgument; no stick gives kHapticNoDevice. On failure nothing is kept.
-uint32_t FFOpenStick(void* window, const HapticSystemFactory& factory,
-                     std::unique_ptr<platform::HapticSystem>* system,
+uint32_t FFOpenStick(void* window, const HapticSystemFactory& factory, std::unique_ptr<platform::HapticSystem>* system,
                      std::unique_ptr<platform::HapticDevice>* device, uint32_t cooperativeFlags);
 
 // Opens the stick on the world's window and creates the twelve effects; 0 or an error code.

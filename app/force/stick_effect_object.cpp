@@ -15,7 +15,8 @@ void Stop(platform::HapticEffect* effect) {
 }  // namespace
 
 CStickEffectObject::CStickEffectObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
-    : CProcess(world, executeList, postOffice, kTypeStickEffects, 0, kGroupSound | kGroupMovingObjects | kGroupStickEffects),
+    : CProcess(world, executeList, postOffice, kTypeStickEffects, 0,
+               kGroupSound | kGroupMovingObjects | kGroupStickEffects),
       forceFeedback_(world->forceFeedback) {}
 
 CStickEffectObject::~CStickEffectObject() { forceFeedback_ = nullptr; }

@@ -19,8 +19,7 @@ void CStickFeedbackTrigger::Reset() {
 }
 
 void CStickFeedbackTrigger::Post(uint32_t id, uint32_t p1, float p2) {
-    if (world_ && world_->postOffice)
-        world_->postOffice->Deliver(kGroupStickEffects, id, p1, FloatWord(p2), 0);
+    if (world_ && world_->postOffice) world_->postOffice->Deliver(kGroupStickEffects, id, p1, FloatWord(p2), 0);
 }
 
 int CStickFeedbackTrigger::Update() {

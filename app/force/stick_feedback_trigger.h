@@ -8,7 +8,7 @@ struct AircraftHitRecord {
     int32_t marker = -1;  // -1: no hit pending
     uint32_t word1 = 0;
     uint32_t word2 = 0;
-    float angle = 0.0f;   // direction of the hit relative to the aircraft, radians
+    float angle = 0.0f;  // direction of the hit relative to the aircraft, radians
 };
 
 // What the trigger reads of the aircraft it watches; the aircraft object implements it.
@@ -19,9 +19,9 @@ public:
     virtual bool FeedbackDestroyed() const = 0;
     virtual float FeedbackMachNumber() const = 0;
     virtual bool FeedbackStickShaker() const = 0;
-    virtual float FeedbackFlaps() const = 0;        // 0 up to 1
-    virtual float FeedbackAirDensity() const = 0;   // slugs per cubic foot
-    virtual float FeedbackAirspeed() const = 0;     // ft/s
+    virtual float FeedbackFlaps() const = 0;       // 0 up to 1
+    virtual float FeedbackAirDensity() const = 0;  // slugs per cubic foot
+    virtual float FeedbackAirspeed() const = 0;    // ft/s
     virtual AircraftHitRecord& FeedbackHitRecord() = 0;
 
 protected:

@@ -326,14 +326,15 @@ int BlitToFront(platform::Rect r) {
     D3DAppInfo& info = Frame().info;
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
-    r.right = std::min({r.right, info.szClient.cx, info.lpBackBuffer->Width(),
-                        info.lpFrontBuffer->Width() - info.ptClientOrigin.x});
+    r.right = std::min(
+        {r.right, info.szClient.cx, info.lpBackBuffer->Width(), info.lpFrontBuffer->Width() - info.ptClientOrigin.x});
     r.bottom = std::min({r.bottom, info.szClient.cy, info.lpBackBuffer->Height(),
                          info.lpFrontBuffer->Height() - info.ptClientOrigin.y});
     if (r.left >= r.right || r.top >= r.bottom) return 1;
     const platform::Rect dst{r.left + info.ptClientOrigin.x, r.top + info.ptClientOrigin.y,
                              r.right + info.ptClientOrigin.x, r.bottom + info.ptClientOrigin.y};
-    const platform::VideoResult res = info.lpFrontBuffer->Blt(&dst, info.lpBackBuffer.get(), &r, platform::kBltWait, nullptr);
+    const platform::VideoResult res =
+        info.lpFrontBuffer->Blt(&dst, info.lpBackBuffer.get(), &r, platform::kBltWait, nullptr);
     if (res == platform::kErrSurfaceLost) {
         RestoreBuffers();
         return 1;

@@ -44,7 +44,7 @@ struct D3DAppDriver {
     bool bIsHardware = false;
     bool bDoesTextures = false;  // perspective-correct texturing
     bool bDoesZBuffer = false;
-    bool bCanDoWindow = false;   // renders at the desktop depth on the primary display
+    bool bCanDoWindow = false;  // renders at the desktop depth on the primary display
 };
 
 struct D3DAppTextureFormat {
@@ -119,8 +119,8 @@ struct D3DAppInfo {
 
 // The application's device callbacks: the create callback makes the viewport for the new device
 // and stores it in *viewport; both return 1 or 0.
-using D3DAppCreateCallback = int (*)(int width, int height,
-                                     std::shared_ptr<platform::device3d::Viewport>* viewport, void* context);
+using D3DAppCreateCallback = int (*)(int width, int height, std::shared_ptr<platform::device3d::Viewport>* viewport,
+                                     void* context);
 using D3DAppDestroyCallback = int (*)(void* context);
 
 // The frame reads and fills the application's driver table and texture-format indices here;
@@ -136,9 +136,8 @@ const D3DAppTextureFormat* D3DAppGetTextureFormat(int32_t index);
 void D3DAppSetRestoreObjectSurfaces(int (*restore)());
 
 // Creation, switching and destruction.
-int D3DAppCreate(uint32_t flags, platform::Window* window, D3DAppCreateCallback createCallback,
-                 void* createContext, D3DAppDestroyCallback destroyCallback, void* destroyContext,
-                 D3DAppInfo** info);
+int D3DAppCreate(uint32_t flags, platform::Window* window, D3DAppCreateCallback createCallback, void* createContext,
+                 D3DAppDestroyCallback destroyCallback, void* destroyContext, D3DAppInfo** info);
 int D3DAppFullscreen(int32_t mode);
 int D3DAppWindow(int32_t width, int32_t height);
 int D3DAppChangeDriver(int32_t driver, uint32_t flags);

@@ -75,7 +75,8 @@ int AttachDeviceToBuffers() {
     D3DAppInfo& info = Frame().info;
     if (!info.lpD3DDevice || !info.lpBackBuffer) return 1;
     platform::SurfaceDesc back, z;
-    if (!ViewOf(info.lpBackBuffer.get(), &back)) return FrameFail(platform::kErrSurfaceLost, "Locking the back buffer failed.\n%s");
+    if (!ViewOf(info.lpBackBuffer.get(), &back))
+        return FrameFail(platform::kErrSurfaceLost, "Locking the back buffer failed.\n%s");
     const bool hasZ = info.lpZBuffer && ViewOf(info.lpZBuffer.get(), &z);
     const d3d::DepthView depth = hasZ ? DepthOf(z) : d3d::DepthView{};
     const d3d::Result r = info.lpD3DDevice->SetRenderTarget(back.View(), hasZ ? &depth : nullptr);
@@ -103,8 +104,8 @@ int CreateD3DDevice(int32_t driver) {
         return FrameFail(platform::kErrSurfaceLost, "Create D3D device failed.\n%s");
     const bool hasZ = info.lpZBuffer && ViewOf(info.lpZBuffer.get(), &z);
     const d3d::DepthView depth = hasZ ? DepthOf(z) : d3d::DepthView{};
-    const d3d::Result r = info.lpD3D->CreateDevice(info.Driver[driver].Guid, back.View(),
-                                                   hasZ ? &depth : nullptr, &info.lpD3DDevice);
+    const d3d::Result r =
+        info.lpD3D->CreateDevice(info.Driver[driver].Guid, back.View(), hasZ ? &depth : nullptr, &info.lpD3DDevice);
     if (D3DFailed(r)) return FailDevice(r, "Create D3D device failed.\n%s");
     HookBuffers();
     info.NumTextureFormats = 0;

@@ -63,57 +63,58 @@ int D3DAppWindowProc(bool* stop, int64_t* result, platform::Window* window, uint
     *stop = false;
     if (!f.bFrameActive || !window) return 1;
     switch (message) {
-    case platform::kMsgPaint:
-        if (!info.bFullscreen && info.bRenderingIsOK) D3DAppShowBackBuffer(D3DAPP_WHOLE);
-        ResetDirtyRects();
-        *stop = true;
-        *result = 1;
-        break;
-    case platform::kMsgMove: info.ptClientOrigin = window->ClientOrigin(); break;
-    case platform::kMsgSize:
-        if (f.bIgnoreSize) break;
-        *stop = true;
-        return HandleSize(result, window, message, wParam, lParam);
-    case platform::kMsgActivate:
-        if (f.bPaletteAttached && f.bPrimaryPalettized && info.lpFrontBuffer) info.lpFrontBuffer->SetPalette(f.lpPalette);
-        break;
-    case platform::kMsgActivateApp: info.bAppActive = wParam != 0; break;
-    case platform::kMsgSetCursor:
-        if (info.bFullscreen && !info.bPaused) {
-            // Hidden once: the display counter stays at -1 however often the message comes.
-            if (window->ShowCursor(false) < -1) window->ShowCursor(true);
+        case platform::kMsgPaint:
+            if (!info.bFullscreen && info.bRenderingIsOK) D3DAppShowBackBuffer(D3DAPP_WHOLE);
+            ResetDirtyRects();
             *stop = true;
             *result = 1;
-        }
-        break;
-    case platform::kMsgGetMinMaxInfo:
-        if (auto* limits = reinterpret_cast<D3DAppMinMaxInfo*>(lParam)) {
-            if (info.bFullscreen) {
-                limits->minTrackSize = limits->maxTrackSize = {info.CurrModeInfo.w, info.CurrModeInfo.h};
-            } else {
-                limits->maxTrackSize = {info.DesktopMode.w, info.DesktopMode.h};
+            break;
+        case platform::kMsgMove: info.ptClientOrigin = window->ClientOrigin(); break;
+        case platform::kMsgSize:
+            if (f.bIgnoreSize) break;
+            *stop = true;
+            return HandleSize(result, window, message, wParam, lParam);
+        case platform::kMsgActivate:
+            if (f.bPaletteAttached && f.bPrimaryPalettized && info.lpFrontBuffer)
+                info.lpFrontBuffer->SetPalette(f.lpPalette);
+            break;
+        case platform::kMsgActivateApp: info.bAppActive = wParam != 0; break;
+        case platform::kMsgSetCursor:
+            if (info.bFullscreen && !info.bPaused) {
+                // Hidden once: the display counter stays at -1 however often the message comes.
+                if (window->ShowCursor(false) < -1) window->ShowCursor(true);
+                *stop = true;
+                *result = 1;
             }
-        }
-        *stop = true;
-        *result = 0;
-        break;
-    case platform::kMsgNcPaint:
-        if (info.bFullscreen && !info.bPaused) {
+            break;
+        case platform::kMsgGetMinMaxInfo:
+            if (auto* limits = reinterpret_cast<D3DAppMinMaxInfo*>(lParam)) {
+                if (info.bFullscreen) {
+                    limits->minTrackSize = limits->maxTrackSize = {info.CurrModeInfo.w, info.CurrModeInfo.h};
+                } else {
+                    limits->maxTrackSize = {info.DesktopMode.w, info.DesktopMode.h};
+                }
+            }
             *stop = true;
             *result = 0;
-        }
-        break;
-    case platform::kMsgMoving:
-        if (info.bFullscreen) {
-            // The full-screen window stays where it is.
-            if (auto* rect = reinterpret_cast<platform::Rect*>(lParam))
-                *rect = {info.ptClientOrigin.x, info.ptClientOrigin.y, info.ptClientOrigin.x + info.szClient.cx,
-                         info.ptClientOrigin.y + info.szClient.cy};
-            *stop = true;
-            *result = 1;
-        }
-        break;
-    default: break;
+            break;
+        case platform::kMsgNcPaint:
+            if (info.bFullscreen && !info.bPaused) {
+                *stop = true;
+                *result = 0;
+            }
+            break;
+        case platform::kMsgMoving:
+            if (info.bFullscreen) {
+                // The full-screen window stays where it is.
+                if (auto* rect = reinterpret_cast<platform::Rect*>(lParam))
+                    *rect = {info.ptClientOrigin.x, info.ptClientOrigin.y, info.ptClientOrigin.x + info.szClient.cx,
+                             info.ptClientOrigin.y + info.szClient.cy};
+                *stop = true;
+                *result = 1;
+            }
+            break;
+        default: break;
     }
     return 1;
 }

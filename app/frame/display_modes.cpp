@@ -7,14 +7,14 @@
 int32_t D3DAppBPPToDDBD(int32_t bpp) {
     using namespace platform::device3d;
     switch (bpp) {
-    case 1: return kDepth1;
-    case 2: return kDepth2;
-    case 4: return kDepth4;
-    case 8: return kDepth8;
-    case 16: return kDepth16;
-    case 24: return kDepth24;
-    case 32: return kDepth32;
-    default: return D3DAPP_NONE;
+        case 1: return kDepth1;
+        case 2: return kDepth2;
+        case 4: return kDepth4;
+        case 8: return kDepth8;
+        case 16: return kDepth16;
+        case 24: return kDepth24;
+        case 32: return kDepth32;
+        default: return D3DAPP_NONE;
     }
 }
 
@@ -57,8 +57,7 @@ int GetDesktopMode() {
 int SetCoopLevel(platform::Window* window, bool fullscreen) {
     FrameModule& f = Frame();
     f.bIgnoreSize = true;
-    const uint32_t level =
-        fullscreen ? (platform::kCoopExclusive | platform::kCoopFullscreen) : platform::kCoopNormal;
+    const uint32_t level = fullscreen ? (platform::kCoopExclusive | platform::kCoopFullscreen) : platform::kCoopNormal;
     const platform::VideoResult r = f.info.lpDD->SetCooperativeLevel(window, level);
     f.bIgnoreSize = false;
     if (platform::Failed(r))

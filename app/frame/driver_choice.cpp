@@ -58,7 +58,8 @@ int PickFullscreenMode(int32_t* mode, uint32_t depthFlags) {
 
 int MarkCompatibleModes(int32_t driver) {
     D3DAppInfo& info = Frame().info;
-    for (int32_t i = 0; i < info.NumModes; ++i) info.Mode[i].bThisDriverCanDo = DriverRendersAt(driver, info.Mode[i].bpp);
+    for (int32_t i = 0; i < info.NumModes; ++i)
+        info.Mode[i].bThisDriverCanDo = DriverRendersAt(driver, info.Mode[i].bpp);
     if (info.CurrMode >= 0 && info.CurrMode < info.NumModes)
         info.CurrModeInfo.bThisDriverCanDo = info.Mode[info.CurrMode].bThisDriverCanDo;
     return 1;

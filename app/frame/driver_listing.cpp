@@ -50,8 +50,8 @@ void DDEnumCallback(const FrameDisplayDeviceInfo& display) {
 }  // namespace
 
 FrameListedDriver ListedDriver(const DeviceInfo& device) {
-    return FrameListedDriver{&device.guid, device.kind, device.description, device.name, &device.hardware,
-                             &device.emulation};
+    return FrameListedDriver{&device.guid, device.kind,      device.description,
+                             device.name,  &device.hardware, &device.emulation};
 }
 
 void ListDisplayDeviceDrivers(const FrameDisplayDeviceInfo& display, const std::vector<FrameListedDriver>& drivers) {

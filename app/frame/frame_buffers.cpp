@@ -190,8 +190,8 @@ int ClearBuffers() {
     if (info.lpBackBuffer) {
         platform::VideoResult r = GetSurfDesc(&desc, info.lpBackBuffer.get());
         if (platform::Failed(r))
-            return FrameFail(
-                r, "Failure while getting the surface description of the back buffer before clearing.\n%s");
+            return FrameFail(r,
+                             "Failure while getting the surface description of the back buffer before clearing.\n%s");
         r = info.lpBackBuffer->Blt(nullptr, nullptr, nullptr, flags, &fx);
         if (platform::Failed(r)) return FrameFail(r, "Clearing the back buffer failed.\n%s");
     }

@@ -11,24 +11,23 @@ namespace {
 constexpr uint32_t kD3DResultBase = 0x8A570000u;
 constexpr uint32_t kD3DResultLast = uint32_t(platform::device3d::Result::ZBufferMismatch);
 
-
 // A 3-D device result as text: the device's own codes by their names, the codes it shares with
 // the display layer (bad arguments, no memory, a lost surface) in the display layer's words.
 const char* D3DResultName(platform::device3d::Result r) {
     using R = platform::device3d::Result;
     switch (r) {
-    case R::Ok: return platform::VideoResultText(platform::kVideoOk);
-    case R::InvalidParams: return platform::VideoResultText(platform::kErrInvalidArg);
-    case R::Unsupported: return platform::VideoResultText(platform::kErrNotImplemented);
-    case R::SurfaceLost: return platform::VideoResultText(platform::kErrSurfaceLost);
-    case R::OutOfVideoMemory: return platform::VideoResultText(platform::kErrOutOfVideoMemory);
-    case R::OutOfMemory: return platform::VideoResultText(platform::kErrOutOfMemory);
-    case R::SceneInScene: return "D3DERR_SCENE_IN_SCENE";
-    case R::SceneNotInScene: return "D3DERR_SCENE_NOT_IN_SCENE";
-    case R::InvalidHandle: return "D3DERR_INVALIDHANDLE";
-    case R::NoViewport: return "D3DERR_NOCURRENTVIEWPORT";
-    case R::TextureLoadFailed: return "D3DERR_TEXTURE_LOAD_FAILED";
-    case R::ZBufferMismatch: return "D3DERR_ZBUFFER_MISMATCH";
+        case R::Ok: return platform::VideoResultText(platform::kVideoOk);
+        case R::InvalidParams: return platform::VideoResultText(platform::kErrInvalidArg);
+        case R::Unsupported: return platform::VideoResultText(platform::kErrNotImplemented);
+        case R::SurfaceLost: return platform::VideoResultText(platform::kErrSurfaceLost);
+        case R::OutOfVideoMemory: return platform::VideoResultText(platform::kErrOutOfVideoMemory);
+        case R::OutOfMemory: return platform::VideoResultText(platform::kErrOutOfMemory);
+        case R::SceneInScene: return "D3DERR_SCENE_IN_SCENE";
+        case R::SceneNotInScene: return "D3DERR_SCENE_NOT_IN_SCENE";
+        case R::InvalidHandle: return "D3DERR_INVALIDHANDLE";
+        case R::NoViewport: return "D3DERR_NOCURRENTVIEWPORT";
+        case R::TextureLoadFailed: return "D3DERR_TEXTURE_LOAD_FAILED";
+        case R::ZBufferMismatch: return "D3DERR_ZBUFFER_MISMATCH";
     }
     return "Unrecognized error value.";
 }

@@ -13,7 +13,8 @@ int32_t ListSize() { return std::clamp(Frame().info.NumTextures, 0, D3DAPP_MAXTE
 int CopyPicture(int i, platform::Surface& source) {
     FrameModule& f = Frame();
     platform::Surface& dest = *f.info.lpTextureSurf[i];
-    const platform::VideoResult r = dest.BltFast(0, 0, &source, nullptr, platform::kFastNoColorKey | platform::kFastWait);
+    const platform::VideoResult r =
+        dest.BltFast(0, 0, &source, nullptr, platform::kFastNoColorKey | platform::kFastWait);
     if (platform::Failed(r)) return FrameFail(r, "Could not load a source texture into a destination texture.\n%s");
     if (const platform::Palette* palette = source.CurrentPalette()) {
         std::shared_ptr<platform::Palette> destPalette;
@@ -109,9 +110,9 @@ int ReloadTextureSurf(int i) {
 int GetTextureHandle(int i) {
     FrameModule& f = Frame();
     D3DAppInfo& info = f.info;
-    const platform::device3d::Result r =
-        info.lpTexture[i] && info.lpD3DDevice ? info.lpTexture[i]->GetHandle(*info.lpD3DDevice, &f.SavedTextureHandle[i])
-                                              : platform::device3d::Result::InvalidHandle;
+    const platform::device3d::Result r = info.lpTexture[i] && info.lpD3DDevice
+                                             ? info.lpTexture[i]->GetHandle(*info.lpD3DDevice, &f.SavedTextureHandle[i])
+                                             : platform::device3d::Result::InvalidHandle;
     if (D3DFailed(r)) {
         f.SavedTextureHandle[i] = 0;
         info.TextureHandle[i] = 0;

@@ -244,7 +244,8 @@ std::shared_ptr<platform::Surface> LoadPPMSurface(platform::DisplayDevice* dd, c
                 entries[i] = {0, 0, 0, platform::kPalEntryD3DReserved};
         }
         std::shared_ptr<platform::Palette> palette;
-        const uint32_t caps = (target.indexBits == 4 ? platform::kPal4Bit : platform::kPal8Bit) | platform::kPalInitialize;
+        const uint32_t caps =
+            (target.indexBits == 4 ? platform::kPal4Bit : platform::kPal8Bit) | platform::kPalInitialize;
         r = dd->CreatePalette(caps, entries, &palette);
         if (platform::Failed(r)) {
             FrameFail(r, "Create palette failed while loading surface (loadtex).\n%s");

@@ -49,9 +49,7 @@ int MakeBuffer(platform::Size size, std::shared_ptr<platform::Surface>* out, con
 }
 
 // x centres a line of the given width, the classic way: (client - width - 1) / 2, truncated.
-int32_t CentredX(int32_t clientWidth, int32_t textWidth) {
-    return int32_t(double(clientWidth - textWidth - 1) * 0.5);
-}
+int32_t CentredX(int32_t clientWidth, int32_t textWidth) { return int32_t(double(clientWidth - textWidth - 1) * 0.5); }
 
 bool BlitLine(platform::Surface& buffer, platform::Size size, int32_t x, int32_t y, int32_t* count,
               platform::Rect* rects) {
@@ -124,8 +122,7 @@ int UpdateInfoBuffer() {
 
 std::string InfoText() {
     const D3DAppInfo& info = Frame().info;
-    const char* model =
-        info.CurrDriverInfo.Desc.colorModel == platform::device3d::kColorModelMono ? "MONO" : "RGB";
+    const char* model = info.CurrDriverInfo.Desc.colorModel == platform::device3d::kColorModelMono ? "MONO" : "RGB";
     const std::string text =
         info.bFullscreen ? platform::FormatString("%dx%dx%d (%s)", int(info.CurrModeInfo.w), int(info.CurrModeInfo.h),
                                                   int(info.CurrModeInfo.bpp), model)
@@ -177,8 +174,8 @@ int BlitReadouts(int32_t* count, platform::Rect* rects) {
                       rects))
             return 1;
     }
-    if (r.bShowInfo && r.lpInfoBuffer && r.szInfoText.cx > 0 && r.szInfoText.cy > 0 &&
-        r.szInfoText.cx < client.cx && r.szInfoText.cy < client.cy)
+    if (r.bShowInfo && r.lpInfoBuffer && r.szInfoText.cx > 0 && r.szInfoText.cy > 0 && r.szInfoText.cx < client.cx &&
+        r.szInfoText.cy < client.cy)
         BlitLine(*r.lpInfoBuffer, r.szInfoText, CentredX(client.cx, r.szInfoText.cx), client.cy - r.szInfoText.cy,
                  count, rects);
     return 1;

@@ -62,8 +62,10 @@ int GameInput::KeyboardCallback(uint32_t message, uint64_t wParam, int64_t lPara
             uint32_t c = uint32_t(wParam);
             // Caps Lock is undone: only Shift decides the case.
             if (window && window->KeyState(kVkCapital) == 1 && c < 0x80) {
-                if (shift && c >= 'a' && c <= 'z') c -= 'a' - 'A';
-                else if (!shift && c >= 'A' && c <= 'Z') c += 'a' - 'A';
+                if (shift && c >= 'a' && c <= 'z')
+                    c -= 'a' - 'A';
+                else if (!shift && c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
             }
             if (HandlePauseKeys(kMsgChar, c))
                 host_.postOffice->Deliver(kGroupRawInput, kMsgChar, c, ShiftWord(shift), 0);
@@ -79,9 +81,7 @@ int GameInput::KeyboardCallback(uint32_t message, uint64_t wParam, int64_t lPara
             host_.postOffice->Deliver(kGroupRawInput, kMsgKeyDown, key, 0, 0);
             return 1;
         }
-        case kMsgKeyUp:
-            host_.postOffice->Deliver(kGroupRawInput, kMsgKeyUp, wParam, ShiftWord(shift), 0);
-            return 1;
+        case kMsgKeyUp: host_.postOffice->Deliver(kGroupRawInput, kMsgKeyUp, wParam, ShiftWord(shift), 0); return 1;
         case kMsgCommand: HandlePauseKeys(kMsgCommand, uint32_t(wParam & 0xFFFF)); return 0;
         default: return 0;
     }

@@ -34,24 +34,24 @@ enum ProcessType : int32_t {
 };
 
 // Message groups, one bit each; a process subscribes with the bits of the groups it reads.
-inline constexpr uint32_t kGroupLauncher = 0x1;          // mission-launcher commands
-inline constexpr uint32_t kGroupInput = 0x2;             // the game's user input
-inline constexpr uint32_t kGroupSound = 0x4;             // sound and voice ids
-inline constexpr uint32_t kGroupRawInput = 0x8;          // window input, the window message as the id
-inline constexpr uint32_t kGroupAircraft = 0x10;         // non-player aircraft
-inline constexpr uint32_t kGroupSetup = 0x20;            // setup commands
-inline constexpr uint32_t kGroupBlit = 0x40;             // blit-manager commands
-inline constexpr uint32_t kGroupCockpit = 0x100;         // cockpit view and helmet-display commands
+inline constexpr uint32_t kGroupLauncher = 0x1;   // mission-launcher commands
+inline constexpr uint32_t kGroupInput = 0x2;      // the game's user input
+inline constexpr uint32_t kGroupSound = 0x4;      // sound and voice ids
+inline constexpr uint32_t kGroupRawInput = 0x8;   // window input, the window message as the id
+inline constexpr uint32_t kGroupAircraft = 0x10;  // non-player aircraft
+inline constexpr uint32_t kGroupSetup = 0x20;     // setup commands
+inline constexpr uint32_t kGroupBlit = 0x40;      // blit-manager commands
+inline constexpr uint32_t kGroupCockpit = 0x100;  // cockpit view and helmet-display commands
 inline constexpr uint32_t kGroupMissionDirector = 0x200;
 inline constexpr uint32_t kGroupSoundStream = 0x400;
-inline constexpr uint32_t kGroupSoundControl = 0x800;    // sound-manager controls
+inline constexpr uint32_t kGroupSoundControl = 0x800;  // sound-manager controls
 inline constexpr uint32_t kGroupScreenTint = 0x1000;
 inline constexpr uint32_t kGroupMovingObjects = 0x4000;  // also read by the menu process and the stick effects
 inline constexpr uint32_t kGroupStickEffects = 0x20000;
-inline constexpr uint32_t kGroupNetwork = 0x40000;       // peer-session records, the net id as the id
-inline constexpr uint32_t kGroupPartMotion = 0x80000;    // part motions completed
-inline constexpr uint32_t kGroupGuns = 0x100000;         // gun emplacements
-inline constexpr uint32_t kGroupVideoEnd = 0x200000;     // video controls
+inline constexpr uint32_t kGroupNetwork = 0x40000;     // peer-session records, the net id as the id
+inline constexpr uint32_t kGroupPartMotion = 0x80000;  // part motions completed
+inline constexpr uint32_t kGroupGuns = 0x100000;       // gun emplacements
+inline constexpr uint32_t kGroupVideoEnd = 0x200000;   // video controls
 inline constexpr uint32_t kGroupTargetManager = 0x400000;
 
 // Group 0x1.
@@ -114,11 +114,11 @@ inline constexpr uint32_t kSoundVoicesOff = 88;
 // first side's id, then the second side's).
 inline constexpr uint32_t kSoundEngineStopped = 10;  // p2 -175.0 as a float
 inline constexpr uint32_t kSoundEngineStop = 40;
-inline constexpr uint32_t kSoundEngineSpool = 43;    // p2 the spool as a float
-inline constexpr uint32_t kSoundLoadJetEngines = 44; // the player's engine sounds, once
+inline constexpr uint32_t kSoundEngineSpool = 43;     // p2 the spool as a float
+inline constexpr uint32_t kSoundLoadJetEngines = 44;  // the player's engine sounds, once
 inline constexpr uint32_t kSoundOutsideWind = 50;
-inline constexpr uint32_t kSoundCockpit = 51;        // the cockpit sounds back, the wind stops
-inline constexpr uint32_t kSoundWindLevel = 52;      // p1 the level x -1000
+inline constexpr uint32_t kSoundCockpit = 51;    // the cockpit sounds back, the wind stops
+inline constexpr uint32_t kSoundWindLevel = 52;  // p1 the level x -1000
 inline constexpr uint32_t kSoundBoostOn = 116;
 inline constexpr uint32_t kSoundBoostOff = 117;
 struct VoicePair {
@@ -196,9 +196,9 @@ inline constexpr uint32_t kVideoEnded = 1;
 inline constexpr uint32_t kTargetOnlineDamage = 1;  // p1 the online index, p2 the percentage as a float
 
 // The waypoint jump: p1 the waypoint (0 to 4), p2 the flight group id as a float.
-inline constexpr uint32_t kInputWaypointJump = 8;       // group 0x2: the player's own jump
-inline constexpr uint32_t kAircraftWaypointJump = 1;    // group 0x10: every computer-flown aircraft's
-inline constexpr uint32_t kDirectorWaypointJump = 20;   // group 0x200: p1 the object id
+inline constexpr uint32_t kInputWaypointJump = 8;      // group 0x2: the player's own jump
+inline constexpr uint32_t kAircraftWaypointJump = 1;   // group 0x10: every computer-flown aircraft's
+inline constexpr uint32_t kDirectorWaypointJump = 20;  // group 0x200: p1 the object id
 
 // Window commands of the accelerator table.
 inline constexpr uint16_t kCommandEscape = 2;
@@ -221,12 +221,12 @@ inline constexpr uint32_t kVoiceEnemyApproachDaduz = 2088;
 inline constexpr uint32_t kNetWeapon = 3;  // one released round or dropped store
 
 // Group 0x10: commands for one aircraft of the mission (p1 its object id unless noted).
-inline constexpr uint32_t kAircraftSetSpacing = 3;        // p1 the flight group id
+inline constexpr uint32_t kAircraftSetSpacing = 3;  // p1 the flight group id
 inline constexpr uint32_t kAircraftFormUp = 4;
 inline constexpr uint32_t kAircraftTrail = 6;
 inline constexpr uint32_t kAircraftBreakUp = 7;
 inline constexpr uint32_t kAircraftEchelonRight = 8;
 inline constexpr uint32_t kAircraftEchelonLeft = 9;
-inline constexpr uint32_t kAircraftAddDamage = 10;        // p2 the damage as a float
+inline constexpr uint32_t kAircraftAddDamage = 10;  // p2 the damage as a float
 inline constexpr uint32_t kAircraftWaypointNine = 12;
 inline constexpr uint32_t kAircraftSetWaypointIndex = 13;  // p1 the list slot, p2 the index as a float

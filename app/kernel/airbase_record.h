@@ -4,20 +4,20 @@
 // One airbase or carrier deck. World axes: x north, y east, z down; feet; degrees.
 struct AirbaseRecord {
     int32_t kind = 0;
-    int32_t owner = 0;          // side that may use it; 2 = both
-    int32_t baseId = 0;         // reported with a landing
-    int32_t hasApproach = 0;    // has approach axes and a glide vector
+    int32_t owner = 0;        // side that may use it; 2 = both
+    int32_t baseId = 0;       // reported with a landing
+    int32_t hasApproach = 0;  // has approach axes and a glide vector
     float length = 0.0f;
     float width = 0.0f;
-    float heading = 0.0f;       // as read; 360 for records built from a mission
+    float heading = 0.0f;  // as read; 360 for records built from a mission
     float approachDistance = 0.0f;
     float axisForward[3] = {};
     float axisRight[3] = {};
     float axisUp[3] = {};
-    float refPoint[3] = {};     // its z is the deck or field height
+    float refPoint[3] = {};  // its z is the deck or field height
     float pointB[3] = {};
     float pointC[3] = {};
-    float taxiPoint[3] = {};    // where an AI aircraft taxis after landing
+    float taxiPoint[3] = {};  // where an AI aircraft taxis after landing
     float xMax = 0.0f, xMin = 0.0f, yMax = 0.0f, yMin = 0.0f;
     float glideVector[3] = {};
     // Set on the records a mission appended, so the next mission load can take them away.

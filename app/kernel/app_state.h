@@ -34,8 +34,8 @@ struct AppState {
     float frameClock = 0.0f;
 
     // The frame's driver listing and choices.
-    uint32_t hardware3D = 0;      // a display device has 3-D hardware with texture surfaces
-    uint32_t zBufferWanted = 1;   // 0: no Z buffer is made
+    uint32_t hardware3D = 0;     // a display device has 3-D hardware with texture surfaces
+    uint32_t zBufferWanted = 1;  // 0: no Z buffer is made
     int32_t driverCount = 0;
     AppDriverEntry driverTable[kAppMaxDrivers];
     int32_t driverInUse = 0;      // the entry whose display device the frame created
@@ -60,7 +60,7 @@ struct AppState {
     uint32_t terrainTextureQuality = 0;  // texture-detail shift, 0 to 3
     uint32_t detailDistance = 0;         // feet, in steps of 26400
     uint32_t fogWanted = 0;
-    uint32_t textureFilterWanted = 1;    // 1 nearest, 2 linear, 4 mip-mapped, 6 linear mip-mapped
+    uint32_t textureFilterWanted = 1;  // 1 nearest, 2 linear, 4 mip-mapped, 6 linear mip-mapped
     uint32_t alphaBlendingOption = 0;
     uint32_t gouraudOption = 0;
     uint32_t clipOnce = 0;  // raised by the render pass for one batch

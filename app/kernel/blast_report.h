@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct BlastReport {
-    int32_t kind = 0;       // strength; 100 for a destroyed target or boat
-    int32_t groupType = 0;  // the destroyed target group's type, 0 for a boat
+    int32_t kind = 0;                    // strength; 100 for a destroyed target or boat
+    int32_t groupType = 0;               // the destroyed target group's type, 0 for a boat
     float x = 0.0f, y = 0.0f, z = 0.0f;  // world feet
 };
 static_assert(sizeof(BlastReport) == 20);

@@ -26,12 +26,13 @@ CProcess** CExecuteList::SlotFor(int32_t type) {
         case kTypeLandTiles:
         case kTypeScreenTint:
         case kTypeFullScreenMovie: return &slots_[type];
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
-CProcess* CExecuteList::Slot(int32_t type) const { return const_cast<CExecuteList*>(this)->SlotFor(type) ? slots_[type] : nullptr; }
+CProcess* CExecuteList::Slot(int32_t type) const {
+    return const_cast<CExecuteList*>(this)->SlotFor(type) ? slots_[type] : nullptr;
+}
 
 int CExecuteList::Register(CProcess* process, int32_t type, PtrNode<CProcess>** outNode) {
     *outNode = nullptr;
@@ -122,8 +123,8 @@ int CExecuteList::RunPass() {
         if (!RunOne(process)) return 0;
         process->SetLastRunTime(clock);
     }
-    for (int32_t type : {kTypeSoundManager, kTypeScene, kTypeLandTiles, kTypeCockpitOverlay, kTypeScreenTint,
-                         kTypeViewport})
+    for (int32_t type :
+         {kTypeSoundManager, kTypeScene, kTypeLandTiles, kTypeCockpitOverlay, kTypeScreenTint, kTypeViewport})
         if (!RunSlot(type)) return 0;
     for (CProcess* video : videoList_)
         if (!RunOne(video)) return 0;

@@ -93,16 +93,20 @@ void CGameWorld::SetDefaultButtonMap() {
 
 CGameWorld::~CGameWorld() {
     if (pageList) {
-        if (teardown.destroyPageList) teardown.destroyPageList(pageList);
-        else platform::LogLine("CGameWorld: menu pages left without their tear-down hook\n");
+        if (teardown.destroyPageList)
+            teardown.destroyPageList(pageList);
+        else
+            platform::LogLine("CGameWorld: menu pages left without their tear-down hook\n");
         pageList = nullptr;
     }
     delete artworkArchive;
     artworkArchive = nullptr;
     FreeAirbases();
     if (forceFeedback) {
-        if (teardown.destroyForceFeedback) teardown.destroyForceFeedback(forceFeedback);
-        else platform::LogLine("CGameWorld: force-feedback stick left without its tear-down hook\n");
+        if (teardown.destroyForceFeedback)
+            teardown.destroyForceFeedback(forceFeedback);
+        else
+            platform::LogLine("CGameWorld: force-feedback stick left without its tear-down hook\n");
         forceFeedback = nullptr;
     }
     if (teardown.dplayShutdown) teardown.dplayShutdown(this);

@@ -59,7 +59,7 @@ struct NetTiming {
 struct HostOptions {
     uint32_t aircraftFirst = 0;
     uint32_t aircraftSecond = 0;
-    uint32_t altitudeFirst = 3000;   // feet; the screens offer 3000, 9000 or 13000
+    uint32_t altitudeFirst = 3000;  // feet; the screens offer 3000, 9000 or 13000
     uint32_t altitudeSecond = 3000;
     uint32_t distanceMiles = 2;
     // Store types: the wing and centre store of the first aircraft, then of the second.
@@ -125,8 +125,8 @@ struct NetPlayers {
 
 // Areas of the mission in which ground targets are placed.
 struct MissionAreas {
-    float radii[kMaxMissionAreas] = {};          // feet
-    float centres[kMaxMissionAreas][3] = {};     // feet
+    float radii[kMaxMissionAreas] = {};       // feet
+    float centres[kMaxMissionAreas][3] = {};  // feet
     uint32_t count = 0;
 };
 

@@ -26,8 +26,10 @@ struct PtrList {
     PtrNode<T>* AddTail(T* data) {
         auto* node = new (std::nothrow) PtrNode<T>{data, nullptr, tail};
         if (!node) return nullptr;
-        if (tail) tail->next = node;
-        else head = node;
+        if (tail)
+            tail->next = node;
+        else
+            head = node;
         tail = node;
         return node;
     }
@@ -36,18 +38,24 @@ struct PtrList {
     PtrNode<T>* AddHead(T* data) {
         auto* node = new (std::nothrow) PtrNode<T>{data, head, nullptr};
         if (!node) return nullptr;
-        if (head) head->prev = node;
-        else tail = node;
+        if (head)
+            head->prev = node;
+        else
+            tail = node;
         head = node;
         return node;
     }
 
     // Unlinks and frees a node of this list.
     void Remove(PtrNode<T>* node) {
-        if (node->prev) node->prev->next = node->next;
-        else head = node->next;
-        if (node->next) node->next->prev = node->prev;
-        else tail = node->prev;
+        if (node->prev)
+            node->prev->next = node->next;
+        else
+            head = node->next;
+        if (node->next)
+            node->next->prev = node->prev;
+        else
+            tail = node->prev;
         delete node;
     }
 
@@ -70,4 +78,3 @@ struct PtrList {
     Iterator begin() const { return {head}; }
     Iterator end() const { return {nullptr}; }
 };
-

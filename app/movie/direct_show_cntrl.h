@@ -11,7 +11,7 @@
 class VideoBlitQueue;
 
 // Flags of an animation.
-inline constexpr uint32_t kVideoLoop = 0x1;        // only without kVideoExclusive
+inline constexpr uint32_t kVideoLoop = 0x1;  // only without kVideoExclusive
 inline constexpr uint32_t kVideoSkippable = 0x2;
 inline constexpr uint32_t kVideoExclusive = 0x4;   // runs alone with the blit manager while it plays
 inline constexpr uint32_t kVideoStopOthers = 0x8;  // its end stops every other animation

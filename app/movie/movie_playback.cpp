@@ -10,8 +10,8 @@
 #include "platform/base/paths.h"
 #include "platform/movie/movie_sound_output.h"
 #include "platform/video/display_device.h"
-#include "platform/video/video_result.h"
 #include "platform/video/surface.h"
+#include "platform/video/video_result.h"
 
 MovieHooks& Movies() {
     static MovieHooks hooks;

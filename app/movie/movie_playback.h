@@ -15,7 +15,7 @@ class Surface;
 // The failure texts of one movie class, in the order the opening steps report them.
 struct MovieTexts {
     const char* videoStream;
-    const char* openFile;   // may take the file name as %s
+    const char* openFile;  // may take the file name as %s
     const char* createSample;
     const char* run;
 };

@@ -183,9 +183,9 @@ SoundBuffer* CSoundObject::LoadWaveFile(const std::string& name) {
         ErrorText("931: Unable to find Data Chunk for Sound File %s", name.c_str());
         return nullptr;
     }
-    platform::SoundBufferDesc desc{platform::kSoundStatic | platform::kSoundCtrlVolume | platform::kSoundCtrlPan |
-                                       platform::kSoundCtrlFrequency,
-                                   wave.DataSize(), &wave.Format()};
+    platform::SoundBufferDesc desc{
+        platform::kSoundStatic | platform::kSoundCtrlVolume | platform::kSoundCtrlPan | platform::kSoundCtrlFrequency,
+        wave.DataSize(), &wave.Format()};
     SoundBuffer* buffer = nullptr;
     if (directSound_->CreateSoundBuffer(desc, &buffer) != SoundResult::Ok) {
         Error("932: Unable to Create Buffer (LoadWaveFile)", 0);
@@ -368,9 +368,9 @@ int CSoundObject::SoundPauseAll(int pause) {
 void CSoundObject::StartStream(const SoundStreamRecord& record, int32_t volume, int kind) {
     // A ninth stream is never played: it is not made at all.
     if (streamCount_ >= kMaxSoundStreams) return;
-    uint32_t completionId = record.completionGroup == kGroupSound       ? record.completionId
+    uint32_t completionId = record.completionGroup == kGroupSound           ? record.completionId
                             : record.completionGroup == kGroupMovingObjects ? static_cast<uint32_t>(record.id)
-                                                                        : 0;
+                                                                            : 0;
     // The new process belongs to the world from here on; the mission launcher deletes it.
     new CSoundStreamer(World(), ExecuteList(), PostOffice(), this, record.fileName.c_str(), volume, kind,
                        record.completionGroup, completionId, 0);

@@ -35,9 +35,9 @@ struct SoundStreamControl {
     bool lockStep = false;                 // process, before the worker starts
     std::atomic<uint32_t> stepRequest{0};  // process
     std::atomic<uint32_t> stepDone{0};     // worker
-    const char* fileName = nullptr;         // the game's names, for the texts
+    const char* fileName = nullptr;        // the game's names, for the texts
     const char* alternativeName = nullptr;
-    const char* filePath = nullptr;         // where they are on disk
+    const char* filePath = nullptr;  // where they are on disk
     const char* alternativePath = nullptr;
     int32_t volume = 0;
     platform::SoundDevice* directSound = nullptr;

@@ -51,19 +51,19 @@ const SoundStreamRecord* FindSoundStream(const std::vector<SoundStreamRecord>& t
 namespace {
 
 constexpr SlotSoundId kSlotSoundIds[] = {
-    {0, 0, SlotAction::Play, 27, -1},         {1, 1, SlotAction::PlayPair, 4, 5},
-    {2, 2, SlotAction::StopPair, 4, 5},       {3, 3, SlotAction::PlayPair, 6, 7},
-    {4, 4, SlotAction::StopPair, 6, 7},       {8, 8, SlotAction::Play, 12, -1},
-    {9, 9, SlotAction::Play, 13, -1},         {15, 15, SlotAction::Play, 26, -1},
-    {18, 18, SlotAction::PlayPair, 15, 16},   {19, 19, SlotAction::PlayPair, 10, 11},
-    {20, 20, SlotAction::Play, 31, -1},       {25, 25, SlotAction::Play, 30, -1},
-    {26, 26, SlotAction::Play, 29, -1},       {27, 32, SlotAction::Play, 20, -1},
-    {53, 53, SlotAction::Play, 17, -1},       {56, 56, SlotAction::Stop, 1, -1},
-    {69, 69, SlotAction::Play, 34, -1},       {96, 96, SlotAction::Play, 32, -1},
-    {97, 97, SlotAction::Play, 33, -1},       {99, 99, SlotAction::StopPair, 15, 16},
-    {103, 103, SlotAction::PlayPair, 8, 9},   {104, 104, SlotAction::StopPair, 8, 9},
-    {105, 113, SlotAction::Play, 37, -1},     {114, 114, SlotAction::Play, 35, -1},
-    {115, 115, SlotAction::Play, 36, -1},     {117, 117, SlotAction::Stop, 28, -1},
+    {0, 0, SlotAction::Play, 27, -1},       {1, 1, SlotAction::PlayPair, 4, 5},
+    {2, 2, SlotAction::StopPair, 4, 5},     {3, 3, SlotAction::PlayPair, 6, 7},
+    {4, 4, SlotAction::StopPair, 6, 7},     {8, 8, SlotAction::Play, 12, -1},
+    {9, 9, SlotAction::Play, 13, -1},       {15, 15, SlotAction::Play, 26, -1},
+    {18, 18, SlotAction::PlayPair, 15, 16}, {19, 19, SlotAction::PlayPair, 10, 11},
+    {20, 20, SlotAction::Play, 31, -1},     {25, 25, SlotAction::Play, 30, -1},
+    {26, 26, SlotAction::Play, 29, -1},     {27, 32, SlotAction::Play, 20, -1},
+    {53, 53, SlotAction::Play, 17, -1},     {56, 56, SlotAction::Stop, 1, -1},
+    {69, 69, SlotAction::Play, 34, -1},     {96, 96, SlotAction::Play, 32, -1},
+    {97, 97, SlotAction::Play, 33, -1},     {99, 99, SlotAction::StopPair, 15, 16},
+    {103, 103, SlotAction::PlayPair, 8, 9}, {104, 104, SlotAction::StopPair, 8, 9},
+    {105, 113, SlotAction::Play, 37, -1},   {114, 114, SlotAction::Play, 35, -1},
+    {115, 115, SlotAction::Play, 36, -1},   {117, 117, SlotAction::Stop, 28, -1},
     {119, 119, SlotAction::Stop, 46, -1},
 };
 

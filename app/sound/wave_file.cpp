@@ -46,8 +46,7 @@ WaveFile::OpenResult WaveFile::Open(const std::string& path) {
     RiffChunk fmt;
     fmt.id = FourCC('f', 'm', 't', ' ');
     uint8_t bytes[16];
-    if (!file_->Descend(fmt, &riff_, kRiffFindChunk) || fmt.size < 16 || file_->Read(bytes, 16) != 16)
-        return fail();
+    if (!file_->Descend(fmt, &riff_, kRiffFindChunk) || fmt.size < 16 || file_->Read(bytes, 16) != 16) return fail();
     ByteReader fields(bytes, sizeof bytes);
     format_.formatTag = fields.U16();
     format_.channels = fields.U16();

@@ -6,8 +6,8 @@
 #include "app/archive/harrik_file.h"
 #include "app/report/message_report.h"
 #include "platform/base/byte_reader.h"
-#include "platform/video/bmp_image.h"
 #include "platform/base/paths.h"
+#include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
 
 using namespace platform;
@@ -19,7 +19,8 @@ const char* ErrorText(VideoResult code) {
     return text ? text : "Unrecognized error value.";
 }
 
-std::shared_ptr<Surface> CreatePlainSurface(DisplayDevice* display, int32_t width, int32_t height, VideoResult* result) {
+std::shared_ptr<Surface> CreatePlainSurface(DisplayDevice* display, int32_t width, int32_t height,
+                                            VideoResult* result) {
     SurfaceDesc desc;
     desc.fields = kDescCaps | kDescWidth | kDescHeight;
     desc.caps = kCapsOffscreenPlain | kCapsSystemMemory;

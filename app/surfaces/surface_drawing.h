@@ -14,8 +14,8 @@ int SurfaceDrawText(platform::Surface* surface, int32_t left, int32_t top, int32
                     int blue, int leftFlag);
 
 // A fast blit without colour key, issued again at once while the destination is still drawing.
-platform::VideoResult BltFastRetry(platform::Surface* source, platform::Surface* destination, int32_t left,
-                                   int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y);
+platform::VideoResult BltFastRetry(platform::Surface* source, platform::Surface* destination, int32_t left, int32_t top,
+                                   int32_t right, int32_t bottom, int32_t x, int32_t y);
 
 // The surface's pixel value for a colour; kColorInvalid reads the top-left pixel as it is.
 // kColorInvalid when the surface cannot be locked.

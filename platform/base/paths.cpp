@@ -28,8 +28,10 @@ std::optional<std::vector<std::string>> SplitComponents(std::string_view path) {
     size_t floor = 0;
     auto flush = [&] {
         if (current == "..") {
-            if (parts.size() <= floor) climbs = true;
-            else parts.pop_back();
+            if (parts.size() <= floor)
+                climbs = true;
+            else
+                parts.pop_back();
         } else if (!current.empty() && current != ".") {
             parts.push_back(current);
             // Below "PlayerData" the player's folder is the root.
@@ -38,8 +40,10 @@ std::optional<std::vector<std::string>> SplitComponents(std::string_view path) {
         current.clear();
     };
     for (char c : path) {
-        if (c == '\\' || c == '/') flush();
-        else current += c;
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            current += c;
     }
     flush();
     if (climbs) return std::nullopt;

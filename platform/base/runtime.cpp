@@ -64,9 +64,12 @@ void EmitNumber(Sink& sink, const Spec& spec, uint64_t magnitude, bool negative,
     char body[24];
     for (size_t i = 0; i < n; ++i) body[i] = digits[n - 1 - i];
     const char* prefix = "";
-    if (negative) prefix = "-";
-    else if (isSigned && spec.plus) prefix = "+";
-    else if (isSigned && spec.space) prefix = " ";
+    if (negative)
+        prefix = "-";
+    else if (isSigned && spec.plus)
+        prefix = "+";
+    else if (isSigned && spec.space)
+        prefix = " ";
     EmitPadded(sink, spec, prefix, body, n);
 }
 
@@ -82,11 +85,16 @@ int FormatV(char* out, size_t size, const char* format, va_list args) {
         const char* start = f++;
         Spec spec;
         for (;; ++f) {
-            if (*f == '-') spec.left = true;
-            else if (*f == '0') spec.zero = true;
-            else if (*f == '+') spec.plus = true;
-            else if (*f == ' ') spec.space = true;
-            else break;
+            if (*f == '-')
+                spec.left = true;
+            else if (*f == '0')
+                spec.zero = true;
+            else if (*f == '+')
+                spec.plus = true;
+            else if (*f == ' ')
+                spec.space = true;
+            else
+                break;
         }
         // Clamped digit by digit: a table text may give more digits than an int holds.
         while (*f >= '0' && *f <= '9') spec.width = std::min(kMaxWidth, spec.width * 10 + (*f++ - '0'));

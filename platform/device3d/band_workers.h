@@ -58,8 +58,8 @@ private:
         uint32_t bandsLeft = 0;                    // bands with commands not yet drawn
     };
     struct Band {
-        uint64_t next = 0;     // the first batch it has not drawn
-        uint64_t last = 0;     // one past the last batch with commands for it
+        uint64_t next = 0;  // the first batch it has not drawn
+        uint64_t last = 0;  // one past the last batch with commands for it
         bool busy = false;
     };
 
@@ -84,7 +84,7 @@ private:
     std::condition_variable work_, done_;
     std::deque<std::unique_ptr<Batch>> queue_;  // submitted and not yet recycled
     uint64_t first_ = 0;                        // sequence number of queue_.front()
-    std::atomic<uint64_t> submitted_{0};  // read without the mutex by threads about to sleep
+    std::atomic<uint64_t> submitted_{0};        // read without the mutex by threads about to sleep
     std::vector<Band> bands_;
     size_t cursor_ = 0;  // where the search for a band with work starts, so that all get turns
     int sleeping_ = 0;

@@ -63,13 +63,20 @@ Result Device::SetRenderTarget(const PixelView& target, const DepthView* z) {
         // Defaults of a new device.
         renderStates_[0] = 1;
         const std::pair<RenderState, uint32_t> defaults[] = {
-            {RenderState::TextureAddress, kAddressWrap}, {RenderState::ZEnable, 0},
-            {RenderState::FillMode, kFillSolid},          {RenderState::ShadeMode, kShadeGouraud},
-            {RenderState::ZWriteEnable, 1},               {RenderState::TextureMag, kFilterNearest},
-            {RenderState::TextureMin, kFilterNearest},    {RenderState::SrcBlend, kBlendOne},
-            {RenderState::DestBlend, kBlendZero},         {RenderState::TextureMapBlend, kTextureBlendModulate},
-            {RenderState::CullMode, kCullCounterClockwise}, {RenderState::ZFunc, kCmpLessEqual},
-            {RenderState::AlphaFunc, kCmpAlways},         {RenderState::SpecularEnable, 1},
+            {RenderState::TextureAddress, kAddressWrap},
+            {RenderState::ZEnable, 0},
+            {RenderState::FillMode, kFillSolid},
+            {RenderState::ShadeMode, kShadeGouraud},
+            {RenderState::ZWriteEnable, 1},
+            {RenderState::TextureMag, kFilterNearest},
+            {RenderState::TextureMin, kFilterNearest},
+            {RenderState::SrcBlend, kBlendOne},
+            {RenderState::DestBlend, kBlendZero},
+            {RenderState::TextureMapBlend, kTextureBlendModulate},
+            {RenderState::CullMode, kCullCounterClockwise},
+            {RenderState::ZFunc, kCmpLessEqual},
+            {RenderState::AlphaFunc, kCmpAlways},
+            {RenderState::SpecularEnable, 1},
         };
         for (const auto& [s, v] : defaults) SetRenderState(s, v);
         lightStates_[static_cast<uint32_t>(LightState::ColorModel)] = kColorModelRgb;
@@ -120,95 +127,90 @@ Result Device::EndScene() {
 Result Device::SetRenderState(RenderState state, uint32_t v) {
     RasterState& r = raster_;
     switch (state) {
-    case RenderState::TextureHandle:
-        if (v == 0) {
-            texture_.reset();
-        } else {
-            std::shared_ptr<Texture> t = owner_->TextureByHandle(v);
-            if (!t) return Result::InvalidHandle;
-            texture_ = std::move(t);
-        }
-        break;
-    case RenderState::Antialias:
-        // The caps offer no antialiasing; only "off" is taken.
-        if (v != 0) return Result::Unsupported;
-        break;
-    case RenderState::TextureAddress:
-        if (v != kAddressWrap && v != kAddressClamp) return Result::Unsupported;
-        r.wrap = v == kAddressWrap;
-        break;
-    case RenderState::TexturePerspective:
-        if (!IsBool(v)) return Result::InvalidParams;
-        r.perspective = v;
-        break;
-    case RenderState::ZEnable:
-        if (!IsBool(v)) return Result::InvalidParams;
-        r.zEnable = v;
-        break;
-    case RenderState::FillMode:
-        if (v != kFillSolid) return Result::Unsupported;
-        break;
-    case RenderState::ShadeMode:
-        if (v < kShadeFlat || v > kShadePhong) return Result::InvalidParams;
-        r.gouraud = v != kShadeFlat;  // Phong shades as Gouraud
-        break;
-    case RenderState::ZWriteEnable:
-        if (!IsBool(v)) return Result::InvalidParams;
-        r.zWrite = v;
-        break;
-    case RenderState::TextureMag:
-    case RenderState::TextureMin:
-        if (v < kFilterNearest || v > kFilterLinearMipLinear) return Result::InvalidParams;
-        (state == RenderState::TextureMag ? r.magFilter : r.minFilter) = v;
-        break;
-    case RenderState::SrcBlend:
-    case RenderState::DestBlend:
-        if (v != kBlendZero && v != kBlendOne && v != kBlendSrcAlpha && v != kBlendInvSrcAlpha &&
-            v != kBlendBothSrcAlpha) {
-            return Result::Unsupported;
-        }
-        (state == RenderState::SrcBlend ? r.srcBlend : r.destBlend) = v;
-        break;
-    case RenderState::TextureMapBlend:
-        if (v != kTextureBlendModulate) return Result::Unsupported;
-        break;
-    case RenderState::CullMode:
-        if (v < kCullNone || v > kCullCounterClockwise) return Result::InvalidParams;
-        r.cull = v;
-        break;
-    case RenderState::ZFunc:
-    case RenderState::AlphaFunc:
-        if (v < kCmpNever || v > kCmpAlways) return Result::InvalidParams;
-        (state == RenderState::ZFunc ? r.zFunc : r.alphaFunc) = v;
-        break;
-    case RenderState::AlphaRef:
-        if (v > 255) return Result::InvalidParams;
-        r.alphaRef = v;
-        break;
-    case RenderState::DitherEnable:
-    case RenderState::AlphaBlendEnable:
-    case RenderState::FogEnable:
-    case RenderState::SpecularEnable:
-    case RenderState::ColorKeyEnable:
-        if (!IsBool(v)) return Result::InvalidParams;
-        (state == RenderState::DitherEnable       ? r.dither
-         : state == RenderState::AlphaBlendEnable ? r.blend
-         : state == RenderState::FogEnable        ? r.fog
-         : state == RenderState::SpecularEnable   ? r.specular
-                                                  : r.colorKey) = v;
-        break;
-    case RenderState::FogColor:
-        r.fogColor = v & 0xFFFFFF;
-        break;
-    case RenderState::ZBias:
-        if (v > 16) return Result::InvalidParams;
-        r.zBias = v;
-        break;
-    case RenderState::FlushBatch:
-        Flush();
-        break;
-    default:
-        return Result::InvalidParams;
+        case RenderState::TextureHandle:
+            if (v == 0) {
+                texture_.reset();
+            } else {
+                std::shared_ptr<Texture> t = owner_->TextureByHandle(v);
+                if (!t) return Result::InvalidHandle;
+                texture_ = std::move(t);
+            }
+            break;
+        case RenderState::Antialias:
+            // The caps offer no antialiasing; only "off" is taken.
+            if (v != 0) return Result::Unsupported;
+            break;
+        case RenderState::TextureAddress:
+            if (v != kAddressWrap && v != kAddressClamp) return Result::Unsupported;
+            r.wrap = v == kAddressWrap;
+            break;
+        case RenderState::TexturePerspective:
+            if (!IsBool(v)) return Result::InvalidParams;
+            r.perspective = v;
+            break;
+        case RenderState::ZEnable:
+            if (!IsBool(v)) return Result::InvalidParams;
+            r.zEnable = v;
+            break;
+        case RenderState::FillMode:
+            if (v != kFillSolid) return Result::Unsupported;
+            break;
+        case RenderState::ShadeMode:
+            if (v < kShadeFlat || v > kShadePhong) return Result::InvalidParams;
+            r.gouraud = v != kShadeFlat;  // Phong shades as Gouraud
+            break;
+        case RenderState::ZWriteEnable:
+            if (!IsBool(v)) return Result::InvalidParams;
+            r.zWrite = v;
+            break;
+        case RenderState::TextureMag:
+        case RenderState::TextureMin:
+            if (v < kFilterNearest || v > kFilterLinearMipLinear) return Result::InvalidParams;
+            (state == RenderState::TextureMag ? r.magFilter : r.minFilter) = v;
+            break;
+        case RenderState::SrcBlend:
+        case RenderState::DestBlend:
+            if (v != kBlendZero && v != kBlendOne && v != kBlendSrcAlpha && v != kBlendInvSrcAlpha &&
+                v != kBlendBothSrcAlpha) {
+                return Result::Unsupported;
+            }
+            (state == RenderState::SrcBlend ? r.srcBlend : r.destBlend) = v;
+            break;
+        case RenderState::TextureMapBlend:
+            if (v != kTextureBlendModulate) return Result::Unsupported;
+            break;
+        case RenderState::CullMode:
+            if (v < kCullNone || v > kCullCounterClockwise) return Result::InvalidParams;
+            r.cull = v;
+            break;
+        case RenderState::ZFunc:
+        case RenderState::AlphaFunc:
+            if (v < kCmpNever || v > kCmpAlways) return Result::InvalidParams;
+            (state == RenderState::ZFunc ? r.zFunc : r.alphaFunc) = v;
+            break;
+        case RenderState::AlphaRef:
+            if (v > 255) return Result::InvalidParams;
+            r.alphaRef = v;
+            break;
+        case RenderState::DitherEnable:
+        case RenderState::AlphaBlendEnable:
+        case RenderState::FogEnable:
+        case RenderState::SpecularEnable:
+        case RenderState::ColorKeyEnable:
+            if (!IsBool(v)) return Result::InvalidParams;
+            (state == RenderState::DitherEnable       ? r.dither
+             : state == RenderState::AlphaBlendEnable ? r.blend
+             : state == RenderState::FogEnable        ? r.fog
+             : state == RenderState::SpecularEnable   ? r.specular
+                                                      : r.colorKey) = v;
+            break;
+        case RenderState::FogColor: r.fogColor = v & 0xFFFFFF; break;
+        case RenderState::ZBias:
+            if (v > 16) return Result::InvalidParams;
+            r.zBias = v;
+            break;
+        case RenderState::FlushBatch: Flush(); break;
+        default: return Result::InvalidParams;
     }
     renderStates_[static_cast<uint32_t>(state)] = v;
     return Result::Ok;
@@ -223,30 +225,28 @@ Result Device::GetRenderState(RenderState state, uint32_t* value) const {
 
 Result Device::SetLightState(LightState state, uint32_t v) {
     switch (state) {
-    case LightState::Material:
-        if (v == 0) {
-            material_.reset();
-        } else {
-            std::shared_ptr<Material> m = owner_->MaterialByHandle(v);
-            if (!m) return Result::InvalidHandle;
-            material_ = std::move(m);
-        }
-        break;
-    case LightState::Ambient:
-        break;
-    case LightState::ColorModel:
-        if (v != kColorModelRgb) return Result::Unsupported;
-        break;
-    case LightState::FogMode:
-        if (v != kFogNone && v != kFogLinear) return Result::Unsupported;
-        break;
-    case LightState::FogStart:
-    case LightState::FogEnd:
-    case LightState::FogDensity:
-        if (!std::isfinite(BitsFloat(v))) return Result::InvalidParams;
-        break;
-    default:
-        return Result::InvalidParams;
+        case LightState::Material:
+            if (v == 0) {
+                material_.reset();
+            } else {
+                std::shared_ptr<Material> m = owner_->MaterialByHandle(v);
+                if (!m) return Result::InvalidHandle;
+                material_ = std::move(m);
+            }
+            break;
+        case LightState::Ambient: break;
+        case LightState::ColorModel:
+            if (v != kColorModelRgb) return Result::Unsupported;
+            break;
+        case LightState::FogMode:
+            if (v != kFogNone && v != kFogLinear) return Result::Unsupported;
+            break;
+        case LightState::FogStart:
+        case LightState::FogEnd:
+        case LightState::FogDensity:
+            if (!std::isfinite(BitsFloat(v))) return Result::InvalidParams;
+            break;
+        default: return Result::InvalidParams;
     }
     lightStates_[static_cast<uint32_t>(state)] = v;
     return Result::Ok;
@@ -261,9 +261,9 @@ Result Device::GetLightState(LightState state, uint32_t* value) const {
 
 Result Device::SetTransform(TransformState which, const Matrix& m) {
     switch (which) {
-    case TransformState::World: world_ = m; return Result::Ok;
-    case TransformState::View: view_ = m; return Result::Ok;
-    case TransformState::Projection: projection_ = m; return Result::Ok;
+        case TransformState::World: world_ = m; return Result::Ok;
+        case TransformState::View: view_ = m; return Result::Ok;
+        case TransformState::Projection: projection_ = m; return Result::Ok;
     }
     return Result::InvalidParams;
 }
@@ -271,9 +271,9 @@ Result Device::SetTransform(TransformState which, const Matrix& m) {
 Result Device::GetTransform(TransformState which, Matrix* m) const {
     if (!m) return Result::InvalidParams;
     switch (which) {
-    case TransformState::World: *m = world_; return Result::Ok;
-    case TransformState::View: *m = view_; return Result::Ok;
-    case TransformState::Projection: *m = projection_; return Result::Ok;
+        case TransformState::World: *m = world_; return Result::Ok;
+        case TransformState::View: *m = view_; return Result::Ok;
+        case TransformState::Projection: *m = projection_; return Result::Ok;
     }
     return Result::InvalidParams;
 }
@@ -292,8 +292,7 @@ Rect Device::ViewportRect(const ViewportDesc& d) const {
     return Intersect(r, TargetRect());
 }
 
-Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
-                          uint32_t color) {
+Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags, uint32_t color) {
     Flush();
     if (lost_) return Result::SurfaceLost;
     if ((flags & (kClearTarget | kClearZBuffer)) == 0 || (flags & ~(kClearTarget | kClearZBuffer))) {
@@ -316,7 +315,8 @@ Result Device::ClearRects(const Viewport& viewport, uint32_t count, const Rect* 
                     std::fill(reinterpret_cast<uint16_t*>(zrow) + r.left, reinterpret_cast<uint16_t*>(zrow) + r.right,
                               static_cast<uint16_t>(zmax));
                 } else {
-                    std::fill(reinterpret_cast<uint32_t*>(zrow) + r.left, reinterpret_cast<uint32_t*>(zrow) + r.right, zmax);
+                    std::fill(reinterpret_cast<uint32_t*>(zrow) + r.left, reinterpret_cast<uint32_t*>(zrow) + r.right,
+                              zmax);
                 }
             }
         }
@@ -386,8 +386,9 @@ void Device::DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool l
         if (!DrawScreenPolygon(job, v, count, raster_.cull)) return;
         ++stats_.trianglesDrawn;
     }
-    if (tap_) tap_(DrawnPrimitive{&raster_, job.texture, job.textureAlpha, job.textureKeyed, job.perspective, v,
-                                  line ? 2 : count});
+    if (tap_)
+        tap_(DrawnPrimitive{&raster_, job.texture, job.textureAlpha, job.textureKeyed, job.perspective, v,
+                            line ? 2 : count});
 }
 
 void Device::FinishJob(const RasterJob& job) {

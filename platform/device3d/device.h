@@ -93,9 +93,8 @@ public:
     // the current material and the viewport's lights, fogged by view-space depth and clipped
     // unless kDrawDoNotClip; transformed-and-lit vertices are drawn as given (clipped to the
     // viewport unless kDrawDoNotClip). Nothing outside the target is ever written.
-    Result DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, const void* vertices,
-                                uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                                uint32_t flags);
+    Result DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, const void* vertices, uint32_t vertexCount,
+                                const uint16_t* indices, uint32_t indexCount, uint32_t flags);
 
     Result GetStats(Stats* stats) const;
     // Bounding rectangle of what was drawn since the last reset (empty when nothing).
@@ -127,18 +126,17 @@ public:
     void SetDrawTap(DrawTap tap) { tap_ = std::move(tap); }
 
     // Clear of rectangles of the target and Z buffer, used by viewports.
-    Result ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags,
-                      uint32_t color);
+    Result ClearRects(const Viewport& viewport, uint32_t count, const Rect* rects, uint32_t flags, uint32_t color);
 
 private:
     friend class Direct3D;
     Device();
 
     Result CheckDrawable() const;
-    Result DrawTL(PrimitiveType type, const TLVertex* v, uint32_t vertexCount, const uint16_t* idx,
-                  uint32_t indexCount, uint32_t flags);
-    Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount,
-                             const uint16_t* idx, uint32_t indexCount, uint32_t flags);
+    Result DrawTL(PrimitiveType type, const TLVertex* v, uint32_t vertexCount, const uint16_t* idx, uint32_t indexCount,
+                  uint32_t flags);
+    Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
+                             uint32_t indexCount, uint32_t flags);
     // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
     RasterJob MakeJob(uint32_t flags);
     void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);

@@ -27,8 +27,8 @@ DeviceDesc RasteriserDesc() {
     c.srcBlendCaps = kBlendCapZero | kBlendCapOne | kBlendCapSrcAlpha | kBlendCapInvSrcAlpha | kBlendCapBothSrcAlpha;
     c.destBlendCaps = c.srcBlendCaps;
     c.alphaCompareCaps = kCmpCapsAll;
-    c.shadeCaps = kShadeCapFlat | kShadeCapGouraud | kShadeCapAlphaGouraudBlend | kShadeCapSpecularGouraud |
-                  kShadeCapFogGouraud;
+    c.shadeCaps =
+        kShadeCapFlat | kShadeCapGouraud | kShadeCapAlphaGouraudBlend | kShadeCapSpecularGouraud | kShadeCapFogGouraud;
     c.textureCaps = kTextureCapPerspective | kTextureCapAlpha | kTextureCapTransparency;
     c.textureFilterCaps = kFilterCapNearest | kFilterCapLinear | kFilterCapMipNearest | kFilterCapMipLinear |
                           kFilterCapLinearMipNearest | kFilterCapLinearMipLinear;

@@ -22,14 +22,14 @@ inline uint32_t Blend255(uint32_t a, uint32_t fa, uint32_t b, uint32_t fb) {
 
 inline bool Compare(uint32_t func, uint32_t value, uint32_t reference) {
     switch (func) {
-    case kCmpNever: return false;
-    case kCmpLess: return value < reference;
-    case kCmpEqual: return value == reference;
-    case kCmpLessEqual: return value <= reference;
-    case kCmpGreater: return value > reference;
-    case kCmpNotEqual: return value != reference;
-    case kCmpGreaterEqual: return value >= reference;
-    default: return true;
+        case kCmpNever: return false;
+        case kCmpLess: return value < reference;
+        case kCmpEqual: return value == reference;
+        case kCmpLessEqual: return value <= reference;
+        case kCmpGreater: return value > reference;
+        case kCmpNotEqual: return value != reference;
+        case kCmpGreaterEqual: return value >= reference;
+        default: return true;
     }
 }
 

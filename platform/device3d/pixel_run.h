@@ -42,7 +42,12 @@ struct Run {
 };
 
 // Features chosen per run at compile time, so the common paths carry no tests for the rest.
-enum RunFeature : uint32_t { kRunFog = 1, kRunSpecular = 2, kRunDither = 4, kRunExtra = 8 /* blend, alpha test, key */ };
+enum RunFeature : uint32_t {
+    kRunFog = 1,
+    kRunSpecular = 2,
+    kRunDither = 4,
+    kRunExtra = 8 /* blend, alpha test, key */
+};
 
 using RunFn = void (*)(const Pixel&, const Run&, int, uint16_t*, uint8_t*, int, int);
 

@@ -33,7 +33,7 @@ void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, 
 // The first pixel centre at or right of an edge, row by row: ceil((X0 * dY + (ys - Y0) * dX) /
 // (16 dY)) with the quotient and remainder carried from row to row instead of divided anew.
 struct Edge {
-    int64_t x = 0, rest = 0;          // numerator = x * den - rest, 0 <= rest < den
+    int64_t x = 0, rest = 0;                   // numerator = x * den - rest, 0 <= rest < den
     int64_t den = 1, stepX = 0, stepRest = 0;  // one row adds stepX * den + stepRest
     void Start(const SnappedPoint& e0, const SnappedPoint& e1, int64_t ys) {
         int64_t dY = e1.Y - e0.Y, dX = e1.X - e0.X;
@@ -55,10 +55,10 @@ struct Edge {
     }
 };
 
-
 }  // namespace
 
-bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c, TriangleSetup* t) {
+bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c,
+                           TriangleSetup* t) {
     // A triangle without specular light or fog skips that work.
     Pixel p = shared;
     auto all = [&](int k, float v) { return a.a[k] == v && b.a[k] == v && c.a[k] == v; };
@@ -237,7 +237,8 @@ bool ClipSegment(RasterVertex& a, RasterVertex& b, const Rect& r) {
 
 // Clips to one guard-band side: keeps where sign * coord <= kGuard.
 int ClipGuard(const A* in, int n, A* out, bool useX, float sign) {
-    return ClipPolygon(in, n, out, [&](const A& v) { return kGuard - sign * (useX ? v.x : v.y); }, LerpVertex);
+    return ClipPolygon(
+        in, n, out, [&](const A& v) { return kGuard - sign * (useX ? v.x : v.y); }, LerpVertex);
 }
 
 }  // namespace
@@ -344,7 +345,6 @@ void CopyFlatColors(RasterVertex& to, const RasterVertex& from) {
         if (k != RasterVertex::kFog) to.a[k] = from.a[k];
     }
 }
-
 
 bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull) {
     if (Culled(cull, Area(poly, count))) return false;

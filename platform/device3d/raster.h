@@ -24,16 +24,16 @@ class BandWorkers;
 struct RasterJob {
     const RasterState* state = nullptr;
     PixelView target;
-    const DepthView* zbuffer = nullptr;          // null: no Z test or write
+    const DepthView* zbuffer = nullptr;                // null: no Z test or write
     const std::vector<TexelLevel>* texture = nullptr;  // null: untextured
-    std::shared_ptr<Texture> textureOwner;       // keeps `texture` alive while recorded
+    std::shared_ptr<Texture> textureOwner;             // keeps `texture` alive while recorded
     bool textureAlpha = false;
     bool textureKeyed = false;
     bool perspective = false;
     Rect scissor{0, 0, 0, 0};
     bool countsInExtents = true;
     PixelPath path = PixelPath::Portable;
-    Rect drawn;  // grows by the pixels touched
+    Rect drawn;                      // grows by the pixels touched
     BandWorkers* workers = nullptr;  // null: drawn at once on the calling thread
 };
 

@@ -87,19 +87,21 @@ void DrawRun(const Pixel& p, const Run& run, int n, uint16_t* dst, uint8_t* zrow
         if (kExtra && p.blend) {
             uint32_t sf, df;
             switch (p.st->srcBlend) {
-            case kBlendZero: sf = 0; break;
-            case kBlendSrcAlpha: case kBlendBothSrcAlpha: sf = alpha; break;
-            case kBlendInvSrcAlpha: sf = 255 - alpha; break;
-            default: sf = 255; break;
+                case kBlendZero: sf = 0; break;
+                case kBlendSrcAlpha:
+                case kBlendBothSrcAlpha: sf = alpha; break;
+                case kBlendInvSrcAlpha: sf = 255 - alpha; break;
+                default: sf = 255; break;
             }
             if (p.st->srcBlend == kBlendBothSrcAlpha) {
                 df = 255 - alpha;
             } else {
                 switch (p.st->destBlend) {
-                case kBlendOne: df = 255; break;
-                case kBlendSrcAlpha: df = alpha; break;
-                case kBlendInvSrcAlpha: case kBlendBothSrcAlpha: df = 255 - alpha; break;
-                default: df = 0; break;
+                    case kBlendOne: df = 255; break;
+                    case kBlendSrcAlpha: df = alpha; break;
+                    case kBlendInvSrcAlpha:
+                    case kBlendBothSrcAlpha: df = 255 - alpha; break;
+                    default: df = 0; break;
                 }
             }
             uint32_t dr, dg, db;

@@ -65,10 +65,12 @@ Pixel MakePixel(const RasterJob& job) {
     p.fogG = (s.fogColor >> 8) & 0xFF;
     p.fogB = s.fogColor & 0xFF;
     p.is565 = job.target.format == PixelFormat::Rgb565;
-    p.vectorBlend = (s.srcBlend == kBlendSrcAlpha && (s.destBlend == kBlendInvSrcAlpha || s.destBlend == kBlendBothSrcAlpha)) ||
-                    s.srcBlend == kBlendBothSrcAlpha;
+    p.vectorBlend =
+        (s.srcBlend == kBlendSrcAlpha && (s.destBlend == kBlendInvSrcAlpha || s.destBlend == kBlendBothSrcAlpha)) ||
+        s.srcBlend == kBlendBothSrcAlpha;
     p.features = (p.fog ? uint32_t{kRunFog} : 0u) | (p.specular ? uint32_t{kRunSpecular} : 0u) |
-                 (p.dither ? uint32_t{kRunDither} : 0u) | ((p.blend || p.alphaTest || p.colorKey) ? uint32_t{kRunExtra} : 0u);
+                 (p.dither ? uint32_t{kRunDither} : 0u) |
+                 ((p.blend || p.alphaTest || p.colorKey) ? uint32_t{kRunExtra} : 0u);
     int bits = job.zbuffer ? job.zbuffer->bits : 16;
     p.zScale = bits == 16 ? 65535.0 : (bits == 24 ? 16777215.0 : 4294967295.0);
     // One step of bias is one step of a 16-bit buffer, whatever the buffer's depth.
@@ -91,8 +93,8 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, 
     const RasterState& s = *job.state;
     t.lodPerRun = tex && (tex->size() > 1 || s.magFilter != s.minFilter);
     if (tex && !t.lodPerRun) {
-        bool bilinear = s.magFilter == kFilterLinear || s.magFilter == kFilterMipLinear ||
-                        s.magFilter == kFilterLinearMipLinear;
+        bool bilinear =
+            s.magFilter == kFilterLinear || s.magFilter == kFilterMipLinear || s.magFilter == kFilterLinearMipLinear;
         t.kind = bilinear ? Tex::Bilinear : Tex::Point;
         t.level = MakeLevel((*tex)[0]);
     }
@@ -102,8 +104,8 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, 
 }
 
 // The mip levels, their mix and the filter of one run, from the texture-coordinate slopes.
-Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r,
-               int& l1, uint32_t& mix) {
+Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r, int& l1,
+               uint32_t& mix) {
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
     const TexelLevel& top = (*tex)[0];

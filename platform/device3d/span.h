@@ -22,13 +22,13 @@ using A = RasterVertex;
 struct SpanSetup {
     const float* dx;
     const float* dy;
-    int32_t dc[8];   // colour steps in 16.16
-    int channels;    // colour values a run needs: 4, or 8 with specular light or fog
+    int32_t dc[8];  // colour steps in 16.16
+    int channels;   // colour values a run needs: 4, or 8 with specular light or fog
     // The colour values among them that change along a row, and those that change from row to
     // row; the others are the same over the whole triangle.
     int varying[8], rowVarying[8];
     int varyingCount = 0, rowVaryingCount = 0;
-    int32_t c[8];  // the values at the first vertex, 16.16
+    int32_t c[8];    // the values at the first vertex, 16.16
     bool lodPerRun;  // the mip level or filter can change from run to run
     // Without lodPerRun: the one sampling of the whole triangle.
     Tex kind = Tex::None;
@@ -47,8 +47,8 @@ RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l);
 // The span code of a triangle: one with its run inlined when the sampling is fixed.
 SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t);
 // The mip levels, their mix and the filter of one run, from the texture-coordinate slopes.
-Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r,
-               int& l1, uint32_t& mix);
+Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r, int& l1,
+               uint32_t& mix);
 
 #if defined(__SSE2__)
 // ToFixed of two values at once, the same bits as one by one.
@@ -75,36 +75,36 @@ inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue
     int32_t eu, ev;
 #if defined(__SSE2__)
     if constexpr (kVector) {
-    const __m128d size = _mm_setr_pd(l.w, l.h);
-    __m128d start = _mm_mul_pd(_mm_setr_pd(us, vs), size), end = _mm_mul_pd(_mm_setr_pd(ue, ve), size);
-    if (wrap) {
-        // Scaling by a power of two is exact, so start / size is (us, vs) itself.
-        __m128d q = l.wm >= 0 && l.hm >= 0 ? _mm_setr_pd(us, vs) : _mm_div_pd(start, size);
-        __m128d k = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srai_epi32(ToFixed2(q), 16)), size);
-        start = _mm_sub_pd(start, k);
-        end = _mm_sub_pd(end, k);
-    }
-    __m128i s = ToFixed2(start), e = ToFixed2(end);
-    u = _mm_cvtsi128_si32(s);
-    v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
-    eu = _mm_cvtsi128_si32(e);
-    ev = _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1));
+        const __m128d size = _mm_setr_pd(l.w, l.h);
+        __m128d start = _mm_mul_pd(_mm_setr_pd(us, vs), size), end = _mm_mul_pd(_mm_setr_pd(ue, ve), size);
+        if (wrap) {
+            // Scaling by a power of two is exact, so start / size is (us, vs) itself.
+            __m128d q = l.wm >= 0 && l.hm >= 0 ? _mm_setr_pd(us, vs) : _mm_div_pd(start, size);
+            __m128d k = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srai_epi32(ToFixed2(q), 16)), size);
+            start = _mm_sub_pd(start, k);
+            end = _mm_sub_pd(end, k);
+        }
+        __m128i s = ToFixed2(start), e = ToFixed2(end);
+        u = _mm_cvtsi128_si32(s);
+        v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
+        eu = _mm_cvtsi128_si32(e);
+        ev = _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1));
     } else
 #endif
     {
-    double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
-    if (wrap) {
-        double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
-        double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
-        su -= ku;
-        fu -= ku;
-        sv -= kv;
-        fv -= kv;
-    }
-    u = ToFixed(su);
-    v = ToFixed(sv);
-    eu = ToFixed(fu);
-    ev = ToFixed(fv);
+        double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
+        if (wrap) {
+            double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
+            double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
+            su -= ku;
+            fu -= ku;
+            sv -= kv;
+            fv -= kv;
+        }
+        u = ToFixed(su);
+        v = ToFixed(sv);
+        eu = ToFixed(fu);
+        ev = ToFixed(fv);
     }
     if (n == kRun) {
         du = (eu - u) / kRun;
@@ -171,19 +171,19 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
                 }
 #if defined(__SSE2__)
                 if constexpr (kVectorSetup) {
-                __m128d s0 = _mm_div_pd(_mm_setr_pd(us, vs), _mm_set1_pd(w0));
-                __m128d s1 = _mm_div_pd(_mm_setr_pd(ue, ve), _mm_set1_pd(w1));
-                us = _mm_cvtsd_f64(s0);
-                vs = _mm_cvtsd_f64(_mm_unpackhi_pd(s0, s0));
-                ue = _mm_cvtsd_f64(s1);
-                ve = _mm_cvtsd_f64(_mm_unpackhi_pd(s1, s1));
+                    __m128d s0 = _mm_div_pd(_mm_setr_pd(us, vs), _mm_set1_pd(w0));
+                    __m128d s1 = _mm_div_pd(_mm_setr_pd(ue, ve), _mm_set1_pd(w1));
+                    us = _mm_cvtsd_f64(s0);
+                    vs = _mm_cvtsd_f64(_mm_unpackhi_pd(s0, s0));
+                    ue = _mm_cvtsd_f64(s1);
+                    ve = _mm_cvtsd_f64(_mm_unpackhi_pd(s1, s1));
                 } else
 #endif
                 {
-                us /= w0;
-                vs /= w0;
-                ue /= w1;
-                ve /= w1;
+                    us /= w0;
+                    vs /= w0;
+                    ue /= w1;
+                    ve /= w1;
                 }
             }
             if (kLookUp && t.lodPerRun) {

@@ -27,11 +27,12 @@ struct Sse2 {
         __m128i s = Set32(step);
         __m128i s2 = _mm_add_epi32(s, s);
         return _mm_add_epi32(Set32(start), _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_setzero_si128(), s),
-                                                             _mm_unpacklo_epi32(s2, _mm_add_epi32(s2, s))));
+                                                              _mm_unpacklo_epi32(s2, _mm_add_epi32(s2, s))));
     }
     // Dword masks of the first k pixels.
     static I FirstOf(int k) {
-        static const int32_t kValid[5][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+        static const int32_t kValid[5][4] = {
+            {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
         return _mm_loadu_si128(reinterpret_cast<const I*>(kValid[k]));
     }
     // Depth of the four pixels as 0..65535, stepped in float one pixel after another as the

@@ -40,9 +40,7 @@ inline uint64_t Spread(uint32_t t) {
     uint64_t x = t;
     return (x | (x << 24)) & kLanes;
 }
-inline uint32_t Gather(uint64_t s) {
-    return static_cast<uint32_t>((s & 0xFF00FFu) | ((s >> 24) & 0xFF00FF00u));
-}
+inline uint32_t Gather(uint64_t s) { return static_cast<uint32_t>((s & 0xFF00FFu) | ((s >> 24) & 0xFF00FF00u)); }
 inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {  // f in 0..256
     return ((a * (256 - f) + b * f) >> 8) & kLanes;
 }
@@ -72,11 +70,15 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {  // f in 0..256
 }
 inline uint32_t Point(const Level& l, int32_t u, int32_t v, bool wrap) { return Fetch(l, u >> 16, v >> 16, wrap); }
 // The colour key looks at the texel the sample point lies in, whatever the filter.
-inline bool Keyed(const Level& l, int32_t u, int32_t v, bool wrap) { return l.keyed[TexelAt(l, u >> 16, v >> 16, wrap)] != 0; }
+inline bool Keyed(const Level& l, int32_t u, int32_t v, bool wrap) {
+    return l.keyed[TexelAt(l, u >> 16, v >> 16, wrap)] != 0;
+}
 
 inline Level MakeLevel(const TexelLevel& t) {
-    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(), t.padded.data(), t.width, t.height,
-                 t.widthMask, t.heightMask, t.widthShift};
+    return Level{t.texels.data(), t.keyed.empty() ? nullptr : t.keyed.data(),
+                 t.padded.data(), t.width,
+                 t.height,        t.widthMask,
+                 t.heightMask,    t.widthShift};
 }
 
 }  // namespace platform::device3d::raster

@@ -19,21 +19,21 @@ uint32_t PixelAt(const ImageView& v, int32_t x, int32_t y) {
 
 uint32_t ToArgb(PixelFormat f, uint32_t p, const PaletteColor* palette) {
     switch (f) {
-    case PixelFormat::Rgb565: {
-        uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-    }
-    case PixelFormat::Rgb555: {
-        uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
-    }
-    case PixelFormat::Argb4444: {
-        uint32_t a = p >> 12, r = (p >> 8) & 15, g = (p >> 4) & 15, b = p & 15;
-        return (a * 17u << 24) | (r * 17u << 16) | (g * 17u << 8) | (b * 17u);
-    }
-    case PixelFormat::Pal8:
-        if (!palette) return 0xFF000000u;
-        return 0xFF000000u | (uint32_t{palette[p].red} << 16) | (uint32_t{palette[p].green} << 8) | palette[p].blue;
+        case PixelFormat::Rgb565: {
+            uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+        }
+        case PixelFormat::Rgb555: {
+            uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+            return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+        }
+        case PixelFormat::Argb4444: {
+            uint32_t a = p >> 12, r = (p >> 8) & 15, g = (p >> 4) & 15, b = p & 15;
+            return (a * 17u << 24) | (r * 17u << 16) | (g * 17u << 8) | (b * 17u);
+        }
+        case PixelFormat::Pal8:
+            if (!palette) return 0xFF000000u;
+            return 0xFF000000u | (uint32_t{palette[p].red} << 16) | (uint32_t{palette[p].green} << 8) | palette[p].blue;
     }
     return 0;
 }

@@ -71,8 +71,8 @@ private:
     Texture() = default;
 
     struct Image {
-        ImageView view;                 // where the pixels are
-        std::vector<uint8_t> storage;   // owned pixels of a video texture
+        ImageView view;                // where the pixels are
+        std::vector<uint8_t> storage;  // owned pixels of a video texture
     };
     std::vector<Image> images_;
     PixelFormat format_ = PixelFormat::Rgb565;

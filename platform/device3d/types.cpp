@@ -4,32 +4,32 @@ namespace platform::device3d {
 
 const char* ResultText(Result r) {
     switch (r) {
-    case Result::Ok: return "No error.";
-    case Result::InvalidParams: return "Invalid parameters.";
-    case Result::Unsupported: return "The device does not support this state value.";
-    case Result::SurfaceLost: return "The render target or a texture surface is lost.";
-    case Result::OutOfVideoMemory: return "Out of video memory for textures.";
-    case Result::OutOfMemory: return "Out of memory.";
-    case Result::SceneInScene: return "BeginScene called inside a scene.";
-    case Result::SceneNotInScene: return "Not inside a scene.";
-    case Result::InvalidHandle: return "Invalid material or texture handle.";
-    case Result::NoViewport: return "No current viewport.";
-    case Result::TextureLoadFailed: return "Texture load failed: size, format or levels differ.";
-    case Result::ZBufferMismatch: return "The Z buffer does not match the render target.";
+        case Result::Ok: return "No error.";
+        case Result::InvalidParams: return "Invalid parameters.";
+        case Result::Unsupported: return "The device does not support this state value.";
+        case Result::SurfaceLost: return "The render target or a texture surface is lost.";
+        case Result::OutOfVideoMemory: return "Out of video memory for textures.";
+        case Result::OutOfMemory: return "Out of memory.";
+        case Result::SceneInScene: return "BeginScene called inside a scene.";
+        case Result::SceneNotInScene: return "Not inside a scene.";
+        case Result::InvalidHandle: return "Invalid material or texture handle.";
+        case Result::NoViewport: return "No current viewport.";
+        case Result::TextureLoadFailed: return "Texture load failed: size, format or levels differ.";
+        case Result::ZBufferMismatch: return "The Z buffer does not match the render target.";
     }
     return "Unrecognized error value.";
 }
 
 bool PixelPathRuns(PixelPath path) {
     switch (path) {
-    case PixelPath::Portable: return true;
+        case PixelPath::Portable: return true;
 #if defined(__SSE2__)
-    case PixelPath::Sse2: return true;
+        case PixelPath::Sse2: return true;
 #endif
 #if defined(__x86_64__)
-    case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
+        case PixelPath::Avx2: return __builtin_cpu_supports("avx2");
 #endif
-    default: return false;
+        default: return false;
     }
 }
 

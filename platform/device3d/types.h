@@ -17,17 +17,17 @@ using platform::Rect;
 
 enum class Result : int32_t {
     Ok = 0,
-    InvalidParams,       // a bad argument or a value the state does not take
-    Unsupported,         // a state value the device does not offer (see its caps)
-    SurfaceLost,         // the render target, Z buffer or a texture's memory is gone
-    OutOfVideoMemory,    // no room for a video-memory texture
+    InvalidParams,     // a bad argument or a value the state does not take
+    Unsupported,       // a state value the device does not offer (see its caps)
+    SurfaceLost,       // the render target, Z buffer or a texture's memory is gone
+    OutOfVideoMemory,  // no room for a video-memory texture
     OutOfMemory,
-    SceneInScene,        // BeginScene inside a scene
-    SceneNotInScene,     // EndScene or drawing outside a scene
-    InvalidHandle,       // a material or texture handle that names nothing
-    NoViewport,          // drawing or clearing without a current viewport
-    TextureLoadFailed,   // Load between textures of different size, format or level count
-    ZBufferMismatch,     // a Z buffer whose size differs from the render target
+    SceneInScene,       // BeginScene inside a scene
+    SceneNotInScene,    // EndScene or drawing outside a scene
+    InvalidHandle,      // a material or texture handle that names nothing
+    NoViewport,         // drawing or clearing without a current viewport
+    TextureLoadFailed,  // Load between textures of different size, format or level count
+    ZBufferMismatch,    // a Z buffer whose size differs from the render target
 };
 
 // Readable name of a result, for the frame's error texts.
@@ -63,26 +63,36 @@ enum class RenderState : uint32_t {
 };
 
 enum class LightState : uint32_t {
-    Material = 1,   // material handle used to light untransformed vertices
-    Ambient = 2,    // ambient light, 0xAARRGGBB
+    Material = 1,  // material handle used to light untransformed vertices
+    Ambient = 2,   // ambient light, 0xAARRGGBB
     ColorModel = 3,
     FogMode = 4,
-    FogStart = 5,   // float bits
-    FogEnd = 6,     // float bits
-    FogDensity = 7, // float bits
+    FogStart = 5,    // float bits
+    FogEnd = 6,      // float bits
+    FogDensity = 7,  // float bits
 };
 
 enum class TransformState : uint32_t { World = 1, View = 2, Projection = 3 };
 
 // Values of the states above.
 enum : uint32_t {
-    kCmpNever = 1, kCmpLess = 2, kCmpEqual = 3, kCmpLessEqual = 4,
-    kCmpGreater = 5, kCmpNotEqual = 6, kCmpGreaterEqual = 7, kCmpAlways = 8,
+    kCmpNever = 1,
+    kCmpLess = 2,
+    kCmpEqual = 3,
+    kCmpLessEqual = 4,
+    kCmpGreater = 5,
+    kCmpNotEqual = 6,
+    kCmpGreaterEqual = 7,
+    kCmpAlways = 8,
 };
 enum : uint32_t { kShadeFlat = 1, kShadeGouraud = 2, kShadePhong = 3 };
 enum : uint32_t {
-    kFilterNearest = 1, kFilterLinear = 2, kFilterMipNearest = 3, kFilterMipLinear = 4,
-    kFilterLinearMipNearest = 5, kFilterLinearMipLinear = 6,
+    kFilterNearest = 1,
+    kFilterLinear = 2,
+    kFilterMipNearest = 3,
+    kFilterMipLinear = 4,
+    kFilterLinearMipNearest = 5,
+    kFilterLinearMipLinear = 6,
 };
 enum : uint32_t { kBlendZero = 1, kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6, kBlendBothSrcAlpha = 12 };
 enum : uint32_t { kTextureBlendModulate = 2 };
@@ -181,23 +191,55 @@ struct ImageView {
 
 // Capability bits. Texture caps: bit 0 is perspective-correct texturing.
 enum : uint32_t {
-    kTextureCapPerspective = 0x1, kTextureCapPow2 = 0x2, kTextureCapAlpha = 0x4, kTextureCapTransparency = 0x8,
+    kTextureCapPerspective = 0x1,
+    kTextureCapPow2 = 0x2,
+    kTextureCapAlpha = 0x4,
+    kTextureCapTransparency = 0x8,
 };
 enum : uint32_t {
-    kFilterCapNearest = 0x1, kFilterCapLinear = 0x2, kFilterCapMipNearest = 0x4, kFilterCapMipLinear = 0x8,
-    kFilterCapLinearMipNearest = 0x10, kFilterCapLinearMipLinear = 0x20,
+    kFilterCapNearest = 0x1,
+    kFilterCapLinear = 0x2,
+    kFilterCapMipNearest = 0x4,
+    kFilterCapMipLinear = 0x8,
+    kFilterCapLinearMipNearest = 0x10,
+    kFilterCapLinearMipLinear = 0x20,
 };
-enum : uint32_t { kRasterCapDither = 0x1, kRasterCapZTest = 0x10, kRasterCapFogVertex = 0x80, kRasterCapZBias = 0x4000 };
-enum : uint32_t { kShadeCapFlat = 0x1, kShadeCapGouraud = 0x2, kShadeCapAlphaGouraudBlend = 0x4, kShadeCapSpecularGouraud = 0x8, kShadeCapFogGouraud = 0x10 };
+enum : uint32_t {
+    kRasterCapDither = 0x1,
+    kRasterCapZTest = 0x10,
+    kRasterCapFogVertex = 0x80,
+    kRasterCapZBias = 0x4000
+};
+enum : uint32_t {
+    kShadeCapFlat = 0x1,
+    kShadeCapGouraud = 0x2,
+    kShadeCapAlphaGouraudBlend = 0x4,
+    kShadeCapSpecularGouraud = 0x8,
+    kShadeCapFogGouraud = 0x10
+};
 enum : uint32_t { kMiscCapCullNone = 0x1, kMiscCapCullCW = 0x2, kMiscCapCullCCW = 0x4 };
-enum : uint32_t { kBlendCapZero = 0x1, kBlendCapOne = 0x2, kBlendCapSrcAlpha = 0x10, kBlendCapInvSrcAlpha = 0x20, kBlendCapBothSrcAlpha = 0x800 };
+enum : uint32_t {
+    kBlendCapZero = 0x1,
+    kBlendCapOne = 0x2,
+    kBlendCapSrcAlpha = 0x10,
+    kBlendCapInvSrcAlpha = 0x20,
+    kBlendCapBothSrcAlpha = 0x800
+};
 enum : uint32_t { kAddressCapWrap = 0x1, kAddressCapClamp = 0x4 };
 enum : uint32_t { kTextureBlendCapModulate = 0x2 };
 // Comparison caps: bit (function - 1).
 inline constexpr uint32_t kCmpCapsAll = 0xFF;
 
 // Depth flags of render and Z-buffer depths.
-enum : uint32_t { kDepth1 = 0x4000, kDepth2 = 0x2000, kDepth4 = 0x1000, kDepth8 = 0x800, kDepth16 = 0x400, kDepth24 = 0x200, kDepth32 = 0x100 };
+enum : uint32_t {
+    kDepth1 = 0x4000,
+    kDepth2 = 0x2000,
+    kDepth4 = 0x1000,
+    kDepth8 = 0x800,
+    kDepth16 = 0x400,
+    kDepth24 = 0x200,
+    kDepth32 = 0x100
+};
 
 struct PrimitiveCaps {
     uint32_t miscCaps = 0, rasterCaps = 0, zCompareCaps = 0, srcBlendCaps = 0, destBlendCaps = 0;
@@ -217,7 +259,12 @@ struct DeviceDesc {
     uint32_t maxVertexCount = 0;
     uint32_t minTextureWidth = 0, minTextureHeight = 0, maxTextureWidth = 0, maxTextureHeight = 0;
 };
-enum : uint32_t { kDescColorModel = 0x1, kDescTriangleCaps = 0x10, kDescRenderDepths = 0x80, kDescZBufferDepths = 0x100 };
+enum : uint32_t {
+    kDescColorModel = 0x1,
+    kDescTriangleCaps = 0x10,
+    kDescRenderDepths = 0x80,
+    kDescZBufferDepths = 0x100
+};
 
 struct Guid {
     std::array<uint8_t, 16> bytes{};

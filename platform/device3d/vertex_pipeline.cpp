@@ -78,8 +78,8 @@ void Transform(const Matrix& m, const float* p, float w, float* out) {
 
 }  // namespace
 
-void VertexPipeline::TransformAndLight(const VertexState& s, const Vertex* v, uint32_t vertexCount,
-                                       const uint16_t* idx, uint32_t indexCount) {
+void VertexPipeline::TransformAndLight(const VertexState& s, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
+                                       uint32_t indexCount) {
     const Matrix& world = *s.world;
     const Matrix& view = *s.view;
     const ViewportDesc& vp = *s.viewport;
@@ -131,7 +131,8 @@ void VertexPipeline::TransformAndLight(const VertexState& s, const Vertex* v, ui
         float col[3] = {1, 1, 1}, spec[3] = {0, 0, 0}, alpha = 1;
         if (mat) {
             float n[3] = {in.nx, in.ny, in.nz}, nw[3];
-            for (int j = 0; j < 3; ++j) nw[j] = normalsOk ? n[0] * normalM[0][j] + n[1] * normalM[1][j] + n[2] * normalM[2][j] : n[j];
+            for (int j = 0; j < 3; ++j)
+                nw[j] = normalsOk ? n[0] * normalM[0][j] + n[1] * normalM[1][j] + n[2] * normalM[2][j] : n[j];
             Normalize(nw);
             col[0] = mat->emissive.r + ambient[0] * mat->ambient.r;
             col[1] = mat->emissive.g + ambient[1] * mat->ambient.g;

@@ -40,14 +40,14 @@ struct WideRuns {
 
     static I Compare(uint32_t func, I a, I b) {  // signed words or dwords of 0..255
         switch (func) {
-        case kCmpNever: return W::Zero();
-        case kCmpLess: return W::Cmpgt16(b, a);
-        case kCmpEqual: return W::Cmpeq16(a, b);
-        case kCmpLessEqual: return W::Xor(W::Cmpgt16(a, b), W::Set16(-1));
-        case kCmpGreater: return W::Cmpgt16(a, b);
-        case kCmpNotEqual: return W::Xor(W::Cmpeq16(a, b), W::Set16(-1));
-        case kCmpGreaterEqual: return W::Xor(W::Cmpgt16(b, a), W::Set16(-1));
-        default: return W::Set16(-1);
+            case kCmpNever: return W::Zero();
+            case kCmpLess: return W::Cmpgt16(b, a);
+            case kCmpEqual: return W::Cmpeq16(a, b);
+            case kCmpLessEqual: return W::Xor(W::Cmpgt16(a, b), W::Set16(-1));
+            case kCmpGreater: return W::Cmpgt16(a, b);
+            case kCmpNotEqual: return W::Xor(W::Cmpeq16(a, b), W::Set16(-1));
+            case kCmpGreaterEqual: return W::Xor(W::Cmpgt16(b, a), W::Set16(-1));
+            default: return W::Set16(-1);
         }
     }
 
@@ -89,9 +89,7 @@ struct WideRuns {
         w23 = W::Unpackhi32(x, x);
     }
     // round-down (a * (256 - f) + b * f) / 256 on words of 0..255; the sum stays below 65536.
-    static I Mix(I a, I b, I wa, I wb) {
-        return W::Srli16(W::Add16(W::Mullo16(a, wa), W::Mullo16(b, wb)), 8);
-    }
+    static I Mix(I a, I b, I wa, I wb) { return W::Srli16(W::Add16(W::Mullo16(a, wa), W::Mullo16(b, wb)), 8); }
     // Two pixels' texels mixed: rows first, then the two rows.
     static I BilinearPair(const uint32_t* p, const int32_t* at, int first, size_t stride, I wx0, I wx1, I wy0, I wy1) {
         const I zero = W::Zero();
@@ -143,20 +141,18 @@ struct WideRuns {
         I p = W::Packus16(c01, c23);
         I o;
         if (is565) {
-            o = W::Or(W::Or(W::And(W::Srli32(p, 8), W::Set32(0xF800)),
-                                          W::And(W::Srli32(p, 5), W::Set32(0x07E0))),
-                             W::And(W::Srli32(p, 3), W::Set32(0x001F)));
+            o = W::Or(W::Or(W::And(W::Srli32(p, 8), W::Set32(0xF800)), W::And(W::Srli32(p, 5), W::Set32(0x07E0))),
+                      W::And(W::Srli32(p, 3), W::Set32(0x001F)));
         } else {
-            o = W::Or(W::Or(W::And(W::Srli32(p, 9), W::Set32(0x7C00)),
-                                          W::And(W::Srli32(p, 6), W::Set32(0x03E0))),
-                             W::And(W::Srli32(p, 3), W::Set32(0x001F)));
+            o = W::Or(W::Or(W::And(W::Srli32(p, 9), W::Set32(0x7C00)), W::And(W::Srli32(p, 6), W::Set32(0x03E0))),
+                      W::And(W::Srli32(p, 3), W::Set32(0x001F)));
         }
         return W::Packs32(W::Srai32(W::Slli32(o, 16), 16), W::Zero());
     }
 
     template <Tex T, ZMode Z, uint32_t F>
     [[gnu::always_inline]] static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x,
-                                                int y) {
+                                            int y) {
         static_assert(T != Tex::General && Z != ZMode::Z32);
         constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
         constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
@@ -186,7 +182,8 @@ struct WideRuns {
         const I zbias = W::Set16(static_cast<int>(p.zBias));
         const I rgbMask = W::Pattern(-1, -1, -1, 0);
         const I alphaFull = W::Pattern(0, 0, 0, 255);
-        const I fogColor = W::Pattern(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
+        const I fogColor =
+            W::Pattern(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
         const I alphaRef = W::Set32(static_cast<int32_t>(p.st->alphaRef));
         const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
         const uint16_t(*dither)[8] = kDither ? kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
@@ -287,14 +284,14 @@ struct WideRuns {
                     // Dword compares of 0..255 give the same answers as the word compares.
                     I ok;
                     switch (p.st->alphaFunc) {
-                    case kCmpNever: ok = zero; break;
-                    case kCmpLess: ok = W::Cmpgt32(alphaRef, alpha); break;
-                    case kCmpEqual: ok = W::Cmpeq32(alpha, alphaRef); break;
-                    case kCmpLessEqual: ok = W::Xor(W::Cmpgt32(alpha, alphaRef), W::Set32(-1)); break;
-                    case kCmpGreater: ok = W::Cmpgt32(alpha, alphaRef); break;
-                    case kCmpNotEqual: ok = W::Xor(W::Cmpeq32(alpha, alphaRef), W::Set32(-1)); break;
-                    case kCmpGreaterEqual: ok = W::Xor(W::Cmpgt32(alphaRef, alpha), W::Set32(-1)); break;
-                    default: ok = W::Set32(-1); break;
+                        case kCmpNever: ok = zero; break;
+                        case kCmpLess: ok = W::Cmpgt32(alphaRef, alpha); break;
+                        case kCmpEqual: ok = W::Cmpeq32(alpha, alphaRef); break;
+                        case kCmpLessEqual: ok = W::Xor(W::Cmpgt32(alpha, alphaRef), W::Set32(-1)); break;
+                        case kCmpGreater: ok = W::Cmpgt32(alpha, alphaRef); break;
+                        case kCmpNotEqual: ok = W::Xor(W::Cmpeq32(alpha, alphaRef), W::Set32(-1)); break;
+                        case kCmpGreaterEqual: ok = W::Xor(W::Cmpgt32(alphaRef, alpha), W::Set32(-1)); break;
+                        default: ok = W::Set32(-1); break;
                     }
                     live = W::And(live, ok);
                 }
@@ -336,7 +333,7 @@ template <typename W>
 struct VectorEntries {
     // No mix of levels and no 32-bit depth.
     template <Tex T, ZMode Z>
-    static constexpr bool kTaken = T != Tex::General && Z != ZMode::Z32;
+    static constexpr bool kTaken = T != Tex::General&& Z != ZMode::Z32;
 
     template <Tex T, ZMode Z, uint32_t F>
     static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {

@@ -16,8 +16,8 @@ struct WaveName {
     const char* name;
 };
 const WaveName kWaveNames[] = {
-    {HapticWave::Constant, "constant"},       {HapticWave::Sine, "sine"},
-    {HapticWave::Square, "square"},           {HapticWave::Triangle, "triangle"},
+    {HapticWave::Constant, "constant"},      {HapticWave::Sine, "sine"},
+    {HapticWave::Square, "square"},          {HapticWave::Triangle, "triangle"},
     {HapticWave::SawtoothUp, "sawtooth-up"}, {HapticWave::SawtoothDown, "sawtooth-down"},
 };
 

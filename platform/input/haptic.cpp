@@ -81,8 +81,8 @@ uint32_t CreateEffectFromFile(HapticDevice* device, const std::string& path, Hap
     return device->CreateEffect(params, out);
 }
 
-uint32_t CreateRomEffect(HapticDevice* device, const std::string& identifier, uint32_t durationMs,
-                         uint32_t gainPercent, uint32_t direction, int32_t button, HapticEffect** out) {
+uint32_t CreateRomEffect(HapticDevice* device, const std::string& identifier, uint32_t durationMs, uint32_t gainPercent,
+                         uint32_t direction, int32_t button, HapticEffect** out) {
     if (!device || !out) return kHapticInvalidArgument;
     *out = nullptr;
     if (identifier != kRomEffectConstantPush || gainPercent > 100) return kHapticInvalidArgument;
@@ -107,9 +107,9 @@ uint32_t CreatePeriodicEffect(HapticDevice* device, int kind, uint32_t durationU
         uint32_t phase;
     };
     static const Kind kKinds[8] = {
-        {HapticWave::Sine, 0},         {HapticWave::Sine, 9000},      {HapticWave::Square, 0},
-        {HapticWave::Square, 18000},   {HapticWave::Triangle, 0},     {HapticWave::Triangle, 18000},
-        {HapticWave::SawtoothUp, 0},   {HapticWave::SawtoothDown, 0},
+        {HapticWave::Sine, 0},       {HapticWave::Sine, 9000},      {HapticWave::Square, 0},
+        {HapticWave::Square, 18000}, {HapticWave::Triangle, 0},     {HapticWave::Triangle, 18000},
+        {HapticWave::SawtoothUp, 0}, {HapticWave::SawtoothDown, 0},
     };
     if (kind < 1 || kind > 8 || magnitude > 10000 || offset < -10000 || offset > 10000 || attackLevel > 10000 ||
         fadeLevel > 10000)

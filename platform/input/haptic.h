@@ -49,15 +49,15 @@ struct HapticEnvelope {
 // the peak, with `offset` and `phase` (hundredths of a degree) beside it.
 struct HapticEffectParams {
     HapticWave wave = HapticWave::Constant;
-    int32_t magnitude = 0;      // -10000 to 10000
-    int32_t offset = 0;         // -10000 to 10000
-    uint32_t phase = 0;         // 0 to 35999
+    int32_t magnitude = 0;  // -10000 to 10000
+    int32_t offset = 0;     // -10000 to 10000
+    uint32_t phase = 0;     // 0 to 35999
     uint32_t periodUs = 0;
-    uint32_t durationUs = 0;    // kHapticInfinite: until stopped
-    uint32_t direction = 0;     // polar, hundredths of a degree, 0 to 35999
-    uint32_t gain = 10000;      // 0 to 10000, scales the whole effect
+    uint32_t durationUs = 0;  // kHapticInfinite: until stopped
+    uint32_t direction = 0;   // polar, hundredths of a degree, 0 to 35999
+    uint32_t gain = 10000;    // 0 to 10000, scales the whole effect
     uint32_t samplePeriodUs = 0;
-    int32_t triggerButton = -1; // joystick button n starts it; -1 none
+    int32_t triggerButton = -1;  // joystick button n starts it; -1 none
     HapticEnvelope envelope;
 
     bool operator==(const HapticEffectParams&) const = default;
@@ -147,8 +147,8 @@ uint32_t CreateEffectFromFile(HapticDevice* device, const std::string& path, Hap
 // The stick's built-in effects by identifier; the one built in here is a constant force.
 inline constexpr const char* kRomEffectConstantPush = "{E84CD1BD-81FA-11D0-94AB-0080C74C7E95}";
 // Duration in milliseconds and gain in percent, as the built-in effects are given.
-uint32_t CreateRomEffect(HapticDevice* device, const std::string& identifier, uint32_t durationMs,
-                         uint32_t gainPercent, uint32_t direction, int32_t button, HapticEffect** out);
+uint32_t CreateRomEffect(HapticDevice* device, const std::string& identifier, uint32_t durationMs, uint32_t gainPercent,
+                         uint32_t direction, int32_t button, HapticEffect** out);
 
 // Kinds 1 to 8: sine, sine at phase 9000, square, square at phase 18000, triangle, triangle at
 // phase 18000, sawtooth up, sawtooth down. Times in microseconds.

@@ -51,7 +51,8 @@ SDL_Joystick* Open(unsigned id) {
         SDL_JoystickClose(stick.handle);
         stick.handle = nullptr;
     }
-    if (!stick.handle && SDL_NumJoysticks() > static_cast<int>(id)) stick.handle = SDL_JoystickOpen(static_cast<int>(id));
+    if (!stick.handle && SDL_NumJoysticks() > static_cast<int>(id))
+        stick.handle = SDL_JoystickOpen(static_cast<int>(id));
     return stick.handle;
 }
 

@@ -80,8 +80,8 @@ void MovieSoundOutput::Pump() {
     if (failed_) return;
     uint32_t cursor = 0, write = 0;
     if (buffer_->GetCurrentPosition(&cursor, &write) != SoundResult::Ok) return;
-    played_ += ((cursor + kBufferFrames * kBytesPerFrame - lastCursor_) % (kBufferFrames * kBytesPerFrame)) /
-               kBytesPerFrame;
+    played_ +=
+        ((cursor + kBufferFrames * kBytesPerFrame - lastCursor_) % (kBufferFrames * kBytesPerFrame)) / kBytesPerFrame;
     lastCursor_ = cursor;
     // A buffer that ran dry starts again at its play cursor.
     if (written_ < played_) written_ = played_;

@@ -52,8 +52,7 @@ void RouteLibraryLog() {
 uint16_t Pack(PixelFormat format, uint8_t r, uint8_t g, uint8_t b) {
     switch (format) {
         case PixelFormat::Rgb555: return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        case PixelFormat::Argb4444:
-            return static_cast<uint16_t>(0xF000 | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+        case PixelFormat::Argb4444: return static_cast<uint16_t>(0xF000 | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
         default: return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
 }
@@ -127,8 +126,8 @@ struct MovieStream::State {
         else if (av_channel_layout_copy(&in, &audio->ch_layout) < 0)
             return false;
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        int code = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &in,
-                                       audio->sample_fmt, audio->sample_rate, 0, nullptr);
+        int code = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &in, audio->sample_fmt,
+                                       audio->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&in);
         return code >= 0 && swr_init(resampler) >= 0;
     }
@@ -208,9 +207,9 @@ struct MovieStream::State {
     }
 
     bool Convert() {
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                      width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                                      nullptr, nullptr);
+        scaler =
+            sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+                                 height, AV_PIX_FMT_RGB24, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
         if (!scaler) return false;
         uint8_t* dst[1] = {rgb.data()};
         int dstPitch[1] = {width * 3};
@@ -263,7 +262,8 @@ bool MovieStream::Open(const std::string& path, PixelFormat format, std::string*
     s_->frameMs = rate.num > 0 && rate.den > 0 ? 1000.0 * rate.den / rate.num : tickMs;
     if (!(s_->frameMs >= kMinFrameMs && s_->frameMs <= kMaxFrameMs) || !(tickMs > 0.0 && tickMs <= kMaxFrameMs)) {
         char why[160];
-        std::snprintf(why, sizeof why, " has a frame interval of %.4g ms and a time base of %.4g ms, outside %g ms to %g ms",
+        std::snprintf(why, sizeof why,
+                      " has a frame interval of %.4g ms and a time base of %.4g ms, outside %g ms to %g ms",
                       s_->frameMs, tickMs, kMinFrameMs, kMaxFrameMs);
         return fail(path + why);
     }

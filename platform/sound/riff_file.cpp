@@ -89,9 +89,12 @@ bool RiffFile::Descend(RiffChunk& chunk, const RiffChunk* parent, uint32_t flags
         RiffChunk found;
         if (!ReadHeader(found, limit)) break;
         bool match = true;
-        if (flags & kRiffFindChunk) match = found.id == wantedId;
-        else if (flags & kRiffFindRiff) match = found.id == kRiffId && found.formType == wantedForm;
-        else if (flags & kRiffFindList) match = found.id == kListId && found.formType == wantedForm;
+        if (flags & kRiffFindChunk)
+            match = found.id == wantedId;
+        else if (flags & kRiffFindRiff)
+            match = found.id == kRiffId && found.formType == wantedForm;
+        else if (flags & kRiffFindList)
+            match = found.id == kListId && found.formType == wantedForm;
         if (match) {
             chunk = found;
             return true;
@@ -111,9 +114,7 @@ bool RiffFile::Ascend(const RiffChunk& chunk) {
     return true;
 }
 
-bool RiffFile::InWindow(const uint8_t* p) const {
-    return p >= buffer_.data() && p <= buffer_.data() + bufferLength_;
-}
+bool RiffFile::InWindow(const uint8_t* p) const { return p >= buffer_.data() && p <= buffer_.data() + bufferLength_; }
 
 bool RiffFile::GetInfo(RiffBufferInfo& info) {
     if (position_ < bufferStart_ || position_ > bufferStart_ + static_cast<int64_t>(bufferLength_) ||

@@ -60,8 +60,8 @@ SoundResult SoundBuffer::GetFormat(WaveFormat& format) const {
 SoundResult SoundBuffer::SetFormat(const WaveFormat& format) {
     if (!Primary()) return SoundResult::InvalidCall;
     bool mixFormat = format.formatTag == kWaveFormatPcm && format.channels == kSoundMixChannels &&
-                     format.samplesPerSec == kSoundMixRate && format.bitsPerSample == 16 &&
-                     format.blockAlign == 4 && format.avgBytesPerSec == kSoundMixRate * 4;
+                     format.samplesPerSec == kSoundMixRate && format.bitsPerSample == 16 && format.blockAlign == 4 &&
+                     format.avgBytesPerSec == kSoundMixRate * 4;
     return mixFormat ? SoundResult::Ok : SoundResult::InvalidParam;
 }
 

@@ -64,9 +64,12 @@ bool SoundDevice::Open() {
     }
     subsystemOpen_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::strcmp(driver, "dummy") == 0) mode_ = Mode::Null;
-    else if (driver && std::strcmp(driver, "disk") == 0) mode_ = Mode::Disk;
-    else mode_ = Mode::Device;
+    if (driver && std::strcmp(driver, "dummy") == 0)
+        mode_ = Mode::Null;
+    else if (driver && std::strcmp(driver, "disk") == 0)
+        mode_ = Mode::Disk;
+    else
+        mode_ = Mode::Device;
     lastClockMs_ = ClockMs();
     if (mode_ == Mode::Null) return true;
 

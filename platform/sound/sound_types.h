@@ -57,7 +57,7 @@ inline constexpr uint32_t kSoundMixChannels = 2;
 
 struct SoundBufferDesc {
     uint32_t flags = 0;
-    uint32_t bufferBytes = 0;        // 0 for the primary buffer
+    uint32_t bufferBytes = 0;            // 0 for the primary buffer
     const WaveFormat* format = nullptr;  // null for the primary buffer
 };
 

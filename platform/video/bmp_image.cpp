@@ -51,7 +51,7 @@ bool ParseBmp(const uint8_t* data, size_t size, BmpImage* out, std::string* erro
     };
     ByteReader in(data, size);
     const uint16_t magic = in.U16();
-    in.Skip(8);  // the file size and two reserved words
+    in.Skip(8);                          // the file size and two reserved words
     const uint32_t declared = in.U32();  // where the file header says the pixels start
     if (!in.Fits(1, kDibHeaderSize)) return fail("the file is shorter than its headers");
     if (magic != ('B' | ('M' << 8))) return fail("the file does not start with BM");
@@ -82,14 +82,14 @@ uint32_t DibPixel(const DibInfo& info, const uint8_t* bits, int32_t x, int32_t y
         return (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
     };
     switch (info.bitCount) {
-    case 1: return lookup((p[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return lookup((x & 1) ? (p[x >> 1] & 0x0F) : (p[x >> 1] >> 4));
-    case 8: return lookup(p[x]);
-    case 24: {
-        const uint8_t* q = p + size_t(x) * 3;
-        return (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0];
-    }
-    default: return 0;
+        case 1: return lookup((p[x >> 3] >> (7 - (x & 7))) & 1);
+        case 4: return lookup((x & 1) ? (p[x >> 1] & 0x0F) : (p[x >> 1] >> 4));
+        case 8: return lookup(p[x]);
+        case 24: {
+            const uint8_t* q = p + size_t(x) * 3;
+            return (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0];
+        }
+        default: return 0;
     }
 }
 
@@ -101,7 +101,8 @@ bool Bitmap::FromBmp(const uint8_t* data, size_t size, int32_t width, int32_t he
     Bitmap b(w, h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
-            b.SetPixel(x, y, DibPixel(image.info, image.bits, int32_t(int64_t(x) * sw / w), int32_t(int64_t(y) * sh / h)));
+            b.SetPixel(x, y,
+                       DibPixel(image.info, image.bits, int32_t(int64_t(x) * sw / w), int32_t(int64_t(y) * sh / h)));
     *out = std::move(b);
     return true;
 }

@@ -90,9 +90,9 @@ VideoResult DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_pt
         }
         const uint32_t keep = kCaps3DDevice | kCapsFlip | kCapsComplex;
         std::shared_ptr<Surface> front;
-        VideoResult r = MakeSurface(size.width, size.height, PixelFormat::Rgb565, 0,
-                                    kCapsPrimary | kCapsVideoMemory | (caps & keep) | (flipping ? kCapsFrontBuffer : 0),
-                                    &front);
+        VideoResult r =
+            MakeSurface(size.width, size.height, PixelFormat::Rgb565, 0,
+                        kCapsPrimary | kCapsVideoMemory | (caps & keep) | (flipping ? kCapsFrontBuffer : 0), &front);
         if (Failed(r)) return r;
         if (flipping) {
             std::shared_ptr<Surface> back;
@@ -198,8 +198,8 @@ VideoResult DisplayDevice::FlipToGdiSurface() { return kVideoOk; }
 
 VideoResult DisplayDevice::GetCaps(DisplayCaps* driver, DisplayCaps* emulation) const {
     const uint32_t surfaceCaps = kCapsPrimary | kCapsBackBuffer | kCapsFlip | kCapsComplex | kCapsOffscreenPlain |
-                                 kCapsSystemMemory | kCapsVideoMemory | kCaps3DDevice | kCapsTexture |
-                                 kCapsZBuffer | kCapsMipMap;
+                                 kCapsSystemMemory | kCapsVideoMemory | kCaps3DDevice | kCapsTexture | kCapsZBuffer |
+                                 kCapsMipMap;
     if (driver) {
         driver->caps = kDisplayCaps3D | kDisplayCapsBltStretch | kDisplayCapsColorKey;
         driver->surfaceCaps = surfaceCaps;
@@ -216,10 +216,12 @@ VideoResult DisplayDevice::GetCaps(DisplayCaps* driver, DisplayCaps* emulation) 
 }
 
 void DisplayDevice::SystemPalette(PaletteEntry out[256]) const {
-    static const uint8_t kLow[10][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-                                        {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}};
-    static const uint8_t kHigh[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
-                                         {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+    static const uint8_t kLow[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                        {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                        {192, 220, 192}, {166, 202, 240}};
+    static const uint8_t kHigh[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                         {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                         {0, 255, 255},   {255, 255, 255}};
     for (int i = 0; i < 10; ++i) {
         out[i] = {kLow[i][0], kLow[i][1], kLow[i][2], 0};
         out[246 + i] = {kHigh[i][0], kHigh[i][1], kHigh[i][2], 0};

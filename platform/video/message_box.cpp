@@ -155,8 +155,10 @@ private:
     };
 
     void Layout() {
-        if (kind_ == MessageBoxButtons::Ok) buttons_ = {{MessageBoxAnswer::Ok, "OK", {}}};
-        else buttons_ = {{MessageBoxAnswer::Yes, "Yes", {}}, {MessageBoxAnswer::No, "No", {}}};
+        if (kind_ == MessageBoxButtons::Ok)
+            buttons_ = {{MessageBoxAnswer::Ok, "OK", {}}};
+        else
+            buttons_ = {{MessageBoxAnswer::Yes, "Yes", {}}, {MessageBoxAnswer::No, "No", {}}};
         lines_ = WrapLines(*font_, text_, kMaxTextWidth);
         int32_t textWidth = kMinTextWidth;
         for (const std::string& line : lines_) textWidth = std::max(textWidth, font_->Extent(line).cx);
@@ -211,8 +213,10 @@ private:
         }
         switch (e.type) {
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Answer(EscapeAnswer(kind_));
-                else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Draw();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    Answer(EscapeAnswer(kind_));
+                else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    Draw();
                 break;
             case SDL_KEYDOWN: Key(e.key.keysym.sym); break;
             case SDL_MOUSEBUTTONUP:
@@ -266,7 +270,8 @@ private:
 
 }  // namespace
 
-void SetMessageBoxResponder(std::function<MessageBoxAnswer(const std::string&, const std::string&, MessageBoxButtons)> responder) {
+void SetMessageBoxResponder(
+    std::function<MessageBoxAnswer(const std::string&, const std::string&, MessageBoxButtons)> responder) {
     Responder() = std::move(responder);
 }
 

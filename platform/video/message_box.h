@@ -28,7 +28,8 @@ void ShowReportBox(const char* text, const char* title, const MessageBoxOpenHook
 void SetReportBoxOwner(Window* owner);
 
 // Tests: answer every box with this and record it; an empty function restores the default.
-void SetMessageBoxResponder(std::function<MessageBoxAnswer(const std::string& text, const std::string& title,
-                                                          MessageBoxButtons buttons)> responder);
+void SetMessageBoxResponder(
+    std::function<MessageBoxAnswer(const std::string& text, const std::string& title, MessageBoxButtons buttons)>
+        responder);
 
 }  // namespace platform

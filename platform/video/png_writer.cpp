@@ -27,15 +27,17 @@ void RowToRgb(const Surface& s, int32_t y, uint8_t* out) {
         } else {
             const uint16_t v = uint16_t(row[x * 2] | (row[x * 2 + 1] << 8));
             switch (s.Format()) {
-            case PixelFormat::Rgb565:
-                r = uint8_t(((v >> 11) & 31) * 255 / 31), g = uint8_t(((v >> 5) & 63) * 255 / 63), b = uint8_t((v & 31) * 255 / 31);
-                break;
-            case PixelFormat::Rgb555:
-                r = uint8_t(((v >> 10) & 31) * 255 / 31), g = uint8_t(((v >> 5) & 31) * 255 / 31), b = uint8_t((v & 31) * 255 / 31);
-                break;
-            default:
-                r = uint8_t(((v >> 8) & 15) * 17), g = uint8_t(((v >> 4) & 15) * 17), b = uint8_t((v & 15) * 17);
-                break;
+                case PixelFormat::Rgb565:
+                    r = uint8_t(((v >> 11) & 31) * 255 / 31), g = uint8_t(((v >> 5) & 63) * 255 / 63),
+                    b = uint8_t((v & 31) * 255 / 31);
+                    break;
+                case PixelFormat::Rgb555:
+                    r = uint8_t(((v >> 10) & 31) * 255 / 31), g = uint8_t(((v >> 5) & 31) * 255 / 31),
+                    b = uint8_t((v & 31) * 255 / 31);
+                    break;
+                default:
+                    r = uint8_t(((v >> 8) & 15) * 17), g = uint8_t(((v >> 4) & 15) * 17), b = uint8_t((v & 15) * 17);
+                    break;
             }
         }
         out[x * 3] = r, out[x * 3 + 1] = g, out[x * 3 + 2] = b;

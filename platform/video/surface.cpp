@@ -10,16 +10,19 @@ namespace platform {
 
 FormatInfo DescribeFormat(PixelFormat format) {
     switch (format) {
-    case PixelFormat::Rgb565: return {16, 0xF800, 0x07E0, 0x001F, 0, false};
-    case PixelFormat::Rgb555: return {16, 0x7C00, 0x03E0, 0x001F, 0, false};
-    case PixelFormat::Argb4444: return {16, 0x0F00, 0x00F0, 0x000F, 0xF000, false};
-    case PixelFormat::Pal8: return {8, 0, 0, 0, 0, true};
+        case PixelFormat::Rgb565: return {16, 0xF800, 0x07E0, 0x001F, 0, false};
+        case PixelFormat::Rgb555: return {16, 0x7C00, 0x03E0, 0x001F, 0, false};
+        case PixelFormat::Argb4444: return {16, 0x0F00, 0x00F0, 0x000F, 0xF000, false};
+        case PixelFormat::Pal8: return {8, 0, 0, 0, 0, true};
     }
     return {16, 0xF800, 0x07E0, 0x001F, 0, false};
 }
 
 Palette::Palette(uint32_t caps, const PaletteEntry* entries)
-    : caps_(caps), size_((caps & kPal4Bit) ? 16 : (caps & kPal8Bit) ? 256 : 256) {
+    : caps_(caps),
+      size_((caps & kPal4Bit)   ? 16
+            : (caps & kPal8Bit) ? 256
+                                : 256) {
     if (entries) std::copy(entries, entries + size_, entries_);
 }
 
@@ -36,10 +39,16 @@ VideoResult Palette::SetEntries(int start, int count, const PaletteEntry* in) {
     return kVideoOk;
 }
 
-Surface::Surface(DisplayDevice* device, int32_t width, int32_t height, PixelFormat format, int32_t zBits,
-                 uint32_t caps, std::shared_ptr<VideoMemory> budget, size_t budgetBytes)
-    : device_(device), width_(width), height_(height), format_(format), zBits_(zBits), caps_(caps),
-      budget_(std::move(budget)), budgetBytes_(budgetBytes) {
+Surface::Surface(DisplayDevice* device, int32_t width, int32_t height, PixelFormat format, int32_t zBits, uint32_t caps,
+                 std::shared_ptr<VideoMemory> budget, size_t budgetBytes)
+    : device_(device),
+      width_(width),
+      height_(height),
+      format_(format),
+      zBits_(zBits),
+      caps_(caps),
+      budget_(std::move(budget)),
+      budgetBytes_(budgetBytes) {
     // Rows start on 4-byte boundaries, so odd widths have a pitch wider than their pixels.
     pitch_ = int32_t((size_t(width) * size_t(BytesPerPixel()) + 3) & ~size_t(3));
     memory_.assign(size_t(pitch_) * size_t(height), 0);
@@ -248,8 +257,8 @@ VideoResult Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* src
         const int32_t n = from.Height();
         for (int32_t i = 0; i < n; ++i) {
             const int32_t k = (src == this && to.top > from.top) ? n - 1 - i : i;
-            std::memmove(Row(to.top + k) + size_t(to.left) * bpp,
-                         src->Row(from.top + k) + size_t(from.left) * bpp, rowBytes);
+            std::memmove(Row(to.top + k) + size_t(to.left) * bpp, src->Row(from.top + k) + size_t(from.left) * bpp,
+                         rowBytes);
         }
     } else {
         std::vector<uint8_t> snapshot;

@@ -207,8 +207,8 @@ public:
 
 private:
     friend class DisplayDevice;
-    Surface(DisplayDevice* device, int32_t width, int32_t height, PixelFormat format, int32_t zBits,
-            uint32_t caps, std::shared_ptr<VideoMemory> budget, size_t budgetBytes);
+    Surface(DisplayDevice* device, int32_t width, int32_t height, PixelFormat format, int32_t zBits, uint32_t caps,
+            std::shared_ptr<VideoMemory> budget, size_t budgetBytes);
 
     VideoResult Usable(uint32_t flags);  // lost, locked and busy checks shared by every operation
     void BeforeAccess() const {

@@ -128,51 +128,63 @@ Size Font::Extent(std::string_view text) const {
 }
 
 DeviceContext::DeviceContext(Bitmap* bitmap)
-    : pixels_(reinterpret_cast<uint8_t*>(bitmap->Data())), pitch_(bitmap->Width() * 4), width_(bitmap->Width()),
-      height_(bitmap->Height()), rgb32_(true) {}
+    : pixels_(reinterpret_cast<uint8_t*>(bitmap->Data())),
+      pitch_(bitmap->Width() * 4),
+      width_(bitmap->Width()),
+      height_(bitmap->Height()),
+      rgb32_(true) {}
 
 DeviceContext::DeviceContext(const PixelView& view, const Palette* palette)
-    : pixels_(view.pixels), pitch_(view.pitch), width_(view.width), height_(view.height), format_(view.format),
+    : pixels_(view.pixels),
+      pitch_(view.pitch),
+      width_(view.width),
+      height_(view.height),
+      format_(view.format),
       palette_(palette) {}
 
 uint32_t DeviceContext::Match(ColorRef c) const {
     const uint32_t r = ColorRefRed(c), g = ColorRefGreen(c), b = ColorRefBlue(c);
     if (rgb32_) return (r << 16) | (g << 8) | b;
     switch (format_) {
-    case PixelFormat::Rgb565: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-    case PixelFormat::Rgb555: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-    case PixelFormat::Argb4444: return 0xF000 | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
-    case PixelFormat::Pal8: {
-        if (!palette_) return (r + g + b) / 3;
-        int best = 0;
-        long bestDistance = -1;
-        for (int i = 0; i < palette_->Size(); ++i) {
-            const PaletteEntry& e = palette_->Entry(i);
-            const long dr = long(e.red) - long(r), dg = long(e.green) - long(g), db = long(e.blue) - long(b);
-            const long d = dr * dr + dg * dg + db * db;
-            if (bestDistance < 0 || d < bestDistance) {
-                bestDistance = d;
-                best = i;
+        case PixelFormat::Rgb565: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        case PixelFormat::Rgb555: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+        case PixelFormat::Argb4444: return 0xF000 | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
+        case PixelFormat::Pal8: {
+            if (!palette_) return (r + g + b) / 3;
+            int best = 0;
+            long bestDistance = -1;
+            for (int i = 0; i < palette_->Size(); ++i) {
+                const PaletteEntry& e = palette_->Entry(i);
+                const long dr = long(e.red) - long(r), dg = long(e.green) - long(g), db = long(e.blue) - long(b);
+                const long d = dr * dr + dg * dg + db * db;
+                if (bestDistance < 0 || d < bestDistance) {
+                    bestDistance = d;
+                    best = i;
+                }
             }
+            return uint32_t(best);
         }
-        return uint32_t(best);
-    }
     }
     return 0;
 }
 
 ColorRef DeviceContext::Expand(uint32_t v) const {
-    auto widen = [](uint32_t x, int bits) { return uint8_t(bits == 5 ? (x << 3) | (x >> 2) : bits == 6 ? (x << 2) | (x >> 4) : (x << 4) | x); };
+    auto widen = [](uint32_t x, int bits) {
+        return uint8_t(bits == 5 ? (x << 3) | (x >> 2) : bits == 6 ? (x << 2) | (x >> 4) : (x << 4) | x);
+    };
     if (rgb32_) return MakeColorRef(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
     switch (format_) {
-    case PixelFormat::Rgb565: return MakeColorRef(widen((v >> 11) & 31, 5), widen((v >> 5) & 63, 6), widen(v & 31, 5));
-    case PixelFormat::Rgb555: return MakeColorRef(widen((v >> 10) & 31, 5), widen((v >> 5) & 31, 5), widen(v & 31, 5));
-    case PixelFormat::Argb4444: return MakeColorRef(widen((v >> 8) & 15, 4), widen((v >> 4) & 15, 4), widen(v & 15, 4));
-    case PixelFormat::Pal8: {
-        if (!palette_) return MakeColorRef(uint8_t(v), uint8_t(v), uint8_t(v));
-        const PaletteEntry& e = palette_->Entry(int(v) % palette_->Size());
-        return MakeColorRef(e.red, e.green, e.blue);
-    }
+        case PixelFormat::Rgb565:
+            return MakeColorRef(widen((v >> 11) & 31, 5), widen((v >> 5) & 63, 6), widen(v & 31, 5));
+        case PixelFormat::Rgb555:
+            return MakeColorRef(widen((v >> 10) & 31, 5), widen((v >> 5) & 31, 5), widen(v & 31, 5));
+        case PixelFormat::Argb4444:
+            return MakeColorRef(widen((v >> 8) & 15, 4), widen((v >> 4) & 15, 4), widen(v & 15, 4));
+        case PixelFormat::Pal8: {
+            if (!palette_) return MakeColorRef(uint8_t(v), uint8_t(v), uint8_t(v));
+            const PaletteEntry& e = palette_->Entry(int(v) % palette_->Size());
+            return MakeColorRef(e.red, e.green, e.blue);
+        }
     }
     return 0;
 }

@@ -45,8 +45,8 @@ private:
 };
 
 struct Font::Glyph {
-    int32_t advance = 0;           // pixels
-    int32_t left = 0, top = 0;     // bitmap origin relative to the pen and the baseline
+    int32_t advance = 0;        // pixels
+    int32_t left = 0, top = 0;  // bitmap origin relative to the pen and the baseline
     int32_t width = 0, rows = 0;
     int32_t pitch = 0;
     std::unique_ptr<uint8_t[]> bits;  // one bit a pixel, most significant first
@@ -79,14 +79,14 @@ public:
     // With kTextClipped nothing lands outside rect; with kTextOpaque rect is filled first.
     bool ExtTextOut(int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text);
 
-    ColorRef GetPixel(int32_t x, int32_t y) const;  // kColorInvalid outside
+    ColorRef GetPixel(int32_t x, int32_t y) const;            // kColorInvalid outside
     ColorRef SetPixel(int32_t x, int32_t y, ColorRef color);  // the colour set, kColorInvalid outside
 
     // Stretches (sx, sy, sw, sh) of a device-independent bitmap onto (dx, dy, dw, dh), dropping
     // rows and columns as needed (the colour-on-colour mode). Rows are counted from the
     // picture's top. bitsSize bounds every read. Returns the rows drawn, 0 when nothing was.
-    int StretchDib(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw,
-                   int32_t sh, const uint8_t* bits, size_t bitsSize, const DibInfo& info);
+    int StretchDib(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                   const uint8_t* bits, size_t bitsSize, const DibInfo& info);
     // Stretches a rectangle of a bitmap onto (dx, dy, dw, dh).
     bool StretchBitmap(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& bitmap, int32_t sx, int32_t sy,
                        int32_t sw, int32_t sh);
@@ -95,8 +95,8 @@ public:
     int32_t Height() const { return height_; }
 
 private:
-    uint32_t Match(ColorRef c) const;     // colour -> stored value
-    ColorRef Expand(uint32_t v) const;    // stored value -> colour
+    uint32_t Match(ColorRef c) const;   // colour -> stored value
+    ColorRef Expand(uint32_t v) const;  // stored value -> colour
     void Store(int32_t x, int32_t y, uint32_t value);
     uint32_t Load(int32_t x, int32_t y) const;
     void FillRect(const Rect& r, uint32_t value);

@@ -26,62 +26,62 @@ KeyCode TranslateScancode(SDL_Scancode sc, bool numLock) {
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {kVk0 + 1 + uint32_t(sc - SDL_SCANCODE_1), false};
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {kVkF1 + uint32_t(sc - SDL_SCANCODE_F1), false};
     if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
-        static const uint32_t kNavigation[9] = {kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear,
-                                                kVkRight, kVkHome, kVkUp, kVkPrior};
+        static const uint32_t kNavigation[9] = {kVkEnd,   kVkDown, kVkNext, kVkLeft, kVkClear,
+                                                kVkRight, kVkHome, kVkUp,   kVkPrior};
         const int i = sc - SDL_SCANCODE_KP_1;
         return {numLock ? kVkNumpad1 + uint32_t(i) : kNavigation[i], false};
     }
     switch (sc) {
-    case SDL_SCANCODE_0: return {kVk0, false};
-    case SDL_SCANCODE_KP_0: return {numLock ? kVkNumpad0 : kVkInsert, false};
-    case SDL_SCANCODE_KP_PERIOD: return {numLock ? kVkDecimal : kVkDelete, false};
-    case SDL_SCANCODE_RETURN: return {kVkReturn, false};
-    case SDL_SCANCODE_KP_ENTER: return {kVkReturn, true};
-    case SDL_SCANCODE_ESCAPE: return {kVkEscape, false};
-    case SDL_SCANCODE_BACKSPACE: return {kVkBack, false};
-    case SDL_SCANCODE_TAB: return {kVkTab, false};
-    case SDL_SCANCODE_SPACE: return {kVkSpace, false};
-    case SDL_SCANCODE_MINUS: return {kVkOemMinus, false};
-    case SDL_SCANCODE_EQUALS: return {kVkOemPlus, false};
-    case SDL_SCANCODE_LEFTBRACKET: return {kVkOem4, false};
-    case SDL_SCANCODE_RIGHTBRACKET: return {kVkOem6, false};
-    case SDL_SCANCODE_BACKSLASH: return {kVkOem5, false};
-    case SDL_SCANCODE_NONUSBACKSLASH: return {0xE2, false};
-    case SDL_SCANCODE_SEMICOLON: return {kVkOem1, false};
-    case SDL_SCANCODE_APOSTROPHE: return {kVkOem7, false};
-    case SDL_SCANCODE_GRAVE: return {kVkOem3, false};
-    case SDL_SCANCODE_COMMA: return {kVkOemComma, false};
-    case SDL_SCANCODE_PERIOD: return {kVkOemPeriod, false};
-    case SDL_SCANCODE_SLASH: return {kVkOem2, false};
-    case SDL_SCANCODE_CAPSLOCK: return {kVkCapital, false};
-    case SDL_SCANCODE_PRINTSCREEN: return {kVkSnapshot, true};
-    case SDL_SCANCODE_SCROLLLOCK: return {kVkScroll, false};
-    case SDL_SCANCODE_PAUSE: return {kVkPause, false};
-    case SDL_SCANCODE_INSERT: return {kVkInsert, true};
-    case SDL_SCANCODE_HOME: return {kVkHome, true};
-    case SDL_SCANCODE_PAGEUP: return {kVkPrior, true};
-    case SDL_SCANCODE_DELETE: return {kVkDelete, true};
-    case SDL_SCANCODE_END: return {kVkEnd, true};
-    case SDL_SCANCODE_PAGEDOWN: return {kVkNext, true};
-    case SDL_SCANCODE_RIGHT: return {kVkRight, true};
-    case SDL_SCANCODE_LEFT: return {kVkLeft, true};
-    case SDL_SCANCODE_DOWN: return {kVkDown, true};
-    case SDL_SCANCODE_UP: return {kVkUp, true};
-    case SDL_SCANCODE_NUMLOCKCLEAR: return {kVkNumLock, true};
-    case SDL_SCANCODE_KP_DIVIDE: return {kVkDivide, true};
-    case SDL_SCANCODE_KP_MULTIPLY: return {kVkMultiply, false};
-    case SDL_SCANCODE_KP_MINUS: return {kVkSubtract, false};
-    case SDL_SCANCODE_KP_PLUS: return {kVkAdd, false};
-    case SDL_SCANCODE_LCTRL: return {kVkControl, false};
-    case SDL_SCANCODE_RCTRL: return {kVkControl, true};
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return {kVkShift, false};
-    case SDL_SCANCODE_LALT: return {kVkMenu, false};
-    case SDL_SCANCODE_RALT: return {kVkMenu, true};
-    case SDL_SCANCODE_LGUI: return {kVkLWin, true};
-    case SDL_SCANCODE_RGUI: return {kVkRWin, true};
-    case SDL_SCANCODE_APPLICATION: return {kVkApps, true};
-    default: return {0, false};
+        case SDL_SCANCODE_0: return {kVk0, false};
+        case SDL_SCANCODE_KP_0: return {numLock ? kVkNumpad0 : kVkInsert, false};
+        case SDL_SCANCODE_KP_PERIOD: return {numLock ? kVkDecimal : kVkDelete, false};
+        case SDL_SCANCODE_RETURN: return {kVkReturn, false};
+        case SDL_SCANCODE_KP_ENTER: return {kVkReturn, true};
+        case SDL_SCANCODE_ESCAPE: return {kVkEscape, false};
+        case SDL_SCANCODE_BACKSPACE: return {kVkBack, false};
+        case SDL_SCANCODE_TAB: return {kVkTab, false};
+        case SDL_SCANCODE_SPACE: return {kVkSpace, false};
+        case SDL_SCANCODE_MINUS: return {kVkOemMinus, false};
+        case SDL_SCANCODE_EQUALS: return {kVkOemPlus, false};
+        case SDL_SCANCODE_LEFTBRACKET: return {kVkOem4, false};
+        case SDL_SCANCODE_RIGHTBRACKET: return {kVkOem6, false};
+        case SDL_SCANCODE_BACKSLASH: return {kVkOem5, false};
+        case SDL_SCANCODE_NONUSBACKSLASH: return {0xE2, false};
+        case SDL_SCANCODE_SEMICOLON: return {kVkOem1, false};
+        case SDL_SCANCODE_APOSTROPHE: return {kVkOem7, false};
+        case SDL_SCANCODE_GRAVE: return {kVkOem3, false};
+        case SDL_SCANCODE_COMMA: return {kVkOemComma, false};
+        case SDL_SCANCODE_PERIOD: return {kVkOemPeriod, false};
+        case SDL_SCANCODE_SLASH: return {kVkOem2, false};
+        case SDL_SCANCODE_CAPSLOCK: return {kVkCapital, false};
+        case SDL_SCANCODE_PRINTSCREEN: return {kVkSnapshot, true};
+        case SDL_SCANCODE_SCROLLLOCK: return {kVkScroll, false};
+        case SDL_SCANCODE_PAUSE: return {kVkPause, false};
+        case SDL_SCANCODE_INSERT: return {kVkInsert, true};
+        case SDL_SCANCODE_HOME: return {kVkHome, true};
+        case SDL_SCANCODE_PAGEUP: return {kVkPrior, true};
+        case SDL_SCANCODE_DELETE: return {kVkDelete, true};
+        case SDL_SCANCODE_END: return {kVkEnd, true};
+        case SDL_SCANCODE_PAGEDOWN: return {kVkNext, true};
+        case SDL_SCANCODE_RIGHT: return {kVkRight, true};
+        case SDL_SCANCODE_LEFT: return {kVkLeft, true};
+        case SDL_SCANCODE_DOWN: return {kVkDown, true};
+        case SDL_SCANCODE_UP: return {kVkUp, true};
+        case SDL_SCANCODE_NUMLOCKCLEAR: return {kVkNumLock, true};
+        case SDL_SCANCODE_KP_DIVIDE: return {kVkDivide, true};
+        case SDL_SCANCODE_KP_MULTIPLY: return {kVkMultiply, false};
+        case SDL_SCANCODE_KP_MINUS: return {kVkSubtract, false};
+        case SDL_SCANCODE_KP_PLUS: return {kVkAdd, false};
+        case SDL_SCANCODE_LCTRL: return {kVkControl, false};
+        case SDL_SCANCODE_RCTRL: return {kVkControl, true};
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return {kVkShift, false};
+        case SDL_SCANCODE_LALT: return {kVkMenu, false};
+        case SDL_SCANCODE_RALT: return {kVkMenu, true};
+        case SDL_SCANCODE_LGUI: return {kVkLWin, true};
+        case SDL_SCANCODE_RGUI: return {kVkRWin, true};
+        case SDL_SCANCODE_APPLICATION: return {kVkApps, true};
+        default: return {0, false};
     }
 }
 
@@ -256,64 +256,65 @@ void Window::TranslateEvent(const void* event) {
         return int64_t(PackPoint(cursor_.x, cursor_.y));
     };
     switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const KeyCode k = TranslateScancode(e.key.keysym.scancode, (keys_[kVkNumLock] & 0x01) != 0);
-        QueueKey(e.type == SDL_KEYDOWN, k.vk, k.extended, e.key.repeat != 0);
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        if (keys_[kVkControl] & 0x80) break;  // Control letters come from TranslateMessage
-        for (char c : Utf8ToCp1251(e.text.text)) queue_.push_back(Message{kMsgChar, uint8_t(c), 1});
-        break;
-    }
-    case SDL_MOUSEMOTION:
-        queue_.push_back(Message{kMsgMouseMove, mouseButtons(), framePoint(e.motion.x, e.motion.y)});
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        uint32_t m = 0;
-        if (e.button.button == SDL_BUTTON_LEFT) m = down ? kMsgLButtonDown : kMsgLButtonUp;
-        if (e.button.button == SDL_BUTTON_RIGHT) m = down ? kMsgRButtonDown : kMsgRButtonUp;
-        if (e.button.button == SDL_BUTTON_MIDDLE) m = down ? kMsgMButtonDown : kMsgMButtonUp;
-        if (m) queue_.push_back(Message{m, mouseButtons(), framePoint(e.button.x, e.button.y)});
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: queue_.push_back(Message{kMsgClose, 0, 0}); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            UpdateToggles();
-            queue_.push_back(Message{kMsgActivate, kActivateActive, 0});
-            queue_.push_back(Message{kMsgActivateApp, 1, 0});
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const KeyCode k = TranslateScancode(e.key.keysym.scancode, (keys_[kVkNumLock] & 0x01) != 0);
+            QueueKey(e.type == SDL_KEYDOWN, k.vk, k.extended, e.key.repeat != 0);
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            for (uint8_t& k : keys_) k &= 0x01;  // keys released elsewhere never come back up
-            queue_.push_back(Message{kMsgActivate, kActivateInactive, 0});
-            queue_.push_back(Message{kMsgActivateApp, 0, 0});
+        }
+        case SDL_TEXTINPUT: {
+            if (keys_[kVkControl] & 0x80) break;  // Control letters come from TranslateMessage
+            for (char c : Utf8ToCp1251(e.text.text)) queue_.push_back(Message{kMsgChar, uint8_t(c), 1});
             break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            minimized_ = true;
-            queue_.push_back(Message{kMsgSize, kSizeMinimized, 0});
+        }
+        case SDL_MOUSEMOTION:
+            queue_.push_back(Message{kMsgMouseMove, mouseButtons(), framePoint(e.motion.x, e.motion.y)});
             break;
-        case SDL_WINDOWEVENT_RESTORED:
-            if (minimized_) {
-                minimized_ = false;
-                queue_.push_back(Message{kMsgSize, kSizeRestored, int64_t(PackPoint(clientWidth_, clientHeight_))});
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            uint32_t m = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) m = down ? kMsgLButtonDown : kMsgLButtonUp;
+            if (e.button.button == SDL_BUTTON_RIGHT) m = down ? kMsgRButtonDown : kMsgRButtonUp;
+            if (e.button.button == SDL_BUTTON_MIDDLE) m = down ? kMsgMButtonDown : kMsgMButtonUp;
+            if (m) queue_.push_back(Message{m, mouseButtons(), framePoint(e.button.x, e.button.y)});
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: queue_.push_back(Message{kMsgClose, 0, 0}); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    UpdateToggles();
+                    queue_.push_back(Message{kMsgActivate, kActivateActive, 0});
+                    queue_.push_back(Message{kMsgActivateApp, 1, 0});
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    for (uint8_t& k : keys_) k &= 0x01;  // keys released elsewhere never come back up
+                    queue_.push_back(Message{kMsgActivate, kActivateInactive, 0});
+                    queue_.push_back(Message{kMsgActivateApp, 0, 0});
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    queue_.push_back(Message{kMsgSize, kSizeMinimized, 0});
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (minimized_) {
+                        minimized_ = false;
+                        queue_.push_back(
+                            Message{kMsgSize, kSizeRestored, int64_t(PackPoint(clientWidth_, clientHeight_))});
+                    }
+                    break;
+                case SDL_WINDOWEVENT_MOVED: queue_.push_back(Message{kMsgMove, 0, 0}); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The frame keeps its size; the window only shows it again, scaled.
+                    if (auto primary = primary_.lock()) Present(*primary);
+                    queue_.push_back(Message{kMsgPaint, 0, 0});
+                    break;
+                default: break;
             }
             break;
-        case SDL_WINDOWEVENT_MOVED: queue_.push_back(Message{kMsgMove, 0, 0}); break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // The frame keeps its size; the window only shows it again, scaled.
-            if (auto primary = primary_.lock()) Present(*primary);
-            queue_.push_back(Message{kMsgPaint, 0, 0});
-            break;
         default: break;
-        }
-        break;
-    default: break;
     }
 }
 
@@ -321,11 +322,16 @@ void Window::TranslateMessage(const Message& message) {
     if (message.message != kMsgKeyDown) return;
     const uint32_t vk = uint32_t(message.wParam);
     uint32_t c = 0;
-    if ((keys_[kVkControl] & 0x80) && vk >= kVkA && vk <= kVkA + 25) c = vk - kVkA + 1;
-    else if (vk == kVkBack) c = 8;
-    else if (vk == kVkReturn) c = 13;
-    else if (vk == kVkEscape) c = 27;
-    else if (vk == kVkTab) c = 9;
+    if ((keys_[kVkControl] & 0x80) && vk >= kVkA && vk <= kVkA + 25)
+        c = vk - kVkA + 1;
+    else if (vk == kVkBack)
+        c = 8;
+    else if (vk == kVkReturn)
+        c = 13;
+    else if (vk == kVkEscape)
+        c = 27;
+    else if (vk == kVkTab)
+        c = 9;
     if (c) queue_.push_front(Message{kMsgChar, c, message.lParam});
 }
 
@@ -432,29 +438,31 @@ bool Window::Present(const Surface& surface) {
     const void* pixels = surface.Pixels();
     int pitch = surface.Pitch();
     switch (surface.Format()) {
-    case PixelFormat::Rgb565: break;
-    case PixelFormat::Rgb555: format = SDL_PIXELFORMAT_RGB555; break;
-    case PixelFormat::Argb4444: format = SDL_PIXELFORMAT_ARGB4444; break;
-    case PixelFormat::Pal8: {
-        // Through the palette into 565, the display's own format.
-        p.converted.resize(size_t(surface.Width()) * size_t(surface.Height()));
-        const Palette* palette = surface.CurrentPalette();
-        for (int32_t y = 0; y < surface.Height(); ++y) {
-            const uint8_t* row = surface.Pixels() + size_t(y) * size_t(surface.Pitch());
-            for (int32_t x = 0; x < surface.Width(); ++x) {
-                PaletteEntry e = palette ? palette->Entry(row[x] % palette->Size()) : PaletteEntry{row[x], row[x], row[x], 0};
-                p.converted[size_t(y) * size_t(surface.Width()) + size_t(x)] =
-                    uint16_t(((e.red >> 3) << 11) | ((e.green >> 2) << 5) | (e.blue >> 3));
+        case PixelFormat::Rgb565: break;
+        case PixelFormat::Rgb555: format = SDL_PIXELFORMAT_RGB555; break;
+        case PixelFormat::Argb4444: format = SDL_PIXELFORMAT_ARGB4444; break;
+        case PixelFormat::Pal8: {
+            // Through the palette into 565, the display's own format.
+            p.converted.resize(size_t(surface.Width()) * size_t(surface.Height()));
+            const Palette* palette = surface.CurrentPalette();
+            for (int32_t y = 0; y < surface.Height(); ++y) {
+                const uint8_t* row = surface.Pixels() + size_t(y) * size_t(surface.Pitch());
+                for (int32_t x = 0; x < surface.Width(); ++x) {
+                    PaletteEntry e =
+                        palette ? palette->Entry(row[x] % palette->Size()) : PaletteEntry{row[x], row[x], row[x], 0};
+                    p.converted[size_t(y) * size_t(surface.Width()) + size_t(x)] =
+                        uint16_t(((e.red >> 3) << 11) | ((e.green >> 2) << 5) | (e.blue >> 3));
+                }
             }
+            pixels = p.converted.data();
+            pitch = surface.Width() * 2;
+            break;
         }
-        pixels = p.converted.data();
-        pitch = surface.Width() * 2;
-        break;
-    }
     }
     if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.format != format) {
         if (p.texture) SDL_DestroyTexture(p.texture);
-        p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
+        p.texture =
+            SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
         if (!p.texture) return false;
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
         p.width = surface.Width();

@@ -11,9 +11,10 @@
 #include "app/kernel/app_state.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
-#include "program/application.h"
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
+#include "program/application.h"
+#include "program/flyby/stand_in_vehicle.h"
 #include "render/model/model.h"
 #include "render/scene/environment_object.h"
 #include "render/scene/land_object_mgr.h"
@@ -22,7 +23,6 @@
 #include "render/target/target_manager.h"
 #include "render/viewport/viewport_object.h"
 #include "sim/setup/setup_object.h"
-#include "program/flyby/stand_in_vehicle.h"
 
 namespace {
 

@@ -52,8 +52,7 @@ BltEntry ClipCursor(const BltEntry& entry, const Surface& target) {
         e.y = 0;
     }
     e.source.right = std::min({e.source.right, e.source.left + (target.Width() - e.x), e.source.left + kSaveSize});
-    e.source.bottom =
-        std::min({e.source.bottom, e.source.top + (target.Height() - e.y), e.source.top + kSaveSize});
+    e.source.bottom = std::min({e.source.bottom, e.source.top + (target.Height() - e.y), e.source.top + kSaveSize});
     if (e.source.right < e.source.left) e.source.right = e.source.left;
     if (e.source.bottom < e.source.top) e.source.bottom = e.source.top;
     return e;
@@ -102,9 +101,10 @@ int CBltManager::InitDeviceObjects() {
     }
     platform::SurfaceDesc found;
     if (VideoResult r = probe->GetSurfaceDesc(&found); platform::Failed(r)) {
-        MessageReport("Could not get the surface description of the temp surface\n for determining where to put "
-                      "overlays.\n%s",
-                      D3DAppErrorToString(r));
+        MessageReport(
+            "Could not get the surface description of the temp surface\n for determining where to put "
+            "overlays.\n%s",
+            D3DAppErrorToString(r));
         return 0;
     }
     if (found.caps & platform::kCapsVideoMemory) {
@@ -136,8 +136,10 @@ int CBltManager::AppendBltEntry(BltList& list, const BltEntry& entry) {
     try {
         list.push_back(entry);
     } catch (const std::bad_alloc&) {
-        if (list.empty()) MessageReport("Could not dynamically create new BltList entry!");
-        else MessageReport("Could note dynamically create new BltList entry!");
+        if (list.empty())
+            MessageReport("Could not dynamically create new BltList entry!");
+        else
+            MessageReport("Could note dynamically create new BltList entry!");
         return 0;
     }
     return 1;
@@ -217,7 +219,8 @@ int RetryBlit(Surface* source, Attempt attempt, VideoResult& failure) {
 int CBltManager::BltRetry(Surface* dest, int32_t x, int32_t y, Surface* source, const Rect& rect, uint32_t flags) {
     if (!dest) return 1;  // no back buffer yet: nothing can be drawn, nothing is wrong
     VideoResult failure = platform::kVideoOk;
-    int result = RetryBlit(source, [&] { return dest->BltFast(x, y, source, &rect, flags); }, failure);
+    int result = RetryBlit(
+        source, [&] { return dest->BltFast(x, y, source, &rect, flags); }, failure);
     if (result >= 0) return result;
     MessageReport("Blt Error! Exiting.\n %s", D3DAppErrorToString(failure));
     MessageReport("Coordinates are: %d, %d\nRectangle is %d %d %d %d\n", x, y, rect.left, rect.top, rect.right,
@@ -230,7 +233,8 @@ int CBltManager::BltRegularRetry(Surface* dest, const Rect& destRect, Surface* s
     if (!dest) return 1;
     VideoResult failure = platform::kVideoOk;
     int result = RetryBlit(
-        source, [&] { return dest->Blt(&destRect, source, &sourceRect, flags | platform::kBltWait, nullptr); }, failure);
+        source, [&] { return dest->Blt(&destRect, source, &sourceRect, flags | platform::kBltWait, nullptr); },
+        failure);
     if (result >= 0) return result;
     MessageReport("Blt (regular) Error! Exiting.\n %s", D3DAppErrorToString(failure));
     return 0;
@@ -305,12 +309,13 @@ int CBltManager::BlitTextOverlays() {
     if (!back) return 1;
     for (TextOverlay* record : textOverlays_) {
         if (!record->surface) continue;
-        const int32_t x = record->x != -1
-                              ? record->x
-                              : static_cast<int32_t>((static_cast<int32_t>(World()->clientWidth) - record->width - 1) * 0.5);
+        const int32_t x =
+            record->x != -1
+                ? record->x
+                : static_cast<int32_t>((static_cast<int32_t>(World()->clientWidth) - record->width - 1) * 0.5);
         const Rect source{0, 0, record->width, record->height};
-        const VideoResult r =
-            back->BltFast(x, record->y, record->surface.get(), &source, platform::kFastSrcColorKey | platform::kFastWait);
+        const VideoResult r = back->BltFast(x, record->y, record->surface.get(), &source,
+                                            platform::kFastSrcColorKey | platform::kFastWait);
         // A lost back buffer is restored by the frame before the next one is drawn.
         if (platform::Failed(r) && r != platform::kErrSurfaceLost) {
             MessageReport("Could not blit the text overlay message to the backbuffer!");
@@ -334,8 +339,10 @@ int CBltManager::Flush() {
     for (PtrNode<TextOverlay>* node = textOverlays_.head; node;) {
         TextOverlay* record = node->data;
         node = node->next;
-        if (record->startTime + record->duration < clock) RemoveTextOverlay(record);
-        else if (!record->surface && !RenderText(record)) return 0;
+        if (record->startTime + record->duration < clock)
+            RemoveTextOverlay(record);
+        else if (!record->surface && !RenderText(record))
+            return 0;
     }
     if ((redrawAll_ || World()->view3DOn) && !BlitTextOverlays()) return 0;
 

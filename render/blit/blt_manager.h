@@ -91,8 +91,8 @@ private:
     platform::Rect* DirtyExtents() const;
 
     int AppendBltEntry(BltList& list, const BltEntry& entry);
-    int BltRetry(platform::Surface* dest, int32_t x, int32_t y, platform::Surface* source,
-                 const platform::Rect& rect, uint32_t flags);
+    int BltRetry(platform::Surface* dest, int32_t x, int32_t y, platform::Surface* source, const platform::Rect& rect,
+                 uint32_t flags);
     int BltRegularRetry(platform::Surface* dest, const platform::Rect& destRect, platform::Surface* source,
                         const platform::Rect& sourceRect, uint32_t flags);
     int BlitList(const BltList& list);

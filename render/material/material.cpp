@@ -117,8 +117,10 @@ void CMaterial::ReleaseD3D() {
 }
 
 void CMaterial::UpdateColor(uint32_t newRampSize) {
-    if (emissiveFactor == 0.0f) rampSize = newRampSize;
-    else SetRgb(desc.diffuse, diffuseColor, emissiveFactor);
+    if (emissiveFactor == 0.0f)
+        rampSize = newRampSize;
+    else
+        SetRgb(desc.diffuse, diffuseColor, emissiveFactor);
     dirty = 1;
 }
 

@@ -54,7 +54,7 @@ public:
     // leaving the queue as it was.
     int FlushBatches();
 
-    std::string name;  // upper case
+    std::string name;                   // upper case
     CTextureObject* texture = nullptr;  // shared, owned by the texture list
     uint8_t ambientColor[3] = {};       // red, green, blue, 0..255
     uint8_t specularColor[3] = {};
@@ -70,8 +70,8 @@ public:
     std::shared_ptr<platform::device3d::Material> d3dMaterial;
     uint32_t handle = 0;
     platform::device3d::MaterialDesc desc;
-    HarrikFile* textureSource = nullptr;  // where textures made for this material are read from
-    uint32_t dirty = 0;                   // desc is to be sent again before the next draw
+    HarrikFile* textureSource = nullptr;        // where textures made for this material are read from
+    uint32_t dirty = 0;                         // desc is to be sent again before the next draw
     std::vector<CRenderBatch*> pendingBatches;  // not owned
     PtrNode<CMaterial>* sceneQueueEntry = nullptr;
     PtrNode<LandDrawGroup>* landGroup = nullptr;

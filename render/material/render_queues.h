@@ -49,12 +49,12 @@ public:
     // Empties every queue; the queued materials drop their pending batches and entries.
     void Clear();
 
-    PtrList<CMaterial> materialQueue;                      // in order of their first batch
-    std::vector<CRenderBatch*> sortedBatches;              // translucent, farthest first
-    std::vector<CRenderBatch*> lateBatches;                // screen space, end of the 3-D pass
-    std::vector<CRenderBatch*> overlayBatches;             // screen space, after the blits
-    PtrList<LandDrawGroup> landGroups;                     // owned; one per material
-    std::vector<CTransformNode*> secondCameraInstances;    // filled by the render pass
+    PtrList<CMaterial> materialQueue;                    // in order of their first batch
+    std::vector<CRenderBatch*> sortedBatches;            // translucent, farthest first
+    std::vector<CRenderBatch*> lateBatches;              // screen space, end of the 3-D pass
+    std::vector<CRenderBatch*> overlayBatches;           // screen space, after the blits
+    PtrList<LandDrawGroup> landGroups;                   // owned; one per material
+    std::vector<CTransformNode*> secondCameraInstances;  // filled by the render pass
 
 private:
     CRenderQueues* previous_;

@@ -86,7 +86,8 @@ int HATModelRead(HATRecord* hat, std::istream& in, const PtrList<CMaterial>& mat
         // The ground's planes are built from the heights and texture coordinates.
         if (!WithinModelReach(m.y) || !WithinModelReach(m.tu) || !WithinModelReach(m.tv)) {
             MessageReport(
-                "Model Loading Error:\n  HAT vertex %u has a height or texture coordinate beyond a billion or no number.\n",
+                "Model Loading Error:\n  HAT vertex %u has a height or texture coordinate beyond a billion or no "
+                "number.\n",
                 i);
             return 0;
         }

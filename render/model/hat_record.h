@@ -13,19 +13,19 @@ class CMaterial;
 
 inline constexpr int kTileGridSide = 9;  // grid points a side
 inline constexpr int kTileGridPoints = kTileGridSide * kTileGridSide;
-inline constexpr int kTileCells = 64;  // 8 x 8
+inline constexpr int kTileCells = 64;          // 8 x 8
 inline constexpr int kTileGridSpacing = 3300;  // feet
 
 struct HATRecord {
     uint32_t vertexCount = 0;
     std::vector<PipelineVertex> vertices;  // model-space positions, a fixed light's grey, no specular
     uint32_t triangleCount = 0;
-    std::vector<uint16_t> triangles;  // three vertex indices a triangle
+    std::vector<uint16_t> triangles;   // three vertex indices a triangle
     std::vector<uint16_t> gridPoints;  // for each vertex, the tile grid point it sits on
     // Polygon i is triangle i; there are at most triangleCount of them.
     uint32_t polygonCount = 0;
-    std::vector<Vector3> firstVectors;   // kept as read
-    std::vector<Vector3> secondVectors;  // the polygon's normal in model space
+    std::vector<Vector3> firstVectors;      // kept as read
+    std::vector<Vector3> secondVectors;     // the polygon's normal in model space
     CMaterial* flatMaterial = nullptr;      // the model's, not owned
     CMaterial* texturedMaterial = nullptr;  // the model's, not owned
 };

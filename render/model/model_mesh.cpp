@@ -30,7 +30,8 @@ int ReadModelMesh(CModelMesh* mesh, std::istream& in, const PtrList<CMaterial>& 
     }
     std::vector<uint8_t> span;
     if (!StreamHolds(in, vertexCount, kVertexBytes)) {
-        MessageReport("Model Loading Error:\n  Mesh %s has %u vertices, more than the file holds.\n", name, vertexCount);
+        MessageReport("Model Loading Error:\n  Mesh %s has %u vertices, more than the file holds.\n", name,
+                      vertexCount);
         return 0;
     }
     if (!StreamReadSpan(in, span, vertexCount * kVertexBytes)) return 0;

@@ -80,7 +80,8 @@ void NodeSetScale(CTransformNode* node, float alongForward, float alongRight, fl
 
 Vector3 NodeGetWorldPosition(CTransformNode* node) {
     if (node->positionDirty) {
-        node->worldPosition = node->parent ? ThroughParent(node, NodeGetWorldPosition(node->parent)) : node->localPosition;
+        node->worldPosition =
+            node->parent ? ThroughParent(node, NodeGetWorldPosition(node->parent)) : node->localPosition;
         node->positionDirty = 0;
         node->matrixDirty = 1;
     }

@@ -60,12 +60,14 @@ bool WithinReach(const Vector3& p) { return WithinModelReach(p.x) && WithinModel
 
 // A part's axes and boxes are built from its points.
 bool WithinReach(const CModelMesh& mesh) {
-    return std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
-                       [](const platform::device3d::Vertex& v) { return WithinReach(Vector3{v.x, v.y, v.z}); });
+    return std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const platform::device3d::Vertex& v) {
+        return WithinReach(Vector3{v.x, v.y, v.z});
+    });
 }
 
 int FarPart(const MotionPart& part) {
-    MessageReport("Model Loading Error:\n  Part %s has a point beyond a billion feet or no number.\n", part.name.c_str());
+    MessageReport("Model Loading Error:\n  Part %s has a point beyond a billion feet or no number.\n",
+                  part.name.c_str());
     return 0;
 }
 

@@ -170,11 +170,8 @@ void CTransformPipeline::Clip(const PipelineVertex& a, const PipelineVertex& b, 
     const uint32_t next = plane / 2;
     const bool outA = a.outcode & plane, outB = b.outcode & plane, outC = c.outcode & plane;
     switch (int(outA) + int(outB) + int(outC)) {
-        case 0:
-            Clip(a, b, c, next);
-            return;
-        case 3:
-            return;
+        case 0: Clip(a, b, c, next); return;
+        case 3: return;
         case 1:
             if (outA) {
                 const PipelineVertex p = Intersect(b, a, plane), q = Intersect(c, a, plane);

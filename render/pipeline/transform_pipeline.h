@@ -10,12 +10,12 @@
 
 // Outcode bits, one per clip plane, in clip coordinates.
 enum : uint32_t {
-    kOutcodeFar = 1,      // hz > hw
-    kOutcodeBelow = 2,    // hy < -hw
-    kOutcodeAbove = 4,    // hy > hw
-    kOutcodeLeft = 8,     // hx < -hw
-    kOutcodeRight = 16,   // hx > hw
-    kOutcodeNear = 32,    // hz < 0
+    kOutcodeFar = 1,     // hz > hw
+    kOutcodeBelow = 2,   // hy < -hw
+    kOutcodeAbove = 4,   // hy > hw
+    kOutcodeLeft = 8,    // hx < -hw
+    kOutcodeRight = 16,  // hx > hw
+    kOutcodeNear = 32,   // hz < 0
     kOutcodeAllPlanes = 63,
     // Not a plane: a vertex the clipper made, whose screen values are still to be computed.
     kOutcodeClipperMade = 0x8000,
@@ -24,23 +24,28 @@ enum : uint32_t {
 // The land's working vertex. The tail from sx to tv is a device screen vertex, so that one
 // copy yields the vertex to draw.
 struct PipelineVertex {
-    Vector3 position;            // in the space the world matrix expects (Direct3D axes for the land)
-    float hx, hy, hz, hw;        // clip coordinates
-    float sx, sy, sz, rhw;       // screen coordinates
-    uint32_t color;              // ARGB
-    uint32_t specular;           // ARGB; the top byte is the fog factor
+    Vector3 position;       // in the space the world matrix expects (Direct3D axes for the land)
+    float hx, hy, hz, hw;   // clip coordinates
+    float sx, sy, sz, rhw;  // screen coordinates
+    uint32_t color;         // ARGB
+    uint32_t specular;      // ARGB; the top byte is the fog factor
     float tu, tv;
     uint32_t outcode;
 };
-static_assert(offsetof(PipelineVertex, sy) - offsetof(PipelineVertex, sx) == offsetof(platform::device3d::TLVertex, sy));
-static_assert(offsetof(PipelineVertex, sz) - offsetof(PipelineVertex, sx) == offsetof(platform::device3d::TLVertex, sz));
-static_assert(offsetof(PipelineVertex, rhw) - offsetof(PipelineVertex, sx) == offsetof(platform::device3d::TLVertex, rhw));
+static_assert(offsetof(PipelineVertex, sy) - offsetof(PipelineVertex, sx) ==
+              offsetof(platform::device3d::TLVertex, sy));
+static_assert(offsetof(PipelineVertex, sz) - offsetof(PipelineVertex, sx) ==
+              offsetof(platform::device3d::TLVertex, sz));
+static_assert(offsetof(PipelineVertex, rhw) - offsetof(PipelineVertex, sx) ==
+              offsetof(platform::device3d::TLVertex, rhw));
 static_assert(offsetof(PipelineVertex, color) - offsetof(PipelineVertex, sx) ==
               offsetof(platform::device3d::TLVertex, color));
 static_assert(offsetof(PipelineVertex, specular) - offsetof(PipelineVertex, sx) ==
               offsetof(platform::device3d::TLVertex, specular));
-static_assert(offsetof(PipelineVertex, tu) - offsetof(PipelineVertex, sx) == offsetof(platform::device3d::TLVertex, tu));
-static_assert(offsetof(PipelineVertex, tv) - offsetof(PipelineVertex, sx) == offsetof(platform::device3d::TLVertex, tv));
+static_assert(offsetof(PipelineVertex, tu) - offsetof(PipelineVertex, sx) ==
+              offsetof(platform::device3d::TLVertex, tu));
+static_assert(offsetof(PipelineVertex, tv) - offsetof(PipelineVertex, sx) ==
+              offsetof(platform::device3d::TLVertex, tv));
 static_assert(offsetof(PipelineVertex, outcode) - offsetof(PipelineVertex, sx) == sizeof(platform::device3d::TLVertex));
 
 // The screen vertex held in a working vertex's tail.

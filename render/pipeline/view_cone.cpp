@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr float kFarLimit = 132000.0f;         // feet
-constexpr float kTanHalfAngle = 0.7673f;       // tan 37.5 degrees
-constexpr float kCosHalfAngle = 0.79335f;      // cos 37.5 degrees
-constexpr float kLeastAcross = 0.0001f;        // keeps the ratio below finite on the axis
+constexpr float kFarLimit = 132000.0f;     // feet
+constexpr float kTanHalfAngle = 0.7673f;   // tan 37.5 degrees
+constexpr float kCosHalfAngle = 0.79335f;  // cos 37.5 degrees
+constexpr float kLeastAcross = 0.0001f;    // keeps the ratio below finite on the axis
 
 }  // namespace
 

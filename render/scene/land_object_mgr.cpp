@@ -66,8 +66,10 @@ int CLandObjectMgr::Run() {
         // A corner that is not a number lies outside every window.
         const int64_t dx = platform::TruncateOr<int64_t>(p.x, INT64_MIN / 2) - corners[0].x;
         const int64_t dy = platform::TruncateOr<int64_t>(p.y, INT64_MIN / 2) - corners[0].y;
-        if (dx < 0 || dx > kWindowFeet || dy < 0 || dy > kWindowFeet) scene->RemoveInstance(node->data, kListLand);
-        else present[(dx / kTileFeet) * kWindowSide + dy / kTileFeet] = 1;
+        if (dx < 0 || dx > kWindowFeet || dy < 0 || dy > kWindowFeet)
+            scene->RemoveInstance(node->data, kListLand);
+        else
+            present[(dx / kTileFeet) * kWindowSide + dy / kTileFeet] = 1;
         node = next;
     }
 

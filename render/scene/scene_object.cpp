@@ -145,8 +145,10 @@ CTransformNode* CSceneObject::AddInstance(uint32_t modelId, uint32_t list) {
     }
     // A model that makes no instance lists nothing: the render pass draws every listed node.
     if (!instance) return nullptr;
-    if (PtrList<CTransformNode>* target = RenderList(list)) target->AddTail(instance);
-    else MessageReport("Unknown List.");
+    if (PtrList<CTransformNode>* target = RenderList(list))
+        target->AddTail(instance);
+    else
+        MessageReport("Unknown List.");
     return instance;
 }
 
@@ -297,7 +299,8 @@ int CSceneObject::SetFog() {
                                  "Could not set the FOG Mode") &&
                    SetLightState(d3d::LightState::FogStart, d3d::FloatBits(w.fogStart),
                                  "Could not set the FOG start distance") &&
-                   SetLightState(d3d::LightState::FogEnd, d3d::FloatBits(w.fogEnd), "Could not set the FOG end distance")
+                   SetLightState(d3d::LightState::FogEnd, d3d::FloatBits(w.fogEnd),
+                                 "Could not set the FOG end distance")
                ? 1
                : 0;
 }
@@ -305,8 +308,8 @@ int CSceneObject::SetFog() {
 int CSceneObject::SetBackgroundColor(int32_t red, int32_t green, int32_t blue) {
     d3d::Material* background = viewport ? viewport->Background() : nullptr;
     if (!background) return 0;
-    const d3d::ColorValue color{float(red & 0xFF) / 255.0f, float(green & 0xFF) / 255.0f,
-                                float(blue & 0xFF) / 255.0f, 0.0f};
+    const d3d::ColorValue color{float(red & 0xFF) / 255.0f, float(green & 0xFF) / 255.0f, float(blue & 0xFF) / 255.0f,
+                                0.0f};
     d3d::MaterialDesc desc;
     desc.diffuse = color;
     desc.diffuse.a = 1.0f;
@@ -389,8 +392,8 @@ void CSceneObject::SortLand() {
 }
 
 void CSceneObject::SortSky() {
-    SortList(renderList4, [](const CTransformNode* n) { return n->drawOrder; },
-             [](int32_t a, int32_t b) { return a > b; });
+    SortList(
+        renderList4, [](const CTransformNode* n) { return n->drawOrder; }, [](int32_t a, int32_t b) { return a > b; });
 }
 
 int CSceneObject::Render() {
@@ -463,8 +466,10 @@ int CSceneObject::RenderPass(bool full) {
     if (!DrawList(renderList3, eye1)) return 0;
     for (CTransformNode* instance : renderList1) {
         // The cockpit model is drawn last, seen by the second camera.
-        if (full && instance->cameraSelect) queues.secondCameraInstances.push_back(instance);
-        else if (!instance->Draw(eye1.eye, eye1.forward, eye1.right)) return 0;
+        if (full && instance->cameraSelect)
+            queues.secondCameraInstances.push_back(instance);
+        else if (!instance->Draw(eye1.eye, eye1.forward, eye1.right))
+            return 0;
     }
     if (!FlushMaterials()) return 0;
     DrawBatches(queues.sortedBatches);

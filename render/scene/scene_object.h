@@ -117,8 +117,8 @@ public:
     PtrList<CWorldObject> worldObjects;  // in construction order; each object keeps its node
     PtrList<CModel> models;              // owned, in load order
     PtrList<CTransformNode> renderList1, renderList2, renderList3, renderList4;  // instances, owned
-    CRenderQueues queues;                // the per-frame queues
-    CTerrainMapModel* terrain = nullptr;  // one of models, or null
+    CRenderQueues queues;                                                        // the per-frame queues
+    CTerrainMapModel* terrain = nullptr;                                         // one of models, or null
     int32_t lightColor[3] = {255, 255, 255};
     Vector3 lightDirection{0, -1, 0};  // Direct3D axes
     std::shared_ptr<platform::device3d::Light> light;

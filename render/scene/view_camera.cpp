@@ -76,8 +76,10 @@ CViewCamera::CViewCamera(CSceneObject* owningScene)
 
 void CViewCamera::Update(const Vector3& position) {
     if (!owner) return;
-    if (owner->viewKind == 1) UpdateCockpit(position);
-    else if (owner->viewKind == 0) UpdateExternal();
+    if (owner->viewKind == 1)
+        UpdateCockpit(position);
+    else if (owner->viewKind == 0)
+        UpdateExternal();
 }
 
 void CViewCamera::UpdateCockpit(const Vector3& position) {
@@ -105,8 +107,10 @@ void CViewCamera::UpdateCockpit(const Vector3& position) {
     } else if ((mode >= 1 && mode <= 6) || (mode >= 0x11 && mode <= 0x16)) {
         const float t = kAround[(mode & 0x0F) - 1] * kDegToRad;
         const Vector3 h = Along({}, std::cos(t), fn, std::sin(t), o.right);
-        if (mode < 0x10) forward = h;
-        else forward = Along({}, std::cos(37.0f * kDegToRad), h, std::sin(37.0f * kDegToRad), up);
+        if (mode < 0x10)
+            forward = h;
+        else
+            forward = Along({}, std::cos(37.0f * kDegToRad), h, std::sin(37.0f * kDegToRad), up);
         right = CrossOf(h, up);
     } else if (mode == 0x10) {
         ahead(33.0f, up);
@@ -171,8 +175,10 @@ void CViewCamera::StepOrbit() {
         }
     } else if (mode == kViewOrbitUp || mode == kViewOrbitDown) {
         orbitElevation += (mode == kViewOrbitUp ? stepDegrees : -stepDegrees) * elevationSign;
-        if (orbitElevation > 180.0f) orbitElevation = -180.0f;
-        else if (orbitElevation < -180.0f) orbitElevation = 180.0f;
+        if (orbitElevation > 180.0f)
+            orbitElevation = -180.0f;
+        else if (orbitElevation < -180.0f)
+            orbitElevation = 180.0f;
         if (orbitElevation == 90.0f || orbitElevation == -90.0f) ++poleCount;
     } else if (mode == kViewOrbitAbove) {
         orbitElevation = -90.0f;

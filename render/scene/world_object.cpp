@@ -12,8 +12,8 @@ uint32_t serialCounter = 0;
 
 }  // namespace
 
-CWorldObject::CWorldObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
-                           CSceneObject* inScene, uint32_t flags, uint32_t model, uint32_t list, uint32_t mask)
+CWorldObject::CWorldObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice, CSceneObject* inScene,
+                           uint32_t flags, uint32_t model, uint32_t list, uint32_t mask)
     : CProcess(world, executeList, postOffice, kTypeWorldObject, 0, mask),
       partMotions(postOffice),
       renderList(list),
@@ -55,8 +55,7 @@ void CWorldObject::WorldObjectSetTwo(float value) { viewDistance = viewDistance2
 int CWorldObject::StartPartMotion(PartMotionTarget* motionInstance, int motionId,
                                   std::unique_ptr<PostedMessage> message, float fixedRotationStep,
                                   float fixedLinearStep, int32_t instant) {
-    return partMotions.Start(motionInstance, motionId, std::move(message), fixedRotationStep, fixedLinearStep,
-                             instant);
+    return partMotions.Start(motionInstance, motionId, std::move(message), fixedRotationStep, fixedLinearStep, instant);
 }
 
 void CWorldObject::StepPartMotions() { partMotions.Step(); }

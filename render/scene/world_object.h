@@ -73,11 +73,11 @@ public:
     Vector3 forward{1, 0, 0};
     Vector3 right{0, 1, 0};
     Vector3 down{0, 0, 1};
-    Vector3 position{};  // feet
+    Vector3 position{};                               // feet
     float roll = 0.0f, pitch = 0.0f, heading = 0.0f;  // radians, from the axes
-    double positionDouble[3] = {};  // kept by the moving objects
-    Vector3 Velocity{};             // ft/s, kept by the moving objects
-    int32_t radiusWords[6] = {};    // the instance's bounding radius, feet
+    double positionDouble[3] = {};                    // kept by the moving objects
+    Vector3 Velocity{};                               // ft/s, kept by the moving objects
+    int32_t radiusWords[6] = {};                      // the instance's bounding radius, feet
     uint32_t serial;
     uint32_t netOwned = 0;
     NetPosition netPositionA;

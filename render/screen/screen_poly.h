@@ -40,11 +40,11 @@ public:
     int32_t indexCapacity = 0;
     std::vector<Point> points;
     std::vector<uint16_t> indices;
-    uint32_t overlay = 0;  // 1: after the 2-D blits; 0: at the end of the 3-D pass
-    int32_t x = 0, y = 0;  // screen position of the model origin
-    float angle = 0.0f;    // radians; with screen y down a growing angle turns clockwise
-    uint32_t dirty = 0;    // owners that change the angle, scales or aspect set it themselves
-    float aspect = 1.0f;   // extra factor on the model's y axis
+    uint32_t overlay = 0;   // 1: after the 2-D blits; 0: at the end of the 3-D pass
+    int32_t x = 0, y = 0;   // screen position of the model origin
+    float angle = 0.0f;     // radians; with screen y down a growing angle turns clockwise
+    uint32_t dirty = 0;     // owners that change the angle, scales or aspect set it themselves
+    float aspect = 1.0f;    // extra factor on the model's y axis
     uint8_t color[4] = {};  // red, green, blue, alpha last taken from the material
     float depth = 0.2f;
     float scaleX = 1.0f, scaleY = 1.0f;

@@ -13,10 +13,10 @@ inline constexpr uint64_t kTdbElementBytes = 29;
 inline constexpr uint64_t kTdbGroupMinBytes = 26;
 
 struct TdbElementRecord {
-    uint32_t counted = 0;  // non-zero: counts towards the group's damage total and destruction
-    int32_t id = 0;        // the part shown and its zone; equal to the element's index in the group
-    int32_t variant = 0;   // shown at start
-    uint8_t flags = 0;     // stored
+    uint32_t counted = 0;      // non-zero: counts towards the group's damage total and destruction
+    int32_t id = 0;            // the part shown and its zone; equal to the element's index in the group
+    int32_t variant = 0;       // shown at start
+    uint8_t flags = 0;         // stored
     int32_t damageLimit = -1;  // as in the file; -1 stands for the database's default
     float values[2] = {};      // stored
     float explosionScale = 1.0f;
@@ -25,7 +25,7 @@ struct TdbElementRecord {
 struct TdbGroupRecord {
     std::string name;  // read and discarded by the game
     int32_t groupId = 0;
-    std::string meshName;  // one of the database's mesh names exactly
+    std::string meshName;      // one of the database's mesh names exactly
     float x = 0.0f, y = 0.0f;  // world feet
     int32_t type = 0;
     int32_t side = 0;

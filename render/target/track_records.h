@@ -13,9 +13,9 @@ struct SurfaceTrack {
     WorldObjectRef object;                   // the tracked boat or hover tank, not owned
     float position[3] = {0.0f, 0.0f, 0.0f};  // world feet (x north, y east, z down) when filled
     int32_t side = 2;
-    float heading = 0.0f;        // degrees
-    float distance = 0.0f;       // statute miles from the own aircraft
-    float speed = 0.0f;          // knots; 0 for a surface vehicle
+    float heading = 0.0f;   // degrees
+    float distance = 0.0f;  // statute miles from the own aircraft
+    float speed = 0.0f;     // knots; 0 for a surface vehicle
     int32_t modelId = -1;
     float damagePercent = 0.0f;  // damage / limit x 100
     uint32_t selected = 0;       // 1 on the selected list record and on the selected copy

@@ -21,7 +21,9 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 
-void ReportInvalid(const char* name) { MessageReport("Texture Loading Error:\n   %s not a valid bitmap image!\n", name); }
+void ReportInvalid(const char* name) {
+    MessageReport("Texture Loading Error:\n   %s not a valid bitmap image!\n", name);
+}
 
 // Header, colour table and pixel rows of a whole file or member; kRead, or kRefused after a
 // report.
@@ -88,11 +90,12 @@ int ParseBmp(const char* name, const uint8_t* data, size_t size, BmpImage& image
 
 int CBmpTexture::ReadBmpFile(const char* name, BmpImage& image) {
     switch (ReadTextureFile(name, image.buffer)) {
-    case TextureFileRead::Missing: return kMissing;
-    case TextureFileRead::NoMemory:
-        MessageReport("Texture Loading Error:\n   Could not allocate temporary memory to\n   read the file %s\n", name);
-        return kRefused;
-    case TextureFileRead::Read: break;
+        case TextureFileRead::Missing: return kMissing;
+        case TextureFileRead::NoMemory:
+            MessageReport("Texture Loading Error:\n   Could not allocate temporary memory to\n   read the file %s\n",
+                          name);
+            return kRefused;
+        case TextureFileRead::Read: break;
     }
     const int result = ParseBmp(name, image.buffer.data(), image.buffer.size(), image);
     if (result != kRead) image.buffer.clear();
@@ -197,20 +200,23 @@ std::shared_ptr<Surface> CBmpTexture::Load(platform::DisplayDevice* display, con
     return small;
 }
 
-std::shared_ptr<Surface> CBmpTexture::Fill(platform::DisplayDevice* display, uint32_t colorKeyEnable, uint32_t colorKeyIndex) {
+std::shared_ptr<Surface> CBmpTexture::Fill(platform::DisplayDevice* display, uint32_t colorKeyEnable,
+                                           uint32_t colorKeyIndex) {
     const AppState* state = RenderAppState();
     int32_t index = -1;
-    if (state) index = alphaPresent_ ? state->alphaTextureFormat
-                       : state->opaqueTextureFormat >= 0 ? state->opaqueTextureFormat
-                                                         : state->paletteTextureFormat;
+    if (state)
+        index = alphaPresent_                     ? state->alphaTextureFormat
+                : state->opaqueTextureFormat >= 0 ? state->opaqueTextureFormat
+                                                  : state->paletteTextureFormat;
     const int32_t width = image_.header.width;
     const int32_t height = int32_t(image_.header.height);
     std::shared_ptr<Surface> surface;
     VideoResult r = CreateTextureSurface(display, width, height, TextureFormatAt(index), 1, &surface);
     if (platform::Failed(r)) r = CreateTextureSurface(display, width, height, std::nullopt, 1, &surface);
     if (platform::Failed(r)) {
-        MessageReport("Texture Loading Error:\n  Could not create DirectDraw surface to store the texture image on.\n%s\n",
-                      D3DAppErrorToString(r));
+        MessageReport(
+            "Texture Loading Error:\n  Could not create DirectDraw surface to store the texture image on.\n%s\n",
+            D3DAppErrorToString(r));
         return nullptr;
     }
     platform::SurfaceDesc desc;
@@ -253,15 +259,18 @@ std::shared_ptr<Surface> CBmpTexture::Fill(platform::DisplayDevice* display, uin
     if (!format.palettised) return surface;
 
     platform::PaletteEntry entries[256] = {};
-    for (int i = 0; i < 256; ++i) entries[i] = {image_.palette[i].red, image_.palette[i].green, image_.palette[i].blue, 0};
+    for (int i = 0; i < 256; ++i)
+        entries[i] = {image_.palette[i].red, image_.palette[i].green, image_.palette[i].blue, 0};
     std::shared_ptr<platform::Palette> palette;
-    if (r = display->CreatePalette(platform::kPal8Bit | platform::kPalAllow256 | platform::kPalInitialize, entries, &palette);
+    if (r = display->CreatePalette(platform::kPal8Bit | platform::kPalAllow256 | platform::kPalInitialize, entries,
+                                   &palette);
         platform::Failed(r)) {
         MessageReport("Texture Loader Error:\n   Could not create DirectDraw Palette.\n%s\n", D3DAppErrorToString(r));
         return nullptr;
     }
     if (r = surface->SetPalette(palette); platform::Failed(r)) {
-        MessageReport("Texture Loader Error:\n   Could not bind DirectDraw palette to surface.\n%s", D3DAppErrorToString(r));
+        MessageReport("Texture Loader Error:\n   Could not bind DirectDraw palette to surface.\n%s",
+                      D3DAppErrorToString(r));
         return nullptr;
     }
     return surface;

@@ -131,7 +131,8 @@ int ConvertMipChain(CMipChain* chain) {
     }
     std::vector<uint8_t> wide;
     size_t texels = 0;
-    for (int32_t i = 0; i < chain->levelCount; ++i) texels += size_t(chain->LevelWidth(i)) * size_t(chain->LevelHeight(i));
+    for (int32_t i = 0; i < chain->levelCount; ++i)
+        texels += size_t(chain->LevelWidth(i)) * size_t(chain->LevelHeight(i));
     if (!Allocate(wide, texels * 4)) {
         MessageReport("Could not allocate enough memory to convert to argb8888!");
         return 0;
@@ -194,8 +195,10 @@ int loadMiptex(Surface* surface, const platform::SurfaceDesc& desc, int32_t firs
                 if (rules) {
                     if (withAlpha && a8 != 255) *hasAlpha = 1;
                     if (r8 / red.divisor == 0 && g8 / green.divisor == 0 && b8 / blue.divisor == 0) {
-                        if (withAlpha) a = 0;
-                        else *colorKeyEnable = 1;
+                        if (withAlpha)
+                            a = 0;
+                        else
+                            *colorKeyEnable = 1;
                     }
                 }
                 const uint32_t pixel = red.Place(r8) | green.Place(g8) | blue.Place(b8) | alpha.Place(a);
@@ -228,7 +231,8 @@ std::shared_ptr<Surface> LoadMipTexture(platform::DisplayDevice* display, const 
     const AppState* state = RenderAppState();
     const bool alphaFile = fileFormat == kFormat4444 || fileFormat == kFormat8888;
     int32_t index = -1;
-    if (state) index = alphaFile && state->alphaTextureFormat >= 0 ? state->alphaTextureFormat : state->opaqueTextureFormat;
+    if (state)
+        index = alphaFile && state->alphaTextureFormat >= 0 ? state->alphaTextureFormat : state->opaqueTextureFormat;
     const std::optional<platform::PixelFormat> format = TextureFormatAt(index);
     if (!format) {
         MessageReport("Unknown format.  Exiting!");
@@ -236,11 +240,12 @@ std::shared_ptr<Surface> LoadMipTexture(platform::DisplayDevice* display, const 
     }
     const int32_t levels = chain.levelCount - first;
     std::shared_ptr<Surface> surface;
-    if (VideoResult r = CreateTextureSurface(display, chain.LevelWidth(first), chain.LevelHeight(first), format, levels,
-                                             &surface);
+    if (VideoResult r =
+            CreateTextureSurface(display, chain.LevelWidth(first), chain.LevelHeight(first), format, levels, &surface);
         platform::Failed(r)) {
-        MessageReport("Texture Loading Error:\n  Could not create DirectDraw surface to store the texture image on.\n%s\n",
-                      D3DAppErrorToString(r));
+        MessageReport(
+            "Texture Loading Error:\n  Could not create DirectDraw surface to store the texture image on.\n%s\n",
+            D3DAppErrorToString(r));
         return nullptr;
     }
     platform::SurfaceDesc desc;

@@ -171,7 +171,8 @@ int HardwareResident(CTextureObject* t, AppState& s) {
     platform::SurfaceDesc made;
     if (VideoResult r = t->videoSurface->GetSurfaceDesc(&made); platform::Failed(r))
         return fail("Could not get the surface description of the loaded texture surface.\n%s", D3DAppErrorToString(r));
-    if (!(made.caps & platform::kCapsVideoMemory)) MessageReport("Texture %s NOT IN video memory!", t->fileName.c_str());
+    if (!(made.caps & platform::kCapsVideoMemory))
+        MessageReport("Texture %s NOT IN video memory!", t->fileName.c_str());
 
     // The copy's key is the black the loaders wrote for key texels. Set before the copy joins
     // the cache, so that a failure leaves nothing behind.
@@ -217,8 +218,8 @@ int CTextureObject::Load() {
                                            &mipLevels, source);
         if (!systemSurface) {
             CBmpTexture bmp;
-            systemSurface = bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex,
-                                     &hasAlpha, source);
+            systemSurface =
+                bmp.Load(s->appDirectDraw, fileName.c_str(), shift, &colorKeyEnable, &colorKeyIndex, &hasAlpha, source);
         }
     }
     if (!systemSurface) {
@@ -285,7 +286,8 @@ int CTextureObject::GetTexelColor(float& u, float& v, uint8_t* red, uint8_t* gre
     if (format.palettised) {
         std::shared_ptr<platform::Palette> palette;
         if (platform::Failed(systemSurface->GetPalette(&palette)) || !palette) {
-            MessageReport("Could not obtain the pallete associated with a direct draw surface/nfor texel determination...");
+            MessageReport(
+                "Could not obtain the pallete associated with a direct draw surface/nfor texel determination...");
             return 0;
         }
         platform::PaletteEntry entry;

@@ -32,16 +32,16 @@ public:
     // place; 1, or 0 after a report.
     int GetTexelColor(float& u, float& v, uint8_t* red, uint8_t* green, uint8_t* blue);
 
-    uint32_t loaded = 0;          // the image is in systemSurface
-    uint32_t resident = 0;        // handle is valid (hardware: videoSurface holds the copy)
-    uint32_t hasAlpha = 0;        // drawn blended
+    uint32_t loaded = 0;    // the image is in systemSurface
+    uint32_t resident = 0;  // handle is valid (hardware: videoSurface holds the copy)
+    uint32_t hasAlpha = 0;  // drawn blended
     uint32_t colorKeyEnable = 0;
-    uint32_t colorKeyIndex = 0;   // palette index of the key, palettised images
-    uint32_t useCount = 0;        // batches being drawn with the texture
+    uint32_t colorKeyIndex = 0;  // palette index of the key, palettised images
+    uint32_t useCount = 0;       // batches being drawn with the texture
     PtrNode<CTextureObject>* residencyEntry = nullptr;
     uint32_t width = 0, height = 0;  // pixels, of the loaded surface
-    uint32_t mipLevels = 0;       // 0 or 1: one level
-    uint32_t terrainTexture = 0;  // reduced by the terrain texture quality instead of the model one
+    uint32_t mipLevels = 0;          // 0 or 1: one level
+    uint32_t terrainTexture = 0;     // reduced by the terrain texture quality instead of the model one
     std::shared_ptr<platform::Surface> systemSurface;
     std::shared_ptr<platform::Surface> videoSurface;
     std::shared_ptr<platform::device3d::Texture> d3dTexture;

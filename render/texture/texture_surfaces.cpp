@@ -7,9 +7,9 @@
 
 #include "app/frame/d3d_app.h"
 #include "app/kernel/app_state.h"
+#include "platform/base/paths.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
-#include "platform/base/paths.h"
 #include "platform/device3d/texture.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
@@ -76,7 +76,8 @@ bool LevelView(platform::Surface& level, d3d::ImageView* out) {
 }  // namespace
 
 void SyncDeviceTexture(platform::Surface& surface, d3d::Texture& texture) {
-    if (const platform::Palette* palette = surface.CurrentPalette(); palette && surface.Format() == platform::PixelFormat::Pal8) {
+    if (const platform::Palette* palette = surface.CurrentPalette();
+        palette && surface.Format() == platform::PixelFormat::Pal8) {
         d3d::PaletteColor colors[256] = {};
         for (int i = 0; i < palette->Size() && i < 256; ++i) {
             const platform::PaletteEntry& e = palette->Entry(i);

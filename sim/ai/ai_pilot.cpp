@@ -93,9 +93,7 @@ void CAIPilot::FlyState() {
 void CAIPilot::FlyGuidancePoint() {
     CPlaneObject& me = Aircraft(*this);
     const Vector3 toPoint = me.fadPoint - me.position;
-    const Vector3 aim = Length(toPoint) <= kGuidanceReach
-                            ? me.fadPoint
-                            : me.position + kGuidanceReach * Unit(toPoint);
+    const Vector3 aim = Length(toPoint) <= kGuidanceReach ? me.fadPoint : me.position + kGuidanceReach * Unit(toPoint);
     me.aileronInput = me.elevatorInput = me.rudderInput = 0.0f;
     me.fadLevel = 1.0f;
     Vector3& out = SteerOut;

@@ -9,9 +9,9 @@ using namespace manoeuvre;
 
 namespace {
 
-constexpr float kMinTurnAccel = 1.5f;  // ft/s^2
+constexpr float kMinTurnAccel = 1.5f;   // ft/s^2
 constexpr float kMinTurnRadius = 1.0f;  // ft
-constexpr float kFloorZ = -5000.0f;  // 5000 ft altitude
+constexpr float kFloorZ = -5000.0f;     // 5000 ft altitude
 
 float SpeedOf(const CMovingObject* vehicle) {
     if (const auto* plane = dynamic_cast<const CPlaneObject*>(vehicle)) return plane->speed;

@@ -148,8 +148,10 @@ void CControl::DecisionStep() {
             const float theirs = targetPlane->speed * targetPlane->speed + kEnergyGravity * targetPlane->altitude;
             x[3] = Clamp1((own - theirs) * 3.125e-6f);
         }
-        if (EngageAnyRange) x[9] = 1.0f;
-        else if (d < engageRange) x[9] = Clamp1((engageRange - d) * engageScale);
+        if (EngageAnyRange)
+            x[9] = 1.0f;
+        else if (d < engageRange)
+            x[9] = Clamp1((engageRange - d) * engageScale);
         if (d < engageRange) x[10] = Clamp1(Dot(me.forward, u) + Dot(Target->forward, u));
         if (FormationLeader && d < 50000.0f)
             x[12] = Clamp1((50000.0f - Distance(FormationLeader->position, Target->position)) * 2e-5f);

@@ -105,8 +105,10 @@ void CControl::FlyDeparture() {
 
     float rate = g[kThrottleRateGain] * aForward;
     if (me.brakeCommand > 0.1f) {
-        if (speed > 2.0f) rate = -0.01f;
-        else rate = speed < 1.0f && me.throttle < 0.5f ? 0.001f : 0.0f;
+        if (speed > 2.0f)
+            rate = -0.01f;
+        else
+            rate = speed < 1.0f && me.throttle < 0.5f ? 0.001f : 0.0f;
         me.throttle = std::min(me.throttle, 0.25f);
     }
     me.throttle = std::clamp(me.throttle + std::clamp(rate, -0.25f, 0.25f), 0.0f, 1.0f);

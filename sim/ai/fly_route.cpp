@@ -11,8 +11,8 @@ namespace {
 constexpr float kArrivalRange = 2000.0f;  // ft
 constexpr float kMaxSlope = 0.5f;         // climb or dive towards a point
 constexpr float kMinNoseCosine = 0.75f;
-constexpr float kAimLength = 100.0f;      // ft
-constexpr float kFlapStep = 0.001f;       // per sub-step: full to up in 1000 sub-steps
+constexpr float kAimLength = 100.0f;  // ft
+constexpr float kFlapStep = 0.001f;   // per sub-step: full to up in 1000 sub-steps
 
 // A 32-bit message word as the receivers read it back.
 MsgWord Word(int32_t v) { return static_cast<MsgWord>(static_cast<uint32_t>(v)); }

@@ -28,7 +28,7 @@ void CControl::AttackGround(const Vector3& point, const Vector3& direction, int3
 
     // Along the given run-in direction, or else straight at the point from wherever we are.
     const Vector3 h = Length(direction) > 0.5f ? Vector3{direction.x, direction.y, 0.0f}
-                                                  : Vector3{point.x - P.x, point.y - P.y, 0.0f};
+                                               : Vector3{point.x - P.x, point.y - P.y, 0.0f};
     const Vector3 dive = Unit({h.x, h.y, Length(h) * slope});
     SteerDir = Unit(h);
 

@@ -8,7 +8,7 @@
 
 namespace manoeuvre {
 
-inline constexpr float kGravity = 32.17f;        // ft/s^2, as the AI's turn geometry takes it
+inline constexpr float kGravity = 32.17f;  // ft/s^2, as the AI's turn geometry takes it
 inline constexpr float kMphToFps = 1.4667f;
 inline constexpr float kPi = 3.1415927f;
 inline constexpr float kFeetPerMile = 5280.0f;

@@ -121,8 +121,7 @@ void CControl::ClimbOut() {
     CPlaneObject& plane = Aircraft(*this);
     const Vector3 heading = Unit(Horizontal(plane.forward));
     const Vector3 forward = Unit(Vector3{heading.x, heading.y, -kClimbOutSlope});
-    SetTarget(*this, plane.position + 1000.0f * forward, 500.0f * forward, forward,
-              Unit(Cross(WorldDown, forward)));
+    SetTarget(*this, plane.position + 1000.0f * forward, 500.0f * forward, forward, Unit(Cross(WorldDown, forward)));
     SteerToTarget(SteerOut, SteerTarget, SteerVel, SteerFwd, SteerRight);
     float elevator = SteerOut.y;
     if (plane.Velocity.z > 0.0f) elevator = 1.0f;
@@ -144,8 +143,8 @@ void CControl::FlyFormation() {
     CPlaneObject& plane = Aircraft(*this);
     const Vector3 h = Unit(Horizontal(plane.forward));
     const Vector3 k{-h.y, h.x, 0.0f};
-    const Vector3 slot = lead->position + FormationOffset.x * h + FormationOffset.y * k +
-                         Vector3{0.0f, 0.0f, FormationOffset.z};
+    const Vector3 slot =
+        lead->position + FormationOffset.x * h + FormationOffset.y * k + Vector3{0.0f, 0.0f, FormationOffset.z};
     const Vector3 forward = Unit(Horizontal(lead->Velocity));
     SetTarget(*this, slot, Horizontal(lead->Velocity), forward, Unit(Vector3{-forward.y, forward.x, 0.0f}));
     SteerAndDamp(*this, plane);

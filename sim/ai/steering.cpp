@@ -10,14 +10,14 @@ namespace {
 
 // The aircraft's steering constants: its first 26 FAD coefficients, in the aero data's order.
 enum SteerConstant {
-    kLeadTime = 0,          // s of relative velocity added to the target point
-    kNearRange = 1,         // ft; inside it the attitude-matching terms fade in
-    kLateralGain = 2,       // per ft
-    kFarBlend = 3,          // weight of the position terms far away, 0 to 1
+    kLeadTime = 0,     // s of relative velocity added to the target point
+    kNearRange = 1,    // ft; inside it the attitude-matching terms fade in
+    kLateralGain = 2,  // per ft
+    kFarBlend = 3,     // weight of the position terms far away, 0 to 1
     kRollLevelGain = 4,
     kBankMatchGain = 5,
     kRollDamping = 6,
-    kVerticalGain = 7,      // per ft
+    kVerticalGain = 7,  // per ft
     kPitchLevelGain = 8,
     kPitchMatchGain = 9,
     kPitchDamping = 10,
@@ -29,7 +29,7 @@ enum SteerConstant {
     kThrottleAccelGain = 16,  // per ft/s^2
     kThrottleTrim = 17,       // the throttle integrator, within +-0.1
     kThrottleTrimRate = 18,
-    kPitchBoost = 20,         // then its low and high dynamic pressures, lb/ft^2
+    kPitchBoost = 20,  // then its low and high dynamic pressures, lb/ft^2
     kRollBoost = 23,
 };
 
@@ -185,8 +185,7 @@ Vector3& CControl::PursuitSteer(Vector3& out, const Vector3& target, const Vecto
     const float aileron = Clamp1(j * a[kPursuitTurnGain] * Y + Clamp1(a[kPursuitBankGain] * h.y) +
                                  Clamp1(-a[kPursuitWingLevelGain] * s.z));
     const float elevator = Clamp1((1.0f - std::fabs(h.z)) * Z + Clamp1(-a[kPursuitVerticalGain] * h.z));
-    plane.rudderInput =
-        Clamp1(Clamp1(a[kPursuitRudderGain] * h.y) + noseOn * Clamp1(a[kPursuitYawGain] * (Y - r)));
+    plane.rudderInput = Clamp1(Clamp1(a[kPursuitRudderGain] * h.y) + noseOn * Clamp1(a[kPursuitYawGain] * (Y - r)));
 
     const float t1 = Clamp1(a[kPursuitThrottleGain] * wf);
     const float t2 = Clamp1(-a[kPursuitThrottleAccelGain] * plane.bodyAccel.x);

@@ -61,8 +61,7 @@ bool CAeroForce::CheckDivisors(const char* member) {
         // The reporter formats no floats.
         char value[32];
         std::snprintf(value, sizeof value, "%g", double(d.value));
-        MessageReport("CAeroForce:  %s gives %s as %s, which the force model cannot divide by", member, d.name,
-                      value);
+        MessageReport("CAeroForce:  %s gives %s as %s, which the force model cannot divide by", member, d.name, value);
         return false;
     }
     return true;
@@ -108,8 +107,8 @@ void CAeroForce::ComputeForces(Vector3* outForce, Vector3* outMoment, float* sta
     const float qS = q * wingArea;
     const float pitchCommand = a.elevatorCommand;
     commandedLoad = pitchCommand * (pitchCommand > 0.0f ? pullLoadGain : pushLoadGain);
-    commandedLift = Clamp((commandedLoad + 1.0f) * a.mass * kLiftGravity / std::max(qS, kMinLiftPressure), -maxLift,
-                          maxLift);
+    commandedLift =
+        Clamp((commandedLoad + 1.0f) * a.mass * kLiftGravity / std::max(qS, kMinLiftPressure), -maxLift, maxLift);
     float& commandedAlpha = workingBlock[kCommandedAlpha];
     commandedAlpha = Clamp((commandedLift - liftAtZeroAlpha) * 0.1745f, -0.35f, 0.35f);
 
@@ -133,9 +132,9 @@ void CAeroForce::ComputeForces(Vector3* outForce, Vector3* outMoment, float* sta
     const Vector3 lift = Scaled(L, liftCoef * qS);
     float& dragCoef = workingBlock[kDragCoef];
     dragCoef = zeroLiftDrag + kInducedDragGain * liftCoef * liftCoef / inducedDragDivisor;
-    float dragSize = (wingArea * dragCoef + extraDragFactor * extraDragArea +
-                      brakeDragFactor * a.brakeCommand * 0.4f + gearDrag) *
-                     q;
+    float dragSize =
+        (wingArea * dragCoef + extraDragFactor * extraDragArea + brakeDragFactor * a.brakeCommand * 0.4f + gearDrag) *
+        q;
     // A dive at part throttle is held back.
     if (a.forward.z > 0.0f) dragSize += (1.0f - a.throttle) * a.mass * kGravity * a.forward.z * 0.75f;
     Vector3 drag = Scaled(W, dragSize);
@@ -159,7 +158,8 @@ void CAeroForce::ComputeForces(Vector3* outForce, Vector3* outMoment, float* sta
     if (q > rollPressureHigh)
         rollLimit = rollRateHigh;
     else if (q >= rollPressureLow)
-        rollLimit = rollRateLow + (q - rollPressureLow) * (rollRateHigh - rollRateLow) / (rollPressureHigh - rollPressureLow);
+        rollLimit =
+            rollRateLow + (q - rollPressureLow) * (rollRateHigh - rollRateLow) / (rollPressureHigh - rollPressureLow);
     else
         rollLimit = q / rollPressureLow * rollRateLow;
     if (a.externalFuel > 0.0f) rollLimit *= 0.4f;

@@ -21,7 +21,8 @@ void ShowLook(CTransformNode* instance, int32_t look) {
 
 CAircraftFireObject::CAircraftFireObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                          CSceneObject* inScene, CPlaneObject* burning)
-    : CWorldObject(world, executeList, postOffice, inScene, kCategoryMunitions, kModelAircraftFire, kListWorldObjects, 0),
+    : CWorldObject(world, executeList, postOffice, inScene, kCategoryMunitions, kModelAircraftFire, kListWorldObjects,
+                   0),
       lastSwitchTime(executeList->clock),
       aircraft(burning) {
     position = Vector3{};
@@ -35,9 +36,7 @@ CAircraftFireObject::~CAircraftFireObject() {
     if (CPlaneObject* plane = Aircraft(); plane && plane->fireEffect == this) plane->fireEffect = nullptr;
 }
 
-CPlaneObject* CAircraftFireObject::Aircraft() const {
-    return static_cast<CPlaneObject*>(aircraft.Resolve(*World()));
-}
+CPlaneObject* CAircraftFireObject::Aircraft() const { return static_cast<CPlaneObject*>(aircraft.Resolve(*World())); }
 
 void CAircraftFireObject::End() {
     SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(this));

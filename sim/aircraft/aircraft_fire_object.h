@@ -26,8 +26,8 @@ public:
     // The aircraft burning, or null once it is gone or the fire was ended.
     CPlaneObject* Aircraft() const;
 
-    int32_t frame = 0;       // the look shown, 0 to 2
-    float lastSwitchTime;    // execute-list seconds
+    int32_t frame = 0;     // the look shown, 0 to 2
+    float lastSwitchTime;  // execute-list seconds
     WorldObjectRef aircraft;
 
 private:

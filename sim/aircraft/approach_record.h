@@ -8,12 +8,12 @@ struct AirbaseRecord;
 
 struct ApproachRecord {
     const AirbaseRecord* airbase = nullptr;  // one of the world's records
-    float distance = 0.0f;           // ft, to the airbase's reference point
-    float lateralOffset = 0.0f;      // ft from the extended centre line
+    float distance = 0.0f;                   // ft, to the airbase's reference point
+    float lateralOffset = 0.0f;              // ft from the extended centre line
     float localizer = 0.0f;
-    float glidePathDeviation = 0.0f; // ft; positive above the glide path
+    float glidePathDeviation = 0.0f;  // ft; positive above the glide path
     float glideSlope = 0.0f;
-    float glidePathHeight = 0.0f;    // ft
+    float glidePathHeight = 0.0f;  // ft
     uint32_t stripCalled = 0;
     uint32_t flapsLowerFailed = 0;
     uint32_t flapsRaiseFailed = 0;

@@ -150,15 +150,19 @@ void CPlaneObject::UpdateApproachAndTsdScale() {
     if (flapCommandQueued && !flapMotionRunning) {
         flapCommandQueued = 0;
         if (flapCommand != queuedFlapCommand) {
-            if (queuedFlapCommand == 0.0f) RaiseFlaps();
-            else LowerFlaps();
+            if (queuedFlapCommand == 0.0f)
+                RaiseFlaps();
+            else
+                LowerFlaps();
         }
     }
     if (gearCommandQueued && !gearMotionRunning) {
         gearCommandQueued = 0;
         if (gearCommand != queuedGearCommand) {
-            if (queuedGearCommand == 0.0f) RaiseGear();
-            else LowerGear();
+            if (queuedGearCommand == 0.0f)
+                RaiseGear();
+            else
+                LowerGear();
         }
     }
 }

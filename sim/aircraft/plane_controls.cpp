@@ -15,11 +15,11 @@
 namespace {
 
 constexpr float kTrimLimit = 0.5f;
-constexpr float kLevelPitchRate = 0.0625f;  // rad/s: below it the trim creeps
-constexpr float kAutopilotBand = 2000.0f;   // ft from the held altitude
-constexpr float kFullTank = 300.0f;         // lb of internal fuel
-constexpr float kFlowScale = 420.69836f;    // per slug/ft^3: 1 at sea-level density
-constexpr float kStarvationLimit = 30.0f;   // s on empty tanks before the flame-out
+constexpr float kLevelPitchRate = 0.0625f;      // rad/s: below it the trim creeps
+constexpr float kAutopilotBand = 2000.0f;       // ft from the held altitude
+constexpr float kFullTank = 300.0f;             // lb of internal fuel
+constexpr float kFlowScale = 420.69836f;        // per slug/ft^3: 1 at sea-level density
+constexpr float kStarvationLimit = 30.0f;       // s on empty tanks before the flame-out
 constexpr float kLowFuelCallInterval = 300.0f;  // s
 constexpr uint32_t kKeyCockpitView = 0x70;
 
@@ -31,8 +31,10 @@ float Shaped(float c) { return c * std::fabs(c); }
 }  // namespace
 
 void CPlaneObject::PostVoice(const VoicePair& voice) {
-    if (voiceSide == 0) SendMessage(kGroupSound, voice.firstSide, 0, 0, 0);
-    else if (voiceSide == 1) SendMessage(kGroupSound, voice.secondSide, 0, 0, 0);
+    if (voiceSide == 0)
+        SendMessage(kGroupSound, voice.firstSide, 0, 0, 0);
+    else if (voiceSide == 1)
+        SendMessage(kGroupSound, voice.secondSide, 0, 0, 0);
 }
 
 void CPlaneObject::TrimCreep() {
@@ -85,8 +87,10 @@ void CPlaneObject::AutopilotHold() {
     elevatorCommand = apIntegral + e;
 
     float d = apHoldHeading - heading;
-    if (d > 3.14f) d -= 6.28f;
-    else if (d < -3.14f) d += 6.28f;
+    if (d > 3.14f)
+        d -= 6.28f;
+    else if (d < -3.14f)
+        d += 6.28f;
     const float h = Clamp1(d * apHeadingGain);
     const float r = Clamp1(-roll * apBankGain);
     const float p = Clamp1(-bodyRates.x * apRollDamping);
@@ -95,8 +99,10 @@ void CPlaneObject::AutopilotHold() {
 }
 
 void CPlaneObject::UpdateLossOfControl() {
-    if (powerFailures == 1) fuelLeak = 0.1f;
-    else if (powerFailures == 2) fuelLeak = 1.5f;
+    if (powerFailures == 1)
+        fuelLeak = 0.1f;
+    else if (powerFailures == 2)
+        fuelLeak = 1.5f;
     const float now = ExecuteList()->clock;
     if ((computerFailures > 1 || engineFire || !engineRunning) && failureDeadline < now) {
         lossOfControl = 1;
@@ -207,8 +213,10 @@ void CPlaneObject::UpdateEngineSpool() {
     // The wind is heard from the cockpit, and only at speed.
     float w = 1.0f - V / windSpeedRef;
     if (w > 1.0f) w = 1.0f;
-    if (w < 0.4f) w = 0.0f;
-    else if (w < 0.6f) w = 0.3f;
+    if (w < 0.4f)
+        w = 0.0f;
+    else if (w < 0.6f)
+        w = 0.3f;
     if (std::fabs(w - windLevel) > 0.01f) {
         windLevel = w;
         const CViewCamera* camera = scene ? scene->camera1.get() : nullptr;

@@ -64,7 +64,7 @@ void CPlaneObject::UpdateFadPoint() {
     fadPointDown = leader->down;
     const Vector3& offset = formationOffsets[slot];
     fadPoint = VecSum(fadPoint, VecSum(VecScaled(fadPointForward, offset.x),
-                                 VecSum(VecScaled(fadPointRight, offset.y), VecScaled(fadPointDown, offset.z))));
+                                       VecSum(VecScaled(fadPointRight, offset.y), VecScaled(fadPointDown, offset.z))));
 }
 
 void CPlaneObject::FadGuidanceStep(float h) {
@@ -85,8 +85,7 @@ void CPlaneObject::FadGuidanceStep(float h) {
 
     // The pilot pushing hard against the guidance takes over.
     const float bankAgainst = VecDot(forward, VecCrossed(fadPointRight, right));
-    if ((aileronInput > 0.9f && bankAgainst > 0.15f) || (aileronInput < -0.9f && bankAgainst < -0.15f))
-        fadLevel = 0.0f;
+    if ((aileronInput > 0.9f && bankAgainst > 0.15f) || (aileronInput < -0.9f && bankAgainst < -0.15f)) fadLevel = 0.0f;
     const float pitchAgainst = VecDot(right, VecCrossed(fadPointForward, forward));
     if ((elevatorInput > 0.9f && pitchAgainst > 0.5f) || (elevatorInput < -0.9f && pitchAgainst < -0.5f))
         fadLevel = 0.0f;
@@ -94,9 +93,12 @@ void CPlaneObject::FadGuidanceStep(float h) {
     if (D > kHomingDistance) {
         const float ahead = VecDot(u, forward);
         Vector3 aim;
-        if (ahead >= 0.0f) aim = Across(u, forward);
-        else if (ahead >= -0.9f) aim = VecDot(u, right) >= 0.0f ? right : VecScaled(right, -1.0f);
-        else aim = right;
+        if (ahead >= 0.0f)
+            aim = Across(u, forward);
+        else if (ahead >= -0.9f)
+            aim = VecDot(u, right) >= 0.0f ? right : VecScaled(right, -1.0f);
+        else
+            aim = right;
         const float g = std::max(0.0f, 2.0f * (ahead - 0.5f));
         s.pitch = -1.5f * VecDot(down, aim) - 2.0f * pitch - q;
         s.roll = VecDot(right, aim) - (g + 0.1f) * roll - p;

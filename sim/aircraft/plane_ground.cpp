@@ -25,7 +25,7 @@ constexpr float kProximityMax = 100.0f;        // s
 constexpr float kProximityMin = 0.001f;        // s
 constexpr float kNoLandingArea = 999.0f;       // ft above a landing surface when there is none
 constexpr float kCrashHeight = -5.1f;          // ft: what a crash sets, below CrashIntoGround's -5
-constexpr uint32_t kGroundObjects = 0x204;  // ground objects and ground targets
+constexpr uint32_t kGroundObjects = 0x204;     // ground objects and ground targets
 constexpr uint32_t kToolVehicle = 25;
 constexpr uint32_t kNoShadowType = 36;
 constexpr int32_t kHiddenShadow = 69;  // a variant the shadow model lacks
@@ -91,8 +91,8 @@ void CPlaneObject::CheckGroundContact() {
     float surfaceHeight = kNoLandingArea;
     Vector3 areaNormal;
     if (scene)
-        scene->FindAirbaseAt({position.x, position.y, position.z + wheelHeight - groundMargin}, headingWord,
-                             runwayWord, surfaceHeight, areaNormal);
+        scene->FindAirbaseAt({position.x, position.y, position.z + wheelHeight - groundMargin}, headingWord, runwayWord,
+                             surfaceHeight, areaNormal);
     wheelClearance = heightAboveGround - wheelHeight - groundMargin;
 
     bool touched = false;

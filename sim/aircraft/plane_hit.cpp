@@ -22,7 +22,7 @@
 namespace {
 
 constexpr uint32_t kCarrierTypes[] = {8, 16};
-constexpr float kBoxWindow = 300.0f;    // ft: the end point must lie this near on every axis
+constexpr float kBoxWindow = 300.0f;      // ft: the end point must lie this near on every axis
 constexpr int32_t kOwnerShooterIds = 32;  // below: shooters whose hits every machine counts
 constexpr int32_t kGunShooterIds = 1000;  // and up: the stationary guns
 constexpr float kFlashLength = 0.7f;      // s
@@ -134,8 +134,8 @@ int CPlaneObject::CheckHit(const float* endPoint, float radius, int32_t shooterI
 
     if (!invulnerable) {
         // In a peer-session game each aircraft's damage is counted on one machine only.
-        const bool counts = world->dplayActive == 0 || shooterId < kOwnerShooterIds ||
-                            (shooterId >= kGunShooterIds && SimulatedHere());
+        const bool counts =
+            world->dplayActive == 0 || shooterId < kOwnerShooterIds || (shooterId >= kGunShooterIds && SimulatedHere());
         if (counts) damage += static_cast<float>(hitDamage);
         if (damage >= damageLimit && oldDamage < damageLimit && SimulatedHere() && world->dplayActive)
             SendNetRecord(kNetKill, shooterId);

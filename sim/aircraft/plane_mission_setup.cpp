@@ -31,47 +31,47 @@ constexpr const char* kGenericAI = "skyrenddata\\AIData\\generic_aid.txt";
 constexpr const char* kCarrierAero = "skyrenddata\\AeroData\\USCarrier_apd.txt";
 
 constexpr TypeSetup kTypeSetups[] = {
-    {"skyrenddata\\AIData\\VorurOdod_aid.txt",
-     "skyrenddata\\AeroData\\VorurOdod_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\VorurOdodB_aid.txt",
-     "skyrenddata\\AeroData\\VorurOdodB_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\VorurOdodII_aid.txt",
-     "skyrenddata\\AeroData\\VorurOdodII_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\RideZire_aid.txt",
-     "skyrenddata\\AeroData\\RideZire_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\RideZireDelta_aid.txt",
-     "skyrenddata\\AeroData\\RideZireDelta_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\SuperRideZire_aid.txt",
-     "skyrenddata\\AeroData\\SuperRideZire_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\VureraVode_aid.txt",
-     "skyrenddata\\AeroData\\VureraVode_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\DedozOve_aid.txt",
-     "skyrenddata\\AeroData\\DedozOve_apd.txt", ForceKind::Aero, kFirstSide, true},
+    {"skyrenddata\\AIData\\VorurOdod_aid.txt", "skyrenddata\\AeroData\\VorurOdod_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
+    {"skyrenddata\\AIData\\VorurOdodB_aid.txt", "skyrenddata\\AeroData\\VorurOdodB_apd.txt", ForceKind::Aero,
+     kFirstSide, true},
+    {"skyrenddata\\AIData\\VorurOdodII_aid.txt", "skyrenddata\\AeroData\\VorurOdodII_apd.txt", ForceKind::Aero,
+     kFirstSide, true},
+    {"skyrenddata\\AIData\\RideZire_aid.txt", "skyrenddata\\AeroData\\RideZire_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
+    {"skyrenddata\\AIData\\RideZireDelta_aid.txt", "skyrenddata\\AeroData\\RideZireDelta_apd.txt", ForceKind::Aero,
+     kFirstSide, true},
+    {"skyrenddata\\AIData\\SuperRideZire_aid.txt", "skyrenddata\\AeroData\\SuperRideZire_apd.txt", ForceKind::Aero,
+     kFirstSide, true},
+    {"skyrenddata\\AIData\\VureraVode_aid.txt", "skyrenddata\\AeroData\\VureraVode_apd.txt", ForceKind::Aero,
+     kFirstSide, true},
+    {"skyrenddata\\AIData\\DedozOve_aid.txt", "skyrenddata\\AeroData\\DedozOve_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
     {kGenericAI, kCarrierAero, ForceKind::Carrier, kFirstSide, false},
     {kGenericAI, "skyrenddata\\Aero Data\\USCarrier_apd.txt", ForceKind::Carrier, kFirstSide, false},
-    {"skyrenddata\\AIData\\Daruzi_aid.txt",
-     "skyrenddata\\AeroData\\Daruzi_apd.txt", ForceKind::Aero, kSecondSide, true},
-    {"skyrenddata\\AIData\\Dozize_aid.txt",
-     "skyrenddata\\AeroData\\Dozize_apd.txt", ForceKind::Aero, kSecondSide, true},
-    {"skyrenddata\\AIData\\DidurEziri_aid.txt",
-     "skyrenddata\\AeroData\\DidurEziri_apd.txt", ForceKind::Aero, kSecondSide, true},
-    {"skyrenddata\\AIData\\Duridev_aid.txt",
-     "skyrenddata\\AeroData\\Duridev_apd.txt", ForceKind::Aero, kSecondSide, true},
-    {"skyrenddata\\AIData\\ZuzuvArir_aid.txt",
-     "skyrenddata\\AeroData\\ZuzuvArir_apd.txt", ForceKind::Aero, kSecondSide, true},
-    {"skyrenddata\\AIData\\Dedudiz_aid.txt",
-     "skyrenddata\\AeroData\\Dedudiz_apd.txt", ForceKind::Aero, kSecondSide, true},
+    {"skyrenddata\\AIData\\Daruzi_aid.txt", "skyrenddata\\AeroData\\Daruzi_apd.txt", ForceKind::Aero, kSecondSide,
+     true},
+    {"skyrenddata\\AIData\\Dozize_aid.txt", "skyrenddata\\AeroData\\Dozize_apd.txt", ForceKind::Aero, kSecondSide,
+     true},
+    {"skyrenddata\\AIData\\DidurEziri_aid.txt", "skyrenddata\\AeroData\\DidurEziri_apd.txt", ForceKind::Aero,
+     kSecondSide, true},
+    {"skyrenddata\\AIData\\Duridev_aid.txt", "skyrenddata\\AeroData\\Duridev_apd.txt", ForceKind::Aero, kSecondSide,
+     true},
+    {"skyrenddata\\AIData\\ZuzuvArir_aid.txt", "skyrenddata\\AeroData\\ZuzuvArir_apd.txt", ForceKind::Aero, kSecondSide,
+     true},
+    {"skyrenddata\\AIData\\Dedudiz_aid.txt", "skyrenddata\\AeroData\\Dedudiz_apd.txt", ForceKind::Aero, kSecondSide,
+     true},
     {kGenericAI, kCarrierAero, ForceKind::Carrier, kSecondSide, false},
     {kGenericAI, "skyrenddata\\AeroData\\DaduzEscort_apd.txt", ForceKind::Aero, kSecondSide, false},
     {"skyrenddata\\AIData\\VEro_aid.txt", "skyrenddata\\AeroData\\VEro_apd.txt", ForceKind::Aero, kFirstSide, true},
     {"skyrenddata\\AIData\\Jackal_aid.txt", "skyrenddata\\AeroData\\Jackal_apd.txt", ForceKind::Aero, kFirstSide, true},
     {"skyrenddata\\AIData\\Lance_aid.txt", "skyrenddata\\AeroData\\Lance_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\Panther_aid.txt",
-     "skyrenddata\\AeroData\\Panther_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\Leopard_aid.txt",
-     "skyrenddata\\AeroData\\Leopard_apd.txt", ForceKind::Aero, kFirstSide, true},
-    {"skyrenddata\\AIData\\Jacknife_aid.txt",
-     "skyrenddata\\AeroData\\Jacknife_apd.txt", ForceKind::Aero, kFirstSide, true},
+    {"skyrenddata\\AIData\\Panther_aid.txt", "skyrenddata\\AeroData\\Panther_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
+    {"skyrenddata\\AIData\\Leopard_aid.txt", "skyrenddata\\AeroData\\Leopard_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
+    {"skyrenddata\\AIData\\Jacknife_aid.txt", "skyrenddata\\AeroData\\Jacknife_apd.txt", ForceKind::Aero, kFirstSide,
+     true},
     {kGenericAI, "skyrenddata\\AeroData\\Tool_apd.txt", ForceKind::Tool, kVoiceUnchanged, false},
     {kGenericAI, "skyrenddata\\AeroData\\Tool_apd.txt", ForceKind::Tool, kVoiceUnchanged, false},
 };
@@ -267,8 +267,8 @@ void CPlaneObject::HandMissionFlightToPilot(const CMissionFlight& r) {
     } else {
         const int32_t mapped = MappedManoeuvre(first);
         if (mapped == kNoManoeuvre)
-            MessageReport("CPlaneObject:  aircraft %d has manoeuvre code %d, outside 0 to 6; it flies level",
-                          objectId, first);
+            MessageReport("CPlaneObject:  aircraft %d has manoeuvre code %d, outside 0 to 6; it flies level", objectId,
+                          first);
         pilot.WaypointAction = mapped == kNoManoeuvre ? kStraightAndLevel : mapped;
     }
     pilot.AIState = kStraightAndLevel;
@@ -332,15 +332,16 @@ void CPlaneObject::LinkMissionObjects(const MissionObjectTable& objects, CMissio
     pilot.AssignedTarget =
         r.PilotLinkIndex >= 0 && r.PilotLinkIndex < kMissionVehicles ? objects[r.PilotLinkIndex] : nullptr;
     switch (pilot.WaypointAction) {
-        case 0: case 6: case 7: case 8: case 9:
-            pilot.LoadActionParams();
-            break;
+        case 0:
+        case 6:
+        case 7:
+        case 8:
+        case 9: pilot.LoadActionParams(); break;
         case 12:
             pilot.LoadActionParams();
             pilot.AttackPasses = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr float kStartSpeed = 300.0f;    // ft/s, north
-constexpr float kStartSink = -21.0f;     // ft/s, climbing
+constexpr float kStartSpeed = 300.0f;          // ft/s, north
+constexpr float kStartSink = -21.0f;           // ft/s, climbing
 constexpr float kDefaultViewDistance = 90.0f;  // ft
-constexpr uint16_t kStartView = 0x40;    // the first outside view
+constexpr uint16_t kStartView = 0x40;          // the first outside view
 
 template <typename Record>
 void DeleteRecords(PtrList<Record>& list) {
@@ -27,8 +27,8 @@ void DeleteRecords(PtrList<Record>& list) {
 
 }  // namespace
 
-CPlaneObject::CPlaneObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
-                           CSceneObject* inScene, uint32_t visualType, uint32_t mask)
+CPlaneObject::CPlaneObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice, CSceneObject* inScene,
+                           uint32_t visualType, uint32_t mask)
     : CMovingObject(world, executeList, postOffice, inScene, kCategoryAircraft, visualType, kListWorldObjects,
                     mask | kGroupPartMotion | kGroupMovingObjects) {
     WorldObjectSetTwo(kDefaultViewDistance);
@@ -107,8 +107,9 @@ void CPlaneObject::BindAeroValues(aero::ValueTable& table) {
     }
     for (int type = 1; type <= aero::kStoreTypesInFile; ++type) {
         int at = aero::kStoreBlocks + aero::kStoreBlockSize * (type - 1);
-        for (Vector3* geometry : {leftMount, leftLaunchOffset, rightMount, rightLaunchOffset, centerMount,
-                                  centerLaunchOffset, leftLaunchDirection, rightLaunchDirection, centerLaunchDirection}) {
+        for (Vector3* geometry :
+             {leftMount, leftLaunchOffset, rightMount, rightLaunchOffset, centerMount, centerLaunchOffset,
+              leftLaunchDirection, rightLaunchDirection, centerLaunchDirection}) {
             table.BindFloats(at, &geometry[type].x, 3);
             at += 3;
         }

@@ -31,10 +31,10 @@
 #include "app/kernel/pointer_list.h"
 #include "render/scene/aircraft_view.h"
 #include "render/target/defender_aircraft.h"
-#include "sim/director/director_aircraft.h"
 #include "sim/aircraft/approach_record.h"
 #include "sim/aircraft/overlay_map.h"
 #include "sim/control/control.h"
+#include "sim/director/director_aircraft.h"
 #include "sim/moving/aero_data_file.h"
 #include "sim/moving/moving_object.h"
 #include "sim/moving/world_object_ref.h"
@@ -48,9 +48,9 @@ struct SurfaceTrack;
 struct TTWRecord;
 
 inline constexpr uint32_t kCategoryAircraft = 1;
-inline constexpr int kGunStations = 10;          // room; the aero data gives up to 8
+inline constexpr int kGunStations = 10;  // room; the aero data gives up to 8
 inline constexpr int kMunitionKinds = 6;
-inline constexpr int kStoreTypes = 8;            // weapon types 0 (none) to 7
+inline constexpr int kStoreTypes = 8;  // weapon types 0 (none) to 7
 inline constexpr int kFormationOffsets = 8;
 inline constexpr int kPlacedElements = 4;
 
@@ -95,8 +95,8 @@ public:
     int32_t human = 0;
     int32_t removed = 0;  // parked or destroyed: the step runs only part motions
     int32_t side = 0;
-    int32_t voiceSide = 0;  // 0 the first side's voices, 1 the second's, other none
-    float skillLevel = 1.0f;  // 0 to 3
+    int32_t voiceSide = 0;         // 0 the first side's voices, 1 the second's, other none
+    float skillLevel = 1.0f;       // 0 to 3
     float pilotInputLevel = 3.0f;  // 3 the player's, 0 computer-flown; stick axes read at 1 or more
     int32_t typeCode = 0;
 
@@ -104,9 +104,9 @@ public:
     Vector3 bodyVelocity{};  // ft/s
     Vector3 bodyRates{};     // p, q, r in rad/s
     Vector3 worldRates{};
-    Vector3 bodyAccel{};     // ft/s^2
-    float speed = 1.2f;      // ft/s
-    float altitude = 0.0f;   // ft
+    Vector3 bodyAccel{};           // ft/s^2
+    float speed = 1.2f;            // ft/s
+    float altitude = 0.0f;         // ft
     float airDensity = 0.0f;       // slug/ft^3
     float dynamicPressure = 0.0f;  // lb/ft^2
     float mach = 0.0f;
@@ -117,7 +117,7 @@ public:
     int32_t airborne = 0;
 
     // Mass properties.
-    float emptyMass = 360.0f;  // slugs
+    float emptyMass = 360.0f;                               // slugs
     float baseInertia[3] = {12700.0f, 20700.0f, 32000.0f};  // slug ft^2
     float mass = 1.0f;
     float inertia[3] = {};
@@ -174,8 +174,8 @@ public:
     float windSpeedRef = 1000.0f;  // ft/s
     float internalFuel = 300.0f;   // lb
     float externalFuel = 0.0f;
-    float fuelLeak = 0.0f;         // lb/s
-    float fuelFlowNormal = 0.2f;   // lb/s per unit throttle at sea level, up to throttle 0.875
+    float fuelLeak = 0.0f;        // lb/s
+    float fuelFlowNormal = 0.2f;  // lb/s per unit throttle at sea level, up to throttle 0.875
     float fuelFlowHigh = 0.2f;
     float cruiseFuelFlow = 0.02f;  // lb/s
     float cruiseSpeed = 300.0f;    // knots
@@ -202,9 +202,8 @@ public:
     // FAD formation guidance.
     CPlaneObject* leader = nullptr;
     int32_t formationMode = 3;  // index into formationOffsets: 0 echelon right, 1 echelon left, 2 trail
-    Vector3 formationOffsets[kFormationOffsets] = {{-60, 30, 10},   {-60, -30, 10},  {-90, 0, 10},
-                                                   {-120, 60, 10},  {-120, -60, 10}, {-120, 60, 10},
-                                                   {-120, -60, 10}, {-60, -30, 10}};
+    Vector3 formationOffsets[kFormationOffsets] = {{-60, 30, 10},   {-60, -30, 10}, {-90, 0, 10},    {-120, 60, 10},
+                                                   {-120, -60, 10}, {-120, 60, 10}, {-120, -60, 10}, {-60, -30, 10}};
     Vector3 fadPoint{}, fadPointVelocity{};
     Vector3 fadPointForward{}, fadPointRight{}, fadPointDown{};
     float fadCoefficients[48] = {};
@@ -456,10 +455,10 @@ public:
     float FeedbackAirspeed() const override { return speed; }
     AircraftHitRecord& FeedbackHitRecord() override { return hitRecord; }
 
-    Vector3 homePoint{};  // where the mission set-up placed the aircraft, for the range to home
-    float frameInputs[4] = {};  // aileron, elevator, rudder, throttle as the messages left them
-    int32_t gearDown = 0;       // the gear stands down
-    int32_t flapsDown = 0;      // the flaps stand down
+    Vector3 homePoint{};          // where the mission set-up placed the aircraft, for the range to home
+    float frameInputs[4] = {};    // aileron, elevator, rudder, throttle as the messages left them
+    int32_t gearDown = 0;         // the gear stands down
+    int32_t flapsDown = 0;        // the flaps stand down
     AircraftHitRecord hitRecord;  // the last hit taken, for the stick's impact effect
     // Views: the request is viewWordB and the view mode viewWordC.
     int32_t viewBeforeChange = 0;
@@ -546,13 +545,13 @@ public:
     int32_t emergencyExtension = 0;  // a failed gear was lowered
     int32_t gearCommandQueued = 0;   // an action queued its command while the part travelled
     int32_t flapCommandQueued = 0;
-    float spinAngle = 0.0f;          // degrees
-    float spinRate = 0.0f;           // turns per frame
+    float spinAngle = 0.0f;             // degrees
+    float spinRate = 0.0f;              // turns per frame
     int32_t formationModeReported = 0;  // an out-of-range formation mode was reported
-    int32_t landingStrip = 0;        // 1 to 4, the strip the approach calls
+    int32_t landingStrip = 0;           // 1 to 4, the strip the approach calls
     int32_t autoLandRequest = 0;
     int32_t autoLandActive = 0;
-    float autoLandTime = 0.0f;       // execute-list seconds
+    float autoLandTime = 0.0f;  // execute-list seconds
     int32_t visualLock = 0;
     int32_t visualLockLastFrame = 0;
     // The attitude rebuilt from roll, pitch and heading: forward, right, down.
@@ -561,8 +560,8 @@ public:
     // Waypoint progress and the waypoint jump (waypoint_jump.cpp).
     struct RouteWaypoint {
         float north = 0.0f, east = 0.0f, down = 0.0f;  // feet; north and east both near 0: empty
-        float heading = 0.0f;  // degrees
-        int32_t entryIndex = 0;  // the controller's waypoint to fly from here
+        float heading = 0.0f;                          // degrees
+        int32_t entryIndex = 0;                        // the controller's waypoint to fly from here
         int32_t parameter = 0;
     };
     static constexpr int kRouteWaypoints = 5;

@@ -106,8 +106,10 @@ void CPlaneObject::SpinEngineParts() {
     for (int32_t i = 0; i < parts; ++i) {
         // Every part advances the angle once, so a second part runs one step ahead.
         spinAngle += 360.0f * spinRate;
-        if (spinAngle < 0.0f) spinAngle += 360.0f;
-        else if (spinAngle > 360.0f) spinAngle -= 360.0f;
+        if (spinAngle < 0.0f)
+            spinAngle += 360.0f;
+        else if (spinAngle > 360.0f)
+            spinAngle -= 360.0f;
         const float a = spinAngle * kDegreesToRadians;
         const float quarter = 90.0f * kDegreesToRadians;
         Vector3* axes = elementOrientation[i];

@@ -21,8 +21,8 @@ enum Motion : int32_t {
 
 int32_t CPlaneObject::StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant,
                                       int32_t sound) {
-    auto record = std::make_unique<PostedMessage>(PostedMessage{kGroupPartMotion, static_cast<uint32_t>(motion), 0,
-                                                                0, PtrWord(this)});
+    auto record = std::make_unique<PostedMessage>(
+        PostedMessage{kGroupPartMotion, static_cast<uint32_t>(motion), 0, 0, PtrWord(this)});
     // A refused start frees the record with it.
     if (!CWorldObject::StartPartMotion(motionInstance, motion, std::move(record), rotationStep, linearStep, instant))
         return 0;
@@ -80,12 +80,12 @@ void CPlaneObject::OnPartMotionDone(int32_t motion) {
             brakeCommand = 0.0f;
             brakeMotionRunning = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void CPlaneObject::DrainPartMotionMessages() {
     for (PostedMessage m; GetMessage(m), m.group != 0;)
-        if (m.group == kGroupPartMotion && WordPtr<CPlaneObject>(m.p3) == this) OnPartMotionDone(static_cast<int32_t>(m.id));
+        if (m.group == kGroupPartMotion && WordPtr<CPlaneObject>(m.p3) == this)
+            OnPartMotionDone(static_cast<int32_t>(m.id));
 }

@@ -192,8 +192,8 @@ void Track(CPlaneObject& own, int32_t modeChanged) {
             if (!contact || !PassesSideFilter(own.sideFilter, Kind::SideOf(*contact))) continue;
             const float feet = VecDistance(own.position, contact->position);
             if (!(feet / kFeetPerMile < radius)) continue;
-            if (own.tsdScaleIndex >= kFirstMergingScale && NearAnother<Kind>(list, contact->position,
-                                                                             kMergeSeparation[own.tsdScaleIndex]))
+            if (own.tsdScaleIndex >= kFirstMergingScale &&
+                NearAnother<Kind>(list, contact->position, kMergeSeparation[own.tsdScaleIndex]))
                 continue;
             auto* record = Kind::Init(new typename Kind::Record);
             Kind::Fill(*record, *contact, feet / kFeetPerMile);

@@ -31,9 +31,23 @@ struct CockpitView {
     int message;
 };
 constexpr CockpitView kCockpitViews[] = {
-    {0, 0, 20},     {1, 3, 21},     {2, 5, 22},     {3, 7, 23},     {4, 13, 24},   {5, 11, 25},
-    {6, 9, 26},     {16, 2, 27},    {17, 4, 28},    {18, 6, 29},    {19, 8, 30},   {20, 14, 31},
-    {21, 12, 32},   {22, 10, 33},   {0x20, 1, 20},  {0x21, 15, 34}, {0x22, 17, kNoMessage},
+    {0, 0, 20},
+    {1, 3, 21},
+    {2, 5, 22},
+    {3, 7, 23},
+    {4, 13, 24},
+    {5, 11, 25},
+    {6, 9, 26},
+    {16, 2, 27},
+    {17, 4, 28},
+    {18, 6, 29},
+    {19, 8, 30},
+    {20, 14, 31},
+    {21, 12, 32},
+    {22, 10, 33},
+    {0x20, 1, 20},
+    {0x21, 15, 34},
+    {0x22, 17, kNoMessage},
     {0x23, 22, kNoMessage},
 };
 
@@ -157,8 +171,10 @@ void CPlaneObject::UpdatePlaneMessages() {
 }
 
 void CPlaneObject::ToggleTextOverlay(const char* text) {
-    if (toggledOverlay) Remove(blitManager, toggledOverlay);
-    else toggledOverlay = Add(blitManager, text, kToggledY, kToggledSeconds);
+    if (toggledOverlay)
+        Remove(blitManager, toggledOverlay);
+    else
+        toggledOverlay = Add(blitManager, text, kToggledY, kToggledSeconds);
 }
 
 void CPlaneObject::ShowExternalViewReadout() {

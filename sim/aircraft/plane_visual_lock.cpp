@@ -61,8 +61,10 @@ void CPlaneObject::UpdateVisualLock() {
     }
     if (masterMode == kModeAirToAir && visualLock && selectedAirTrack) {
         const Vector3 d = VecDifference(VecFrom(selectedAirTrack->position), position);
-        if (heading > kPi) heading -= 2.0f * kPi;
-        else if (heading < -kPi) heading += 2.0f * kPi;
+        if (heading > kPi)
+            heading -= 2.0f * kPi;
+        else if (heading < -kPi)
+            heading += 2.0f * kPi;
 
         const float sr = std::sin(roll), cr = std::cos(roll);
         const float sp = std::sin(pitch), cp = std::cos(pitch);

@@ -21,18 +21,12 @@ int32_t WingRoundKind(int32_t type) { return type == 2 ? 1 : type == 6 ? 11 : 5;
 
 int32_t WingJettisonKind(int32_t type) {
     switch (type) {
-        case 1:
-            return 30;
-        case 2:
-            return 31;
-        case 3:
-            return 32;
-        case 5:
-            return 34;
-        case 6:
-            return 35;
-        default:
-            return 36;
+        case 1: return 30;
+        case 2: return 31;
+        case 3: return 32;
+        case 5: return 34;
+        case 6: return 35;
+        default: return 36;
     }
 }
 

@@ -53,7 +53,6 @@ void CControl::LoadActionParams() {
                 if (plane->fuelMargin > 0.0f) AttackPasses = 3;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

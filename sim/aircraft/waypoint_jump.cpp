@@ -11,7 +11,7 @@ namespace {
 constexpr float kKnotsToFeet = 1.6867049f;  // ft/s per knot
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kPassingReach = 105600.0f;  // ft, 20 miles
-constexpr float kGearUpHeight = -500.0f;  // down, ft
+constexpr float kGearUpHeight = -500.0f;    // down, ft
 constexpr int kNoFuelMessage = 17;
 constexpr int kDamageMessage = 18;
 constexpr int kGearUpMotion = 2;

@@ -34,8 +34,8 @@ constexpr float kSmokeDelay = 3.0f;  // s
 constexpr uint32_t kSoundBoatBurning = 33;
 
 const char* const kBoatMembers[] = {
-    "SkyrendData\\BoatsData\\US_Attack.txt",   "SkyrendData\\BoatsData\\US_Freighter.txt",
-    "SkyrendData\\BoatsData\\US_Patrol.txt",   "SkyrendData\\BoatsData\\DaduzAttack.txt",
+    "SkyrendData\\BoatsData\\US_Attack.txt",      "SkyrendData\\BoatsData\\US_Freighter.txt",
+    "SkyrendData\\BoatsData\\US_Patrol.txt",      "SkyrendData\\BoatsData\\DaduzAttack.txt",
     "SkyrendData\\BoatsData\\DaduzFreighter.txt", "SkyrendData\\BoatsData\\DaduzPatrol.txt",
     "SkyrendData\\BoatsData\\DaduzTank.txt",
 };
@@ -48,8 +48,8 @@ bool HasVariant(const CMotionInstance* instance, int32_t id) {
 
 }  // namespace
 
-CBoatObject::CBoatObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
-                         CSceneObject* inScene, uint32_t visualType)
+CBoatObject::CBoatObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice, CSceneObject* inScene,
+                         uint32_t visualType)
     : CMovingObject(world, executeList, postOffice, inScene, kCategoryBoat, visualType, kListWorldObjects, 0) {
     hitBoxHalfExtent[0] = hitBoxHalfExtent[1] = hitBoxHalfExtent[2] = 50.0f;
     RotateAxes(forward, right, down, roll, pitch, heading);
@@ -203,7 +203,8 @@ int CBoatObject::CheckHit(const float* endPoint, float radius, int32_t shooterId
     if (shooterId == objectId) return 0;
     const Vector3 end{endPoint[0], endPoint[1], endPoint[2]};
     const Vector3 start{startPoint[0], startPoint[1], startPoint[2]};
-    const bool modelZones = motionInstance && motionInstance->HitTestLod() && !motionInstance->HitTestLod()->zones.empty();
+    const bool modelZones =
+        motionInstance && motionInstance->HitTestLod() && !motionInstance->HitTestLod()->zones.empty();
     if (!(modelZones ? HitsModelZones(start, end) : HitsOwnZones(start, end, radius))) return 0;
     if (hitPoint) {
         hitPoint[0] = HitPoint.x;
@@ -223,7 +224,7 @@ void CBoatObject::ReportDestruction(int32_t shooterId) {
     event->value = scoreValue;
     event->shooter = shooterId;
     PostMissionEvent(*PostOffice(), shooterId, float(objectId), std::move(event));
-    DeliverRecord(*PostOffice(), kGroupGuns, kBlastArea, 0, 0,
-                  std::make_unique<BlastReport>(
-                      BlastReport{kBoatBlastStrength, 0, position.x, position.y, position.z}));
+    DeliverRecord(
+        *PostOffice(), kGroupGuns, kBlastArea, 0, 0,
+        std::make_unique<BlastReport>(BlastReport{kBoatBlastStrength, 0, position.x, position.y, position.z}));
 }

@@ -20,7 +20,7 @@ inline constexpr const char* kBoatsArchive = "SkyrendData\\BoatsData.hrk";
 
 // One gun station as the carrier member gives it to the boat model; no boat behaviour reads it.
 struct BoatGunStation {
-    Vector3 position{};   // ft, body axes
+    Vector3 position{};  // ft, body axes
     Vector3 direction{};
     int32_t turret = 0;
     float coneCos = 0.0f;
@@ -53,20 +53,20 @@ public:
 
     Vector3 BodyVelocity{};  // ft/s; read only by the boat model
     float Inertia[3] = {};
-    float Mass = 0.0f;       // slugs
-    Vector3 ForceSum{};      // lb; summed, never integrated
+    float Mass = 0.0f;   // slugs
+    Vector3 ForceSum{};  // lb; summed, never integrated
     Vector3 MomentSum{};
-    float ForceMass = 0.0f;  // the mass the boat model weighs: the boat's Mass once set up
-    int32_t Side = 0;        // 0 USA, 1 Daduz
+    float ForceMass = 0.0f;       // the mass the boat model weighs: the boat's Mass once set up
+    int32_t Side = 0;             // 0 USA, 1 Daduz
     int32_t GunStationCount = 0;  // as the file gives it; nothing reads it
     BoatGunStation GunStations[kBoatGunStations];
     float DamageLimit = 100.0f;
     float Damage = 0.0f;
-    float Length = 1000.0f;  // ft
+    float Length = 1000.0f;                     // ft
     float ZoneOffsets[kBoatZoneCapacity] = {};  // ft forward of position
     int32_t ZoneCount = 0;
     uint32_t Sunk = 0;
-    Vector3 HitPoint{};      // world ft
+    Vector3 HitPoint{};  // world ft
     uint32_t SmokeStarted = 0;
 
 private:

@@ -57,11 +57,11 @@ int CBoatPhysics::ReadAeroData(const char* member) {
     in.ReadFloat(pushLoadGain);
     in.SkipLabels(1);
     in.ReadFloat(pullLoadGain);
-    for (float* v : {&Boat->Mass, &Boat->Inertia[0], &Boat->Inertia[1], &Boat->Inertia[2], &wingArea, &extraDragArea,
-                     &seaLevelPower, &powerLapse, &zeroLiftDrag, &extraDragFactor, &inducedDragDivisor,
-                     &sideForceGain, &spareCoefficientA, &rollGain, &rollPressureLow, &rollRateLow,
-                     &rollPressureHigh, &rollRateHigh, &sideslipRollGain, &spareCoefficientB, &liftAtZeroAlpha,
-                     &ratedAltitude, &baseMaxLift}) {
+    for (float* v : {&Boat->Mass,         &Boat->Inertia[0], &Boat->Inertia[1],  &Boat->Inertia[2], &wingArea,
+                     &extraDragArea,      &seaLevelPower,    &powerLapse,        &zeroLiftDrag,     &extraDragFactor,
+                     &inducedDragDivisor, &sideForceGain,    &spareCoefficientA, &rollGain,         &rollPressureLow,
+                     &rollRateLow,        &rollPressureHigh, &rollRateHigh,      &sideslipRollGain, &spareCoefficientB,
+                     &liftAtZeroAlpha,    &ratedAltitude,    &baseMaxLift}) {
         in.SkipLabels(1);
         in.ReadFloat(*v);
     }

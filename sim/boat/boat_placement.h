@@ -7,9 +7,9 @@ class CMissionData;
 
 struct BoatPlacement {
     int32_t side = 0;
-    double position[3] = {};  // world ft
+    double position[3] = {};                          // world ft
     float roll = 0.0f, pitch = 0.0f, heading = 0.0f;  // radians
-    float speed = 0.0f;  // ft/s
+    float speed = 0.0f;                               // ft/s
 };
 
 // The record of vehicle `index`; false when the mission has no such vehicle.

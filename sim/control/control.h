@@ -61,14 +61,14 @@ public:
     // timing or the lock timer.
     static void CopyWaypoints(CControl* destination, const CControl* source);
 
-    float AIParams[kAIParamCount] = {};  // [0] to [140] from the AI data file
-    float AITableA[kAITableRows][3];     // rows 0 to 70 from the file; read by no behaviour
+    float AIParams[kAIParamCount] = {};                   // [0] to [140] from the AI data file
+    float AITableA[kAITableRows][3];                      // rows 0 to 70 from the file; read by no behaviour
     float StateWeights[kDecisionInputs][kAIStates] = {};  // weight of input i for state s
     AIWaypoint Waypoints[kWaypointCount];
     int32_t LandingWork[11] = {};
     int32_t EngageAnyRange = 0;  // set by the target manager: any range counts as in range
     float RoutePos[kRouteCapacity][3];
-    float RouteSpeed[kRouteCapacity] = {};  // miles per hour
+    float RouteSpeed[kRouteCapacity] = {};       // miles per hour
     int32_t RouteMsgGroup[kRouteCapacity] = {};  // below 0: no message
     int32_t RouteMsgId[kRouteCapacity] = {};
     int32_t RouteMsgP1[kRouteCapacity] = {};
@@ -88,7 +88,7 @@ public:
     CMovingObject* Target = nullptr;
     CMovingObject* BestHostile = nullptr;
     int32_t FormationIndex = 0;
-    Vector3 FormationOffset{};  // ahead, right, down
+    Vector3 FormationOffset{};                       // ahead, right, down
     CMovingObject* Vehicles[kMissionVehicles] = {};  // by vehicle index
     float DecisionBias1 = 0.0f;
     float FuelReserve = 1.0f;  // lb

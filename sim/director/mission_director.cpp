@@ -274,8 +274,10 @@ void CMissionDirObj::VehicleOrObjectDestroyed(const PostedMessage& m) {
         markDestroyGoals(g, ActorMatches(g, shooter));
     }
     if (IsPlayer(index)) {
-        if (shooter != kCrashWithoutDelay) outcomeTime = now + kLossDelay;
-        else endNow = 1;
+        if (shooter != kCrashWithoutDelay)
+            outcomeTime = now + kLossDelay;
+        else
+            endNow = 1;
         outcome = kOutcomePlayerLost;
     }
     for (int32_t i = 0; i < goalsC.count; ++i) {
@@ -337,8 +339,7 @@ void CMissionDirObj::EndFlight() {
     int32_t success = 0, listCMet = 0;
     if (outcome != kOutcomePlayerLost) {
         success = AllMet(goalsA) && friendlyKillCount == 0 && friendlyObjectKillCount == 0 &&
-                  outcome != kOutcomeEjectedAway && outcome != kOutcomeEjectedAtBase &&
-                  outcome != kOutcomeMissionEvent;
+                  outcome != kOutcomeEjectedAway && outcome != kOutcomeEjectedAtBase && outcome != kOutcomeMissionEvent;
         listCMet = goalsC.count > 0 && AllMet(goalsC);
     }
     WriteResults(success, listCMet);

@@ -42,7 +42,7 @@ public:
     // The developer report: the explosion statistics in five boxes, then the object's deletion.
     void ExplosionSoundReport();
 
-    float age = 0.0f;  // seconds since construction, or since the impact once exploding
+    float age = 0.0f;       // seconds since construction, or since the impact once exploding
     int32_t shooterId = 0;  // handed to CheckHit; 99 for effects, the crashing aircraft's id for a crash
     float scale = 1.0f;     // explosion size of kinds 50, 51, 53, 54 and 999
     Vector3 launchPoint{};  // the kind-6 round measures its damage from here

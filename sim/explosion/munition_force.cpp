@@ -44,7 +44,7 @@ struct RoundKind {
     int32_t damage;
     float lifetime;  // seconds
 };
-constexpr RoundKind kRounds[] = {{1, 5, 6}, {2, 7, 6}, {3, 12, 6},  {4, 20, 6}, {5, 120, 18},
+constexpr RoundKind kRounds[] = {{1, 5, 6},   {2, 7, 6},  {3, 12, 6}, {4, 20, 6}, {5, 120, 18},
                                  {8, 25, 12}, {9, 40, 8}, {10, 5, 6}, {11, 15, 8}};
 
 Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -108,13 +108,23 @@ void CMunitionForce::ApplyForces() {
     switch (kind) {
         case kFadingRound: FadingRoundStep(); break;
         case kFlakShell: FlakShellStep(); break;
-        case 30: case 31: case 32: case 33: case 34: case 35: case 36: FallingStoreStep(); break;
-        case 50: case kCollisionExplosion: case kMidAirExplosion: CrashExplosionStep(); break;
-        case kAircraftFinalExplosion: case kBlownApart:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36: FallingStoreStep(); break;
+        case 50:
+        case kCollisionExplosion:
+        case kMidAirExplosion: CrashExplosionStep(); break;
+        case kAircraftFinalExplosion:
+        case kBlownApart:
             HitExplosionStep();
             CrashExplosionStep();
             break;
-        case kTargetExplosion: case kBoatExplosion: TargetExplosionStep(); break;
+        case kTargetExplosion:
+        case kBoatExplosion: TargetExplosionStep(); break;
         case kFlakBurst: FlakBurstStep(); break;
         default: break;  // shown as it is; it neither moves nor goes
     }
@@ -320,7 +330,7 @@ void CMunitionForce::StrikeGroundTarget(const Vector3& from) {
     };
     static constexpr Choice kSecondary[] = {
         {105, kStatSecondarySound1}, {106, kStatSecondarySound2}, {107, kStatSecondarySound3}};
-    const Choice choice = level ? kSecondary[level - 1]
+    const Choice choice = level        ? kSecondary[level - 1]
                           : r % 3 == 0 ? Choice{69, kStatGroundStrikeSound1}
                           : r % 5 == 0 ? Choice{114, kStatGroundStrikeSound2}
                                        : Choice{115, kStatGroundStrikeSound3};
@@ -458,7 +468,8 @@ void CMunitionForce::CrashExplosionStep() {
             StartExplosion(70, 74);
         } else {
             if (followed) {
-                m.position = Add(followed->position, Add(Scaled(followed->forward, 30.0f), Scaled(followed->down, 50.0f)));
+                m.position =
+                    Add(followed->position, Add(Scaled(followed->forward, 30.0f), Scaled(followed->down, 50.0f)));
                 m.Velocity = followed->Velocity;
             }
             const bool secondLook = m.kind != kMidAirExplosion && r % 2 == 1;

@@ -22,11 +22,11 @@ public:
 
     CExplosionObject* munition;
     CSceneObject* scene;
-    int32_t hitDamage = 0;     // handed to CheckHit
-    float hitRadius = 20.0f;   // feet, handed to CheckHit
+    int32_t hitDamage = 0;    // handed to CheckHit
+    float hitRadius = 20.0f;  // feet, handed to CheckHit
     Vector3 referenceUp{0, 0, -1};
-    float lifetime = 6.0f;     // seconds a munition flies before it goes
-    CExecuteList* clock;       // the sound gates read its clock
+    float lifetime = 6.0f;  // seconds a munition flies before it goes
+    CExecuteList* clock;    // the sound gates read its clock
 
 private:
     void RoundStep();

@@ -13,15 +13,18 @@
 namespace {
 
 constexpr int32_t kColumn = 4;
-constexpr float kMaxSmokeStep = 0.25f;  // seconds
+constexpr float kMaxSmokeStep = 0.25f;      // seconds
 constexpr float kFarFromCamera = 26000.0f;  // feet
 
 struct SmokeKind {
     int32_t first, end;
     float scale[3];
 };
-constexpr SmokeKind kSmokeKinds[] = {
-    {0, 8, {1, 1, 1}}, {8, 16, {1, 1, 1}}, {16, 24, {1, 1, 1}}, {0, 8, {0.5f, 0.25f, 0.25f}}, {24, 56, {1, 1.5f, 3.5f}}};
+constexpr SmokeKind kSmokeKinds[] = {{0, 8, {1, 1, 1}},
+                                     {8, 16, {1, 1, 1}},
+                                     {16, 24, {1, 1, 1}},
+                                     {0, 8, {0.5f, 0.25f, 0.25f}},
+                                     {24, 56, {1, 1.5f, 3.5f}}};
 
 }  // namespace
 

@@ -31,7 +31,7 @@ public:
     float step = 0.0f;  // seconds, at most 0.25
     int32_t kind;
     int32_t firstFrame = 0;
-    int32_t endFrame = 0;  // one past the last frame played
+    int32_t endFrame = 0;      // one past the last frame played
     int32_t appliedScale = 1;  // the whole part of the scale kind 4 last applied
     int32_t slot = 0;          // the creator's
     int32_t creatorWord = 0;   // the creator's

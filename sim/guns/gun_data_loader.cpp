@@ -118,8 +118,10 @@ int LoadStationaryGunData(StationaryGunMgr& manager, const char* gunDataName) {
             break;
         }
         if (!Finite(*gun)) {
-            MessageReport("LoadStationaryGunData: gun %d of %s holds a value that is not a finite number; it is "
-                          "left out", gun->id, member.c_str());
+            MessageReport(
+                "LoadStationaryGunData: gun %d of %s holds a value that is not a finite number; it is "
+                "left out",
+                gun->id, member.c_str());
             continue;
         }
         if (!(gun->firingRange > 0.0f))

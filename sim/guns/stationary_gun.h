@@ -38,7 +38,7 @@ struct CStationaryGun {
     int32_t unlimited = 0;  // 1: the magazine never runs dry
     float reloadTime = 0.0f;
     float damageLimit = 5.0f;
-    float damage = 0.0f;  // the gun works while it is at most its limit
+    float damage = 0.0f;                     // the gun works while it is at most its limit
     float arcStart = 1.0f, arcEnd = 360.0f;  // bearings in which it fires, exclusive
     float muzzleSpeed = 15000.0f;            // ft/s
     float intervalAtRange = 2.0f;            // s between shots at the firing range's limit

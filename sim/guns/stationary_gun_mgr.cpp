@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kTrackingBox = 52800.0f;        // ft north or east beyond which nothing is tracked
+constexpr float kTrackingBox = 52800.0f;         // ft north or east beyond which nothing is tracked
 constexpr float kMissileMinimumRange = 2640.0f;  // ft
 constexpr float kMissileSpacing = 3.0f;          // s between any two missile launches
 constexpr float kAlignedWithin = 2.0f;           // degrees
@@ -45,14 +45,20 @@ bool TurnTurret(CStationaryGun& gun, float bearing, float stepTime) {
     const float step = (delta <= kFastTurnAbove ? gun.turnRate : kFastTurnRate) * stepTime;
     bool aligned = false;
     if (delta > 0.0f) {
-        if (gun.azimuth + step <= bearing) gun.azimuth += step;
-        else gun.azimuth = bearing, aligned = true;
+        if (gun.azimuth + step <= bearing)
+            gun.azimuth += step;
+        else
+            gun.azimuth = bearing, aligned = true;
     } else {
-        if (bearing <= gun.azimuth - step) gun.azimuth -= step;
-        else gun.azimuth = bearing, aligned = true;
+        if (bearing <= gun.azimuth - step)
+            gun.azimuth -= step;
+        else
+            gun.azimuth = bearing, aligned = true;
     }
-    if (gun.azimuth < 0.0f) gun.azimuth += 360.0f;
-    else if (gun.azimuth > 360.0f) gun.azimuth -= 360.0f;
+    if (gun.azimuth < 0.0f)
+        gun.azimuth += 360.0f;
+    else if (gun.azimuth > 360.0f)
+        gun.azimuth -= 360.0f;
     return aligned;
 }
 
@@ -127,9 +133,12 @@ void StationaryGunMgr::Track(CStationaryGun& gun) {
             continue;
         }
         const float d = VecLength(offset);
-        if (d < gun.trackingRange && tracked) track->distance = d;
-        else if (d > gun.trackingRange && tracked) gun.tracks.erase(track);
-        else if (d < gun.trackingRange) gun.tracks.push_back({WorldObjectRef(plane), now, d});
+        if (d < gun.trackingRange && tracked)
+            track->distance = d;
+        else if (d > gun.trackingRange && tracked)
+            gun.tracks.erase(track);
+        else if (d < gun.trackingRange)
+            gun.tracks.push_back({WorldObjectRef(plane), now, d});
     }
 }
 
@@ -209,6 +218,8 @@ bool StationaryGunMgr::FireRound(CStationaryGun& gun) {
 void StationaryGunMgr::WarnPlayer(float distance) {
     if (++shotCounter <= 1) return;
     shotCounter = 0;
-    if (distance < kNearWarning) SendMessage(kGroupSound, kSoundGunsNear, 0, 0, 0);
-    else if (distance < kFarWarning) SendMessage(kGroupSound, kSoundGunsFar, 0, 0, 0);
+    if (distance < kNearWarning)
+        SendMessage(kGroupSound, kSoundGunsNear, 0, 0, 0);
+    else if (distance < kFarWarning)
+        SendMessage(kGroupSound, kSoundGunsFar, 0, 0, 0);
 }

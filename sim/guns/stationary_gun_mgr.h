@@ -33,7 +33,7 @@ public:
     // 50 or more), id 1 every gun within 3000 ft (strength 100 or more).
     void HandleBlast(uint32_t id, int32_t strength, const Vector3& at);
 
-    std::vector<WorldObjectRef> aircraft;  // taken once, in the first frame with aircraft
+    std::vector<WorldObjectRef> aircraft;               // taken once, in the first frame with aircraft
     std::vector<std::unique_ptr<CStationaryGun>> guns;  // in file order
     CSceneObject* scene;
     int32_t munitionLimit = 50;

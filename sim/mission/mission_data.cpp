@@ -12,9 +12,12 @@ namespace {
 template <class T>
 void Take(std::istream& in, T& field) {
     T value;
-    if constexpr (std::is_same_v<T, double>) value = StreamReadDouble(in);
-    else if constexpr (std::is_same_v<T, float>) value = StreamReadFloat(in);
-    else value = static_cast<T>(StreamReadLong(in));
+    if constexpr (std::is_same_v<T, double>)
+        value = StreamReadDouble(in);
+    else if constexpr (std::is_same_v<T, float>)
+        value = StreamReadFloat(in);
+    else
+        value = static_cast<T>(StreamReadLong(in));
     if (in) field = value;
 }
 
@@ -87,9 +90,12 @@ void CMissionFlight::Read(std::istream& in) {
     for (int k = 0; k < 4; ++k) {
         Take(in, LinkIndex[k]);
         // Of a block only what the later words of the record do not overwrite is kept.
-        if (k == 1) Take(in, LinkBlock1Word);
-        else if (k == 2) Take(in, LinkBlock2Word);
-        else StreamReadLong(in);
+        if (k == 1)
+            Take(in, LinkBlock1Word);
+        else if (k == 2)
+            Take(in, LinkBlock2Word);
+        else
+            StreamReadLong(in);
         SkipWords(in, 2);
     }
     Take(in, FormationSlot);
@@ -124,8 +130,8 @@ void CMissionFlight::Read(std::istream& in) {
 
 MissionLinkPair CMissionFlight::LinkPair(int k) const {
     // The header words 6 to 16: pair k is (word 6 + k, word 9 + k).
-    const int32_t words[11] = {LinkIndex[0],   LinkIndex[1],  LinkIndex[2], LinkIndex[3], LinkBlock1Word, LinkBlock2Word,
-                               FormationSlot, TargetIndex, LinkWord14,   LinkWord15,   PilotLinkIndex};
+    const int32_t words[11] = {LinkIndex[0],  LinkIndex[1], LinkIndex[2], LinkIndex[3], LinkBlock1Word, LinkBlock2Word,
+                               FormationSlot, TargetIndex,  LinkWord14,   LinkWord15,   PilotLinkIndex};
     if (k < 0 || k >= kMissionLinkPairs) return {-1, -1};
     return {words[k], words[k + 3]};
 }

@@ -109,16 +109,16 @@ struct CMissionFlight {
     int32_t PilotLinkIndex = -1;
     int32_t FormationMode = 0;
     int32_t HeaderWord18 = 0;
-    int32_t FadLevel = 0;         // automatic-flight level times 4
-    float InitialSpeed = 0.2f;    // miles per hour
+    int32_t FadLevel = 0;       // automatic-flight level times 4
+    float InitialSpeed = 0.2f;  // miles per hour
     int32_t HeaderWord21 = 0;
     float Roll = 0.0f;
     float Pitch = 0.0f;
     float Heading = 0.0f;
     double PositionNorth = 0.0;
     double PositionEast = 0.0;
-    double PositionDown = 0.0;    // altitude = -down
-    int32_t WingStoreType = 0;    // as on disk; the stores take a negative type as none
+    double PositionDown = 0.0;  // altitude = -down
+    int32_t WingStoreType = 0;  // as on disk; the stores take a negative type as none
     int32_t CenterStoreType = 0;
     CMissionWaypoint Waypoint[kMissionWaypoints];
     CMissionRoute Route;
@@ -128,7 +128,7 @@ struct CMissionFlight {
     int32_t TailC[kMissionTailRows] = {};
     float TailD[kMissionTailRows] = {};
     int32_t GroupId = 0;
-    int32_t OwnedHere = 1;        // not on disk: 1 = this machine simulates the vehicle
+    int32_t OwnedHere = 1;  // not on disk: 1 = this machine simulates the vehicle
 
     void Read(std::istream& in);
     // Pair k (0 to 7) as the link words give it.
@@ -158,9 +158,9 @@ struct CMissionAuxRecord {
 struct CMissionGoals {
     CMissionGoals();
 
-    int32_t GoalActor[kMissionGoals];    // vehicle index whose action counts; -1 anyone
+    int32_t GoalActor[kMissionGoals];  // vehicle index whose action counts; -1 anyone
     int32_t GoalSubject[kMissionGoals];
-    int32_t GoalKind[kMissionGoals];     // 1, 4, 5, 15, 16 or 21; -1 unused
+    int32_t GoalKind[kMissionGoals];  // 1, 4, 5, 15, 16 or 21; -1 unused
     int32_t GoalWord3[kMissionGoals];
     int32_t GoalWord4[kMissionGoals];
     int32_t GoalWord5[kMissionGoals];

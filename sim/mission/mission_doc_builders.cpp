@@ -66,11 +66,11 @@ LaunchSite NetLaunchSite(int32_t site) {
 
 LaunchSite OnlineLaunchSite(int32_t site) {
     static const LaunchSite kSites[16] = {
-        {648163, 215955, -2770, 0.0f},   {648465, 336380, -5000, 0.0f},   {581990, 347900, -3825, 0.0f},
-        {704090, 344595, -2220, 0.0f},   {549850, -665030, -1970, 0.0f},  {44950, -354830, -240, 0.0f},
-        {-159650, 245770, -240, 0.0f},   {-120050, 410775, -3590, 0.0f},  {-380750, 513075, -2730, 0.0f},
-        {309600, -533090, -240, 0.0f},   {-24350, -361430, -2540, 0.0f},  {365050, 34575, -2560, 0.0f},
-        {-172850, 506475, -240, 0.0f},   {-222350, 476775, -240, 0.0f},   {581990, 347900, -3825, 0.0f},
+        {648163, 215955, -2770, 0.0f}, {648465, 336380, -5000, 0.0f},  {581990, 347900, -3825, 0.0f},
+        {704090, 344595, -2220, 0.0f}, {549850, -665030, -1970, 0.0f}, {44950, -354830, -240, 0.0f},
+        {-159650, 245770, -240, 0.0f}, {-120050, 410775, -3590, 0.0f}, {-380750, 513075, -2730, 0.0f},
+        {309600, -533090, -240, 0.0f}, {-24350, -361430, -2540, 0.0f}, {365050, 34575, -2560, 0.0f},
+        {-172850, 506475, -240, 0.0f}, {-222350, 476775, -240, 0.0f},  {581990, 347900, -3825, 0.0f},
         {704090, 344595, -2220, 0.0f},
     };
     if (site < 0 || site > 15) return {211200, -422400, -10000, kFarHeading};
@@ -182,7 +182,8 @@ void ApplyTrainingSetup(const CGameWorld& world, CMissionData& mission) {
             f.VisualType = world.trainingAircraft;
         } else if (f.PilotKind == 1) {
             // Only twelve groups are chosen; the computer-flown records past them keep their own.
-            if (k < 12) AssignOpponent(f, static_cast<int32_t>(groups.types[k]), static_cast<int32_t>(groups.levels[k]));
+            if (k < 12)
+                AssignOpponent(f, static_cast<int32_t>(groups.types[k]), static_cast<int32_t>(groups.levels[k]));
             ++k;
         } else {
             f.PilotKind = -1;

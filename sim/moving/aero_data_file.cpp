@@ -46,8 +46,8 @@ void ReadIntValue(PositionalReader& in, const Position& p, int32_t* field, const
     if (!field) return;
     if (p.rule == Rule::GunStationCount && (value < 0 || value > kGunStationsInFile)) {
         const int32_t clamped = value < 0 ? 0 : kGunStationsInFile;
-        MessageReport("CForce:  %s gives %s as %d; it is taken as %d, the file having 8 gun stations", member,
-                      p.name, value, clamped);
+        MessageReport("CForce:  %s gives %s as %d; it is taken as %d, the file having 8 gun stations", member, p.name,
+                      value, clamped);
         value = clamped;
     }
     *field = value;

@@ -18,11 +18,11 @@ void CForce::ComputeForces(Vector3*, Vector3*, float*, Vector3*) {}
 void CForce::BindAeroValues(aero::ValueTable& table) {
     table.Bind(aero::kPushLoadGain, pushLoadGain);
     table.Bind(aero::kPushLoadGain + 1, pullLoadGain);
-    float* const block[] = {&wingArea,        &extraDragArea,     &seaLevelPower,     &powerLapse,
-                            &zeroLiftDrag,    &extraDragFactor,   &inducedDragDivisor, &sideForceGain,
-                            &spareCoefficientA, &rollGain,        &rollPressureLow,   &rollRateLow,
-                            &rollPressureHigh, &rollRateHigh,     &sideslipRollGain,  &spareCoefficientB,
-                            &liftAtZeroAlpha, &ratedAltitude,     &baseMaxLift,       &spareCoefficientC};
+    float* const block[] = {&wingArea,          &extraDragArea,   &seaLevelPower,      &powerLapse,
+                            &zeroLiftDrag,      &extraDragFactor, &inducedDragDivisor, &sideForceGain,
+                            &spareCoefficientA, &rollGain,        &rollPressureLow,    &rollRateLow,
+                            &rollPressureHigh,  &rollRateHigh,    &sideslipRollGain,   &spareCoefficientB,
+                            &liftAtZeroAlpha,   &ratedAltitude,   &baseMaxLift,        &spareCoefficientC};
     int position = aero::kWingArea;
     for (float* field : block) table.Bind(position++, *field);
     // The fifth of the thirteen is not in the file.

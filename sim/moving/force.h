@@ -35,16 +35,16 @@ public:
     float commandedLoad = 0.0f;
     float commandedLift = 0.0f;
     float angleOfAttack = 0.0f;
-    float liftAtZeroAlpha = 0.0f;  // [387]
-    float pushLoadGain = 0.0f;     // [365] g per unit of negative elevator command
-    float pullLoadGain = 0.0f;     // [366] g per unit of positive elevator command
-    float wingArea = 0.0f;         // [371] ft^2
-    float extraDragArea = 0.0f;    // [372] ft^2
-    float seaLevelPower = 0.0f;    // [373] hp
-    float powerLapse = 0.0f;       // [374] hp per ft above ratedAltitude
-    float zeroLiftDrag = 0.0f;     // [375]
-    float extraDragFactor = 0.0f;  // [376]
-    float maxLift = 0.0f;          // maximum lift coefficient of the step
+    float liftAtZeroAlpha = 0.0f;     // [387]
+    float pushLoadGain = 0.0f;        // [365] g per unit of negative elevator command
+    float pullLoadGain = 0.0f;        // [366] g per unit of positive elevator command
+    float wingArea = 0.0f;            // [371] ft^2
+    float extraDragArea = 0.0f;       // [372] ft^2
+    float seaLevelPower = 0.0f;       // [373] hp
+    float powerLapse = 0.0f;          // [374] hp per ft above ratedAltitude
+    float zeroLiftDrag = 0.0f;        // [375]
+    float extraDragFactor = 0.0f;     // [376]
+    float maxLift = 0.0f;             // maximum lift coefficient of the step
     float inducedDragDivisor = 0.0f;  // [377]
     float gearDrag = 0.0f;            // drag area of the extended gear
     float sideForceGain = 0.0f;       // [378] per ft/s of sideways body velocity
@@ -62,7 +62,7 @@ public:
     float spareCoefficientC = 0.0f;   // [390]
     // [391] to [394], then one the file does not give, then [395] to [402].
     float coefficients[13] = {30.0f, 1.0f, 0.35f, 5.731f, 1.0f, 1.0f, 1.0f, 0.087f, 0.5f, 10.0f, 10.0f, 10.0f, 10.0f};
-    float brakeDragFactor = 20.0f;          // [403] drag area per unit of brake position
+    float brakeDragFactor = 20.0f;                // [403] drag area per unit of brake position
     float lastCoefficients[2] = {20.0f, 250.0f};  // [404], [405]
     CMovingObject* owner;
 

@@ -14,8 +14,7 @@ bool CastsShadow(uint32_t visualType) { return visualType <= 25 || visualType ==
 }  // namespace
 
 CMovingObject::CMovingObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
-                             CSceneObject* inScene, uint32_t flags, uint32_t visualType, uint32_t,
-                             uint32_t mask)
+                             CSceneObject* inScene, uint32_t flags, uint32_t visualType, uint32_t, uint32_t mask)
     : CWorldObject(world, executeList, postOffice, inScene, flags, visualType, kListWorldObjects,
                    mask | kGroupMovingObjects) {
     hadInstance_ = instance != nullptr;

@@ -50,13 +50,13 @@ public:
     uint16_t ViewWordA() const { return static_cast<uint16_t>(viewMode | viewKind << 8); }
     void SetViewWordA(uint16_t word);
 
-    CControl* control = nullptr;  // owned; null for an object without a pilot
-    CForce* force = nullptr;      // owned; null until the concrete class makes it
+    CControl* control = nullptr;                // owned; null for an object without a pilot
+    CForce* force = nullptr;                    // owned; null until the concrete class makes it
     CMotionInstance* motionInstance = nullptr;  // the world object's instance, when it is a motion instance
     CTransformNode* shadowInstance = nullptr;   // the shadow model's instance in list 1, or null
     int32_t shadowVariant = -1;
-    int16_t viewWordB = 0;  // the view request
-    int32_t viewWordC = 0;  // the view mode
+    int16_t viewWordB = 0;           // the view request
+    int32_t viewWordC = 0;           // the view mode
     float hitBoxHalfExtent[3] = {};  // feet along forward, right, down
     int32_t objectId = -1;
     int32_t invulnerable = 0;

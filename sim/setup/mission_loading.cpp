@@ -35,8 +35,10 @@ int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
 
 void CSetupObject::PlayLaunchAnimation(int32_t type) {
     const char* video = "Anim_USA_ZireLaunch.avi";
-    if (type >= 0 && type <= 2) video = "Anim_USA_OdodLaunch.avi";
-    else if (type >= 11 && type <= 13) video = "Anim_ZIN_Launch.avi";
+    if (type >= 0 && type <= 2)
+        video = "Anim_USA_OdodLaunch.avi";
+    else if (type >= 11 && type <= 13)
+        video = "Anim_ZIN_Launch.avi";
     std::snprintf(launchVideoName, sizeof launchVideoName, "Animations\\%s", video);
 }
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/force/force_feedback.h"
 #include "app/archive/harrik_file.h"
+#include "app/force/force_feedback.h"
 #include "app/frame/d3d_app.h"
 #include "app/input/joystick_process.h"
 #include "app/kernel/address_book.h"
-#include "app/kernel/app_state.h"
 #include "app/kernel/app_services.h"
+#include "app/kernel/app_state.h"
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Require(!(r->length == 0.0f && r->width == 0.0f));
         for (float v : {r->length, r->width, r->heading, r->approachDistance, r->xMin, r->xMax, r->yMin, r->yMax})
             fuzz::Require(std::isfinite(v));
-        for (const float* p : {r->refPoint, r->taxiPoint, r->pointB, r->pointC, r->axisForward, r->axisRight,
-                               r->axisUp, r->glideVector})
+        for (const float* p :
+             {r->refPoint, r->taxiPoint, r->pointB, r->pointC, r->axisForward, r->axisRight, r->axisUp, r->glideVector})
             for (int i = 0; i < 3; ++i) fuzz::Require(std::isfinite(p[i]));
     }
     return 0;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Require(keyIndex < 256 && (keyEnable || keyIndex == 0));
             // Only the plain file has an alpha map, and only the alpha format looks for one.
             fuzz::Require(!hasAlpha || (!source && app.alphaTextureFormat >= 0));
-            const int32_t index = hasAlpha ? app.alphaTextureFormat
+            const int32_t index = hasAlpha                       ? app.alphaTextureFormat
                                   : app.opaqueTextureFormat >= 0 ? app.opaqueTextureFormat
                                                                  : app.paletteTextureFormat;
             fuzz::Require(s->Format() == TextureFormatAt(index));

@@ -28,7 +28,8 @@ inline const std::string& Folder() {
 inline std::string WriteInput(const uint8_t* data, size_t size, const std::string& relative) {
     const std::filesystem::path p = std::filesystem::path(Folder()) / relative;
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return p.string();
 }
 

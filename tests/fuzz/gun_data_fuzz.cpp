@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* manager = new StationaryGunMgr(&k.world, &k.executeList, &k.postOffice, nullptr);
     LoadStationaryGunData(*manager, "Guns");
     for (const auto& gun : manager->guns) {
-        fuzz::Require(std::isfinite(gun->position.x) && std::isfinite(gun->position.y) && std::isfinite(gun->position.z));
+        fuzz::Require(std::isfinite(gun->position.x) && std::isfinite(gun->position.y) &&
+                      std::isfinite(gun->position.z));
         fuzz::Require(std::isfinite(gun->firingRange) && std::isfinite(gun->arcStart) && std::isfinite(gun->turnRate));
         fuzz::Require(gun->name[kGunNameSize - 1] == '\0');
     }

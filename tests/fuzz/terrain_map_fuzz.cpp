@@ -43,8 +43,8 @@ bool WriteFlatLand(const std::string& name, float height, const std::string& mat
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         RegisterTerrainModelKinds("");
-        return WriteFlatLand("Sea", 0, "SEA") && WriteFlatLand("Isle", 30, "LAND") && WriteFlatLand("Hill", 100, "LAND") &&
-               WriteFlatLand("VexalSea", 0, "SEA");
+        return WriteFlatLand("Sea", 0, "SEA") && WriteFlatLand("Isle", 30, "LAND") &&
+               WriteFlatLand("Hill", 100, "LAND") && WriteFlatLand("VexalSea", 0, "SEA");
     }();
     fuzz::Require(ready);
     fuzz::WriteInput(data, size, "Models/Fuzz.mdl");

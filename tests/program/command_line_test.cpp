@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "program/command_line.h"
 #include "app/report/message_report.h"
+#include "program/command_line.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(CommandLine, RefusesAnyOtherWordWithTheLegalOptions) {
         CommandLineFlags flags;
         EXPECT_FALSE(ParseCommandLine(line, &flags)) << line;
         ASSERT_EQ(capture.Texts().size(), 1u) << line;
-        EXPECT_EQ(capture.Texts()[0], "Invalid command line options given.\nLegal options: -systemmemory, -emulation\n\r\n");
+        EXPECT_EQ(capture.Texts()[0],
+                  "Invalid command line options given.\nLegal options: -systemmemory, -emulation\n\r\n");
     }
 }
 

@@ -11,11 +11,11 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/base/settings.h"
 #include "platform/base/stop_signal.h"
 #include "platform/video/messages.h"
+#include "program/application.h"
 #include "sim/setup/setup_object.h"
 
 using namespace platform;
@@ -78,7 +78,7 @@ TEST_F(MainLoop, StartsAsksOnEscapeAndQuitsCleanlyOnYes) {
     EXPECT_NE(world->FindObjectByType(kTypeSoundManager), nullptr);
     EXPECT_NE(world->FindObjectByType(kTypeViewport), nullptr);
     EXPECT_EQ(world->FindObjectByType(kTypeSetup), nullptr);  // it asked for its own deletion
-    EXPECT_EQ(world->forceFeedback, nullptr);                  // no stick here
+    EXPECT_EQ(world->forceFeedback, nullptr);                 // no stick here
     EXPECT_TRUE(app.FrameInfo()->bRenderingIsOK);
 
     Key(app, kVkEscape);

@@ -9,11 +9,11 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
 #include "platform/video/surface.h"
+#include "program/application.h"
 #include "sim/setup/setup_object.h"
 #include "tests/fixtures/disk_audio.h"
 
@@ -38,8 +38,8 @@ protected:
     static constexpr uint32_t kStartMs = 1000;
 
     void SetUp() override {
-        disk_ = std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                                            diskDelayMs_);
+        disk_ =
+            std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name(), diskDelayMs_);
         platform::SetManualClock(kStartMs);
         SetSetupProcessFactory(CreateSetupProcess);
     }

@@ -13,10 +13,10 @@
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
-#include "program/application.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
 #include "platform/base/stop_signal.h"
+#include "program/application.h"
 #include "sim/setup/setup_object.h"
 #include "tests/fixtures/disk_audio.h"
 

@@ -36,8 +36,8 @@ bool MissionAirbaseFrom(const AirbaseFileRecord& r, kit::MissionAirbase& out) {
     out.kind = r.kind;
     out.baseId = r.baseId;
     out.approach = r.hasApproach;
-    bool whole = Whole(r.width, out.width) && Whole(r.length, out.length) &&
-                 Whole(r.approachDistance, out.approachDistance);
+    bool whole =
+        Whole(r.width, out.width) && Whole(r.length, out.length) && Whole(r.approachDistance, out.approachDistance);
     const float* from[4] = {r.refPoint, r.taxiPoint, r.pointB, r.pointC};
     int32_t* to[4] = {out.centre, out.taxiPoint, out.pointB, out.pointC};
     for (int p = 0; p < 4; ++p)
@@ -60,8 +60,10 @@ bool Context(const DataKitContext& context, kit::MissionSourceContext& out) {
         if (r.hasApproach != 0)
             out.places["runway" + std::to_string(r.baseId)] = {r.refPoint[0], r.refPoint[1], r.refPoint[2]};
         kit::MissionAirbase base;
-        if (MissionAirbaseFrom(r, base)) out.bases[r.baseId].push_back(base);
-        else crosswise.push_back(r.baseId);
+        if (MissionAirbaseFrom(r, base))
+            out.bases[r.baseId].push_back(base);
+        else
+            crosswise.push_back(r.baseId);
     }
     // A base is offered to the missions whole or not at all.
     for (int32_t id : crosswise) out.bases.erase(id);

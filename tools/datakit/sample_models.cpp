@@ -244,8 +244,9 @@ KitMeshRecord Billboard(const char* material, float edge, bool crossed) {
             const auto base = uint16_t(record.mesh.vertices.size());
             for (const auto& [a, b] : {std::pair{-h, -h}, std::pair{h, -h}, std::pair{h, h}, std::pair{-h, h}}) {
                 const float u = (a + h) / edge, v = (h - b) / edge;
-                record.mesh.vertices.push_back(alongZ ? platform::device3d::Vertex{0, b, a * facing, facing, 0, 0, u, v}
-                                                      : platform::device3d::Vertex{a * -facing, b, 0, 0, 0, facing, u, v});
+                record.mesh.vertices.push_back(alongZ
+                                                   ? platform::device3d::Vertex{0, b, a * facing, facing, 0, 0, u, v}
+                                                   : platform::device3d::Vertex{a * -facing, b, 0, 0, 0, facing, u, v});
             }
             record.mesh.triangles.push_back({base, uint16_t(base + 1), uint16_t(base + 2)});
             record.mesh.triangles.push_back({base, uint16_t(base + 2), uint16_t(base + 3)});
@@ -267,7 +268,8 @@ void AddBillboards(SampleModel& s, const std::vector<BillboardRange>& ranges, bo
         for (int32_t id = range.first; id <= range.last; ++id) {
             const float edge = range.size * (1 + range.growth * float(id - range.first));
             s.model.variants.push_back(Variant(
-                id, {Lod(0, HalfDiagonal(edge, edge, 0), {Part("Shape", 1, {Billboard(range.material, edge, crossed)})})}));
+                id,
+                {Lod(0, HalfDiagonal(edge, edge, 0), {Part("Shape", 1, {Billboard(range.material, edge, crossed)})})}));
         }
 }
 

@@ -83,7 +83,8 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 Samples SoundFor(const std::string& name, bool loop) {
     uint32_t h = Hash(name);
     double vary = 0.8 + (h % 40) / 100.0;
-    if (Contains(name, "MenuMusic")) return Tune({262, 330, 392, 523, 392, 330, 294, 349, 440, 587, 440, 349}, 0.3, 0.35);
+    if (Contains(name, "MenuMusic"))
+        return Tune({262, 330, 392, 523, 392, 330, 294, 349, 440, 587, 440, 349}, 0.3, 0.35);
     if (Contains(name, "InJetEng")) return Hum(1.0, 180, 0.25, 0.12, h);
     if (Contains(name, "Snd_jet.snd")) return Hum(1.0, 1500, 0.15, 0.2, h);
     if (Contains(name, "PropEng") || Contains(name, "PropExt")) return Hum(1.0, 90 * vary, 0.35, 0.08, h);
@@ -98,7 +99,8 @@ Samples SoundFor(const std::string& name, bool loop) {
         Samples click = Tone(0.02, 1500 * vary, 0.5);
         return Contains(name, "duel") ? Then(Then(click, Silence(0.05)), click) : click;
     }
-    if (Contains(name, "Hitonme") || Contains(name, "HitObj")) return Add(Burst(0.3, 0.7, 0.06 * vary, h), Tone(0.1, 200 * vary, 0.3));
+    if (Contains(name, "Hitonme") || Contains(name, "HitObj"))
+        return Add(Burst(0.3, 0.7, 0.06 * vary, h), Tone(0.1, 200 * vary, 0.3));
     if (Contains(name, "ExpCls")) return Burst(0.8, 0.9, 0.25 * vary, h);
     if (Contains(name, "ExpFar")) return Burst(1.0, 0.35, 0.4 * vary, h);
     if (Contains(name, "ExpBig")) return Add(Burst(2.0, 0.95, 0.6 * vary, h), Chirp(1.0, 120, 40, 0.5));

@@ -10,8 +10,8 @@
 
 #include "platform/base/runtime.h"
 #include "tools/datakit/datakit.h"
-#include "tools/kit/bmp/bmp_writer.h"
 #include "tools/kit/archive/hrk_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 #include "tools/kit/mip/mip_writer.h"
 
 namespace {
@@ -80,8 +80,8 @@ bool ParseTextures(const std::string& text, std::vector<TextureSource>& out, std
                 return fail("width 4 to 256 in steps of 4, height 1 to 256");
             t.width = int32_t(a);
             t.height = int32_t(b);
-            if (!(in >> t.pattern) || std::find(std::begin(kPatterns), std::end(kPatterns), t.pattern) ==
-                                          std::end(kPatterns))
+            if (!(in >> t.pattern) ||
+                std::find(std::begin(kPatterns), std::end(kPatterns), t.pattern) == std::end(kPatterns))
                 return fail("unknown pattern");
             if (!Number(in, 0, 0x7FFFFFFF, a)) return fail("a texture needs a seed");
             t.seed = uint32_t(a);
@@ -144,7 +144,8 @@ std::vector<uint32_t> Draw(const TextureSource& t) {
         const std::vector<int32_t> noise = LatticeNoise(w, h, 8);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {
-                const int32_t v = std::clamp(noise[size_t(y) * size_t(w) + size_t(x)] + platform::Rand() % 48 - 24, 0, 255);
+                const int32_t v =
+                    std::clamp(noise[size_t(y) * size_t(w) + size_t(x)] + platform::Rand() % 48 - 24, 0, 255);
                 set(x, y, v * n / 256);
             }
     } else if (t.pattern == "stripes") {
@@ -258,7 +259,8 @@ bool BuildTextures(const DataKitContext& context) {
         if (t.preload) preload += t.name + "\n";
     }
     preload += "end\n";
-    members.push_back({"TexturesToPreLoad.txt", ScrambleText(std::vector<uint8_t>(preload.begin(), preload.end()), key)});
+    members.push_back(
+        {"TexturesToPreLoad.txt", ScrambleText(std::vector<uint8_t>(preload.begin(), preload.end()), key)});
     if (!WriteHrkArchive(context.Out("SkyrendData/TextureMaps.hrk"), std::move(members), error)) {
         std::fprintf(stderr, "datakit: %s\n", error.c_str());
         return false;

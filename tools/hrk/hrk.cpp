@@ -65,7 +65,8 @@ bool ReadMember(const std::string& path, const std::string& name, std::vector<ui
 
 int List(const std::string& path) {
     HarrikFile archive;
-    if (!OpenArchive(archive, path)) return Fail("cannot open " + path + " as an archive (missing, short or malformed)");
+    if (!OpenArchive(archive, path))
+        return Fail("cannot open " + path + " as an archive (missing, short or malformed)");
     for (uint32_t i = 0; i + 1 < archive.EntryCount(); ++i)
         std::printf("%s %u\n", archive.EntryName(i), archive.EntryOffset(i + 1) - archive.EntryOffset(i));
     return 0;

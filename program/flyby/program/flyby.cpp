@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "program/application.h"
 #include "platform/base/clock.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
+#include "program/application.h"
 #include "program/flyby/showcase.h"
 
 int main(int argc, char** argv) {

@@ -19,7 +19,9 @@ constexpr const char* kText = "12\t3.5\r\n\"AB C\"\nlast";
 
 class DamagedArchive : public ::testing::Test {
 protected:
-    std::vector<uint8_t> Valid() { return ArchiveBytes({TextMember("Data.txt", kText), RawMember("Raw.bin", "0123456789")}); }
+    std::vector<uint8_t> Valid() {
+        return ArchiveBytes({TextMember("Data.txt", kText), RawMember("Raw.bin", "0123456789")});
+    }
 
     // Opens the bytes as an archive and reads whatever it lets through: every member locked
     // whole, the text member token by token to its end.
@@ -96,12 +98,8 @@ TEST_F(DamagedArchive, MemberEndFarPastTheFileIsRefusedBeforeAllocating) {
 
 TEST(DamagedBinaryStream, CutAndCorruptedFieldsReadAsValuesOrFail) {
     std::vector<uint8_t> valid;
-    kit::ByteWriter(valid)
-        .I32(7)
-        .F32(2.5f)
-        .F64(-0.125)
-        .Bytes("name", 5)
-        .Fill('x', 300);  // a string longer than a reader holds, without its NUL
+    kit::ByteWriter(valid).I32(7).F32(2.5f).F64(-0.125).Bytes("name", 5).Fill(
+        'x', 300);  // a string longer than a reader holds, without its NUL
     fixtures::SweepDamagedCopies(valid, 0x5354, 300, [](const std::vector<uint8_t>& bytes) {
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
         const int32_t number = StreamReadLong(in);

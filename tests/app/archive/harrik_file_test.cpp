@@ -18,7 +18,8 @@ protected:
 TEST_F(HarrikFileTest, LocatesMembersByBaseNameInAnyCase) {
     HarrikFile archive;
     ASSERT_EQ(archive.Open(Archive({RawMember("MessageTrans.txt", "abc"), RawMember("Zeta.bin", "z"),
-                                    RawMember("alpha.dat", "")}).c_str(),
+                                    RawMember("alpha.dat", "")})
+                               .c_str(),
                            4),
               1);
     EXPECT_EQ(archive.EntryCount(), 4u);
@@ -80,7 +81,7 @@ TEST_F(HarrikFileTest, SeeksWithinTheMemberOnly) {
         int result;
         int32_t tell;
     } cases[] = {
-        {0, 0, 1, 0},  {9, 0, 1, 9},  {10, 0, 0, 9}, {-1, 0, 0, 9}, {-9, 1, 1, 0}, {-1, 1, 0, 0},
+        {0, 0, 1, 0},  {9, 0, 1, 9},  {10, 0, 0, 9},  {-1, 0, 0, 9}, {-9, 1, 1, 0}, {-1, 1, 0, 0},
         {10, 1, 0, 0}, {0, 2, 1, 10}, {10, 2, 0, 10}, {3, 2, 1, 7},  {0, 3, 0, 7},
     };
     for (const Case& c : cases) {

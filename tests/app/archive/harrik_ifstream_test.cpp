@@ -166,9 +166,10 @@ TEST_F(StreamTest, RefusesBadKeySettings) {
 }
 
 TEST(StreamReaders, ReadLittleEndianValuesAndStrings) {
-    std::string bytes("\x78\x56\x34\x12\x00\x00\xc0\x3f"
-                      "TDB\0rest",
-                      16);
+    std::string bytes(
+        "\x78\x56\x34\x12\x00\x00\xc0\x3f"
+        "TDB\0rest",
+        16);
     std::istringstream in(bytes);
     EXPECT_EQ(StreamReadLong(in), 0x12345678);
     EXPECT_FLOAT_EQ(StreamReadFloat(in), 1.5f);
@@ -185,9 +186,10 @@ TEST(StreamReaders, ReadLittleEndianValuesAndStrings) {
     EXPECT_EQ(StreamReadFloat(shortFloat), 0.0f);
     EXPECT_TRUE(shortFloat.fail());
     // -1234.5 as a little-endian double, then seven bytes of one more: too few for a double.
-    std::istringstream doubles(std::string("\x00\x00\x00\x00\x00\x4a\x93\xc0"
-                                           "\x00\x00\x00\x00\x00\x4a\x93",
-                                           15));
+    std::istringstream doubles(
+        std::string("\x00\x00\x00\x00\x00\x4a\x93\xc0"
+                    "\x00\x00\x00\x00\x00\x4a\x93",
+                    15));
     EXPECT_EQ(StreamReadDouble(doubles), -1234.5);
     EXPECT_FALSE(doubles.fail());
     EXPECT_EQ(StreamReadDouble(doubles), 0.0);

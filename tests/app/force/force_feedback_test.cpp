@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -17,7 +17,7 @@ namespace {
 
 using Journal = std::vector<RecordingHapticDriver::Call>;
 
-const char* const kEffectFiles[] = {"50MjGun.FRC",    "100MjGun.FRC",    "Cannon.FRC",      "Impact.FRC",
+const char* const kEffectFiles[] = {"50MjGun.FRC",     "100MjGun.FRC",   "Cannon.FRC",      "Impact.FRC",
                                     "StickShaker.FRC", "StickForce.FRC", "SwitchClick.FRC", "Touchdown.FRC"};
 
 // A system whose one stick records into the journal; `present` false means no stick.
@@ -118,8 +118,9 @@ TEST_F(ForceFeedback, CreatesTheTwelveEffectsInOrderAndTheProcess) {
     EXPECT_EQ(Ops()[1], "acquire");
     // File effects carry the magnitude their file was written with: 1000 + the name's length.
     const int fileOrder[] = {0, -1, 2, 3, 4, 5, -1, -1, -1, 6, 7, 8};
-    const char* const names[] = {"50MjGun.FRC", "", "StickShaker.FRC", "Impact.FRC", "100MjGun.FRC", "Cannon.FRC",
-                                 "Touchdown.FRC", "SwitchClick.FRC", "StickForce.FRC"};
+    const char* const names[] = {"50MjGun.FRC",   "",           "StickShaker.FRC", "Impact.FRC",
+                                 "100MjGun.FRC",  "Cannon.FRC", "Touchdown.FRC",   "SwitchClick.FRC",
+                                 "StickForce.FRC"};
     for (int i = 0; i < 12; ++i) {
         if (fileOrder[i] < 0) continue;
         EXPECT_EQ(params[i].magnitude, 1000 + static_cast<int>(std::strlen(names[fileOrder[i]]))) << i;

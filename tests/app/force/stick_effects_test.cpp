@@ -19,8 +19,8 @@ struct Stick {
         object.device = MakeRecordingDevice(&journal);
         object.device->Acquire();
         platform::HapticEffect** slots[] = {
-            &object.gun1Effect,        &object.gun2Effect,       &object.cannonEffect,     &object.buffetEffect,
-            &object.shakerEffect,      &object.impactEffect,     &object.romEffect,        &object.bumpEffect,
+            &object.gun1Effect,        &object.gun2Effect,       &object.cannonEffect,      &object.buffetEffect,
+            &object.shakerEffect,      &object.impactEffect,     &object.romEffect,         &object.bumpEffect,
             &object.stickShakerEffect, &object.stickForceEffect, &object.switchClickEffect, &object.touchdownEffect};
         for (platform::HapticEffect** slot : slots)
             platform::CreatePeriodicEffect(object.device.get(), 1, 50000, 50000, 4500, 2500, 0, 0, 0, 0, 0, -1, slot);
@@ -98,8 +98,12 @@ TEST(StickEffects, MessagesStartStopAndTuneTheMatchingEffects) {
         {0x20000, 5, 0, 0, {"start 9"}},
         {0x20000, 6, 0, FloatWord(1.0f), {"update 4", "start 4"}},
         {0x20000, 7, 0, 0, {"update 10", "start 10"}},
-        {0x20000, 8, 0, 0, {"stop 2", "stop 4", "stop 1", "stop 5", "stop 6", "stop 7", "stop 8", "stop 9",
-                            "stop 10", "stop 11", "stop 12"}},
+        {0x20000,
+         8,
+         0,
+         0,
+         {"stop 2", "stop 4", "stop 1", "stop 5", "stop 6", "stop 7", "stop 8", "stop 9", "stop 10", "stop 11",
+          "stop 12"}},
         {0x20000, 9, 0, 0, {"stop 4"}},
         {0x20000, 10, 0, 0, {"start 11"}},
         {0x20000, 11, 0, 0, {"start 12"}},
@@ -230,8 +234,7 @@ TEST(StickTrigger, FlightStatesPostTheirEffectsAndACrashPostsOnlyTheImpact) {
     r.aircraft.hit = {1, 0, 0, -0.1f};
     r.trigger.Update();
     EXPECT_EQ(r.Posted(&PostedMessage::p2),
-              (std::vector<std::pair<uint32_t, MsgWord>>{
-                  {6, FloatWord(1.0f)}, {5, 0}, {6, FloatWord(1.0f)}, {3, 0}}));
+              (std::vector<std::pair<uint32_t, MsgWord>>{{6, FloatWord(1.0f)}, {5, 0}, {6, FloatWord(1.0f)}, {3, 0}}));
 
     r.aircraft.mach = 0.8f;  // strict comparisons
     r.aircraft.shaker = false;

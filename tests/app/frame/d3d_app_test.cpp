@@ -103,7 +103,8 @@ TEST_F(FrameTest, SwitchesToAWindowAndBackAndRestoresLostSurfaces) {
     info->lpDD->LoseSurfaces();
     info->lpDD->SetRestoreFailure(true);
     EXPECT_EQ(D3DAppCheckForLostSurfaces(), 0);
-    EXPECT_STREQ(D3DAppLastErrorString(), "Restoring of a lost surface failed.\n"
+    EXPECT_STREQ(D3DAppLastErrorString(),
+                 "Restoring of a lost surface failed.\n"
                  "Generic failure.\r\n");
     info->lpDD->SetRestoreFailure(false);
     D3DAppSetRestoreObjectSurfaces(nullptr);
@@ -274,4 +275,3 @@ TEST_F(FrameTest, CreateFailsCleanlyWithoutAMatchingDevice) {
     EXPECT_FALSE(Frame().info.lpDD);
     EXPECT_EQ(counts.creates, 0);
 }
-

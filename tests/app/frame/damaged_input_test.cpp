@@ -27,7 +27,8 @@ protected:
     }
     // Loads the bytes in both kinds of texture format.
     void Load(const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         for (const D3DAppTextureFormat* format : {&rgb, &pal}) {
             auto s = LoadPPMSurface(dd, path.c_str(), *format, platform::kCapsSystemMemory);
             if (!s) {
@@ -64,5 +65,6 @@ TEST_F(DamagedPpm, CutAndCorruptedPicturesAreRefusedOrLoadInBounds) {
 // before finding the file short.
 TEST_F(DamagedPpm, HeaderPromisingMoreThanTheFileIsRefusedBeforeAllocating) {
     Load(fixtures::Bytes("P6\n8192 8192\n255\n" + std::string(18, '\x41')));
-    EXPECT_EQ(std::string(D3DAppLastErrorString()), "The picture in " + path + " is shorter than its header says.\n\r\n");
+    EXPECT_EQ(std::string(D3DAppLastErrorString()),
+              "The picture in " + path + " is shorter than its header says.\n\r\n");
 }

@@ -77,8 +77,10 @@ TEST_F(DriverListing, ListingRampRgbAndDriversWithPartsMissing) {
         FrameListedDriver broken;
     } cases[] = {
         {"no GUID", FrameListedDriver{nullptr, d3d::DeviceKind::MmxEmulation, "x", "x", &none, &emulation}},
-        {"no hardware description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", nullptr, &emulation}},
-        {"no emulation description", FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", &none, nullptr}},
+        {"no hardware description",
+         FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", nullptr, &emulation}},
+        {"no emulation description",
+         FrameListedDriver{&guids[3], d3d::DeviceKind::MmxEmulation, "x", "x", &none, nullptr}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

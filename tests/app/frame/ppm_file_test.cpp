@@ -18,8 +18,9 @@ class PpmTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFrameModule();
-        dir = fs::temp_directory_path() / ("vz_ppm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() / ("vz_ppm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         unsetenv("D3DPATH");
     }
@@ -87,7 +88,8 @@ TEST_F(PpmTest, EveryFirstRasterByteIsARasterByte) {
     D3DAppTextureFormat rgb;
     rgb.Desc = {platform::PixelFormat::Rgb565, false, false, 16, 0xF800, 0x07E0, 0x001F, 0};
     for (const char first : {'\t', '\n', '\r', ' ', '#'}) {
-        const std::string path = Write(dir / "first.ppm", Picture(2, 1, std::string(1, first) + std::string(5, '\xff')));
+        const std::string path =
+            Write(dir / "first.ppm", Picture(2, 1, std::string(1, first) + std::string(5, '\xff')));
         auto s = LoadPPMSurface(&dd, path.c_str(), rgb, platform::kCapsSystemMemory);
         ASSERT_TRUE(s) << int(first) << ": " << D3DAppLastErrorString();
         platform::SurfaceDesc d;
@@ -228,4 +230,3 @@ TEST_F(PpmTest, SearchPathOrder) {
     EXPECT_EQ(OpenOnSearchPath("tex.ppm", "rb"), nullptr);
     EXPECT_EQ(Frame().searchPath.size(), 1u);
 }
-

@@ -77,10 +77,8 @@ TEST_F(Input, KeypadKeysBecomeDigitsWithNumLockOff) {
         int64_t data;
         uint32_t expected;
     } cases[] = {
-        {false, kVkUp, 0, kVkNumpad8},
-        {false, kVkUp, kKeyDataExtended, kVkUp},
-        {false, kVkInsert, 0, kVkNumpad0},
-        {false, kVkClear, 0, kVkNumpad5},
+        {false, kVkUp, 0, kVkNumpad8},     {false, kVkUp, kKeyDataExtended, kVkUp},
+        {false, kVkInsert, 0, kVkNumpad0}, {false, kVkClear, 0, kVkNumpad5},
         {true, kVkUp, 0, kVkUp},
     };
     for (const Case& c : cases) {

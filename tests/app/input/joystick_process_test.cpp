@@ -89,7 +89,7 @@ TEST_F(Joystick, ButtonsAndHatShareOneWord) {
     EXPECT_EQ(got[1].p1, 65535u);
     EXPECT_EQ(got[2].p1, 0xFFFF0005u);
 
-    gPosition.dwPOV = 9000;  // east
+    gPosition.dwPOV = 9000;         // east
     gPosition.dwButtons = 0x10001;  // a button past the sixteenth is not reported
     stick->Run();
     got = game->Drain();

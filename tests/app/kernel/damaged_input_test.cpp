@@ -6,8 +6,8 @@
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
-#include "tests/fixtures/temp_dir.h"
 #include "tests/fixtures/damaged_input.h"
+#include "tests/fixtures/temp_dir.h"
 #include "tools/kit/airbase/airbase_file_writer.h"
 
 namespace {

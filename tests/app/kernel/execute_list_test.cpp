@@ -26,7 +26,9 @@ struct Scenario {
 
 TEST_F(ExecuteListTest, FrameOrderByPath) {
     const Scenario scenarios[] = {
-        {"main pass", false, false,
+        {"main pass",
+         false,
+         false,
          {"launcher", "cursor", "joystick", "main1", "main2", "sound", "scene", "land", "cockpit", "tint", "viewport",
           "video", "blt", "scene.EndFrameDraw", "blt.Flush"}},
         {"exclusive video", true, true, {"launcher", "cursor", "joystick", "video", "blt", "blt.Flush"}},

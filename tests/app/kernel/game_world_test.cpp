@@ -43,14 +43,15 @@ TEST(GameWorld, DeleteAllKeepsSceneBltViewportSoundForLast) {
     std::vector<int32_t> log;
     {
         Kernel k;
-        for (int32_t type : {kTypeSoundManager, kTypeViewport, kTypeWorldObject, kTypeBltManager, kTypeScene, kTypeMenu})
+        for (int32_t type :
+             {kTypeSoundManager, kTypeViewport, kTypeWorldObject, kTypeBltManager, kTypeScene, kTypeMenu})
             new DyingProcess(k, type, log);
         k.world.DeleteAllObjects();
         EXPECT_TRUE(k.world.objectList.Empty());
         EXPECT_EQ(k.postOffice.DetachProcess(nullptr), 0);
     }
     EXPECT_EQ(log, (std::vector<int32_t>{kTypeWorldObject, kTypeMenu, kTypeScene, kTypeBltManager, kTypeViewport,
-                                          kTypeSoundManager}));
+                                         kTypeSoundManager}));
 }
 
 }  // namespace

@@ -159,11 +159,10 @@ TEST(NetSendMessage, DestinationRules) {
     struct Case {
         uint32_t id, destination, addressee, expectTo;
     } cases[] = {
-        {3, 0, 0x99, 0},            // 0 goes to every player
-        {3, 1, 0x99, 1},            // a player id goes to that player
-        {8, 1, 0x99, 0x99},         // the join handshake goes to the block's addressee
-        {7, 0x12345, 0x77, 0x77},
-        {3, 0x1000001, 0, 0x1000001},  // ids above 2^24 keep every bit
+        {3, 0, 0x99, 0},                                         // 0 goes to every player
+        {3, 1, 0x99, 1},                                         // a player id goes to that player
+        {8, 1, 0x99, 0x99},                                      // the join handshake goes to the block's addressee
+        {7, 0x12345, 0x77, 0x77}, {3, 0x1000001, 0, 0x1000001},  // ids above 2^24 keep every bit
     };
     for (const Case& c : cases) {
         sender.sent.clear();

@@ -23,9 +23,10 @@ protected:
 };
 
 TEST_F(WorldAirbases, FileRecordsGetTheirAreaAndApproach) {
-    File("0 1 7 0 90 8000 200 0  1000 2000 0  1 2 3  4 5 6  7 8 9\n"
-         "2 3 8 1 360 8000 300 12000  52800 -422400 -40  53800 -422100 0  48800 -422400 0  56800 -422400 0\n"
-         "1 1 9 0 180 600 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
+    File(
+        "0 1 7 0 90 8000 200 0  1000 2000 0  1 2 3  4 5 6  7 8 9\n"
+        "2 3 8 1 360 8000 300 12000  52800 -422400 -40  53800 -422100 0  48800 -422400 0  56800 -422400 0\n"
+        "1 1 9 0 180 600 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
     std::vector<AirbaseRecord*> r = Records(world);
     ASSERT_EQ(r.size(), 3u);
@@ -77,9 +78,10 @@ TEST_F(WorldAirbases, EndRecordAndBrokenRecordsEndTheFile) {
 
 // 3.4e38 as a length and a reference x once gave infinite areas and glide vectors.
 TEST_F(WorldAirbases, RecordsWhoseAreaOrGlideVectorIsNotFiniteAreDropped) {
-    File("0 1 1 0 360 3.4e38 100 0  3.4e38 0 0  0 0 0  0 0 0  0 0 0\n"
-         "0 1 2 1 360 100 100 3.4e38  -3.4e38 0 0  0 0 0  0 0 0  3.4e38 0 0\n"
-         "0 1 3 0 90 100 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
+    File(
+        "0 1 1 0 360 3.4e38 100 0  3.4e38 0 0  0 0 0  0 0 0  0 0 0\n"
+        "0 1 2 1 360 100 100 3.4e38  -3.4e38 0 0  0 0 0  0 0 0  3.4e38 0 0\n"
+        "0 1 3 0 90 100 100 0  0 0 0  0 0 0  0 0 0  0 0 0\n");
     world.ReadAirbaseFile(".\\Missions\\Airbase.dat");
     std::vector<AirbaseRecord*> r = Records(world);
     ASSERT_EQ(r.size(), 1u);

@@ -60,9 +60,9 @@ TEST_F(AnimationTest, AMissingOrFreezingFileIsReportedAndStillEndsTheVideo) {
         auto* anim = new CDirectShowCntrl(&k.world, &k.executeList, &k.postOffice, name.c_str(), &blits, 43, 101, 0x16);
         Collect();
         EXPECT_EQ(anim->Run(), 1);
-        EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                       "CDirectShowCntrl:  Cannot OpenFile():  " + name + "\r\n",
-                                       "CDirectShowCntrl:  Unable to initialize DirectShow animation!\r\n"}));
+        EXPECT_EQ(capture.Texts(),
+                  (std::vector<std::string>{"CDirectShowCntrl:  Cannot OpenFile():  " + name + "\r\n",
+                                            "CDirectShowCntrl:  Unable to initialize DirectShow animation!\r\n"}));
         EXPECT_EQ(Collect(), (Heard{{0x200000, 1}, {1, 1}, {0x40, 1}}));
         EXPECT_TRUE(blits.blts.empty());
         delete anim;
@@ -84,7 +84,7 @@ TEST_F(AnimationTest, SkipsOnKeysAndButtonsOnlyWhenSkippableAndAlwaysOnTheStopMe
         uint32_t flags, group, id;
         bool stops;
     } cases[] = {
-        {0x16, 0x2, 10, true}, {0x16, 0x2, 6, true},       {0x16, 0x2, 7, true},   {0x16, 0x2, 8, false},
+        {0x16, 0x2, 10, true},  {0x16, 0x2, 6, true},      {0x16, 0x2, 7, true},       {0x16, 0x2, 8, false},
         {0x04, 0x2, 10, false}, {0x04, 0x200000, 0, true}, {0x04, 0x200000, 1, false},
     };
     for (const Case& c : cases) {

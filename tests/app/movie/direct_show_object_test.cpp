@@ -68,9 +68,9 @@ TEST_F(FullScreenMovie, AFailedOpenIsReportedAndLeavesThe3DViewOn) {
     MessageReportCapture capture;
     CDirectShowObject movie(&k.world, &k.executeList, &k.postOffice, "Animations\\Anim_USA_NoSuchLaunch.avi");
     EXPECT_EQ(movie.Run(), 1);
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   "CDirectShowObject:  Could not OpenFile!\r\n",
-                                   "CDirectShowObject:  Unable to initialize DirectShow animation!\r\n"}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{"CDirectShowObject:  Could not OpenFile!\r\n",
+                                        "CDirectShowObject:  Unable to initialize DirectShow animation!\r\n"}));
     EXPECT_EQ(k.world.view3DOn, 1u);
     EXPECT_TRUE(movie.Stopped());
     EXPECT_EQ(Frame::flips, 0);

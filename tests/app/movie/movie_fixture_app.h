@@ -36,9 +36,7 @@ protected:
         saved_ = Movies();
         Movies() = MovieHooks{};
     }
-    void TearDown() override {
-        Movies() = saved_;
-    }
+    void TearDown() override { Movies() = saved_; }
     std::string Write(const AviSpec& spec, const char* name) { return WriteTestMovie(spec, name); }
     bool DeleteRequested(const CProcess* p) {
         for (const PostedMessage& m : pending_)

@@ -25,7 +25,8 @@ struct Loaded {
 // Opens, finds the data and reads it all, as the slot loader does.
 Loaded Load(const std::vector<uint8_t>& bytes) {
     const std::string path = ::testing::TempDir() + "damaged_wave.snd";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     Loaded out;
     WaveFile wave(kSlotWaveTexts, [&](const char* format, const char*) { out.texts.push_back(format); });
     if (wave.Open(path) != WaveFile::OpenResult::Opened || !wave.FindDataChunk()) return out;
@@ -39,8 +40,8 @@ Loaded Load(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsLoaderText(const std::string& text) {
-    for (const char* t : {kSlotWaveTexts.openFailed, kSlotWaveTexts.seekFailed, kSlotWaveTexts.findFailed,
-                          kSlotWaveTexts.readFailed})
+    for (const char* t :
+         {kSlotWaveTexts.openFailed, kSlotWaveTexts.seekFailed, kSlotWaveTexts.findFailed, kSlotWaveTexts.readFailed})
         if (text == t) return true;
     return false;
 }

@@ -20,9 +20,7 @@
 
 namespace {
 
-bool SampleTreeHasSounds() {
-    return platform::FileExists(platform::ResolveGamePath("Sounds\\Snd_MenuMusic.snd"));
-}
+bool SampleTreeHasSounds() { return platform::FileExists(platform::ResolveGamePath("Sounds\\Snd_MenuMusic.snd")); }
 
 }  // namespace
 

@@ -128,8 +128,11 @@ TEST_F(SoundManager, VolumesAreRelativeToTheEffectsLevel) {
         uint32_t id;
         int32_t p1;
         int32_t level;
-    } levels[] = {{kSoundEffectsOn, 100, 0}, {kSoundEffectsOn, -9000, -6000}, {kSoundVoicesOn, -9000, -6000},
-                  {kSoundVoicesOff, 100, 0}, {kSoundEffectsOn, -1000, -1000}};
+    } levels[] = {{kSoundEffectsOn, 100, 0},
+                  {kSoundEffectsOn, -9000, -6000},
+                  {kSoundVoicesOn, -9000, -6000},
+                  {kSoundVoicesOff, 100, 0},
+                  {kSoundEffectsOn, -1000, -1000}};
     for (const Case& c : levels) {
         RunWith(kGroupSoundControl, c.id, Int(c.p1));
         int32_t level = c.id == kSoundEffectsOn ? sound->EffectsLevel() : sound->VoiceLevel();
@@ -191,10 +194,9 @@ TEST_F(SoundManager, FloatParametersOutOfRangeAreClamped) {
         int32_t volume;
         uint32_t hz;  // slot 0's frequency after id 43
     } cases[] = {
-        {43, nan, 0, -200, 2500},      {43, inf, 0, -200, 100000}, {43, -inf, 0, -200, 100},
-        {43, 1e30f, 0, -200, 100000},  {43, -1.0f, 0, -200, 100},  {54, nan, 0, 0, 0},
-        {54, inf, 0, -10000, 0},       {54, -1e30f, 0, 0, 0},      {10, nan, 19, 0, 0},
-        {10, -1e30f, 19, -10000, 0},   {10, inf, 19, 0, 0},        {118, nan, 46, 0, 0},
+        {43, nan, 0, -200, 2500},   {43, inf, 0, -200, 100000},  {43, -inf, 0, -200, 100}, {43, 1e30f, 0, -200, 100000},
+        {43, -1.0f, 0, -200, 100},  {54, nan, 0, 0, 0},          {54, inf, 0, -10000, 0},  {54, -1e30f, 0, 0, 0},
+        {10, nan, 19, 0, 0},        {10, -1e30f, 19, -10000, 0}, {10, inf, 19, 0, 0},      {118, nan, 46, 0, 0},
         {118, -inf, 46, -10000, 0},
     };
     for (const Case& c : cases) {
@@ -228,10 +230,18 @@ TEST_F(SoundManager, SlotIdsPlayAndStopTheirSlots) {
         std::vector<int> playing;  // slots playing afterwards, with their pans
         std::vector<int32_t> pans;
     } plays[] = {
-        {0, {27}, {0}},     {27, {20}, {0}},   {32, {25}, {0}},          {105, {37}, {0}},
-        {113, {45}, {0}},   {53, {17}, {0}},   {115, {36}, {0}},         {1, {4, 5}, {-10000, 10000}},
-        {3, {6, 7}, {-10000, 10000}},          {18, {15, 16}, {-10000, 10000}},
-        {19, {10, 11}, {-10000, 10000}},       {103, {8, 9}, {-10000, 10000}},
+        {0, {27}, {0}},
+        {27, {20}, {0}},
+        {32, {25}, {0}},
+        {105, {37}, {0}},
+        {113, {45}, {0}},
+        {53, {17}, {0}},
+        {115, {36}, {0}},
+        {1, {4, 5}, {-10000, 10000}},
+        {3, {6, 7}, {-10000, 10000}},
+        {18, {15, 16}, {-10000, 10000}},
+        {19, {10, 11}, {-10000, 10000}},
+        {103, {8, 9}, {-10000, 10000}},
     };
     for (const Case& c : plays) {
         SCOPED_TRACE(c.id);
@@ -245,7 +255,7 @@ TEST_F(SoundManager, SlotIdsPlayAndStopTheirSlots) {
         uint32_t id;
         std::vector<int> slots;
     } stops[] = {{2, {4, 5}}, {4, {6, 7}}, {99, {15, 16}}, {104, {8, 9}}, {117, {28}}, {119, {46}}};
-    RunWith(kGroupSound, 116);  // slot 28
+    RunWith(kGroupSound, 116);                      // slot 28
     RunWith(kGroupSound, 118, 0, FloatWord(0.0f));  // slot 46
     for (const Stop& c : stops) {
         SCOPED_TRACE(c.id);
@@ -266,7 +276,7 @@ TEST_F(SoundManager, PropellerSetFillsAllFourSlots) {
 
 TEST_F(SoundManager, PauseStopsAndResumesOnlyTheLoops) {
     RunWith(kGroupSound, 44);
-    RunWith(kGroupSound, 43, 0, FloatWord(1.0f));  // engine
+    RunWith(kGroupSound, 43, 0, FloatWord(1.0f));   // engine
     RunWith(kGroupSound, 116);                      // boost, from a random place
     RunWith(kGroupSound, 118, 0, FloatWord(0.0f));  // menu music
     RunWith(kGroupSound, 0);                        // a one-shot click
@@ -435,7 +445,10 @@ TEST(SoundManagerSetUp, BrokenSlotFilesAreReported) {
     } cases[] = {
         {"930: File Sounds\\Snd_Trigger.snd is not a Sound File",
          [](SoundTree& t) { t.Write("Sounds\\Snd_Trigger.snd", 100, 5, 2); }},
-        {"937: Error Opening DS File", [](SoundTree& t) { t.WriteBytes("Sounds\\Snd_Trigger.snd", {'R', 'I', 'F'}); }},
+        {"937: Error Opening DS File",
+         [](SoundTree& t) {
+             t.WriteBytes("Sounds\\Snd_Trigger.snd", {'R', 'I', 'F'});
+         }},
         {"939: Error loading DS file",
          [](SoundTree& t) {
              kit::SoundFileSpec spec;
@@ -470,14 +483,15 @@ TEST(SoundManagerSetUp, WithoutADeviceTheGameRunsSilently) {
     Kernel kernel;
     MessageReportCapture reports;
     auto* sound = new CSoundObject(&kernel.world, &kernel.executeList, &kernel.postOffice);
-    if (previous.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 
     ASSERT_EQ(reports.Texts().size(), 1u);
     EXPECT_EQ(reports.Texts()[0], "900: Unable to Create DirectSound Object, Sound Will not be Supported\r\n");
     EXPECT_FALSE(sound->SoundAvailable());
-    for (uint32_t id : {0u, 1u, 5u, 44u, 43u, 91u, 1000u, 120u})
-        kernel.postOffice.Deliver(kGroupSound, id, 0, 0, 0);
+    for (uint32_t id : {0u, 1u, 5u, 44u, 43u, 91u, 1000u, 120u}) kernel.postOffice.Deliver(kGroupSound, id, 0, 0, 0);
     kernel.postOffice.Deliver(kGroupSoundControl, kSoundPause, 0, 0, 0);
     kernel.postOffice.Deliver(kGroupSoundControl, kSoundStopFlight, 0, 0, 0);
     EXPECT_EQ(sound->Run(), 1);

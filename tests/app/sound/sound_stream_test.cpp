@@ -27,7 +27,9 @@ constexpr uint32_t kBlockFrames = SoundStream::kBlockBytes / 2;  // mono 16-bit
 
 // Milliseconds after which the play cursor of a mono stream is inside block `block` of
 // the ring (counting on past the end of the ring).
-uint32_t MsIntoBlock(uint32_t block) { return (block * kBlockFrames * 1000 + SoundTree::kRate - 1) / SoundTree::kRate + 1; }
+uint32_t MsIntoBlock(uint32_t block) {
+    return (block * kBlockFrames * 1000 + SoundTree::kRate - 1) / SoundTree::kRate + 1;
+}
 
 // A mono stream file whose block k holds the value 1000 x (k + 1).
 void WriteBlocks(SoundTree& tree, const std::string& name, size_t frames) {
@@ -43,9 +45,9 @@ std::vector<int16_t> Block(SoundStream& stream, int block) {
     void* p = nullptr;
     uint32_t n = 0;
     std::vector<int16_t> out(kBlockFrames);
-    EXPECT_EQ(stream.Buffer()->Lock(block * SoundStream::kBlockBytes, SoundStream::kBlockBytes, &p, &n, nullptr,
-                                    nullptr),
-              SoundResult::Ok);
+    EXPECT_EQ(
+        stream.Buffer()->Lock(block * SoundStream::kBlockBytes, SoundStream::kBlockBytes, &p, &n, nullptr, nullptr),
+        SoundResult::Ok);
     std::memcpy(out.data(), p, n);
     stream.Buffer()->Unlock(p, n, nullptr, 0);
     return out;
@@ -61,15 +63,12 @@ struct StreamTest : ::testing::Test {
     SoundTree tree;
     NullSoundDevice sound;
     std::vector<std::string> texts;
-    SoundStream stream{[this](const char* format, const char* argument) {
-        texts.push_back(std::string(format) + "|" + argument);
-    }};
+    SoundStream stream{
+        [this](const char* format, const char* argument) { texts.push_back(std::string(format) + "|" + argument); }};
     uint32_t start = ClockMs();
 
     void At(uint32_t ms) { SetManualClock(start + ms); }
-    WaveFile::OpenResult Open(const std::string& name) {
-        return stream.Open(tree.Path(name), name, 0, sound.device);
-    }
+    WaveFile::OpenResult Open(const std::string& name) { return stream.Open(tree.Path(name), name, 0, sound.device); }
 };
 
 }  // namespace

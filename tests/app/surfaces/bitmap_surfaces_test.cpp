@@ -12,9 +12,9 @@
 #include "app/surfaces/surface_drawing.h"
 #include "platform/base/settings.h"
 #include "platform/video/resources.h"
-#include "tools/kit/bmp/bmp_writer.h"
-#include "tools/kit/archive/hrk_writer.h"
 #include "tests/fixtures/surface_fixture.h"
+#include "tools/kit/archive/hrk_writer.h"
+#include "tools/kit/bmp/bmp_writer.h"
 
 using namespace platform;
 using fixtures::At;
@@ -78,7 +78,8 @@ TEST_F(BitmapSurfaces, LoadsEveryAcceptedDepthAndOrientation) {
     const int depths[] = {4, 8, 24};
     for (int depth : depths)
         for (bool topDown : {false, true})
-            members.push_back({"pic" + std::to_string(depth) + (topDown ? "t" : "b") + ".bmp", Bmp(Picture(depth, topDown))});
+            members.push_back(
+                {"pic" + std::to_string(depth) + (topDown ? "t" : "b") + ".bmp", Bmp(Picture(depth, topDown))});
     members.push_back({"mono.bmp", Bmp(Picture(1, false))});
     Archive(std::move(members));
     for (int depth : depths)
@@ -127,8 +128,12 @@ TEST_F(BitmapSurfaces, DamagedPicturesAreReportedAndRefused) {
     compressed[14 + 16] = 1;
     std::vector<uint8_t> sixteen = good;
     sixteen[14 + 14] = 16;
-    Archive({{"a.bmp", shortHeader}, {"b.bmp", shortRows}, {"c.bmp", tooManyColours}, {"d.bmp", tableOff},
-             {"e.bmp", compressed}, {"f.bmp", sixteen}});
+    Archive({{"a.bmp", shortHeader},
+             {"b.bmp", shortRows},
+             {"c.bmp", tooManyColours},
+             {"d.bmp", tableOff},
+             {"e.bmp", compressed},
+             {"f.bmp", sixteen}});
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp"}) {
         capture.Clear();
         EXPECT_EQ(LoadBitmapSurface(&display, name, 0, 0, &archive), nullptr) << name;

@@ -12,8 +12,8 @@ namespace platform {
 namespace {
 
 TEST(ByteReader, ReadsLittleAndBigEndianFields) {
-    const uint8_t bytes[] = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3F,
-                             0x12, 0x34, 'a',  'b',  0,    'z'};
+    const uint8_t bytes[] = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00,
+                             0x80, 0x3F, 0x12, 0x34, 'a',  'b',  0,    'z'};
     ByteReader r(bytes, sizeof bytes);
     EXPECT_EQ(r.U8(), 0x01);
     EXPECT_EQ(r.U16(), 0x1234);
@@ -80,8 +80,10 @@ TEST(FloatConvert, TruncatesOnlyWhatFits) {
     struct Case {
         double v;
         int32_t expect;
-    } cases[] = {{2.9, 2},          {-2.9, -2},          {nan, -7},         {inf, -7},
-                 {-inf, -7},        {2147483647.5, 2147483647}, {2147483648.0, -7}, {-2147483648.9, -2147483647 - 1},
+    } cases[] = {{2.9, 2},           {-2.9, -2},
+                 {nan, -7},          {inf, -7},
+                 {-inf, -7},         {2147483647.5, 2147483647},
+                 {2147483648.0, -7}, {-2147483648.9, -2147483647 - 1},
                  {-2147483649.0, -7}};
     for (const Case& c : cases) EXPECT_EQ(TruncateOr<int32_t>(c.v, -7), c.expect) << c.v;
     EXPECT_EQ(TruncateOr<uint8_t>(255.9, 1), 255);

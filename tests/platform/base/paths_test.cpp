@@ -36,7 +36,8 @@ protected:
 
 TEST_F(PathsTest, GamePathsResolveCaseInsensitively) {
     std::string want = (root / "data" / "Missions" / "Airbase.dat").string();
-    for (const char* p : {".\\Missions\\Airbase.dat", "missions\\AIRBASE.DAT", "Missions//airbase.dat", "./missions/Airbase.dat"})
+    for (const char* p :
+         {".\\Missions\\Airbase.dat", "missions\\AIRBASE.DAT", "Missions//airbase.dat", "./missions/Airbase.dat"})
         EXPECT_EQ(platform::ResolveGamePath(p), want) << p;
     // A missing file keeps the name as written below the matched folders.
     EXPECT_EQ(platform::ResolveGamePath("MISSIONS\\New.ssv"), (root / "data" / "Missions" / "New.ssv").string());

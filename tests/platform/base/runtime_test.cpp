@@ -27,7 +27,7 @@ TEST(Format, Conversions) {
         {platform::FormatString("%s-%c-%%-%-4s|", "ab", 'Z', "x"), "ab-Z-%-x   |"},
         {platform::FormatString("%ld %lu", -5L, 6UL), "-5 6"},
         {platform::FormatString("%d", INT_MIN), "-2147483648"},
-        
+
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -69,20 +69,20 @@ TEST_F(BandTest, EveryFlushTriggerInTheMiddleOfASceneFinishesTheDrawnPixels) {
         const char* name;
         std::function<void()> trigger;
     } cases[] = {
-        {"viewport set", [&] {
+        {"viewport set",
+         [&] {
              ViewportDesc d;
              ASSERT_EQ(vp_->GetViewport2(&d), Result::Ok);
              ASSERT_EQ(vp_->SetViewport2(d), Result::Ok);
          }},
         {"flush batch", [&] { ASSERT_EQ(dev_->SetRenderState(RenderState::FlushBatch, 0), Result::Ok); }},
-        {"clear", [&] {
+        {"clear",
+         [&] {
              Rect corner{0, 0, 1, 1};
              ASSERT_EQ(vp_->Clear(1, &corner, kClearZBuffer), Result::Ok);
          }},
         {"extents", [&] { dev_->Extents(); }},
-        {"new target", [&] {
-             ASSERT_EQ(dev_->SetRenderTarget(dev_->Target(), &z_), Result::Ok);
-         }},
+        {"new target", [&] { ASSERT_EQ(dev_->SetRenderTarget(dev_->Target(), &z_), Result::Ok); }},
         {"flush hook", [&] { dev_->FlushHook()(); }},
     };
     for (const Case& c : cases) {

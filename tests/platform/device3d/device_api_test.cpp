@@ -84,7 +84,8 @@ TEST_F(ApiTest, ScenesDoNotNestAndDrawingNeedsOne) {
     EXPECT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 2, 0),
               Result::InvalidParams);
     EXPECT_EQ(At(1, 1), 0);  // nothing of a refused call is drawn
-    EXPECT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0), Result::Ok);
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
+              Result::Ok);
     Stats s;
     ASSERT_EQ(dev_->GetStats(&s), Result::Ok);
     EXPECT_EQ(s.trianglesDrawn, 1u);

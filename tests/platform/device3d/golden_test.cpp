@@ -66,8 +66,10 @@ TEST_F(GoldenTest, DemonstrationFrame) {
         for (int x = 0; x < 16; ++x) checker[y * 16 + x] = ((x / 4 + y / 4) & 1) ? 0x07E0 : 0xFFE0;
     }
     UseTexture(Image16(16, 16, checker));
-    Vertex floor[4] = {{-40, -5, 2, 0, 1, 0, 0, 0}, {40, -5, 2, 0, 1, 0, 8, 0},
-                       {40, -5, 80, 0, 1, 0, 8, 8}, {-40, -5, 80, 0, 1, 0, 0, 8}};
+    Vertex floor[4] = {{-40, -5, 2, 0, 1, 0, 0, 0},
+                       {40, -5, 2, 0, 1, 0, 8, 0},
+                       {40, -5, 80, 0, 1, 0, 8, 8},
+                       {-40, -5, 80, 0, 1, 0, 0, 8}};
     const uint16_t quad[6] = {0, 2, 1, 0, 3, 2};
     ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::Vertex, floor, 4, quad, 6, 0),
               Result::Ok);
@@ -77,9 +79,11 @@ TEST_F(GoldenTest, DemonstrationFrame) {
     ASSERT_EQ(dev_->SetRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
     ASSERT_EQ(dev_->SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha), Result::Ok);
     ASSERT_EQ(dev_->SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha), Result::Ok);
-    const TLVertex tri[3] = {TL(30, 2, 0.05f, 0x80FF0000u), TL(62, 2, 0.05f, 0x80FF0000u), TL(62, 30, 0.05f, 0x80FF0000u)};
+    const TLVertex tri[3] = {TL(30, 2, 0.05f, 0x80FF0000u), TL(62, 2, 0.05f, 0x80FF0000u),
+                             TL(62, 30, 0.05f, 0x80FF0000u)};
     const uint16_t t3[3] = {0, 1, 2};
-    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, tri, 3, t3, 3, 0), Result::Ok);
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, tri, 3, t3, 3, 0),
+              Result::Ok);
     ASSERT_EQ(dev_->EndScene(), Result::Ok);
 
     // Hand-worked pixels: the background is (0.04, 0.05, 0.46) x 255 rounded = (10, 13, 117);

@@ -45,10 +45,10 @@ TEST_F(PixelTest, BilinearFilterMixesNeighbouringTexels) {
         uint16_t want;
     } cases[] = {
         {2, 2, kTexWhite},
-        {3, 2, Rgb565(191, 191, 191)},    // white to black
-        {2, 3, Rgb565(255, 191, 191)},    // white to red
+        {3, 2, Rgb565(191, 191, 191)},  // white to black
+        {2, 3, Rgb565(255, 191, 191)},  // white to red
         {6, 6, kTexBlue},
-        {0, 0, Rgb565(127, 63, 127)},     // all four texels, half and half
+        {0, 0, Rgb565(127, 63, 127)},  // all four texels, half and half
     };
     for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.want) << c.x << "," << c.y;
 }
@@ -67,7 +67,7 @@ TEST_F(PixelTest, ColourKeyedTexelLeavesTheTargetUntouched) {
     Fill(0x1234);
     ASSERT_EQ(dev_->SetRenderState(RenderState::ColorKeyEnable, 1), Result::Ok);
     ASSERT_EQ(FullQuad(kWhite), Result::Ok);
-    EXPECT_EQ(At(5, 1), 0x1234);   // black quarter: keyed
+    EXPECT_EQ(At(5, 1), 0x1234);  // black quarter: keyed
     EXPECT_EQ(At(1, 1), kTexWhite);
     EXPECT_EQ(At(5, 5), kTexBlue);
     // Without the key state the same texel is drawn.
@@ -123,10 +123,9 @@ TEST_F(PixelTest, ZOrderWithLessEqualAndBias) {
         float z;
         bool drawn;
     } cases[] = {
-        {kCmpLessEqual, 0, 0.5f, true},    // equal depth passes
-        {kCmpLess, 0, 0.5f, false},        // equal depth fails
-        {kCmpLessEqual, 0, behind, false},
-        {kCmpLessEqual, 1, behind, true},  // the bias brings it level
+        {kCmpLessEqual, 0, 0.5f, true},                                       // equal depth passes
+        {kCmpLess, 0, 0.5f, false},                                           // equal depth fails
+        {kCmpLessEqual, 0, behind, false}, {kCmpLessEqual, 1, behind, true},  // the bias brings it level
         {kCmpAlways, 0, 0.9f, true},
     };
     for (const Case& c : cases) {
@@ -150,8 +149,10 @@ TEST_F(PixelTest, CullingByWindingOnScreen) {
         const uint16_t* order;
         bool drawn;
     } cases[] = {
-        {kCullCounterClockwise, forward, true},   {kCullCounterClockwise, backward, false},
-        {kCullClockwise, forward, false},         {kCullClockwise, backward, true},
+        {kCullCounterClockwise, forward, true},
+        {kCullCounterClockwise, backward, false},
+        {kCullClockwise, forward, false},
+        {kCullClockwise, backward, true},
         {kCullNone, backward, true},
     };
     for (const Case& c : cases) {
@@ -169,22 +170,39 @@ TEST_F(PixelTest, ScreenTrianglesCoverThePixelsOfTheTopLeftRule) {
         std::vector<std::string> want;
     } cases[] = {
         // Centres on the left and top edges are in, on the slanted right edge out.
-        {1, 1, 5, 1, 1, 5, {"........", ".####...", ".###....", ".##.....", ".#......", "........", "........", "........"}},
+        {1,
+         1,
+         5,
+         1,
+         1,
+         5,
+         {"........", ".####...", ".###....", ".##.....", ".#......", "........", "........", "........"}},
         // Half-pixel offsets: the same shape moved by half a pixel takes the centres inside.
-        {0.5f, 0.5f, 4.5f, 0.5f, 0.5f, 4.5f,
+        {0.5f,
+         0.5f,
+         4.5f,
+         0.5f,
+         0.5f,
+         4.5f,
          {"........", ".###....", ".##.....", ".#......", "........", "........", "........", "........"}},
         // A right edge exactly through centres leaves them out.
-        {2, 0, 6, 0, 6, 4, {"..####..", "...###..", "....##..", ".....#..", "........", "........", "........", "........"}},
+        {2,
+         0,
+         6,
+         0,
+         6,
+         4,
+         {"..####..", "...###..", "....##..", ".....#..", "........", "........", "........", "........"}},
     };
     for (const Case& c : cases) {
         Fill(0);
-        const TLVertex v[3] = {TL(c.x0, c.y0, 0.5f, kWhite), TL(c.x1, c.y1, 0.5f, kWhite), TL(c.x2, c.y2, 0.5f, kWhite)};
+        const TLVertex v[3] = {TL(c.x0, c.y0, 0.5f, kWhite), TL(c.x1, c.y1, 0.5f, kWhite),
+                               TL(c.x2, c.y2, 0.5f, kWhite)};
         const uint16_t idx[3] = {0, 1, 2};
         ASSERT_EQ(dev_->SetRenderState(RenderState::CullMode, kCullNone), Result::Ok);
         ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
                   Result::Ok);
-        EXPECT_EQ(Coverage(), c.want)
-            << c.x0 << "," << c.y0;
+        EXPECT_EQ(Coverage(), c.want) << c.x0 << "," << c.y0;
     }
 }
 
@@ -196,7 +214,8 @@ TEST_F(PixelTest, TrianglesSharingAnEdgeDrawEachPixelOnce) {
     const TLVertex v[4] = {TL(0.3f, 0.2f, 0.5f, 0xFF404040u), TL(7.7f, 1.1f, 0.5f, 0xFF404040u),
                            TL(6.4f, 7.6f, 0.5f, 0xFF404040u), TL(0.9f, 5.3f, 0.5f, 0xFF404040u)};
     const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0), Result::Ok);
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0),
+              Result::Ok);
     int drawn = 0;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {

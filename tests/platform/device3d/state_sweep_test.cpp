@@ -1,8 +1,8 @@
 // Frames of random render states, vertex kinds and triangles, drawn and hashed byte for byte
 // (target and Z buffer) against hashes kept beside the golden frame. Any change of a pixel
 // anywhere in the rasteriser shows as a changed hash. VZ_UPDATE_GOLDEN=1 writes the hashes.
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -124,7 +124,8 @@ private:
     void RandomStates() {
         static const uint32_t kFilters[] = {kFilterNearest,   kFilterLinear,           kFilterMipNearest,
                                             kFilterMipLinear, kFilterLinearMipNearest, kFilterLinearMipLinear};
-        static const uint32_t kBlends[] = {kBlendZero, kBlendOne, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendBothSrcAlpha};
+        static const uint32_t kBlends[] = {kBlendZero, kBlendOne, kBlendSrcAlpha, kBlendInvSrcAlpha,
+                                           kBlendBothSrcAlpha};
         if (dice_.Chance(75)) {
             UseTexture(textures_[dice_.Below(static_cast<uint32_t>(textures_.size()))]);
         } else {
@@ -311,8 +312,8 @@ TEST_P(StateSweep, RandomStateFramesMatchTheirKeptHashes) {
     for (size_t i = 0; i < hashes.size(); ++i) EXPECT_EQ(hashes[i], want[i]) << "frame " << i;
 }
 
-const SweepCase kSweepCases[] = {{PixelPath::Portable, 1}, {PixelPath::Sse2, 1},      {PixelPath::Avx2, 1},
-                                  {FastestPixelPath(), 2},  {FastestPixelPath(), 3}, {FastestPixelPath(), 8}};
+const SweepCase kSweepCases[] = {{PixelPath::Portable, 1}, {PixelPath::Sse2, 1},    {PixelPath::Avx2, 1},
+                                 {FastestPixelPath(), 2},  {FastestPixelPath(), 3}, {FastestPixelPath(), 8}};
 
 std::string SweepName(const ::testing::TestParamInfo<SweepCase>& info) {
     static const char* const kNames[] = {"Portable", "Sse2", "Avx2"};

@@ -23,13 +23,15 @@ protected:
     }
     Result Draw(const Vertex* v, int n, uint32_t flags = 0) {
         const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-        return dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::Vertex, v, n, idx,
-                                          n == 4 ? 6 : 3, flags);
+        return dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::Vertex, v, n, idx, n == 4 ? 6 : 3,
+                                          flags);
     }
     // A square facing the eye at view depth d, large enough to cover the view.
     Result Wall(float d) {
-        Vertex v[4] = {{-d, -d, d, 0, 0, -1, 0, 0}, {d, -d, d, 0, 0, -1, 1, 0},
-                       {d, d, d, 0, 0, -1, 1, 1}, {-d, d, d, 0, 0, -1, 0, 1}};
+        Vertex v[4] = {{-d, -d, d, 0, 0, -1, 0, 0},
+                       {d, -d, d, 0, 0, -1, 1, 0},
+                       {d, d, d, 0, 0, -1, 1, 1},
+                       {-d, d, d, 0, 0, -1, 0, 1}};
         return Draw(v, 4);
     }
     std::shared_ptr<Material> mat_;
@@ -49,10 +51,8 @@ TEST_F(GeometryTest, FogFactorAtStartMiddleAndEndDistances) {
     struct Case {
         float depth;
         uint16_t want;
-    } cases[] = {{500, Rgb565(255, 0, 0)},
-                 {1000, Rgb565(255, 0, 0)},
-                 {1500, Rgb565(127, 0, 128)},
-                 {2500, Rgb565(0, 0, 255)}};
+    } cases[] = {
+        {500, Rgb565(255, 0, 0)}, {1000, Rgb565(255, 0, 0)}, {1500, Rgb565(127, 0, 128)}, {2500, Rgb565(0, 0, 255)}};
     for (const Case& c : cases) {
         Fill(0);
         ASSERT_EQ(Wall(c.depth), Result::Ok);
@@ -121,8 +121,10 @@ TEST_F(GeometryTest, ViewportClipVolumeSelectsTheDrawnRows) {
     ViewportDesc back{};
     ASSERT_EQ(vp_->GetViewport2(&back), Result::Ok);
     EXPECT_EQ(back.height, 6u);
-    Vertex v[4] = {{-1, -1, 0.5f, 0, 0, -1, 0, 0}, {1, -1, 0.5f, 0, 0, -1, 0, 0},
-                   {1, 1, 0.5f, 0, 0, -1, 0, 0}, {-1, 1, 0.5f, 0, 0, -1, 0, 0}};
+    Vertex v[4] = {{-1, -1, 0.5f, 0, 0, -1, 0, 0},
+                   {1, -1, 0.5f, 0, 0, -1, 0, 0},
+                   {1, 1, 0.5f, 0, 0, -1, 0, 0},
+                   {-1, 1, 0.5f, 0, 0, -1, 0, 0}};
     ASSERT_EQ(Draw(v, 4), Result::Ok);
     // Without a material the vertices are white; the volume's bottom edge is row 6.
     EXPECT_EQ(At(3, 5), 0xFFFF);

@@ -46,8 +46,8 @@ TEST(HapticEffects, PeriodicKindsBuildTheirWaveAndPhaseAndSquareIsRefused) {
         auto device = MakeRecordingDevice(&journal);
         ASSERT_EQ(device->Acquire(), kHapticOk);
         HapticEffect* effect = reinterpret_cast<HapticEffect*>(1);
-        uint32_t code = CreatePeriodicEffect(device.get(), c.kind, 50000, 40000, 36000 + 4500, 2500, 0, 1000, 200,
-                                             2000, 300, -1, &effect);
+        uint32_t code = CreatePeriodicEffect(device.get(), c.kind, 50000, 40000, 36000 + 4500, 2500, 0, 1000, 200, 2000,
+                                             300, -1, &effect);
         EXPECT_EQ(code, c.code) << "kind " << c.kind;
         if (c.code != kHapticOk) {
             EXPECT_EQ(effect, nullptr);

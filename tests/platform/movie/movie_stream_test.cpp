@@ -28,9 +28,7 @@ struct CapturingOutput : MovieAudioOutput {
 class Movie : public ::testing::Test {
 protected:
     void SetUp() override { SetManualClock(5000); }
-    void TearDown() override {
-        UseRealClock();
-    }
+    void TearDown() override { UseRealClock(); }
     std::string Write(const AviSpec& spec, const char* name) { return WriteTestMovie(spec, name); }
     // Waits advance the manual clock, as a real sleep lets time pass.
     void Pace(MovieStream& movie) {

@@ -22,7 +22,8 @@ std::vector<uint8_t> ValidSound() {
 // Walks the form's chunks and reads each one's data; returns the chunks found.
 int WalkChunks(const std::vector<uint8_t>& bytes) {
     const std::string path = ::testing::TempDir() + "damaged_riff.snd";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     auto file = RiffFile::Open(path, 16);
     EXPECT_TRUE(file);
     if (!file) return 0;
@@ -56,5 +57,6 @@ int WalkChunks(const std::vector<uint8_t>& bytes) {
 TEST(DamagedRiff, ValidFileHasItsThreeChunks) { EXPECT_EQ(WalkChunks(ValidSound()), 3); }
 
 TEST(DamagedRiff, CutAndCorruptedFilesAreWalkedWithinTheFile) {
-    fixtures::SweepDamagedCopies(ValidSound(), 0x5249, 400, [](const std::vector<uint8_t>& bytes) { WalkChunks(bytes); });
+    fixtures::SweepDamagedCopies(ValidSound(), 0x5249, 400,
+                                 [](const std::vector<uint8_t>& bytes) { WalkChunks(bytes); });
 }

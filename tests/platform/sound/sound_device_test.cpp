@@ -63,12 +63,10 @@ TEST(SoundMixer, VolumeAndPanAttenuateByHundredthsOfADecibel) {
         int32_t volume, pan;
         int16_t left, right;
     } cases[] = {
-        {0, 0, 10000, 10000},
-        {-600, 0, 5012, 5012},        // 10^-0.3
-        {0, 2000, 1000, 10000},       // the left channel is the far one
-        {0, -2000, 10000, 1000},
-        {0, 10000, 0, 10000},
-        {-1000, -1000, 3162, 1000},   // volume and pan multiply on the far side
+        {0, 0, 10000, 10000},       {-600, 0, 5012, 5012},  // 10^-0.3
+        {0, 2000, 1000, 10000},                             // the left channel is the far one
+        {0, -2000, 10000, 1000},    {0, 10000, 0, 10000},
+        {-1000, -1000, 3162, 1000},  // volume and pan multiply on the far side
         {-10000, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -108,7 +106,7 @@ TEST(SoundMixer, SumsBuffersClipsAndConvertsEightBitStereo) {
     a->Play(0);
     b->Play(0);
     mix = MixFor(sound.device, 1);
-    EXPECT_EQ(mix[0], 32767);               // 30000 + 30000 + 18432, clipped
+    EXPECT_EQ(mix[0], 32767);  // 30000 + 30000 + 18432, clipped
     EXPECT_EQ(mix[1], 32767);  // 60000 - 18432 is still above full scale
     a->Release();
     b->Release();
@@ -125,9 +123,9 @@ TEST(SoundMixer, FrequencyResamplesLinearlyAndMovesTheCursor) {
     ASSERT_EQ(buffer->SetFrequency(11025), SoundResult::Ok);
     buffer->Play(0);
     std::vector<int16_t> mix = MixFor(sound.device, 10);  // 220 frames at half speed
-    ASSERT_EQ(mix.size(), 440u);  // 10 ms = 220.5 frames: 220 now
+    ASSERT_EQ(mix.size(), 440u);                          // 10 ms = 220.5 frames: 220 now
     EXPECT_EQ(mix[0], 0);
-    EXPECT_EQ(mix[2], 5);   // halfway between 0 and 10
+    EXPECT_EQ(mix[2], 5);  // halfway between 0 and 10
     EXPECT_EQ(mix[4], 10);
     EXPECT_EQ(mix[6], 15);
     EXPECT_EQ(PlayCursor(buffer), 110u * 2);
@@ -336,8 +334,10 @@ TEST(SoundDeviceOpen, FailsWithoutAnAudioDriver) {
     SoundDevice* device = reinterpret_cast<SoundDevice*>(1);
     EXPECT_EQ(SoundDevice::Create(&device), SoundResult::NoDriver);
     EXPECT_EQ(device, nullptr);
-    if (previous.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 }
 
 TEST(SoundDeviceOpen, DiskDriverWritesTheClockDrivenMix) {
@@ -353,14 +353,16 @@ TEST(SoundDeviceOpen, DiskDriverWritesTheClockDrivenMix) {
     EXPECT_TRUE(device->ClockDriven());
 
     SoundBuffer* tone = MakeBuffer(device, std::vector<int16_t>(441, 12000));  // 20 ms
-    AdvanceManualClock(100);  // 2205 silent frames
+    AdvanceManualClock(100);                                                   // 2205 silent frames
     tone->Play(0);
     AdvanceManualClock(100);  // 441 frames of tone, then silence
     tone->Release();
     device->Release();
     UseRealClock();
-    if (previous.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

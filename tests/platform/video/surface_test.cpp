@@ -91,7 +91,8 @@ TEST(Surface, StretchingPicksTheNearestSourcePixel) {
     auto dst = Plain(dd, 4, 6);
     Number(*src);  // 0 1 / 16 17
     ASSERT_EQ(dst->Blt(nullptr, src.get(), nullptr, kBltWait, nullptr), kVideoOk);
-    const uint16_t expect[6][4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {16, 16, 17, 17}, {16, 16, 17, 17}, {16, 16, 17, 17}};
+    const uint16_t expect[6][4] = {{0, 0, 1, 1},     {0, 0, 1, 1},     {0, 0, 1, 1},
+                                   {16, 16, 17, 17}, {16, 16, 17, 17}, {16, 16, 17, 17}};
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(At(*dst, x, y), expect[y][x]) << x << "," << y;
     // Shrinking 4 x 6 back to 2 x 3 takes every second column and row.

@@ -48,8 +48,7 @@ protected:
         // A real display delivers the new window's own messages a little later; wait them out.
         if (window.HasDisplay()) {
             Message m;
-            for (int quiet = 0; quiet < 5;)
-                quiet = window.PeekMessage(&m, 20) ? 0 : quiet + 1;
+            for (int quiet = 0; quiet < 5;) quiet = window.PeekMessage(&m, 20) ? 0 : quiet + 1;
         }
     }
     Window window;
@@ -65,12 +64,18 @@ TEST_F(WindowTest, KeypadKeysFollowNumLock) {
         bool extended;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_KP_8, false, kVkUp, false},      {SDL_SCANCODE_UP, false, kVkUp, true},
-        {SDL_SCANCODE_KP_8, true, kVkNumpad8, false},  {SDL_SCANCODE_KP_5, false, kVkClear, false},
-        {SDL_SCANCODE_KP_0, false, kVkInsert, false},  {SDL_SCANCODE_INSERT, true, kVkInsert, true},
-        {SDL_SCANCODE_KP_9, false, kVkPrior, false},   {SDL_SCANCODE_KP_PERIOD, true, kVkDecimal, false},
-        {SDL_SCANCODE_KP_ENTER, true, kVkReturn, true}, {SDL_SCANCODE_Q, false, 'Q', false},
-        {SDL_SCANCODE_7, false, '7', false},           {SDL_SCANCODE_RCTRL, false, kVkControl, true},
+        {SDL_SCANCODE_KP_8, false, kVkUp, false},
+        {SDL_SCANCODE_UP, false, kVkUp, true},
+        {SDL_SCANCODE_KP_8, true, kVkNumpad8, false},
+        {SDL_SCANCODE_KP_5, false, kVkClear, false},
+        {SDL_SCANCODE_KP_0, false, kVkInsert, false},
+        {SDL_SCANCODE_INSERT, true, kVkInsert, true},
+        {SDL_SCANCODE_KP_9, false, kVkPrior, false},
+        {SDL_SCANCODE_KP_PERIOD, true, kVkDecimal, false},
+        {SDL_SCANCODE_KP_ENTER, true, kVkReturn, true},
+        {SDL_SCANCODE_Q, false, 'Q', false},
+        {SDL_SCANCODE_7, false, '7', false},
+        {SDL_SCANCODE_RCTRL, false, kVkControl, true},
     };
     for (const Case& c : cases) {
         window.SetKeyToggled(kVkNumLock, c.numLock);
@@ -226,7 +231,8 @@ TEST(MessageBox, HeadlessBoxesOpenNothingAndAnswerByDefaultAndTestsCanAnswer) {
         seen.push_back(title + ":" + text);
         return MessageBoxAnswer::No;
     });
-    ShowReportBox("Something failed\r\n", "Vavezurodu Message", [&](bool open) { seen.push_back(open ? "open" : "closed"); });
+    ShowReportBox("Something failed\r\n", "Vavezurodu Message",
+                  [&](bool open) { seen.push_back(open ? "open" : "closed"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"open", "Vavezurodu Message:Something failed\r\n", "closed"}));
     EXPECT_EQ(ShowMessageBox(nullptr, "q", "t", MessageBoxButtons::YesNo), MessageBoxAnswer::No);
     SetMessageBoxResponder(nullptr);

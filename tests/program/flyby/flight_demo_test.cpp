@@ -35,7 +35,8 @@ protected:
         Showcase::SetDefaultOptions(*app);
         auto* viewport = dynamic_cast<CViewportObject*>(World()->FindObjectByType(kTypeViewport));
         EXPECT_NE(viewport, nullptr);
-        fixtures::FlightBench bench({World(), app->ExecuteList(), app->PostOffice(), viewport, [this] { return app->Pass(); }});
+        fixtures::FlightBench bench(
+            {World(), app->ExecuteList(), app->PostOffice(), viewport, [this] { return app->Pass(); }});
         std::string error;
         EXPECT_TRUE(bench.Build(error)) << error;
         if (!error.empty()) return pngs;

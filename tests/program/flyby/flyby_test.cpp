@@ -11,13 +11,13 @@
 #include "app/kernel/execute_list.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
+#include "program/flyby/showcase.h"
 #include "render/motion/target_instance.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
 #include "render/target/target_manager.h"
-#include "tests/program/recorded_game.h"
 #include "tests/fixtures/golden_image.h"
-#include "program/flyby/showcase.h"
+#include "tests/program/recorded_game.h"
 
 namespace {
 

@@ -19,8 +19,7 @@ struct ScreenQuad {
     uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     CRenderBatch batch;
 
-    ScreenQuad(CMaterial* material, float x0, float y0, float x1, float y1,
-               const platform::device3d::Matrix* world) {
+    ScreenQuad(CMaterial* material, float x0, float y0, float x1, float y1, const platform::device3d::Matrix* world) {
         const uint32_t white = 0xFFFFFFFFu, noSpecular = 0xFF000000u;
         vertices[0] = {x0, y0, 0.5f, 1.0f, white, noSpecular, 0.0f, 0.0f};
         vertices[1] = {x1, y0, 0.5f, 1.0f, white, noSpecular, 1.0f, 0.0f};

@@ -120,9 +120,9 @@ TEST_F(Materials, ASecondIdenticalBatchSetsNoState) {
     device->SetTransform(d3d::TransformState::World, other);
     device->SetLightState(d3d::LightState::Material, 0);
     const std::pair<d3d::RenderState, uint32_t> poked[] = {
-        {d3d::RenderState::TextureHandle, 0}, {d3d::RenderState::ShadeMode, d3d::kShadeFlat},
+        {d3d::RenderState::TextureHandle, 0},    {d3d::RenderState::ShadeMode, d3d::kShadeFlat},
         {d3d::RenderState::AlphaBlendEnable, 0}, {d3d::RenderState::SrcBlend, d3d::kBlendOne},
-        {d3d::RenderState::ColorKeyEnable, 0}, {d3d::RenderState::FogEnable, 0},
+        {d3d::RenderState::ColorKeyEnable, 0},   {d3d::RenderState::FogEnable, 0},
         {d3d::RenderState::ZWriteEnable, 0},
     };
     for (const auto& [state, value] : poked) ASSERT_EQ(device->SetRenderState(state, value), d3d::Result::Ok);

@@ -189,7 +189,8 @@ protected:
                 }
                 for (int32_t dy = 0; dy < 2; ++dy)
                     for (int32_t dx = 0; dx < 2; ++dx)
-                        ASSERT_EQ(PixelOf(*info->lpBackBuffer, x0 + 2 * int32_t(x) + dx, y0 + 2 * int32_t(y) + dy), want)
+                        ASSERT_EQ(PixelOf(*info->lpBackBuffer, x0 + 2 * int32_t(x) + dx, y0 + 2 * int32_t(y) + dy),
+                                  want)
                             << "texel " << x << ", " << y;
             }
         EXPECT_EQ(keyed > 0, std::string(kSamples[i]) == "camouflage.bmp");
@@ -201,7 +202,8 @@ protected:
     static uint16_t OverClear(uint16_t texel) {
         const uint32_t a = (texel >> 12) * 17u, r = ((texel >> 8) & 15) * 17u, g = ((texel >> 4) & 15) * 17u,
                        b = (texel & 15) * 17u;
-        const uint32_t cr = (kClear >> 11 << 3) | (kClear >> 11 >> 2), cg = 0, cb = ((kClear & 31) << 3) | ((kClear & 31) >> 2);
+        const uint32_t cr = (kClear >> 11 << 3) | (kClear >> 11 >> 2), cg = 0,
+                       cb = ((kClear & 31) << 3) | ((kClear & 31) >> 2);
         auto blend = [a](uint32_t s, uint32_t d) { return (2 * (s * a + d * (255 - a)) + 255) / 510; };
         return uint16_t((blend(r, cr) >> 3) << 11 | (blend(g, cg) >> 2) << 5 | (blend(b, cb) >> 3));
     }

@@ -52,9 +52,8 @@ struct HatRecordRead : ::testing::Test {
 };
 
 TEST_F(HatRecordRead, VerticesSnapToTheGridWithinTenFeetAndLightTheirGridPoints) {
-    const KitHatRecord r = Record({{6595, 10, 0, 0, 1, 0}, {6590, 20, 3295, -1, 0, 0}, {0, 30, 3290, 0, 0, 0},
-                                   {26400, 40, 26399, 0, 2, 0}},
-                                  {5});
+    const KitHatRecord r = Record(
+        {{6595, 10, 0, 0, 1, 0}, {6590, 20, 3295, -1, 0, 0}, {0, 30, 3290, 0, 0, 0}, {26400, 40, 26399, 0, 2, 0}}, {5});
     HATRecord hat;
     ASSERT_EQ(Read(r, &hat), 1) << (capture.Texts().empty() ? "" : capture.Texts()[0]);
     EXPECT_EQ(hat.texturedMaterial, materials.head->data);
@@ -80,7 +79,8 @@ TEST_F(HatRecordRead, VerticesSnapToTheGridWithinTenFeetAndLightTheirGridPoints)
 
 TEST_F(HatRecordRead, PolygonsFillTheirCellsAAndThenB) {
     HATRecord ground, detail;
-    ASSERT_EQ(Read(Record({{0, 0, 0, 0, 1, 0}, {3300, 0, 0, 0, 1, 0}, {0, 0, 3300, 0, 1, 0}}, {0, 63, 0}), &ground, 0), 1);
+    ASSERT_EQ(Read(Record({{0, 0, 0, 0, 1, 0}, {3300, 0, 0, 0, 1, 0}, {0, 0, 3300, 0, 1, 0}}, {0, 63, 0}), &ground, 0),
+              1);
     EXPECT_EQ(ground.polygonCount, 3u);
     EXPECT_EQ(ground.triangleCount, 3u);
     EXPECT_EQ(ground.triangles.size(), 9u);
@@ -131,9 +131,11 @@ TEST_F(HatRecordRead, RefusedRecordsSayWhy) {
         // Heights and texture coordinates whose differences' products would overflow in the planes
         // of the ground.
         {Record({{0, 0, 0, 0, 1, 0}, {3300, -2e9f, 0, 0, 1, 0}, {0, 0, 3300, 0, 1, 0}}, {0}),
-         "Model Loading Error:\n  HAT vertex 1 has a height or texture coordinate beyond a billion or no number.\n\r\n"},
+         "Model Loading Error:\n  HAT vertex 1 has a height or texture coordinate beyond a billion or no "
+         "number.\n\r\n"},
         {lostTexel,
-         "Model Loading Error:\n  HAT vertex 2 has a height or texture coordinate beyond a billion or no number.\n\r\n"},
+         "Model Loading Error:\n  HAT vertex 2 has a height or texture coordinate beyond a billion or no "
+         "number.\n\r\n"},
     };
     for (const Case& c : cases) {
         capture.Clear();
@@ -153,8 +155,9 @@ TEST_F(HatRecordRead, APolygonCountBeyondTheFileIsRefusedBeforeAnythingIsMade) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     HATRecord hat;
     EXPECT_EQ(HATModelRead(&hat, in, materials, cells, grid, 0), 0);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
-                                   "Model Loading Error:\n  999 HAT polygons do not fit in what is left of the file.\n\r\n"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Model Loading Error:\n  999 HAT polygons do not fit in what is left of the file.\n\r\n"});
     EXPECT_TRUE(hat.firstVectors.empty());
 }
 

@@ -103,7 +103,8 @@ TEST_F(ModelFile, AFileCutShortOrPromisingMoreMaterialsThanItHoldsIsReported) {
         capture.Clear();
         EXPECT_EQ(WriteAndLoad("Cut", std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut))), nullptr)
             << cut;
-        EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Model Loading Error:\n  Models\\CUT.mdl ends inside a record.\n\r\n"})
+        EXPECT_EQ(capture.Texts(),
+                  std::vector<std::string>{"Model Loading Error:\n  Models\\CUT.mdl ends inside a record.\n\r\n"})
             << cut;
     }
     // The material count is the word after "MDL", the version and the kind.
@@ -111,8 +112,9 @@ TEST_F(ModelFile, AFileCutShortOrPromisingMoreMaterialsThanItHoldsIsReported) {
     kit::ByteWriter(many).PatchU32(12, 0x7FFFFFFF);
     capture.Clear();
     EXPECT_EQ(WriteAndLoad("Many", many), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
-                                   "Model Loading Error:\n  2147483647 materials do not fit in what is left of the file.\n\r\n"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Model Loading Error:\n  2147483647 materials do not fit in what is left of the file.\n\r\n"});
 }
 
 TEST_F(ModelFile, NoMaterialsIsAModelWithoutMaterials) {

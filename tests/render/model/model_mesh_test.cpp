@@ -28,7 +28,8 @@ struct MeshRecord : ::testing::Test {
         for (CMaterial* m : materials) delete m;
     }
 
-    static KitMeshRecord Triangles(const std::string& name, size_t vertices, std::vector<std::array<uint16_t, 3>> faces) {
+    static KitMeshRecord Triangles(const std::string& name, size_t vertices,
+                                   std::vector<std::array<uint16_t, 3>> faces) {
         KitMeshRecord r{name, {}};
         for (size_t i = 0; i < vertices; ++i)
             r.mesh.vertices.push_back({float(i), 2.5f, -1, 0, 1, 0, 0.25f * float(i), 1});

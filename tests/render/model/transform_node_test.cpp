@@ -210,7 +210,9 @@ TEST(TransformNode, TheMatrixOfKnownAttitudesWorkedByHand) {
     } cases[] = {
         {"level north", {1, 0, 0}, {0, 1, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
         {"level east", kEast, kSouth, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
-        {"30 degrees nose up, north", {kCos30, 0, -kSin30}, {0, 1, 0},
+        {"30 degrees nose up, north",
+         {kCos30, 0, -kSin30},
+         {0, 1, 0},
          {{1, 0, 0}, {0, kCos30, -kSin30}, {0, kSin30, kCos30}}},
         {"right wing down, north", {1, 0, 0}, {0, 0, 1}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
     };

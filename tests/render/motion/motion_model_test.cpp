@@ -259,7 +259,8 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
 
     // Points whose differences' products would overflow: far vertices of a marker, a reference
     // point that is no number.
-    const char* const farText = "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n\r\n";
+    const char* const farText =
+        "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n\r\n";
     for (float far : {2.0e9f, -1.0e30f}) {
         KitMotionModel wide = Plane();
         wide.variants[0].lods[0].fixedParts[2].meshes[0].mesh.vertices[1].y = far;

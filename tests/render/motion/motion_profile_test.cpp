@@ -182,8 +182,8 @@ TEST_F(DamagedMotionProfile, ProfilesReadIntoWellFormedTrees) {
     fixtures::SweepDamagedCopies(fixtures::Bytes(valid), 5, 300, [&](const std::vector<uint8_t>& bytes) {
         PartIdMap partIds;
         MotionMap trees;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ReadMotionProfile(path, 2, partIds, trees);
         for (const auto& [kind, root] : trees) {
             ASSERT_GE(kind, 1);

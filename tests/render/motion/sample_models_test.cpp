@@ -60,9 +60,22 @@ const std::vector<Listed>& ListedModels() {
              {"Models\\USA Attack Ship", "Models\\USA Cargo Ship", "Models\\USA PT Boat", "Models\\Daduz Attack Ship",
               "Models\\Daduz Cargo Ship", "Models\\Daduz PT Boat", "Models\\Daduz Hovertank"})
             m.push_back({boat, {{0, 1}}});
-        m.push_back({"Models\\Ordnance", {{1, 11}, {45, 45}, {20, 28}, {30, 44}, {50, 56}, {60, 65}, {70, 74},
-                                           {80, 90}, {100, 109}, {120, 135}, {140, 155}, {160, 175}, {180, 195},
-                                           {200, 215}, {220, 223}}});
+        m.push_back({"Models\\Ordnance",
+                     {{1, 11},
+                      {45, 45},
+                      {20, 28},
+                      {30, 44},
+                      {50, 56},
+                      {60, 65},
+                      {70, 74},
+                      {80, 90},
+                      {100, 109},
+                      {120, 135},
+                      {140, 155},
+                      {160, 175},
+                      {180, 195},
+                      {200, 215},
+                      {220, 223}}});
         m.push_back({"Models\\ExternalStores", {{1, 7}, {30, 36}}});
         m.push_back({"Models\\smoke", {{24, 55}, {100, 123}}});
         m.push_back({"Models\\shadows", {{0, 33}}});

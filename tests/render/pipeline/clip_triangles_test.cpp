@@ -144,8 +144,8 @@ TEST_F(ClippedDrawing, TheNearPlaneCaseCoversTheHandWorkedPixelsOnTheEmulationDe
     for (uint32_t i = 0; i < count; ++i) out[i].color = 0xFFFFFFFFu;
     const uint16_t idx[6] = {0, 1, 2, 3, 4, 5};
     ASSERT_EQ(dev_->BeginScene(), platform::device3d::Result::Ok);
-    ASSERT_EQ(dev_->DrawIndexedPrimitive(platform::device3d::PrimitiveType::TriangleList, platform::device3d::VertexType::TLVertex,
-                                         out.data(), count, idx, 6, 0),
+    ASSERT_EQ(dev_->DrawIndexedPrimitive(platform::device3d::PrimitiveType::TriangleList,
+                                         platform::device3d::VertexType::TLVertex, out.data(), count, idx, 6, 0),
               platform::device3d::Result::Ok);
     ASSERT_EQ(dev_->EndScene(), platform::device3d::Result::Ok);
     // The trapezoid from (4, 8)-(12, 8) down to (0, 16)-(16, 16), sampled at the pixel centres

@@ -21,8 +21,8 @@
 #include "render/scene/world_object.h"
 #include "render/texture/texture_surfaces.h"
 #include "render/viewport/viewport_object.h"
-#include "tests/program/recorded_game.h"
 #include "tests/fixtures/golden_image.h"
+#include "tests/program/recorded_game.h"
 
 namespace {
 

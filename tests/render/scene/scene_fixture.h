@@ -51,8 +51,10 @@ public:
         }
         if (journal) journal->push_back(call);
         if (quad) {
-            if (translucent) SceneQueueSortedBatch(&quad->batch);
-            else quad->batch.material->QueueBatch(&quad->batch);
+            if (translucent)
+                SceneQueueSortedBatch(&quad->batch);
+            else
+                quad->batch.material->QueueBatch(&quad->batch);
         }
         return result;
     }

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/kernel/mission_launcher.h"
+#include "platform/base/clock.h"
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
 #include "platform/device3d/material.h"
 #include "platform/device3d/viewport.h"
-#include "platform/base/clock.h"
 #include "render/motion/motion_instance.h"
 #include "render/scene/object_node_list.h"
 #include "tests/render/scene/scene_fixture.h"
@@ -119,19 +119,19 @@ TEST_F(Scene, WithoutTerrainTheHeightIsTheAltitudeOverFlatGround) {
 }
 
 TEST_F(Scene, TheAirbaseQueryFindsTheBaseUnderAPointAndTheDeckOverIt) {
-    Base(7, 0, 0, 1000, 0, 500, -20);      // a field 20 ft up
-    Base(9, 3, 600, 900, 100, 200, -60);   // a deck 60 ft up over its east end
-    Base(11, 2, 2000, 3000, 0, 500, -5);   // a field with its own approach
+    Base(7, 0, 0, 1000, 0, 500, -20);     // a field 20 ft up
+    Base(9, 3, 600, 900, 100, 200, -60);  // a deck 60 ft up over its east end
+    Base(11, 2, 2000, 3000, 0, 500, -5);  // a field with its own approach
     struct Case {
         Vector3 p;
         int32_t baseId, approach;
         float height;
         Vector3 taxi;
     } cases[] = {
-        {{1000, 250, -100}, 0, 0, -1, {}},          // on an edge: outside
-        {{100, 250, -100}, 7, 0, 80, {}},           // the field alone
-        {{700, 150, -100}, 7, 3, 40, {9, 18, 0}},   // the field's id with the deck's approach
-        {{2500, 250, -10}, 11, 0, 5, {}},           // its own approach: only the id and height
+        {{1000, 250, -100}, 0, 0, -1, {}},         // on an edge: outside
+        {{100, 250, -100}, 7, 0, 80, {}},          // the field alone
+        {{700, 150, -100}, 7, 3, 40, {9, 18, 0}},  // the field's id with the deck's approach
+        {{2500, 250, -10}, 11, 0, 5, {}},          // its own approach: only the id and height
     };
     for (const Case& c : cases) {
         int32_t baseId = -5, approach = -5;
@@ -278,9 +278,9 @@ TEST_F(Scene, WithoutADeviceTheSettersSayWhatTheyCouldNotSet) {
     EXPECT_EQ(scene->SetAmbientLight(1, 2, 3), 0);
     EXPECT_EQ(scene->SetFogColor(), 0);
     EXPECT_EQ(scene->SetFog(), 0);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"Could not set the ambient light level.\r\n",
-                                                         "Could not set the FOG color\r\n",
-                                                         "Could not set D3DRENDERSTATE_FOGENABLE\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{"Could not set the ambient light level.\r\n", "Could not set the FOG color\r\n",
+                                        "Could not set D3DRENDERSTATE_FOGENABLE\r\n"}));
 }
 
 // World objects.
@@ -357,7 +357,8 @@ TEST_F(Scene, AWorldObjectRunsItsPartMotionsAndPostsTheirEndOnce) {
     ASSERT_NE(instance, nullptr);
     RecordingProcess listener(k, kTypeWorldObject, "listener", nullptr, kGroupPartMotion);
     auto message = [plane] {
-        return std::make_unique<PostedMessage>(PostedMessage{kGroupPartMotion, 1, 0, 0, PtrWord(static_cast<CProcess*>(plane))});
+        return std::make_unique<PostedMessage>(
+            PostedMessage{kGroupPartMotion, 1, 0, 0, PtrWord(static_cast<CProcess*>(plane))});
     };
     platform::SetManualClock(1000);
     ASSERT_EQ(plane->StartPartMotion(instance, 1, message(), 0, 0, 0), 1);

@@ -69,8 +69,10 @@ protected:
         platform::SurfaceDesc d;
         EXPECT_EQ(s.Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
         uint16_t v = 0;
-        if (d.format == PixelFormat::Pal8) v = d.pixels[size_t(y) * size_t(d.pitch) + size_t(x)];
-        else std::memcpy(&v, d.pixels + size_t(y) * size_t(d.pitch) + size_t(x) * 2, 2);
+        if (d.format == PixelFormat::Pal8)
+            v = d.pixels[size_t(y) * size_t(d.pitch) + size_t(x)];
+        else
+            std::memcpy(&v, d.pixels + size_t(y) * size_t(d.pitch) + size_t(x) * 2, 2);
         s.Unlock();
         return v;
     }

@@ -82,8 +82,8 @@ TEST(MipChain, HeadersTheLoaderDoesNotTakeAreRefusedSilently) {
         uint32_t format, smallest, largest, aspect;
     };
     const Case cases[] = {
-        {11, 1, 256, 3},  {0, 1, 256, 3},  {10, 3, 256, 3}, {10, 1, 512, 3}, {10, 0, 256, 3},
-        {10, 32, 16, 3},  {10, 1, 256, 7}, {10, 1, 4, 0},   {16, 1, 2, 6},
+        {11, 1, 256, 3}, {0, 1, 256, 3},  {10, 3, 256, 3}, {10, 1, 512, 3}, {10, 0, 256, 3},
+        {10, 32, 16, 3}, {10, 1, 256, 7}, {10, 1, 4, 0},   {16, 1, 2, 6},
     };
     for (const Case& k : cases) {
         CMipChain c;
@@ -97,8 +97,8 @@ TEST(MipChain, SixteenBitTexelsWidenToArgbWithTheirHighBitsRepeated) {
     struct Case {
         uint32_t format, word, argb;
     };
-    const Case cases[] = {{10, 0xFFFF, 0xFFFFFFFF}, {10, 0x0000, 0xFF000000}, {12, 0x8421, 0x88442211},
-                          {10, 0x8410, 0xFF848284}};
+    const Case cases[] = {
+        {10, 0xFFFF, 0xFFFFFFFF}, {10, 0x0000, 0xFF000000}, {12, 0x8421, 0x88442211}, {10, 0x8410, 0xFF848284}};
     for (const Case& k : cases) {
         CMipChain c;
         ASSERT_EQ(c.Init(0, k.format, 1, 2, 3), 1);
@@ -294,8 +294,8 @@ TEST_F(MipTextureObjects, OnlyAMipMappedFilterTakesTheMipImageAndTheBmpStandsIn)
         bool withMip;
         uint32_t width, levels;
     };
-    for (const Case& c : {Case{4, true, 16, 3}, Case{6, true, 16, 3}, Case{1, true, 8, 0}, Case{2, true, 8, 0},
-                          Case{6, false, 8, 0}}) {
+    for (const Case& c :
+         {Case{4, true, 16, 3}, Case{6, true, 16, 3}, Case{1, true, 8, 0}, Case{2, true, 8, 0}, Case{6, false, 8, 0}}) {
         SCOPED_TRACE("filter " + std::to_string(c.filter) + (c.withMip ? " with" : " without") + " .MIP");
         app.textureFilterWanted = c.filter;
         auto t = Texture(c.withMip ? both : std::vector<HrkMember>{both[0]}, "w.bmp");

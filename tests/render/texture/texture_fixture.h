@@ -73,8 +73,10 @@ protected:
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) {
                 uint8_t* p = locked.pixels + size_t(y) * size_t(locked.pitch);
-                if (desc.format == platform::PixelFormat::Pal8) p[x] = uint8_t(fill);
-                else std::memcpy(p + 2 * x, &fill, 2);
+                if (desc.format == platform::PixelFormat::Pal8)
+                    p[x] = uint8_t(fill);
+                else
+                    std::memcpy(p + 2 * x, &fill, 2);
             }
         s->Unlock();
         return s;

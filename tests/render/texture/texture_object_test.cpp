@@ -117,7 +117,8 @@ TEST_F(HardwareTextures, LoadingReadsTheImageOnceAndNamesAMissingOne) {
     auto sourceless = std::make_unique<CTextureObject>();
     sourceless->fileName = "sea.bmp";
     EXPECT_EQ(TextureLoad(sourceless.get()), nullptr);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"File gone.bmp not found!\r\n", "File sea.bmp not found!\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{"File gone.bmp not found!\r\n", "File sea.bmp not found!\r\n"}));
 }
 
 TEST_F(HardwareTextures, AUsedTextureMovesToTheHeadAndTheTailIsEvicted) {
@@ -238,8 +239,8 @@ TEST_F(HardwareTextures, TexelColoursComeFromTheCornersAndClampTheirCoordinates)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {0.0f, 0.0f, 248, 0, 0, 0.0f},  {1.0f, 1.0f, 0, 252, 0, 1.0f},    {-3.0f, 0.1f, 248, 0, 0, 0.0f},
-        {7.0f, 2.0f, 0, 252, 0, 1.0f},  {nan, nan, 248, 0, 0, 0.0f},      {0.5f, 0.5f, 128, 128, 128, 0.5f},
+        {0.0f, 0.0f, 248, 0, 0, 0.0f}, {1.0f, 1.0f, 0, 252, 0, 1.0f}, {-3.0f, 0.1f, 248, 0, 0, 0.0f},
+        {7.0f, 2.0f, 0, 252, 0, 1.0f}, {nan, nan, 248, 0, 0, 0.0f},   {0.5f, 0.5f, 128, 128, 128, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.u) + ", " + std::to_string(c.v));

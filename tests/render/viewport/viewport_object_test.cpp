@@ -101,7 +101,7 @@ TEST_F(Viewport, ACameraUpHighLookingNorthPutsTheGroundBelowTheEye) {
     // Looking east: forward is the device's x, right its -z.
     const CameraFrame east{{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     viewport->SetViewTransform(east);
-    EXPECT_FLOAT_EQ(viewport->View().m[0][2], 1.0f);  // F column
+    EXPECT_FLOAT_EQ(viewport->View().m[0][2], 1.0f);   // F column
     EXPECT_FLOAT_EQ(viewport->View().m[2][0], -1.0f);  // R column
     EXPECT_FLOAT_EQ(viewport->View().m[1][1], 1.0f);   // up stays up
     EXPECT_TRUE(SameMatrix(pipeline.viewMatrix, viewport->View()));

@@ -39,7 +39,7 @@ struct AiPilotStep : fixtures::AiScene {
 
 TEST_F(AiPilotStep, WithoutItsAIDataThePilotReportsOnceAndFliesOnItsInitialValues) {
     EXPECT_EQ(Reports(), (std::vector<std::string>{"CControl::ReadAIData:  Cannot find file AIData.hrk",
-                                                     "ReadAIData: Error Reading AI data"}));
+                                                   "ReadAIData: Error Reading AI data"}));
     EXPECT_FLOAT_EQ(pilot->AIParams[17], 26400.0f);
     EXPECT_EQ(pilot->DecisionPeriod, 60);
 }

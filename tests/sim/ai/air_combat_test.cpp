@@ -25,7 +25,7 @@ struct AirCombat : fixtures::AiScene {
         me->force = force;
         enemy = Plane(1, 1, {20000.0f, 0.0f, -10000.0f});
         pilot->Target = enemy;
-        pilot->TopSpeed = 300.0f;  // below our 400 ft/s: the skill's own throttle shows
+        pilot->TopSpeed = 300.0f;                        // below our 400 ft/s: the skill's own throttle shows
         me->fadCoefficients[kThrottleRangeGain] = 1.0f;  // full throttle towards a point ahead
     }
     CPlaneObject* me = nullptr;
@@ -61,7 +61,7 @@ TEST_F(AirCombat, BelowTheTopSpeedTheAttackEndsAtFullThrottleWithTheBrakeIn) {
 }
 
 TEST_F(AirCombat, TheSkillCapsTheFarThrottleAndLevelsTheLessSkilled) {
-    me->right = Unit({0.0f, 1.0f, 0.1f});  // banked right
+    me->right = Unit({0.0f, 1.0f, 0.1f});     // banked right
     me->forward = Unit({1.0f, 0.0f, -0.1f});  // nose up
     me->down = Cross(me->forward, me->right);
     struct Case {
@@ -84,7 +84,7 @@ TEST_F(AirCombat, TheSkillCapsTheFarThrottleAndLevelsTheLessSkilled) {
 }
 
 TEST_F(AirCombat, TheAimPointLeadsByFiveSecondsAt1000FtAndOneSecondAt200) {
-    pilot->TopSpeed = 2000.0f;  // far mode at any range
+    pilot->TopSpeed = 2000.0f;               // far mode at any range
     enemy->Velocity = {0.0f, 200.0f, 0.0f};  // crossing at right angles: the sine is 1
     struct Case {
         float range, leadSeconds;
@@ -113,8 +113,8 @@ TEST_F(AirCombat, TheTurnStaysFiniteWithoutALoadLimitAFarNegativeSkillOrSpeed) {
     struct Case {
         float loadLimit, skill, speed;
     };
-    for (const Case& c : {Case{0.0f, 1.0f, 400.0f}, Case{5.0f, -10.0f, 400.0f}, Case{5.0f, 1.0f, 0.0f},
-                          Case{0.0f, -10.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0f, 400.0f}, Case{5.0f, -10.0f, 400.0f}, Case{5.0f, 1.0f, 0.0f}, Case{0.0f, -10.0f, 0.0f}}) {
         SCOPED_TRACE(c.skill);
         me->force->pullLoadGain = c.loadLimit;
         me->skillLevel = c.skill;

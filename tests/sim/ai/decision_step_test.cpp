@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr uint32_t kStoresModel = 107;
 
 struct Decisions : fixtures::AiScene {
@@ -62,7 +61,11 @@ TEST_F(Decisions, BestHostileIsAnAirborneEnemyAircraftOutsideTheBlindCone) {
         {"beyond its damage limit", [](Decisions&, CPlaneObject* c) { c->damage = c->damageLimit + 1.0f; }, false},
         {"at its damage limit", [](Decisions&, CPlaneObject* c) { c->damage = c->damageLimit; }, true},
         {"in another vehicle's slot", [](Decisions&, CPlaneObject* c) { c->objectId = 7; }, false},
-        {"close behind", [](Decisions&, CPlaneObject* c) { c->position = {-500.0f, 0.0f, -10000.0f}; }, false},
+        {"close behind",
+         [](Decisions&, CPlaneObject* c) {
+             c->position = {-500.0f, 0.0f, -10000.0f};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct Departure : fixtures::AiScene {
     void SetUp() override {
         AiScene::SetUp();
@@ -111,7 +110,8 @@ TEST_F(Departure, FlapsFollowSpeedInTheAirAndTheGearComesUpOnceClimbing) {
         float speed;
         float flaps;
     };
-    for (const Case& c : {Case{80.0f, 1.0f}, Case{100.0f, 1.0f}, Case{150.0f, 0.5f}, Case{200.0f, 0.0f}, Case{260.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{80.0f, 1.0f}, Case{100.0f, 1.0f}, Case{150.0f, 0.5f}, Case{200.0f, 0.0f}, Case{260.0f, 0.0f}}) {
         SCOPED_TRACE(c.speed);
         Airborne({c.speed, 0.0f, 0.0f});
         pilot->FlyDeparture();

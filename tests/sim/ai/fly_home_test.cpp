@@ -130,8 +130,8 @@ TEST_F(Landing, TheApproachTargetsHeightIsLimited) {
         float down, targetDown;
     };
     // About 12.7 miles out the pattern height is raised by about 1081 ft, to 1881 ft.
-    for (const Case& c : {Case{-1800.0f, -1881.59f}, Case{-500.0f, -1500.0f}, Case{-5000.0f, -3000.0f},
-                          Case{-25000.0f, -20000.0f}}) {
+    for (const Case& c :
+         {Case{-1800.0f, -1881.59f}, Case{-500.0f, -1500.0f}, Case{-5000.0f, -3000.0f}, Case{-25000.0f, -20000.0f}}) {
         plane->position = {-60000.0f, 30000.0f, c.down};
         Step(-1);
         EXPECT_NEAR(pilot->SteerTarget.z, c.targetDown, 0.05f) << c.down;

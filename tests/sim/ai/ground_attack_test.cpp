@@ -16,8 +16,8 @@ struct GroundAttack : fixtures::AiScene {
         me = Plane(0, 0, {0.0f, 0.0f, -3000.0f});
         me->heightAboveGround = 3000.0f;
         pilot = Pilot(me);
-        const std::pair<int, float> params[] = {{42, 0.3f}, {45, 1900.0f}, {52, 300.0f},
-                                                {53, 450.0f}, {54, 200.0f}, {58, 600.0f}};
+        const std::pair<int, float> params[] = {{42, 0.3f},   {45, 1900.0f}, {52, 300.0f},
+                                                {53, 450.0f}, {54, 200.0f},  {58, 600.0f}};
         for (auto [i, v] : params) pilot->AIParams[i] = v;
         ArmGuns(me);
     }
@@ -46,8 +46,9 @@ TEST_F(GroundAttack, AZeroRunInDirectionHeadsStraightAtThePointAGivenOneIsFollow
     struct Case {
         Vector3 direction, run;
     };
-    for (const Case& c : {Case{{}, Unit({10000.0f, 5000.0f, 0.0f})}, Case{{0.3f, 0.3f, 0.0f}, Unit({10000.0f, 5000.0f, 0.0f})},
-                          Case{{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, Case{{-2.0f, 0.0f, 5.0f}, {-1.0f, 0.0f, 0.0f}}}) {
+    for (const Case& c :
+         {Case{{}, Unit({10000.0f, 5000.0f, 0.0f})}, Case{{0.3f, 0.3f, 0.0f}, Unit({10000.0f, 5000.0f, 0.0f})},
+          Case{{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, Case{{-2.0f, 0.0f, 5.0f}, {-1.0f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(c.direction.x);
         Attack(c.direction);
         EXPECT_NEAR(Dot(pilot->SteerDir, c.run), 1.0f, 1e-5f);

@@ -151,7 +151,7 @@ TEST_F(MissionSetup, TheScoreValueGoesByVisualTypeAndSkillLevel) {
         uint32_t type;
         int32_t level, value;
     } cases[] = {
-        {15, 3, 4000}, {7, 2, 1500}, {0, 0, 2000}, {22, 2, 2500}, {12, 2, 3000}, {13, 3, 2500}, {23, 1, 1700},
+        {15, 3, 4000}, {7, 2, 1500},  {0, 0, 2000}, {22, 2, 2500}, {12, 2, 3000},  {13, 3, 2500}, {23, 1, 1700},
         {10, 5, 2000}, {18, 1, 1400}, {8, 1, 1700}, {24, 0, 1500}, {30, -1, 2200}, {14, 0, 1500},
     };
     for (const Case& c : cases) {
@@ -252,11 +252,11 @@ TEST_F(MissionSetup, TheDifficultySettingsScaleEnemiesAndThePlayerOutsideNetwork
     k.world.enemySize = 2.0f;
     k.world.enemySurvivability = 2.0f;
     k.world.playerSurvivability = 1.5f;
-    Record(0, 3);           // enemy strike aircraft
-    Record(1, 8);           // enemy carrier
-    Record(2, 3, 1, 0);     // friendly
-    Record(3, 3, 0, 1);     // the player
-    Record(4, 17);          // enemy escort, not a strike type
+    Record(0, 3);        // enemy strike aircraft
+    Record(1, 8);        // enemy carrier
+    Record(2, 3, 1, 0);  // friendly
+    Record(3, 3, 0, 1);  // the player
+    Record(4, 17);       // enemy escort, not a strike type
     CPlaneObject* enemy = Make(0);
     CPlaneObject* carrier = Make(1);
     CPlaneObject* friendly = Make(2);

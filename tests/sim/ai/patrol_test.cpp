@@ -137,7 +137,7 @@ TEST_F(Patrol, ClimbAwayPullsHarderNearTheGround) {
         float elevator, throttleAfter;
     };
     const Case cases[] = {
-        {4.0f, 0.1f, 400.0f, 0.0f, 0.5f, 1.0f, 0.55f},    // 0.6 + 1.5, clamped; slow: +0.05
+        {4.0f, 0.1f, 400.0f, 0.0f, 0.5f, 1.0f, 0.55f},     // 0.6 + 1.5, clamped; slow: +0.05
         {30.0f, 0.4f, 600.0f, 100.0f, 0.5f, 0.0f, 0.49f},  // at the attitude; fast: the accel only
         {30.0f, 0.5f, 400.0f, 0.0f, 0.98f, -0.5f, 1.0f},   // throttle kept at most 1
     };
@@ -200,8 +200,8 @@ TEST_F(Patrol, FormationWithoutAnAircraftInTheSlotFliesLevel) {
         const char* what;
         int32_t index;
     };
-    for (const Case& c : {Case{"below 0", -1}, Case{"beyond 31", 32}, Case{"an empty slot", 3},
-                          Case{"not an aircraft", 7}}) {
+    for (const Case& c :
+         {Case{"below 0", -1}, Case{"beyond 31", 32}, Case{"an empty slot", 3}, Case{"not an aircraft", 7}}) {
         pilot->FormationIndex = c.index;
         plane->throttle = 0.2f;
         plane->aileronInput = 0.4f;

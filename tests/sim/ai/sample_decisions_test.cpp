@@ -77,8 +77,8 @@ TEST_F(SampleDecisions, AGroundAttackDivesClimbsOutNearAndLowAndTurnsBackFarOut)
     w.params[1] = target.y;
     struct Case {
         const char* what;
-        int32_t state;       // before
-        Vector3 at;          // own position from the target
+        int32_t state;  // before
+        Vector3 at;     // own position from the target
         int32_t expected;
     };
     const Case cases[] = {

@@ -10,10 +10,27 @@ using manoeuvre::operator+;
 
 // The steering constants' places among the aircraft's FAD coefficients.
 enum {
-    kLeadTime = 0, kNearRange = 1, kLateralGain = 2, kFarBlend = 3, kRollLevelGain = 4, kBankMatchGain = 5,
-    kRollDamping = 6, kVerticalGain = 7, kPitchLevelGain = 8, kPitchMatchGain = 9, kPitchDamping = 10,
-    kYawMatchGain = 11, kRudderSpeedGain = 12, kYawDamping = 13, kThrottleRangeGain = 14, kClosureGain = 15,
-    kThrottleAccelGain = 16, kThrottleTrim = 17, kThrottleTrimRate = 18, kPitchBoost = 20, kRollBoost = 23,
+    kLeadTime = 0,
+    kNearRange = 1,
+    kLateralGain = 2,
+    kFarBlend = 3,
+    kRollLevelGain = 4,
+    kBankMatchGain = 5,
+    kRollDamping = 6,
+    kVerticalGain = 7,
+    kPitchLevelGain = 8,
+    kPitchMatchGain = 9,
+    kPitchDamping = 10,
+    kYawMatchGain = 11,
+    kRudderSpeedGain = 12,
+    kYawDamping = 13,
+    kThrottleRangeGain = 14,
+    kClosureGain = 15,
+    kThrottleAccelGain = 16,
+    kThrottleTrim = 17,
+    kThrottleTrimRate = 18,
+    kPitchBoost = 20,
+    kRollBoost = 23,
 };
 
 using Steering = fixtures::AiAircraft;
@@ -38,14 +55,21 @@ TEST(ClampSymmetric, TestsTheUpperBoundFirst) {
 // Far from the target (k = 0) only the position terms (weighted by the far blend), levelling
 // and damping act; a target moving with the aircraft adds no lead.
 TEST_F(Steering, FarTargetMovingWithTheAircraftUsesThePositionTermsAlone) {
-    SetSteering({{kLeadTime, 2.0f}, {kNearRange, 3000.0f}, {kLateralGain, 0.0005f}, {kFarBlend, 0.5f},
-                 {kVerticalGain, 0.001f}, {kThrottleRangeGain, 0.0001f},
+    SetSteering({{kLeadTime, 2.0f},
+                 {kNearRange, 3000.0f},
+                 {kLateralGain, 0.0005f},
+                 {kFarBlend, 0.5f},
+                 {kVerticalGain, 0.001f},
+                 {kThrottleRangeGain, 0.0001f},
                  // Attitude matching would act near the target only.
-                 {kBankMatchGain, 5.0f}, {kPitchMatchGain, 5.0f}, {kYawMatchGain, 5.0f}, {kClosureGain, 5.0f}});
+                 {kBankMatchGain, 5.0f},
+                 {kPitchMatchGain, 5.0f},
+                 {kYawMatchGain, 5.0f},
+                 {kClosureGain, 5.0f}});
     const Vector3 out = Steer(*pilot, {5000, 1000, -200}, plane->Velocity, {0, 0.6f, 0.8f}, {0, 0.8f, -0.6f});
-    EXPECT_NEAR(out.x, 0.25f, kTol);   // lat 0.5 at blend 0.5
-    EXPECT_NEAR(out.y, 0.1f, kTol);    // 200 ft above the flight path
-    EXPECT_NEAR(out.z, 0.5f, kTol);    // 5000 ft ahead
+    EXPECT_NEAR(out.x, 0.25f, kTol);  // lat 0.5 at blend 0.5
+    EXPECT_NEAR(out.y, 0.1f, kTol);   // 200 ft above the flight path
+    EXPECT_NEAR(out.z, 0.5f, kTol);   // 5000 ft ahead
     EXPECT_NEAR(plane->rudderInput, 0.25f, kTol);
     EXPECT_EQ(plane->brakeCommand, 0.0f);
 }
@@ -58,13 +82,18 @@ TEST_F(Steering, ARelativeVelocityBelowOneFootASecondCountsAsAUnitVector) {
 
 // Inside the near range the reference axes and the closure fade in by k.
 TEST_F(Steering, NearTheTargetTheReferenceAxesFadeIn) {
-    SetSteering({{kNearRange, 2000.0f}, {kBankMatchGain, 1.0f}, {kPitchMatchGain, 1.0f}, {kYawMatchGain, 1.0f},
-                 {kClosureGain, 0.01f}, {kRollLevelGain, 1.0f}, {kPitchLevelGain, 1.0f}});
+    SetSteering({{kNearRange, 2000.0f},
+                 {kBankMatchGain, 1.0f},
+                 {kPitchMatchGain, 1.0f},
+                 {kYawMatchGain, 1.0f},
+                 {kClosureGain, 0.01f},
+                 {kRollLevelGain, 1.0f},
+                 {kPitchLevelGain, 1.0f}});
     plane->roll = 0.2f;
     plane->pitch = 0.1f;
     // 1000 ft ahead: k = 0.5. Reference right axis 0.6 down, forward 0.6 right and 0.8 up.
-    const Vector3 out = Steer(*pilot, {1000, 0, 0}, plane->Velocity + Vector3{0, 30, 0}, {0.0f, 0.6f, -0.8f},
-                              {0.0f, 0.8f, 0.6f});
+    const Vector3 out =
+        Steer(*pilot, {1000, 0, 0}, plane->Velocity + Vector3{0, 30, 0}, {0.0f, 0.6f, -0.8f}, {0.0f, 0.8f, 0.6f});
     EXPECT_NEAR(out.x, 0.6f * 0.5f + 0.3f * 0.5f - 0.2f * 0.5f, kTol);
     EXPECT_NEAR(out.y, 0.8f * 0.5f - 0.1f * 0.5f, kTol);
     EXPECT_NEAR(plane->rudderInput, 0.6f * 0.5f, kTol);
@@ -130,7 +159,10 @@ TEST_F(Steering, ThrottleTrimsAndANegativeDemandPutsOutTheSpeedBrake) {
 // The computer pilot's outputs for a full demand (1, -1, 1): the stick by skill in combat,
 // every control by health, the player's aircraft never.
 TEST_F(Steering, OutputLimitsFollowSkillStateHealthAndThePlayer) {
-    SetSteering({{kNearRange, 1.0f}, {kLateralGain, 1.0f}, {kFarBlend, 1.0f}, {kVerticalGain, 1.0f},
+    SetSteering({{kNearRange, 1.0f},
+                 {kLateralGain, 1.0f},
+                 {kFarBlend, 1.0f},
+                 {kVerticalGain, 1.0f},
                  {kThrottleRangeGain, 1.0f}});
     struct Case {
         const char* what;
@@ -168,8 +200,14 @@ TEST_F(Steering, ADamageLimitBelowOneIsRaisedToOne) {
 
 // The pursuit gains are the AI data's.
 enum {
-    kPursuitWingLevelGain = 21, kPursuitTurnGain = 22, kPursuitBankGain = 23, kPursuitPitchGain = 27,
-    kPursuitVerticalGain = 28, kPursuitYawGain = 30, kPursuitThrottleGain = 31, kPursuitLeadTime = 33,
+    kPursuitWingLevelGain = 21,
+    kPursuitTurnGain = 22,
+    kPursuitBankGain = 23,
+    kPursuitPitchGain = 27,
+    kPursuitVerticalGain = 28,
+    kPursuitYawGain = 30,
+    kPursuitThrottleGain = 31,
+    kPursuitLeadTime = 33,
     kPursuitRudderGain = 34,
 };
 

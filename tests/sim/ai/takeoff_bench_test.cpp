@@ -36,9 +36,11 @@ TEST(TakeoffBench, ReleasedItRollsLiftsOffRaisesTheGearAndClimbsOutAlongItsTrack
     float liftOff = -1.0f;
     for (int s = 1; s <= 60; ++s) {
         ASSERT_TRUE(bench.Step(FlightBench::FramesFor(1.0f)));
-        std::printf("t %2d s | state %2d down %7.1f north %6.0f east %6.1f speed %5.1f throttle %.3f brake %.0f gear %.0f flaps %.2f\n",
-                    s, c.AIState, p->position.z, p->position.x - at.x, p->position.y - at.y, p->speed, p->throttle,
-                    p->brakeCommand, p->gearCommand, p->flapCommand);
+        std::printf(
+            "t %2d s | state %2d down %7.1f north %6.0f east %6.1f speed %5.1f throttle %.3f brake %.0f gear %.0f "
+            "flaps %.2f\n",
+            s, c.AIState, p->position.z, p->position.x - at.x, p->position.y - at.y, p->speed, p->throttle,
+            p->brakeCommand, p->gearCommand, p->flapCommand);
         if (s < 10) {
             EXPECT_FLOAT_EQ(p->brakeCommand, 1.0f) << s;
             EXPECT_LT(p->speed, 5.0f) << "held on the brakes";

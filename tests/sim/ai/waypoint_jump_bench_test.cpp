@@ -23,7 +23,8 @@ constexpr Vector3 kOverSea{-40000.0f, -415000.0f, -5000.0f};
 class JumpListener : public CProcess {
 public:
     explicit JumpListener(CProcess* on)
-        : CProcess(on->World(), on->ExecuteList(), on->PostOffice(), kTypeWorldObject, 0, kGroupInput | kGroupAircraft) {}
+        : CProcess(on->World(), on->ExecuteList(), on->PostOffice(), kTypeWorldObject, 0,
+                   kGroupInput | kGroupAircraft) {}
     // The frame pass runs the listener too: it keeps what it takes.
     int Run() override {
         for (PostedMessage m{}; GetMessage(m), m.group != 0;)
@@ -54,7 +55,7 @@ TEST(WaypointJumpBench, ThePlayerAndEveryComputerFlownAircraftJumpToTheirNextWay
     CControl& pilot = *wingman->control;
     pilot.Waypoints[0].action = 11;
     pilot.WaypointAction = pilot.AIState = 11;  // level flight, as the mission linking leaves it
-    pilot.Waypoints[1].action = 0;  // the patrol there, at 9000 ft
+    pilot.Waypoints[1].action = 0;              // the patrol there, at 9000 ft
     const double patrol[8] = {kOverSea.x + 60000.0, kOverSea.y - 2000.0, -9000.0, 1.0, 0.0, 300.0, 2.0, 200.0};
     for (int i = 0; i < 8; ++i) pilot.Waypoints[1].params[i] = patrol[i];
     pilot.HomeParams[0] = 1.0e7f;

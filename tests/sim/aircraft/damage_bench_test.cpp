@@ -53,8 +53,8 @@ TEST_F(DamageBench, FourGunRoundsKillAnEnemyWhoseLaterCrashIsNotCountedAgain) {
     enemy->objectId = 5;
     fixtures::Listener* listener = Listen(enemy);
     for (int i = 0; i < 4; ++i) {
-        CExplosionObject* round = CreateMunition(world, enemy->ExecuteList(), enemy->PostOffice(), bench.scene,
-                                                 kModelOrdnance, 1);
+        CExplosionObject* round =
+            CreateMunition(world, enemy->ExecuteList(), enemy->PostOffice(), bench.scene, kModelOrdnance, 1);
         ASSERT_TRUE(round);
         round->position = {enemy->position.x - 150.0f - 40.0f * float(i), enemy->position.y, enemy->position.z};
         round->Velocity = {2300.0f, 0.0f, 0.0f};
@@ -120,8 +120,8 @@ TEST_F(DamageBench, ThePlayerStoppedOnTheRunwayWithTheGearDownReportsItsLanding)
     ASSERT_TRUE(runway);
     const float north = runway->refPoint[0], east = runway->refPoint[1];
     const float heading = std::atan2(runway->axisForward[1], runway->axisForward[0]);
-    CPlaneObject* player = bench.MakeAircraft(kFighter, {north, east, GroundZ(north, east) - 1.0f}, 20.0f,
-                                              heading, BenchRole::Player);
+    CPlaneObject* player =
+        bench.MakeAircraft(kFighter, {north, east, GroundZ(north, east) - 1.0f}, 20.0f, heading, BenchRole::Player);
     player->gearCommand = 1.0f;
     player->gearDown = 1;
     player->gearPosition = 1.0f;

@@ -24,9 +24,9 @@ using fixtures::PitchFor;
 using fixtures::SteerLevelTurn;
 using fixtures::TrimThrottle;
 
-constexpr float kTestDown = -5000.0f;    // ft
-constexpr float kCruise = 440.0f;        // ft/s, 300 mph
-constexpr float kMph = 1.4666667f;       // ft/s per mph
+constexpr float kTestDown = -5000.0f;  // ft
+constexpr float kCruise = 440.0f;      // ft/s, 300 mph
+constexpr float kMph = 1.4666667f;     // ft/s per mph
 // Off the main island's south-west coast, over the sea.
 constexpr Vector3 kOverSea{-40000.0f, -415000.0f, kTestDown};
 

@@ -19,14 +19,12 @@ inline constexpr uint32_t kFlightModel = 3;
 inline KitAeroData TestFighterAero() {
     KitAeroData d;
     const std::pair<const char*, float> values[] = {
-        {"emptyMass", 300},          {"pushLoadGain", 2},        {"pullLoadGain", 5},
-        {"wingArea", 250},           {"extraDragArea", 1},       {"extraDragFactor", 2},
-        {"seaLevelPower", 1500},     {"powerLapse", 0.02f},      {"ratedAltitude", 15000},
-        {"zeroLiftDrag", 0.02f},     {"inducedDragDivisor", 1},  {"sideForceGain", 10},
-        {"rollGain", 5},             {"rollPressureLow", 50},    {"rollRateLow", 1},
-        {"rollPressureHigh", 150},   {"rollRateHigh", 3},        {"sideslipRollGain", 0.01f},
-        {"liftAtZeroAlpha", 0.1f},   {"baseMaxLift", 1.2f},      {"brakeDragFactor", 20},
-        {"topSpeed", 660},
+        {"emptyMass", 300},       {"pushLoadGain", 2},         {"pullLoadGain", 5},       {"wingArea", 250},
+        {"extraDragArea", 1},     {"extraDragFactor", 2},      {"seaLevelPower", 1500},   {"powerLapse", 0.02f},
+        {"ratedAltitude", 15000}, {"zeroLiftDrag", 0.02f},     {"inducedDragDivisor", 1}, {"sideForceGain", 10},
+        {"rollGain", 5},          {"rollPressureLow", 50},     {"rollRateLow", 1},        {"rollPressureHigh", 150},
+        {"rollRateHigh", 3},      {"sideslipRollGain", 0.01f}, {"liftAtZeroAlpha", 0.1f}, {"baseMaxLift", 1.2f},
+        {"brakeDragFactor", 20},  {"topSpeed", 660},
     };
     for (const auto& [name, value] : values) EXPECT_TRUE(SetAeroValue(d, name, value)) << name;
     return d;

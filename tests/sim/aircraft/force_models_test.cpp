@@ -51,7 +51,8 @@ TEST_F(AeroForce, ThePitchCommandAddsThePullOrPushLoadToOneG) {
     struct Case {
         float command, load, lift;
     };
-    const Case cases[] = {{0.0f, 0.0f, oneG}, {1.0f, 5.0f, 6.0f * oneG}, {-1.0f, -2.0f, -oneG}, {0.5f, 2.5f, 3.5f * oneG}};
+    const Case cases[] = {
+        {0.0f, 0.0f, oneG}, {1.0f, 5.0f, 6.0f * oneG}, {-1.0f, -2.0f, -oneG}, {0.5f, 2.5f, 3.5f * oneG}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         p->elevatorCommand = c.command;
@@ -90,9 +91,8 @@ TEST_F(AeroForce, TheRollRateLimitFollowsTheDynamicPressureAndTheStores) {
         float limit;
     };
     const Case cases[] = {
-        {0, 0, 0, 0.0f},   {25, 0, 0, 0.5f},  {50, 0, 0, 1.0f},   {100, 0, 0, 2.0f},
-        {150, 0, 0, 3.0f}, {400, 0, 0, 3.0f}, {100, 50, 0, 0.8f}, {100, 0, 1, 1.4f},
-        {100, 50, 1, 0.56f},
+        {0, 0, 0, 0.0f},   {25, 0, 0, 0.5f},   {50, 0, 0, 1.0f},  {100, 0, 0, 2.0f},   {150, 0, 0, 3.0f},
+        {400, 0, 0, 3.0f}, {100, 50, 0, 0.8f}, {100, 0, 1, 1.4f}, {100, 50, 1, 0.56f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pressure);
@@ -198,7 +198,10 @@ TEST_F(AeroForce, ADivisorTheLawsCannotUseIsReportedAndTheAircraftGetsNoForce) {
         EXPECT_EQ(p->force->errorFlag, 1u);
         ASSERT_EQ(Reports().size(), 1u);
         EXPECT_NE(Reports()[0].find("Test_apd.txt"), std::string::npos) << Reports()[0];
-        EXPECT_NE(Reports()[0].find(std::string(c.name) + " as " + (c.value == 50 ? "50" : c.value == 0 ? "0" : "-10")),
+        EXPECT_NE(Reports()[0].find(std::string(c.name) + " as " +
+                                    (c.value == 50  ? "50"
+                                     : c.value == 0 ? "0"
+                                                    : "-10")),
                   std::string::npos)
             << Reports()[0];
         Fly(p, 300.0f, -5000.0f);
@@ -273,14 +276,12 @@ TEST_F(ToolForce, TheStickAndThrottleMoveTheToolByItsHeight) {
         Vector3 moved;  // ft in one call
     };
     const Case cases[] = {
-        {-5, -1, 0, 0.5f, {0.4f, 0, 0}},     // full forward stick 5 ft up: 24 ft/s at 60 calls a second
-        {-0.5f, -1, 0, 0.5f, {0.08f, 0, 0}}, // below 1 ft the height counts as 1 ft
-        {-5, 0.1f, 0, 0.5f, {0, 0, 0}},      // inside the dead zone
-        {-5, 0, 1, 0.5f, {0, 0.4f, 0}},
-        {-100, 0, 0, 1.0f, {0, 0, -8.0f}},   // climbs with c = 0.8
-        {-100, 0, 0, 0.4f, {0, 0, 0}},
-        {-100, 0, 0, 0.6f, {0, 0, 0}},
-        {0, 0, 0, 0.0f, {0, 0, 0}},          // not below sea level
+        {-5, -1, 0, 0.5f, {0.4f, 0, 0}},      // full forward stick 5 ft up: 24 ft/s at 60 calls a second
+        {-0.5f, -1, 0, 0.5f, {0.08f, 0, 0}},  // below 1 ft the height counts as 1 ft
+        {-5, 0.1f, 0, 0.5f, {0, 0, 0}},       // inside the dead zone
+        {-5, 0, 1, 0.5f, {0, 0.4f, 0}},      {-100, 0, 0, 1.0f, {0, 0, -8.0f}},  // climbs with c = 0.8
+        {-100, 0, 0, 0.4f, {0, 0, 0}},       {-100, 0, 0, 0.6f, {0, 0, 0}},
+        {0, 0, 0, 0.0f, {0, 0, 0}},  // not below sea level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.down * 1000 + c.throttle);

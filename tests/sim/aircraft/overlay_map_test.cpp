@@ -23,10 +23,11 @@ struct OverlayMap : fixtures::TypeDataRoot {
 };
 
 TEST_F(OverlayMap, EntriesAreNumberedInFileOrderAndTheirTextsEndAtTheComment) {
-    const auto t = Read("OVL_AUTOPILOT_ON\nAUTOPILOT ON   # shown with the key\n"
-                        "# a comment line between entries\n"
-                        "not an entry either\n"
-                        "OVL_AUTOPILOT_OFF\nAUTOPILOT OFF\n");
+    const auto t = Read(
+        "OVL_AUTOPILOT_ON\nAUTOPILOT ON   # shown with the key\n"
+        "# a comment line between entries\n"
+        "not an entry either\n"
+        "OVL_AUTOPILOT_OFF\nAUTOPILOT OFF\n");
     EXPECT_EQ(t[0], "AUTOPILOT ON   ");
     EXPECT_EQ(t[1], "AUTOPILOT OFF");
     EXPECT_EQ(t[2], "");
@@ -104,8 +105,9 @@ TEST_F(PlayersOverlay, TheAircraftFindsTheMapUnderTheDataRootInAnyCase) {
 TEST_F(PlayersOverlay, WithoutAMapTheProgramReportsAndEndsWithExitCodeOne) {
     auto* plane = new CPlaneObject(&k.world, &k.executeList, &k.postOffice, scene, 0, 0);
     plane->InitOverlayMsgs();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "CPlaneObject::InitOverlayMsgs Error opening overlay map file:.\\SkyrendData\\overlay_map.dat "}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{
+                  "CPlaneObject::InitOverlayMsgs Error opening overlay map file:.\\SkyrendData\\overlay_map.dat "}));
     EXPECT_EQ(services.journal, (std::vector<std::string>{"quit on error"}));
 }
 

@@ -114,7 +114,7 @@ TEST_F(PartMotions, CompletionsFollowTheirTableAndOnlyThisAircraftsCount) {
         EXPECT_EQ(plane->flapsDown, c.flapsDown);
         EXPECT_FLOAT_EQ(plane->flapCommand, c.flapCommand);
         EXPECT_FLOAT_EQ(plane->brakeCommand, c.brakeCommand);
-        const int32_t cleared = c.motion == 1 || c.motion == 2 ? plane->gearMotionRunning
+        const int32_t cleared = c.motion == 1 || c.motion == 2   ? plane->gearMotionRunning
                                 : c.motion == 3 || c.motion == 4 ? plane->flapMotionRunning
                                 : c.motion <= 6                  ? plane->brakeMotionRunning
                                                                  : 0;

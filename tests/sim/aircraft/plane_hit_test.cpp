@@ -220,9 +220,9 @@ TEST_F(Hits, ZonedModelsAreTestedByTheirZones) {
     fixtures::MotionFiles files;
     files.WriteProfile("Deck", "[Bounding Boxes]\nZoneList = 1\nZone_1 = Bow\n");
     for (uint32_t id : {8u, 4u}) {
-        auto model = files.Load("Deck", fixtures::OneVariant({fixtures::Level(
-                                            0, {fixtures::BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}),
-                                                fixtures::BoxPart("Bow", 2, {-2, -2, 4}, {2, 2, 8})})}));
+        auto model = files.Load(
+            "Deck", fixtures::OneVariant({fixtures::Level(0, {fixtures::BoxPart("Hull", 1, {-1, -1, -1}, {1, 1, 1}),
+                                                              fixtures::BoxPart("Bow", 2, {-2, -2, 4}, {2, 2, 8})})}));
         ASSERT_TRUE(model);
         CMotionModel* loaded = model.release();
         loaded->id = id;
@@ -362,11 +362,11 @@ TEST_F(Failures, EachRowOfTheTableFailsItsSystemOnce) {
         uint32_t voice;
         int32_t CPlaneObject::*flag;
     } cases[] = {
-        {1, 1, 1049, &CPlaneObject::powerFailures},      {20, 1, 1049, &CPlaneObject::powerFailures},
-        {21, 2, 1046, &CPlaneObject::mfgFailed},         {45, 2, 1046, &CPlaneObject::mfgFailed},
-        {46, 4, 1059, &CPlaneObject::speedBrakeFailed},  {56, 4, 1059, &CPlaneObject::speedBrakeFailed},
-        {57, 3, 1067, &CPlaneObject::flapsFailed},       {76, 3, 1067, &CPlaneObject::flapsFailed},
-        {77, 5, 1048, &CPlaneObject::computerFailures},  {96, 5, 1048, &CPlaneObject::computerFailures},
+        {1, 1, 1049, &CPlaneObject::powerFailures},     {20, 1, 1049, &CPlaneObject::powerFailures},
+        {21, 2, 1046, &CPlaneObject::mfgFailed},        {45, 2, 1046, &CPlaneObject::mfgFailed},
+        {46, 4, 1059, &CPlaneObject::speedBrakeFailed}, {56, 4, 1059, &CPlaneObject::speedBrakeFailed},
+        {57, 3, 1067, &CPlaneObject::flapsFailed},      {76, 3, 1067, &CPlaneObject::flapsFailed},
+        {77, 5, 1048, &CPlaneObject::computerFailures}, {96, 5, 1048, &CPlaneObject::computerFailures},
     };
     for (const Case& c : cases) {
         player->*c.flag = 0;

@@ -133,8 +133,10 @@ TEST_F(Aircraft, StartsWithItsDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        if (std::holds_alternative<float>(c.expected)) EXPECT_FLOAT_EQ(std::get<float>(c.got), std::get<float>(c.expected));
-        else EXPECT_EQ(std::get<int32_t>(c.got), std::get<int32_t>(c.expected));
+        if (std::holds_alternative<float>(c.expected))
+            EXPECT_FLOAT_EQ(std::get<float>(c.got), std::get<float>(c.expected));
+        else
+            EXPECT_EQ(std::get<int32_t>(c.got), std::get<int32_t>(c.expected));
     }
     EXPECT_EQ(p->viewTarget, p);
     EXPECT_FLOAT_EQ(p->forward.x, 1.0f);

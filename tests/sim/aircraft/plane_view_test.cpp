@@ -24,7 +24,8 @@ struct Views : fixtures::SimScene {
         plane = new CPlaneObject(&k.world, &k.executeList, &k.postOffice, scene, 3, 0);
         plane->human = 1;
         scene->camera1->owner = plane;
-        for (int i = 0; i < kOverlayMapEntries; ++i) std::snprintf(plane->overlayMessages[i], kOverlayTextBytes, "text %d", i);
+        for (int i = 0; i < kOverlayMapEntries; ++i)
+            std::snprintf(plane->overlayMessages[i], kOverlayTextBytes, "text %d", i);
         k.executeList.clock = 5.0f;
         plane->UpdateView();  // the construction's request: the chase view
         ear->Drain();

@@ -47,13 +47,13 @@ TEST_F(VisualLock, TheBandsChooseTheViewAndKeepANeighbour) {
         int16_t after, request;
     };
     const Case cases[] = {
-        {0.0f, 5.0f, 0, 0},          {0.0f, 30.0f, 0, 0x10},      {10.0f, 60.0f, 0, 0x21},
-        {25.0f, 5.0f, 1, kNoRequest}, {25.0f, 5.0f, 0x10, 0},     {25.0f, 30.0f, 0x11, kNoRequest},
+        {0.0f, 5.0f, 0, 0},           {0.0f, 30.0f, 0, 0x10},        {10.0f, 60.0f, 0, 0x21},
+        {25.0f, 5.0f, 1, kNoRequest}, {25.0f, 5.0f, 0x10, 0},        {25.0f, 30.0f, 0x11, kNoRequest},
         {25.0f, 30.0f, 0, 0x10},      {-25.0f, 5.0f, 6, kNoRequest}, {-25.0f, 30.0f, 0, 0x10},
-        {50.0f, 5.0f, 0, 1},          {75.0f, 5.0f, 2, kNoRequest}, {75.0f, 5.0f, 0, 1},
-        {100.0f, 20.0f, 0, 0x12},     {100.0f, 18.0f, 0, 2},       {125.0f, 30.0f, 0x13, kNoRequest},
-        {150.0f, 5.0f, 0, 3},         {-150.0f, 30.0f, 0, 0x14},   {-125.0f, 5.0f, 4, kNoRequest},
-        {-125.0f, 5.0f, 0, 5},        {-100.0f, 5.0f, 0, 5},       {-75.0f, 30.0f, 0x15, kNoRequest},
+        {50.0f, 5.0f, 0, 1},          {75.0f, 5.0f, 2, kNoRequest},  {75.0f, 5.0f, 0, 1},
+        {100.0f, 20.0f, 0, 0x12},     {100.0f, 18.0f, 0, 2},         {125.0f, 30.0f, 0x13, kNoRequest},
+        {150.0f, 5.0f, 0, 3},         {-150.0f, 30.0f, 0, 0x14},     {-125.0f, 5.0f, 4, kNoRequest},
+        {-125.0f, 5.0f, 0, 5},        {-100.0f, 5.0f, 0, 5},         {-75.0f, 30.0f, 0x15, kNoRequest},
         {-75.0f, 5.0f, 0, 6},         {-50.0f, 30.0f, 0, 0x16},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(VisualLock, ATargetCloseAboveOrStraightBehind) {
 
 TEST_F(VisualLock, TheHeadingIsBroughtIntoHalfATurnAndTheFrameRebuilt) {
     plane->heading = 3.0f * 3.14159265f / 2.0f;  // west
-    TargetAt(0.0f, 5.0f);                          // north of the aircraft: on its right
+    TargetAt(0.0f, 5.0f);                        // north of the aircraft: on its right
     RequestFor(0);
     EXPECT_NEAR(plane->heading, -3.14159265f / 2.0f, 1e-5f);
     EXPECT_NEAR(plane->eulerFrame[0].y, -1.0f, 1e-5f);

@@ -46,19 +46,17 @@ KitAeroData FormationFighter(int32_t typeCode, float emptyMass) {
     d.hitBoxHalfExtent[1] = 17.0f;
     d.hitBoxHalfExtent[2] = 5.0f;
     const std::pair<const char*, float> values[] = {
-        {"emptyMass", emptyMass},  {"inertiaRoll", 12700},      {"inertiaPitch", 20700},
-        {"inertiaYaw", 32000},     {"pushLoadGain", 3},         {"pullLoadGain", 6},
-        {"wingArea", 240},         {"baseMaxLift", 1.3f},       {"liftAtZeroAlpha", 0.2f},
-        {"zeroLiftDrag", 0.022f},  {"inducedDragDivisor", 1},   {"extraDragArea", 1},
-        {"extraDragFactor", 1},    {"brakeDragFactor", 20},     {"seaLevelPower", 2800},
-        {"ratedAltitude", 15000},  {"powerLapse", 0.05f},       {"sideForceGain", 200},
-        {"rollGain", 5},           {"rollPressureLow", 50},     {"rollRateLow", 1},
-        {"rollPressureHigh", 200}, {"rollRateHigh", 2.5f},      {"sideslipRollGain", 0.01f},
+        {"emptyMass", emptyMass},  {"inertiaRoll", 12700},    {"inertiaPitch", 20700},   {"inertiaYaw", 32000},
+        {"pushLoadGain", 3},       {"pullLoadGain", 6},       {"wingArea", 240},         {"baseMaxLift", 1.3f},
+        {"liftAtZeroAlpha", 0.2f}, {"zeroLiftDrag", 0.022f},  {"inducedDragDivisor", 1}, {"extraDragArea", 1},
+        {"extraDragFactor", 1},    {"brakeDragFactor", 20},   {"seaLevelPower", 2800},   {"ratedAltitude", 15000},
+        {"powerLapse", 0.05f},     {"sideForceGain", 200},    {"rollGain", 5},           {"rollPressureLow", 50},
+        {"rollRateLow", 1},        {"rollPressureHigh", 200}, {"rollRateHigh", 2.5f},    {"sideslipRollGain", 0.01f},
         {"wheelHeight", 5},        {"topSpeed", 660},
     };
     for (const auto& [name, value] : values) EXPECT_TRUE(SetAeroValue(d, name, value)) << name;
-    const float fad[20] = {6,    1, 0.004f, 0.5f,   0.5f,  1,     0.3f, 0.02f, 0.5f, 1,
-                           0.2f, 0, 0,      0.5f,   0.002f, 0.01f, 0.02f, 0,    0.01f, 2};
+    const float fad[20] = {6,    1, 0.004f, 0.5f, 0.5f,   1,     0.3f,  0.02f, 0.5f,  1,
+                           0.2f, 0, 0,      0.5f, 0.002f, 0.01f, 0.02f, 0,     0.01f, 2};
     std::copy(std::begin(fad), std::end(fad), d.fadCoefficients);
     return d;
 }

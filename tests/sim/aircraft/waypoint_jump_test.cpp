@@ -20,13 +20,14 @@ struct WaypointJump : fixtures::SimScene {
     void SetUp() override {
         SimScene::SetUp();
         for (uint32_t id : {3u, kModelShadow, 107u}) AddModel(id);
-        listener = new RecordingProcess(k, kTypeWorldObject, "listener", nullptr, kGroupAircraft | kGroupInput | kGroupMissionDirector);
+        listener = new RecordingProcess(k, kTypeWorldObject, "listener", nullptr,
+                                        kGroupAircraft | kGroupInput | kGroupMissionDirector);
         me = new CPlaneObject(&k.world, &k.executeList, &k.postOffice, scene, 3, 0);
         me->objectId = 4;
         me->human = 1;
         me->flightGroupId = 6;
         me->position = {0.0f, 0.0f, -5000.0f};
-        me->cruiseSpeed = 300.0f;     // knots
+        me->cruiseSpeed = 300.0f;  // knots
         me->cruiseFuelFlow = 1.0f;
         me->internalFuel = 1000.0f;
         me->externalFuel = 0.0f;

@@ -34,8 +34,8 @@ protected:
         for (uint32_t type = 26; type <= 33; ++type) AddModel(type);
         AddModel(kModelOrdnance);
         AddModel(kModelSmoke);
-        director = std::make_unique<RecordingProcess>(k, kTypeMissionDirector, "director", nullptr,
-                                                      kGroupMissionDirector);
+        director =
+            std::make_unique<RecordingProcess>(k, kTypeMissionDirector, "director", nullptr, kGroupMissionDirector);
         guns = std::make_unique<RecordingProcess>(k, kTypeGunManager, "guns", nullptr, kGroupGuns);
         sounds = std::make_unique<RecordingProcess>(k, kTypeSoundManager, "sounds", nullptr, kGroupSound);
         k.world.view3DOn = 1;

@@ -68,10 +68,10 @@ TEST_F(BoatObject, ZonesAreLaidOutFromTheBowAStepOfTwoHalfLengthsApart) {
         float first, last;
     };
     const Case cases[] = {
-        {1000, 50, 10, 450, -450},  // the whole hull
-        {99, 50, 0, 0, 0},          // shorter than one zone
-        {5000, 50, 20, 2450, 550},  // at most twenty, the first from the bow
-        {350, 50, 3, 125, -75},     // what is left over lies at the stern, without a zone
+        {1000, 50, 10, 450, -450},              // the whole hull
+        {99, 50, 0, 0, 0},                      // shorter than one zone
+        {5000, 50, 20, 2450, 550},              // at most twenty, the first from the bow
+        {350, 50, 3, 125, -75},                 // what is left over lies at the stern, without a zone
         {3e38f, 1e-44f, 20, 1.5e38f, 1.5e38f},  // a count past every integer is still twenty
     };
     for (const Case& c : cases) {
@@ -152,9 +152,9 @@ TEST_F(BoatObject, AMissingArchiveOrMemberLeavesTheBoatUnplacedAndItsRunAndHitsW
 }
 
 TEST_F(BoatObject, AZoneHalfLengthOfZeroOrBelowGivesNoZonesWithAReportNamingTheMember) {
-    WriteArchive("SkyrendData/BoatsData.hrk",
-                 {{"DaduzAttack.txt", "T\r\nM\r\n1\r\nI\r\n1\r\nI\r\n1\r\nI\r\n1\r\nL\r\n300\r\nD\r\n100\r\n"
-                                      "H\r\n0\r\nW\r\n20\r\nH\r\n16\r\nS\r\n5\r\n"}});
+    WriteArchive("SkyrendData/BoatsData.hrk", {{"DaduzAttack.txt",
+                                                "T\r\nM\r\n1\r\nI\r\n1\r\nI\r\n1\r\nI\r\n1\r\nL\r\n300\r\nD\r\n100\r\n"
+                                                "H\r\n0\r\nW\r\n20\r\nH\r\n16\r\nS\r\n5\r\n"}});
     CBoatObject* boat = Placed();
     EXPECT_EQ(boat->ZoneCount, 0);
     EXPECT_EQ(Reports(), std::vector<std::string>{"CBoatObject:  SkyrendData\\BoatsData\\DaduzAttack.txt gives a "
@@ -169,11 +169,8 @@ TEST_F(BoatObject, TheRecordsAttitudeIsLimitedAndItsSpeedBecomesTheVelocityAlong
         float wantRoll, wantPitch, wantHeading;  // degrees
     };
     const Case cases[] = {
-        {200, 0, 0, 0, 0, 0},
-        {-180, 90, 0, -180, 90, 0},
-        {0, -91, -90, 0, 0, 270},
-        {0, 0, 400, 0, 0, 0},
-        {0, 0, 360, 0, 0, 360},
+        {200, 0, 0, 0, 0, 0}, {-180, 90, 0, -180, 90, 0}, {0, -91, -90, 0, 0, 270},
+        {0, 0, 400, 0, 0, 0}, {0, 0, 360, 0, 0, 360},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);

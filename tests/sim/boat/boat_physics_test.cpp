@@ -27,7 +27,9 @@ struct BoatPhysics : fixtures::BoatScene {
         for (int i = 0; i < 19; ++i) t += "Coefficient\r\n" + std::to_string(100 + i) + "\r\n";
         return t;
     }
-    void WriteMember(const std::string& text) { WriteArchive("SkyrendData/AeroData.hrk", {{kCarrierAeroMember, text}}); }
+    void WriteMember(const std::string& text) {
+        WriteArchive("SkyrendData/AeroData.hrk", {{kCarrierAeroMember, text}});
+    }
 };
 
 TEST_F(BoatPhysics, TheMemberGivesTheViewDistanceStationsMassAndInertiaWhateverTheStationCount) {

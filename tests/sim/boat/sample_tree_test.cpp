@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/report/message_report.h"
+#include "platform/base/paths.h"
 #include "render/model/model.h"
 #include "render/motion/motion_instance.h"
 #include "render/motion/motion_model.h"
-#include "platform/base/paths.h"
+#include "render/scene/scene_object.h"
 #include "sim/boat/boat_object.h"
 #include "sim/boat/boat_physics.h"
-#include "render/scene/scene_object.h"
 #include "sim/mission/mission_data.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/sim/scene_fixture.h"
@@ -53,7 +53,8 @@ TEST_F(SampleBoats, EveryBoatFileReadsWithoutAReportWithItsZonesAlongItsHull) {
 }
 
 TEST_F(SampleBoats, ADaduzAttackShipIsHitInItsHullZoneAndSinksShowingItsWreck) {
-    for (auto [path, id] : {std::pair{"Models\\Daduz Attack Ship", 29u}, {"Models\\Ordnance", kModelOrdnance},
+    for (auto [path, id] : {std::pair{"Models\\Daduz Attack Ship", 29u},
+                            {"Models\\Ordnance", kModelOrdnance},
                             {"Models\\smoke", kModelSmoke}})
         ASSERT_NE(scene->LoadModel(path, id), nullptr) << path;
     k.world.view3DOn = 1;

@@ -175,7 +175,7 @@ TEST_F(Director, PlayerEventsChangeOnlyThePlayersState) {
     Post(kDirectorSystemDamage, 9, float(kPlayer));
     Post(kDirectorWingStoreReleased, kPlayer, float(kPlayer));
     Post(kDirectorCenterStoreReleased, kPlayer, 1.0f);
-    Post(kDirectorEjectedAway, 4, 0.0f);      // someone else: the flight is marked lost all the same
+    Post(kDirectorEjectedAway, 4, 0.0f);               // someone else: the flight is marked lost all the same
     Post(kDirectorEjectedAway, kPlayer, 0.0f, 0x600);  // a group that merely shares the director's bit
     Step(0.5f);
     EXPECT_EQ(director->event4Seen, 0);
@@ -244,7 +244,7 @@ TEST_F(Director, KillsAndLossesAreCountedByShooterSideAndClass) {
 TEST_F(Director, IndicesAndKindsOutsideTheTablesAreNotVehicles) {
     Step(0.0f);
     director->goalsA.Append({16, 0, -1, 1, 0});
-    Kill(kPlayer, -5.0f, Vehicle(11, 1, 500, 3));      // from a mission file's message
+    Kill(kPlayer, -5.0f, Vehicle(11, 1, 500, 3));  // from a mission file's message
     Kill(kPlayer, -2000000.0f, Vehicle(11, 1, 500, 3));
     Kill(kPlayer, std::nanf(""), Vehicle(11, 1, 500, 3));
     Kill(kPlayer, 1e30f, Vehicle(11, 1, 500, 3));
@@ -296,12 +296,11 @@ TEST(DirectorLanding, BonusIsFuelInWholeHundredsHalvesUp) {
         float internal, external;
         int32_t bonus;
     } cases[] = {
-        {1000.0f, 0.0f, 6000},     // (1000 + 200) x 5
-        {1001.9f, 0.0f, 6000},     // 6005: a remainder below 50 rounds down
-        {1010.0f, 0.0f, 6100},     // 6050: half rounds up
-        {700.5f, 309.7f, 6100},    // the sum is truncated, 1010
-        {0.0f, 0.0f, 1000},
-        {std::nanf(""), 0.0f, 1000},
+        {1000.0f, 0.0f, 6000},   // (1000 + 200) x 5
+        {1001.9f, 0.0f, 6000},   // 6005: a remainder below 50 rounds down
+        {1010.0f, 0.0f, 6100},   // 6050: half rounds up
+        {700.5f, 309.7f, 6100},  // the sum is truncated, 1010
+        {0.0f, 0.0f, 1000},     {std::nanf(""), 0.0f, 1000},
     };
     for (const Case& c : cases) {
         DirectorKit d;
@@ -355,8 +354,8 @@ TEST_F(Director, GoalsAreMarkedByKindAndDecideSuccess) {
     CMissionGoals& g = doc->goals;
     const int32_t goals[][5] = {
         // kind, subject, actor, list 0 flag, list 4 flag
-        {1, 5, -1, 2, 1},  {1, 6, 1, 2, 1}, {15, 1, kPlayer, 2, 1}, {16, 0, -1, 0, 2},
-        {21, -3, -1, 1, 2}, {1, 8, kPlayer, 1, 2},
+        {1, 5, -1, 2, 1},  {1, 6, 1, 2, 1},    {15, 1, kPlayer, 2, 1},
+        {16, 0, -1, 0, 2}, {21, -3, -1, 1, 2}, {1, 8, kPlayer, 1, 2},
     };
     for (int i = 0; i < 6; ++i) {
         g.GoalKind[i] = goals[i][0], g.GoalSubject[i] = goals[i][1], g.GoalActor[i] = goals[i][2];
@@ -426,8 +425,11 @@ TEST_F(Director, TimedMessagesAreDueOneAStepAndVoicesFiveSecondsApart) {
     const struct {
         float time;
         int32_t group, id;
-    } messages[] = {{1.0f, kGroupSound, 1001}, {2.0f, kGroupSound, 1002}, {2.5f, kGroupSoundControl, 85},
-                    {3.0f, -1, 0},             {4.0f, kGroupSoundControl, 86}};
+    } messages[] = {{1.0f, kGroupSound, 1001},
+                    {2.0f, kGroupSound, 1002},
+                    {2.5f, kGroupSoundControl, 85},
+                    {3.0f, -1, 0},
+                    {4.0f, kGroupSoundControl, 86}};
     for (int i = 0; i < 5; ++i) {
         t.MessageTime[i] = messages[i].time, t.MessageGroup[i] = messages[i].group, t.MessageId[i] = messages[i].id;
         t.MessageP1[i] = 40 + i, t.MessageP2[i] = 0xABCD0000u + uint32_t(i);
@@ -486,7 +488,7 @@ TEST_F(Director, ResultsBlockIsWrittenInTheWorldsOrder) {
     std::memcpy(words, &k.world.missionResults, sizeof words);
     std::vector<int32_t> expected;
     for (int32_t i = 100; i < 109; ++i) expected.push_back(i);  // flags and the player's tallies
-    expected.push_back(77);                                      // cleared only, by the constructor
+    expected.push_back(77);                                     // cleared only, by the constructor
     for (int32_t i = 109; i < 117 + 24 + 9 + 7 + 3; ++i) expected.push_back(i);
     expected.push_back(0);    // success: the player ejected at a base
     expected.push_back(160);  // event 4

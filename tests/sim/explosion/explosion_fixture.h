@@ -31,8 +31,7 @@ public:
           human_(human) {
         position = at;
     }
-    int CheckHit(const float* end, float radius, int32_t shooter, const float* start, int32_t damage,
-                 float*) override {
+    int CheckHit(const float* end, float radius, int32_t shooter, const float* start, int32_t damage, float*) override {
         tests.push_back({{end[0], end[1], end[2]}, {start[0], start[1], start[2]}, radius, shooter, damage});
         return hits;
     }

@@ -20,12 +20,11 @@ TEST(ExplosionFrameTimes, EntriesOfTheTable) {
     struct Entry {
         int frame;
         float time;
-    } const entries[] = {{0, 0.0f},    {10, 0.2f},   {19, 0.0f},   {23, 0.65f},  {28, 0.1f},   {34, 0.625f},
-                         {39, 0.5f},   {56, 0.4f},   {69, 0.3f},   {79, 1.1f},   {97, 1.8f},   {99, 4.0f},
-                         {106, 0.4f},  {119, 6.0f},  {132, 0.0f},  {136, 1.7f},  {137, 0.0f},  {142, 0.0f},
-                         {170, 1.25f}, {182, 0.0f},  {186, 0.0f},  {196, 0.0f},  {200, 0.1f},  {201, 0.2f},
-                         {215, 1.6f},  {219, 9.0f},  {225, 0.1f},  {245, 1.6f},  {250, 0.1f},  {265, 1.6f},
-                         {275, 0.6f},  {279, 0.1f}};
+    } const entries[] = {{0, 0.0f},   {10, 0.2f},  {19, 0.0f},  {23, 0.65f}, {28, 0.1f},   {34, 0.625f}, {39, 0.5f},
+                         {56, 0.4f},  {69, 0.3f},  {79, 1.1f},  {97, 1.8f},  {99, 4.0f},   {106, 0.4f},  {119, 6.0f},
+                         {132, 0.0f}, {136, 1.7f}, {137, 0.0f}, {142, 0.0f}, {170, 1.25f}, {182, 0.0f},  {186, 0.0f},
+                         {196, 0.0f}, {200, 0.1f}, {201, 0.2f}, {215, 1.6f}, {219, 9.0f},  {225, 0.1f},  {245, 1.6f},
+                         {250, 0.1f}, {265, 1.6f}, {275, 0.6f}, {279, 0.1f}};
     for (const Entry& e : entries) EXPECT_FLOAT_EQ(t[size_t(e.frame)], e.time) << "frame " << e.frame;
 }
 
@@ -81,7 +80,8 @@ TEST_F(Explosion, FramesPlayInOrderSkippingZeroEntries) {
     std::vector<int32_t> shown;
     for (int i = 1; deletions.empty() && i < 100; ++i) {
         StepAt(m, 0.05f * float(i));
-        if (deletions.empty() && (shown.empty() || shown.back() != m->currentVariant)) shown.push_back(m->currentVariant);
+        if (deletions.empty() && (shown.empty() || shown.back() != m->currentVariant))
+            shown.push_back(m->currentVariant);
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{180, 181, 183, 184, 185, 187, 188, 189, 190, 191, 193, 194, 195}));
     EXPECT_TRUE(DeletionAsked(m));

@@ -28,7 +28,7 @@ TEST_F(Munition, RoundsByKind) {
     struct Case {
         int32_t kind, damage;
         float lifetime;
-    } const cases[] = {{1, 5, 6}, {2, 7, 6}, {3, 12, 6},  {4, 20, 6}, {5, 120, 18},
+    } const cases[] = {{1, 5, 6},   {2, 7, 6},  {3, 12, 6}, {4, 20, 6}, {5, 120, 18},
                        {8, 25, 12}, {9, 40, 8}, {10, 5, 6}, {11, 15, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -301,7 +301,6 @@ TEST_F(Munition, TargetManagerElementExplosion) {
     EXPECT_EQ(Stat(k.world, kStatFarSound), far + 1);
     for (int i = 2; i < 60 && Live(); ++i) Frame(0.05f * float(i));
     EXPECT_EQ(Live(), 0);
-
 }
 
 TEST_F(Munition, ExplosionKindsStartAtOnce) {

@@ -102,8 +102,8 @@ protected:
         const Vector3 aim = element->referencePoint;
 
         // The player 3000 ft short of it and 700 ft up, flying at it.
-        CPlaneObject* player = bench.MakeAircraft(0, {aim.x - 3000.0f, aim.y, aim.z - 700.0f}, 350.0f, 0.0f,
-                                                  BenchRole::Player);
+        CPlaneObject* player =
+            bench.MakeAircraft(0, {aim.x - 3000.0f, aim.y, aim.z - 700.0f}, 350.0f, 0.0f, BenchRole::Player);
         auto* ears = new Listener(*app, kGroupSound);
         auto explosion = [&]() -> CExplosionObject* {
             for (CWorldObject* o : bench.scene->worldObjects)

@@ -61,8 +61,7 @@ struct BoatsAndGunsOnTheBench : ::testing::Test {
 
     // A process that keeps its queue for the test to read.
     struct RecordingProcess : CProcess {
-        RecordingProcess(CGameWorld& w, CExecuteList& executeList, CPostOffice& postOffice, int32_t type,
-                         uint32_t mask)
+        RecordingProcess(CGameWorld& w, CExecuteList& executeList, CPostOffice& postOffice, int32_t type, uint32_t mask)
             : CProcess(&w, &executeList, &postOffice, type, 0, mask) {}
         int Run() override { return 1; }
     };
@@ -158,8 +157,8 @@ TEST_F(BoatsAndGunsOnTheBench, AnEnemyGunSiteFiresAtThePlayerFlyingPastWhoHearsI
                 Vector3 d;
                 const float distance = VecLength(VecSub(d, player->position, gun->position));
                 if (gun->side == 1 && gun->lastShotTime == bench.Clock())
-                    inBand = inBand || (m.id == kSoundGunsNear ? distance < 5280.0f
-                                                                : distance >= 5280.0f && distance < 15840.0f);
+                    inBand = inBand ||
+                             (m.id == kSoundGunsNear ? distance < 5280.0f : distance >= 5280.0f && distance < 15840.0f);
             }
             EXPECT_TRUE(inBand) << m.id << " at " << bench.Clock();
         }

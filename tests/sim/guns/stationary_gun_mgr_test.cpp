@@ -97,9 +97,9 @@ TEST_F(GunManager, GunsTrackEnemyAircraftWithinRangeAndTheBoxAndChooseTheNearest
     CStationaryGun& gun = AddGun();
     gun.firingRange = 15840.0f;
     CPlaneObject* enemy = AddAircraft({10000, 0, 0});
-    AddAircraft({5000, 0, 0}, 1);       // its own side
-    AddAircraft({30000, 0, 0});         // beyond the tracking range
-    AddAircraft({60000, 100, 0});       // outside the ten-mile box
+    AddAircraft({5000, 0, 0}, 1);  // its own side
+    AddAircraft({30000, 0, 0});    // beyond the tracking range
+    AddAircraft({60000, 100, 0});  // outside the ten-mile box
     Step(1.0f);
     ASSERT_EQ(gun.tracks.size(), 1u);
     EXPECT_FLOAT_EQ(gun.tracks.front().distance, 10000.0f);

@@ -135,8 +135,7 @@ struct BothWriters {
         v.route = {{10.0f, 1000.0, 2000.0, -300.0, {0x10, 4, 1, 2}}, {20.0f, -1.5, 2.5, -3.5, {}}};
         raw.I32(at + 1532, 2);
         // Each point: param, north, east, down, then id, group, p2, p1.
-        raw.F32(at + 1536, 10.0f), raw.F64(at + 1540, 1000.0), raw.F64(at + 1548, 2000.0),
-            raw.F64(at + 1556, -300.0);
+        raw.F32(at + 1536, 10.0f), raw.F64(at + 1540, 1000.0), raw.F64(at + 1548, 2000.0), raw.F64(at + 1556, -300.0);
         raw.I32(at + 1564, 4), raw.I32(at + 1568, 0x10), raw.I32(at + 1572, 2), raw.I32(at + 1576, 1);
         raw.F32(at + 1580, 20.0f), raw.F64(at + 1584, -1.5), raw.F64(at + 1592, 2.5), raw.F64(at + 1600, -3.5);
         for (uint32_t i = 0; i < 20; ++i) {

@@ -31,7 +31,7 @@ void ExpectParked(const CMissionFlight& f) {
 
 TEST_F(Builders, NetworkGameParksAllButCarriersAndPlacesThePlayer) {
     Fly(0, 0, 3);
-    Fly(2, 1, 8);   // the carrier stays where the file put it
+    Fly(2, 1, 8);  // the carrier stays where the file put it
     Fly(4, 1, 11);
     Fly(6, 1, 16);
     world.netChoice = {4, 7, 2, 1, 1};

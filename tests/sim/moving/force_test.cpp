@@ -50,14 +50,18 @@ TEST_F(AeroData, FillsTheForceAndTheOwnerByPosition) {
     EXPECT_TRUE(Reports().empty()) << Reports()[0];
     EXPECT_FLOAT_EQ(f.pushLoadGain, 365.0f);
     EXPECT_FLOAT_EQ(f.pullLoadGain, 366.0f);
-    const std::pair<float, float> block[] = {
-        {f.wingArea, 371},         {f.extraDragArea, 372},      {f.seaLevelPower, 373},    {f.powerLapse, 374},
-        {f.zeroLiftDrag, 375},     {f.extraDragFactor, 376},    {f.inducedDragDivisor, 377},
-        {f.sideForceGain, 378},    {f.spareCoefficientA, 379},  {f.rollGain, 380},          {f.rollPressureLow, 381},
-        {f.rollRateLow, 382},      {f.rollPressureHigh, 383},   {f.rollRateHigh, 384},      {f.sideslipRollGain, 385},
-        {f.spareCoefficientB, 386}, {f.liftAtZeroAlpha, 387},   {f.ratedAltitude, 388},     {f.baseMaxLift, 389},
-        {f.spareCoefficientC, 390}, {f.brakeDragFactor, 403},   {f.lastCoefficients[0], 404},
-        {f.lastCoefficients[1], 405}};
+    const std::pair<float, float> block[] = {{f.wingArea, 371},           {f.extraDragArea, 372},
+                                             {f.seaLevelPower, 373},      {f.powerLapse, 374},
+                                             {f.zeroLiftDrag, 375},       {f.extraDragFactor, 376},
+                                             {f.inducedDragDivisor, 377}, {f.sideForceGain, 378},
+                                             {f.spareCoefficientA, 379},  {f.rollGain, 380},
+                                             {f.rollPressureLow, 381},    {f.rollRateLow, 382},
+                                             {f.rollPressureHigh, 383},   {f.rollRateHigh, 384},
+                                             {f.sideslipRollGain, 385},   {f.spareCoefficientB, 386},
+                                             {f.liftAtZeroAlpha, 387},    {f.ratedAltitude, 388},
+                                             {f.baseMaxLift, 389},        {f.spareCoefficientC, 390},
+                                             {f.brakeDragFactor, 403},    {f.lastCoefficients[0], 404},
+                                             {f.lastCoefficients[1], 405}};
     for (const auto& [got, position] : block) EXPECT_FLOAT_EQ(got, position);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(f.coefficients[i], 391.0f + float(i));
     // The fifth of the thirteen is not in the file.
@@ -74,8 +78,9 @@ TEST_F(AeroData, AnEndMarkInAnotherCaseLoadsWithOneWarning) {
     const std::string text = AeroText(NumberedAero());
     Write(fixtures::WithLine(text, fixtures::kAeroFileTokens - 1, "Alldone"));
     ASSERT_EQ(force.ReadAeroData("Test_apd.txt"), 1);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "Zorivo, check your aero data file for Test_apd.txt..its gunna cause problems"}));
+    EXPECT_EQ(
+        Reports(),
+        (std::vector<std::string>{"Zorivo, check your aero data file for Test_apd.txt..its gunna cause problems"}));
     EXPECT_FLOAT_EQ(force.lastCoefficients[1], 405.0f);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kPageColour = 0xF80000;  // red in 5-6-5
+constexpr uint32_t kPageColour = 0xF80000;                                    // red in 5-6-5
 constexpr uint32_t StripColour(int k) { return uint32_t(8 * (k + 1)) << 8; }  // greens
 
 // The loading picture: the page in rows 0 to 399, strip k in rows 480 + 24k to 503 + 24k.
@@ -31,8 +31,10 @@ std::vector<uint8_t> LoadingPicture() {
     p.pixels.assign(size_t(640) * 624, 0);
     for (int y = 0; y < 624; ++y) {
         uint32_t c = 0;
-        if (y < 400) c = kPageColour;
-        else if (y >= 480) c = StripColour((y - 480) / 24);
+        if (y < 400)
+            c = kPageColour;
+        else if (y >= 480)
+            c = StripColour((y - 480) / 24);
         for (int x = 0; x < 640; ++x) p.pixels[size_t(y) * 640 + x] = c;
     }
     std::vector<uint8_t> bytes;

@@ -110,8 +110,7 @@ TEST_F(MenuReturn, DeletesTheFlightInOrderAndStartsTheMenus) {
         EXPECT_EQ(m.id, kLauncherDelete);
         deleted.push_back(WordPtr<CProcess>(m.p3));
     }
-    const std::vector<CProcess*> want = {tiles,   nullptr, helmet,   nullptr, tint,
-                                         vehicle, scene,   director, setup};
+    const std::vector<CProcess*> want = {tiles, nullptr, helmet, nullptr, tint, vehicle, scene, director, setup};
     EXPECT_EQ(deleted, want);
     delete setup;
 }

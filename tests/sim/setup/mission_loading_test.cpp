@@ -21,10 +21,18 @@ TEST(ModelTable, EveryVisualTypeHasItsModelAndOthersNone) {
         int32_t type;
         const char* path;
     } cases[] = {
-        {0, "Models\\VorurOdod Beginner"}, {9, "Models\\f86"},           {17, "Models\\f86"},
-        {23, "Models\\JackKnife"},         {24, "Models\\Dozize"},       {25, "Models\\Tool"},
-        {26, "Models\\USA Attack Ship"},   {32, "Models\\Daduz Hovertank"}, {33, "Models\\StationaryBox"},
-        {34, nullptr},                     {-1, nullptr},                {1000, nullptr},
+        {0, "Models\\VorurOdod Beginner"},
+        {9, "Models\\f86"},
+        {17, "Models\\f86"},
+        {23, "Models\\JackKnife"},
+        {24, "Models\\Dozize"},
+        {25, "Models\\Tool"},
+        {26, "Models\\USA Attack Ship"},
+        {32, "Models\\Daduz Hovertank"},
+        {33, "Models\\StationaryBox"},
+        {34, nullptr},
+        {-1, nullptr},
+        {1000, nullptr},
     };
     for (const auto& c : cases) {
         const char* path = ModelPathForVisualType(c.type);

@@ -26,8 +26,8 @@ TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
 
     std::vector<int32_t> types;
     for (CProcess* p : k.world.objectList) types.push_back(p->Type());
-    EXPECT_EQ(types, (std::vector<int32_t>{kTypeWorldObject, kTypeSetup, kTypeBltManager, kTypeJoystick,
-                                           kTypeSoundManager}));
+    EXPECT_EQ(types,
+              (std::vector<int32_t>{kTypeWorldObject, kTypeSetup, kTypeBltManager, kTypeJoystick, kTypeSoundManager}));
     // Without a force-feedback stick the program goes on without stick effects.
     EXPECT_EQ(k.world.forceFeedback, nullptr);
     EXPECT_EQ(k.world.view3DOn, 0u);

@@ -36,8 +36,10 @@ public:
 
 std::string Number(const Entry& e) {
     char text[48];
-    if (e.integer) std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(e.value));
-    else std::snprintf(text, sizeof text, "%.9g", e.value);
+    if (e.integer)
+        std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(e.value));
+    else
+        std::snprintf(text, sizeof text, "%.9g", e.value);
     return text;
 }
 
@@ -61,8 +63,10 @@ void AddStores(Builder& b, const KitAeroData& d) {
         const std::string type = "Type " + std::to_string(t) + " ";
         b.Vector(type + "left mount (ft)", s.leftMount);
         // The block's first value, the mount's forward component, carries the headings.
-        if (t == 1) b.Heading({"Store geometry", "Weapon type 1"}, 3);
-        else b.Heading({"Weapon type " + std::to_string(t)}, 3);
+        if (t == 1)
+            b.Heading({"Store geometry", "Weapon type 1"}, 3);
+        else
+            b.Heading({"Weapon type " + std::to_string(t)}, 3);
         b.Vector(type + "left launch offset (ft)", s.leftLaunchOffset);
         b.Vector(type + "right mount (ft)", s.rightMount);
         b.Vector(type + "right launch offset (ft)", s.rightLaunchOffset);
@@ -87,9 +91,9 @@ std::vector<Entry> Entries(const KitAeroData& d) {
     b.Real("Cruise fuel flow (lb/s)", d.cruiseFuelFlow);
     b.Real("Fuel flow per throttle (lb/s)", d.fuelFlowNormal);
     b.Real("Fuel flow above 0.875 throttle (lb/s)", d.fuelFlowHigh);
-    static const char* const kAutopilot[6] = {"altitude gain (per ft)", "climb gain (per ft/s)",
+    static const char* const kAutopilot[6] = {"altitude gain (per ft)",    "climb gain (per ft/s)",
                                               "pitch damping (per rad/s)", "heading gain (per rad)",
-                                              "bank gain (per rad)", "roll damping (per rad/s)"};
+                                              "bank gain (per rad)",       "roll damping (per rad/s)"};
     for (int i = 0; i < 6; ++i) b.Real(std::string("Autopilot ") + kAutopilot[i], d.autopilot[i]);
     for (int i = 0; i < 48; ++i) b.Real("FAD coefficient " + std::to_string(i), d.fadCoefficients[i]);
     for (int i = 0; i < 9; ++i)
@@ -119,22 +123,22 @@ struct NamedPosition {
     int position;
 };
 constexpr NamedPosition kForceValues[] = {
-    {"wingArea", 371},         {"extraDragArea", 372},    {"seaLevelPower", 373},    {"powerLapse", 374},
-    {"zeroLiftDrag", 375},     {"extraDragFactor", 376},  {"inducedDragDivisor", 377}, {"sideForceGain", 378},
-    {"rollGain", 380},         {"rollPressureLow", 381},  {"rollRateLow", 382},      {"rollPressureHigh", 383},
-    {"rollRateHigh", 384},     {"sideslipRollGain", 385}, {"liftAtZeroAlpha", 387},  {"ratedAltitude", 388},
-    {"baseMaxLift", 389},      {"brakeDragFactor", 403},  {"topSpeed", 405},
+    {"wingArea", 371},     {"extraDragArea", 372},    {"seaLevelPower", 373},      {"powerLapse", 374},
+    {"zeroLiftDrag", 375}, {"extraDragFactor", 376},  {"inducedDragDivisor", 377}, {"sideForceGain", 378},
+    {"rollGain", 380},     {"rollPressureLow", 381},  {"rollRateLow", 382},        {"rollPressureHigh", 383},
+    {"rollRateHigh", 384}, {"sideslipRollGain", 385}, {"liftAtZeroAlpha", 387},    {"ratedAltitude", 388},
+    {"baseMaxLift", 389},  {"brakeDragFactor", 403},  {"topSpeed", 405},
 };
 
 // The AI's steering constants among the FAD coefficients (values 31 on), by name.
 constexpr const char* kSteeringValues[26] = {
-    "steerLeadTime",      "steerNearRange",      "steerLateralGain",       "steerFarBlend",
-    "steerRollLevelGain", "steerBankMatchGain",  "steerRollDamping",       "steerVerticalGain",
-    "steerPitchLevelGain", "steerPitchMatchGain", "steerPitchDamping",     "steerYawMatchGain",
-    "steerRudderSpeedGain", "steerYawDamping",   "steerThrottleRangeGain", "steerClosureGain",
-    "steerThrottleAccelGain", "steerThrottleTrim", "steerThrottleTrimRate", nullptr,
-    "steerPitchBoost",    "steerPitchBoostLowQ", "steerPitchBoostHighQ",   "steerRollBoost",
-    "steerRollBoostLowQ", "steerRollBoostHighQ",
+    "steerLeadTime",          "steerNearRange",      "steerLateralGain",       "steerFarBlend",
+    "steerRollLevelGain",     "steerBankMatchGain",  "steerRollDamping",       "steerVerticalGain",
+    "steerPitchLevelGain",    "steerPitchMatchGain", "steerPitchDamping",      "steerYawMatchGain",
+    "steerRudderSpeedGain",   "steerYawDamping",     "steerThrottleRangeGain", "steerClosureGain",
+    "steerThrottleAccelGain", "steerThrottleTrim",   "steerThrottleTrimRate",  nullptr,
+    "steerPitchBoost",        "steerPitchBoostLowQ", "steerPitchBoostHighQ",   "steerRollBoost",
+    "steerRollBoostLowQ",     "steerRollBoostHighQ",
 };
 
 }  // namespace
@@ -146,9 +150,8 @@ bool SetAeroValue(KitAeroData& d, const std::string& name, float value) {
             return true;
         }
     const std::pair<const char*, float*> own[] = {
-        {"wheelHeight", &d.wheelHeight},     {"emptyMass", &d.emptyMass},
-        {"inertiaRoll", &d.baseInertia[0]},  {"inertiaPitch", &d.baseInertia[1]},
-        {"inertiaYaw", &d.baseInertia[2]},   {"pushLoadGain", &d.pushLoadGain},
+        {"wheelHeight", &d.wheelHeight},     {"emptyMass", &d.emptyMass},       {"inertiaRoll", &d.baseInertia[0]},
+        {"inertiaPitch", &d.baseInertia[1]}, {"inertiaYaw", &d.baseInertia[2]}, {"pushLoadGain", &d.pushLoadGain},
         {"pullLoadGain", &d.pullLoadGain},
     };
     for (const auto& [field, target] : own)
@@ -179,9 +182,11 @@ bool BuildAeroDataText(const KitAeroData& data, std::string& out, std::string& e
         }
     }
     // The game divides by these.
-    const std::pair<int, const char*> positive[] = {
-        {367, "the empty mass"}, {368, "the inertia"}, {369, "the inertia"}, {370, "the inertia"},
-        {406, "the damage limit"}};
+    const std::pair<int, const char*> positive[] = {{367, "the empty mass"},
+                                                    {368, "the inertia"},
+                                                    {369, "the inertia"},
+                                                    {370, "the inertia"},
+                                                    {406, "the damage limit"}};
     for (const auto& [position, what] : positive)
         if (entries[size_t(position - 1)].value <= 0.0) {
             error = std::string(what) + " must be above 0";
@@ -261,7 +266,7 @@ bool Statement(const std::string& word, std::istringstream& in, Family& f, std::
         if (!Numbers(in, 9, v)) return false;
         for (int t = first; t <= last; ++t) {
             KitStoreGeometry& s = f.data.stores[t - 1];
-            auto place = [&v](float (&mount)[3], float (&offset)[3], float (&direction)[3]) {
+            auto place = [&v](float(&mount)[3], float(&offset)[3], float(&direction)[3]) {
                 Copy3(mount, v, 0);
                 Copy3(offset, v, 3);
                 Copy3(direction, v, 6);

@@ -9,13 +9,13 @@
 #include <vector>
 
 struct KitGunStation {
-    float position[3] = {};   // muzzle, ft
+    float position[3] = {};          // muzzle, ft
     float direction[3] = {1, 0, 0};  // need not be of unit length
-    int32_t turret = 0;       // 1: aims within its cone
-    float coneCos = 1.0f;     // cosine of the turret's half cone
-    float muzzleSpeed = 0.0f; // ft/s
-    int32_t kind = 1;         // munition kind
-    int32_t hmdMark = -1;     // helmet gun mark; negative: none
+    int32_t turret = 0;              // 1: aims within its cone
+    float coneCos = 1.0f;            // cosine of the turret's half cone
+    float muzzleSpeed = 0.0f;        // ft/s
+    int32_t kind = 1;                // munition kind
+    int32_t hmdMark = -1;            // helmet gun mark; negative: none
 };
 
 // Where the stores of one weapon type hang and leave.
@@ -27,30 +27,30 @@ struct KitStoreGeometry {
 };
 
 struct KitAeroData {
-    float viewDistance = 90.0f;      // ft
+    float viewDistance = 90.0f;  // ft
     int32_t typeCode = 0;
-    float wheelHeight = 1.0f;        // ft below the reference point
-    float aiReferenceSpeed = 500.0f; // ft/s
-    float cruiseSpeed = 300.0f;      // knots
-    float cruiseFuelFlow = 0.02f;    // lb/s
-    float fuelFlowNormal = 0.2f;     // lb/s per unit throttle, up to throttle 0.875
-    float fuelFlowHigh = 0.2f;       // above it
+    float wheelHeight = 1.0f;         // ft below the reference point
+    float aiReferenceSpeed = 500.0f;  // ft/s
+    float cruiseSpeed = 300.0f;       // knots
+    float cruiseFuelFlow = 0.02f;     // lb/s
+    float fuelFlowNormal = 0.2f;      // lb/s per unit throttle, up to throttle 0.875
+    float fuelFlowHigh = 0.2f;        // above it
     // Altitude gain, climb gain, pitch damping, heading gain, bank gain, roll damping.
     float autopilot[6] = {0.0015f, 0.015f, 1.0f, 2.0f, 3.0f, 0.5f};
     float fadCoefficients[48] = {};
-    float aiTuning[9] = {};          // entry 2 is not in the file
-    int32_t gunStationCount = 0;     // 0 to 8
+    float aiTuning[9] = {};       // entry 2 is not in the file
+    int32_t gunStationCount = 0;  // 0 to 8
     KitGunStation guns[8];
-    KitStoreGeometry stores[7];      // weapon types 1 to 7
-    float pushLoadGain = 0.0f;       // g per unit of elevator command, pushed and pulled
+    KitStoreGeometry stores[7];  // weapon types 1 to 7
+    float pushLoadGain = 0.0f;   // g per unit of elevator command, pushed and pulled
     float pullLoadGain = 0.0f;
-    float emptyMass = 360.0f;        // slugs
+    float emptyMass = 360.0f;                               // slugs
     float baseInertia[3] = {12700.0f, 20700.0f, 32000.0f};  // slug ft^2
     // Values 371 to 405 of the force model, in file order.
-    float forceBlock[35] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            30.0f, 1.0f, 0.35f, 5.731f, 1.0f, 1.0f, 0.087f, 0.5f, 10.0f, 10.0f, 10.0f, 10.0f,
-                            20.0f, 20.0f, 250.0f};
-    float damageLimit = 20.0f;       // damage points
+    float forceBlock[35] = {0,    0,    0,      0,    0,     0,     0,     0,     0,     0,     0,     0,
+                            0,    0,    0,      0,    0,     0,     0,     0,     30.0f, 1.0f,  0.35f, 5.731f,
+                            1.0f, 1.0f, 0.087f, 0.5f, 10.0f, 10.0f, 10.0f, 10.0f, 20.0f, 20.0f, 250.0f};
+    float damageLimit = 20.0f;                         // damage points
     float hitBoxHalfExtent[3] = {30.0f, 30.0f, 8.0f};  // ft
 };
 

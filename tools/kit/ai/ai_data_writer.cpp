@@ -43,7 +43,8 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
     w.Label("Table A");
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 71; ++row)
-            w.Value("Table A row " + std::to_string(row) + " column " + std::to_string(column), data.tableA[row][column]);
+            w.Value("Table A row " + std::to_string(row) + " column " + std::to_string(column),
+                    data.tableA[row][column]);
     w.Label("State weights");
     for (int input = 0; input < 16; ++input)
         for (int state = 0; state < 14; ++state)
@@ -51,9 +52,10 @@ bool BuildAIDataText(const KitAIData& data, std::string& out, std::string& error
                     data.stateWeights[input][state]);
     for (int i = 0; i < 4; ++i) w.Value("Approach leg " + std::to_string(i) + " (ft)", data.approachLegs[i]);
     for (int i = 0; i < 2; ++i) w.Value("Approach slope " + std::to_string(i), data.approachSlope[i]);
-    static const char* const kAutopilot[7] = {"altitude gain (per ft)", "climb gain (per ft/s)", "integral term",
-                                              "heading gain (per rad)", "bank gain (per rad)",
-                                              "roll damping (per rad/s)", "pitch damping (per rad/s)"};
+    static const char* const kAutopilot[7] = {
+        "altitude gain (per ft)",   "climb gain (per ft/s)", "integral term",
+        "heading gain (per rad)",   "bank gain (per rad)",   "roll damping (per rad/s)",
+        "pitch damping (per rad/s)"};
     for (int i = 0; i < 7; ++i) w.Value(std::string("Autopilot ") + kAutopilot[i], data.autopilot[i]);
     w.Value("Top speed", data.topSpeed);
     if (!w.error.empty()) {
@@ -133,8 +135,9 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
             const bool isLegs = word == "approach";
             int& at = isLegs ? legsLine : slopeLine;
             if (!ReadAll(in, isLegs ? legs : slope, isLegs ? 4 : 2) || at) {
-                error = LineError(number, at ? "the " + word + " is given twice"
-                                             : (isLegs ? "is not \"approach L0 L1 L2 L3\"" : "is not \"slope BREAK DELAY\""));
+                error = LineError(number,
+                                  at ? "the " + word + " is given twice"
+                                     : (isLegs ? "is not \"approach L0 L1 L2 L3\"" : "is not \"slope BREAK DELAY\""));
                 return false;
             }
             at = number;
@@ -142,8 +145,8 @@ bool ParseAISource(const std::string& source, std::vector<KitAIMember>& out, std
         }
         KitAIMember m;
         if (word != "member" || !(in >> m.name >> m.data.params[17] >> m.data.topSpeed) || (in >> extra)) {
-            error = LineError(number,
-                              "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"weights\", \"approach\" or \"slope\"");
+            error = LineError(
+                number, "is not \"member FILE ENGAGE TOPSPEED\", \"param\", \"weights\", \"approach\" or \"slope\"");
             return false;
         }
         for (const KitAIMember& other : out)

@@ -8,9 +8,9 @@
 struct KitAIData {
     KitAIData();
 
-    float params[141] = {};        // AI parameters 0 to 140; 17 the engagement range in ft
-    float tableA[71][3];           // rows 0 to 70, written column by column
-    float stateWeights[16][14] = {};  // weight of decision input i for AI state s
+    float params[141] = {};                                     // AI parameters 0 to 140; 17 the engagement range in ft
+    float tableA[71][3];                                        // rows 0 to 70, written column by column
+    float stateWeights[16][14] = {};                            // weight of decision input i for AI state s
     float approachLegs[4] = {300.0f, 2640.0f, 200.0f, 800.0f};  // ft
     float approachSlope[2] = {};
     // Autopilot holds: altitude gain, climb gain, integral term, heading gain, bank gain, roll

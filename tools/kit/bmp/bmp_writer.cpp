@@ -49,14 +49,14 @@ bool BuildBmp(const BmpPicture& p, std::vector<uint8_t>& out, std::string& error
         for (int32_t x = 0; x < p.width; ++x) {
             const uint32_t v = p.pixels[size_t(y) * size_t(p.width) + size_t(x)];
             switch (p.bitCount) {
-            case 1: row[size_t(x) >> 3] |= uint8_t(v << (7 - (x & 7))); break;
-            case 4: row[size_t(x) >> 1] |= uint8_t((x & 1) ? v : v << 4); break;
-            case 8: row[size_t(x)] = uint8_t(v); break;
-            default:
-                row[size_t(x) * 3] = uint8_t(v);
-                row[size_t(x) * 3 + 1] = uint8_t(v >> 8);
-                row[size_t(x) * 3 + 2] = uint8_t(v >> 16);
-                break;
+                case 1: row[size_t(x) >> 3] |= uint8_t(v << (7 - (x & 7))); break;
+                case 4: row[size_t(x) >> 1] |= uint8_t((x & 1) ? v : v << 4); break;
+                case 8: row[size_t(x)] = uint8_t(v); break;
+                default:
+                    row[size_t(x) * 3] = uint8_t(v);
+                    row[size_t(x) * 3 + 1] = uint8_t(v >> 8);
+                    row[size_t(x) * 3 + 2] = uint8_t(v >> 16);
+                    break;
             }
         }
         w.Bytes(row);

@@ -9,10 +9,10 @@ struct KitBoatData {
     std::string title = "Boat";
     float mass = 1000.0f;  // slugs
     float inertia[3] = {1.0f, 1.0f, 1.0f};
-    float length = 1000.0f;         // ft over which the hit zones are laid out
+    float length = 1000.0f;  // ft over which the hit zones are laid out
     float damageLimit = 100.0f;
     float zoneHalfSize[3] = {50.0f, 50.0f, 50.0f};  // ft along forward, right, down
-    int32_t scoreValue = 0;         // credits of the boat's destruction
+    int32_t scoreValue = 0;                         // credits of the boat's destruction
 };
 
 // The member's text. Refuses a title that is empty or holds a tab or a line break (it must stay

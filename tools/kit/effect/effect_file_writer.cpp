@@ -21,13 +21,12 @@ std::string FormatEffectFile(const platform::HapticEffectParams& p, const std::s
     out << "direction " << p.direction << "\n";
     out << "gain " << p.gain << "\n";
     out << "button " << p.triggerButton << "\n";
-    out << "envelope " << p.envelope.attackLevel << " " << p.envelope.attackTimeUs << " " << p.envelope.fadeLevel
-        << " " << p.envelope.fadeTimeUs << "\n";
+    out << "envelope " << p.envelope.attackLevel << " " << p.envelope.attackTimeUs << " " << p.envelope.fadeLevel << " "
+        << p.envelope.fadeTimeUs << "\n";
     return out.str();
 }
 
-bool WriteEffectFile(const std::string& path, const platform::HapticEffectParams& params,
-                     const std::string& comment) {
+bool WriteEffectFile(const std::string& path, const platform::HapticEffectParams& params, const std::string& comment) {
     std::string text = FormatEffectFile(params, comment);
     return platform::WriteFileAtomically(path, text.data(), text.size());
 }

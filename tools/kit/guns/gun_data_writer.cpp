@@ -49,10 +49,10 @@ bool BuildGunDataText(const std::vector<std::string>& preamble, const std::vecto
     for (const KitGun& g : guns) {
         std::vector<std::string> tokens{Number(g.north), Number(g.east), Number(g.down)};
         tokens.insert(tokens.end(), g.name.begin(), g.name.end());
-        tokens.insert(tokens.end(), {"$END", g.side, Number(g.arcStart), Number(g.arcEnd), g.kind,
-                                     Number(g.accuracy), std::to_string(g.magazine), Number(g.reloadTime),
-                                     Number(g.intervalAtRange), Number(g.intervalAtZero), Number(g.firingRange),
-                                     Number(g.trackingRange), Number(g.turnRate), Number(g.damageLimit)});
+        tokens.insert(tokens.end(), {"$END", g.side, Number(g.arcStart), Number(g.arcEnd), g.kind, Number(g.accuracy),
+                                     std::to_string(g.magazine), Number(g.reloadTime), Number(g.intervalAtRange),
+                                     Number(g.intervalAtZero), Number(g.firingRange), Number(g.trackingRange),
+                                     Number(g.turnRate), Number(g.damageLimit)});
         for (const std::string& t : tokens) out += t + "\r\n";
     }
     return true;
@@ -94,8 +94,8 @@ bool ParseGunSource(const std::string& source, std::vector<KitGunMember>& out, s
             KitGun g;
             std::string name;
             if (!(in >> name >> g.side >> g.kind >> g.north >> g.east >> g.down >> g.arcStart >> g.arcEnd >>
-                  g.accuracy >> g.magazine >> g.reloadTime >> g.intervalAtRange >> g.intervalAtZero >>
-                  g.firingRange >> g.trackingRange >> g.turnRate >> g.damageLimit) ||
+                  g.accuracy >> g.magazine >> g.reloadTime >> g.intervalAtRange >> g.intervalAtZero >> g.firingRange >>
+                  g.trackingRange >> g.turnRate >> g.damageLimit) ||
                 (in >> extra)) {
                 error = where + "wrong numbers for a site";
                 return false;

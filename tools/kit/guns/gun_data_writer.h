@@ -22,12 +22,12 @@ struct KitGun {
     std::string kind = kGunKindTwin50;
     float accuracy = 0.6f;
     int32_t magazine = 200;
-    float reloadTime = 10.0f;          // s
-    float intervalAtRange = 2.0f;      // s
-    float intervalAtZero = 1.0f;       // s
-    float firingRange = 15840.0f;      // ft
-    float trackingRange = 26400.0f;    // ft
-    float turnRate = 15.0f;            // degrees per second
+    float reloadTime = 10.0f;        // s
+    float intervalAtRange = 2.0f;    // s
+    float intervalAtZero = 1.0f;     // s
+    float firingRange = 15840.0f;    // ft
+    float trackingRange = 26400.0f;  // ft
+    float turnRate = 15.0f;          // degrees per second
     float damageLimit = 5.0f;
 };
 

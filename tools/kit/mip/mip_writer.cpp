@@ -83,8 +83,8 @@ bool MipChainFrom(const std::vector<uint32_t>& top, MipPicture& p, std::string& 
                 uint32_t sum[4] = {}, n = 0;
                 for (int32_t dy = 0; dy < (ph > 1 ? 2 : 1); ++dy)
                     for (int32_t dx = 0; dx < (pw > 1 ? 2 : 1); ++dx) {
-                        const uint32_t v = level[size_t(y * (ph > 1 ? 2 : 1) + dy) * size_t(pw) +
-                                                 size_t(x * (pw > 1 ? 2 : 1) + dx)];
+                        const uint32_t v =
+                            level[size_t(y * (ph > 1 ? 2 : 1) + dy) * size_t(pw) + size_t(x * (pw > 1 ? 2 : 1) + dx)];
                         for (int c = 0; c < 4; ++c) sum[c] += (v >> (8 * c)) & 255;
                         ++n;
                     }

@@ -70,8 +70,7 @@ private:
     bool Real(const std::string& text, double& v) {
         char* end = nullptr;
         v = std::strtod(text.c_str(), &end);
-        return (!text.empty() && end == text.c_str() + text.size() && std::isfinite(v) &&
-                std::fabs(v) <= 3.4e38) ||
+        return (!text.empty() && end == text.c_str() + text.size() && std::isfinite(v) && std::fabs(v) <= 3.4e38) ||
                Fail("\"" + text + "\" is not a number");
     }
     bool Float(const std::string& text, float& v) {
@@ -82,7 +81,8 @@ private:
     }
     bool Index(const std::string& text, int32_t count, const char* what, int32_t& v) {
         if (!Int(text, v)) return false;
-        return (v >= 0 && v < count) || Fail(std::string(what) + " " + text + " is not 0 to " + std::to_string(count - 1));
+        return (v >= 0 && v < count) ||
+               Fail(std::string(what) + " " + text + " is not 0 to " + std::to_string(count - 1));
     }
     // PLACE NORTH EAST DOWN from word `at` on.
     bool Position(const Words& w, size_t at, double out[3]) {
@@ -219,11 +219,11 @@ bool Parser::VehicleStatement(const Words& w) {
         int32_t MissionVehicle::*field;
     };
     static const Word kWords[] = {
-        {"pilot", &MissionVehicle::pilotKind},       {"side", &MissionVehicle::side},
-        {"type", &MissionVehicle::visualType},       {"skill", &MissionVehicle::skillLevel},
-        {"group", &MissionVehicle::groupId},         {"target", &MissionVehicle::targetIndex},
-        {"fad", &MissionVehicle::fadLevel},          {"word18", &MissionVehicle::headerWord18},
-        {"word21", &MissionVehicle::headerWord21},   {"pilotlink", &MissionVehicle::pilotLinkIndex},
+        {"pilot", &MissionVehicle::pilotKind},     {"side", &MissionVehicle::side},
+        {"type", &MissionVehicle::visualType},     {"skill", &MissionVehicle::skillLevel},
+        {"group", &MissionVehicle::groupId},       {"target", &MissionVehicle::targetIndex},
+        {"fad", &MissionVehicle::fadLevel},        {"word18", &MissionVehicle::headerWord18},
+        {"word21", &MissionVehicle::headerWord21}, {"pilotlink", &MissionVehicle::pilotLinkIndex},
     };
     for (const Word& entry : kWords)
         if (key == entry.key) return Count(w, 1, 1) && Int(w[1], v.*entry.field);
@@ -233,7 +233,8 @@ bool Parser::VehicleStatement(const Words& w) {
         return true;
     }
     if (key == "speed") return Count(w, 1, 1) && Float(w[1], v.initialSpeed);
-    if (key == "attitude") return Count(w, 3, 3) && Float(w[1], v.roll) && Float(w[2], v.pitch) && Float(w[3], v.heading);
+    if (key == "attitude")
+        return Count(w, 3, 3) && Float(w[1], v.roll) && Float(w[2], v.pitch) && Float(w[3], v.heading);
     if (key == "at") {
         double p[3];
         if (!Count(w, 4, 4) || !Position(w, 1, p)) return false;

@@ -17,9 +17,9 @@ constexpr int kTargetAreas = 10;
 // The vehicle words the link pairs read (words 6 to 16 of the game's record), by their
 // place in the pair table: pair k is (word k, word k + 3).
 int32_t* LinkWord(MissionVehicle& v, int word) {
-    int32_t* words[11] = {&v.linkIndex[0],   &v.linkIndex[1],  &v.linkIndex[2], &v.linkIndex[3],
+    int32_t* words[11] = {&v.linkIndex[0],    &v.linkIndex[1],    &v.linkIndex[2],  &v.linkIndex[3],
                           &v.linkBlock[1][0], &v.linkBlock[2][0], &v.formationSlot, &v.targetIndex,
-                          &v.linkWord14,     &v.linkWord15,    &v.pilotLinkIndex};
+                          &v.linkWord14,      &v.linkWord15,      &v.pilotLinkIndex};
     return words[word];
 }
 
@@ -51,7 +51,8 @@ bool WriteVehicle(ByteWriter& w, const MissionVehicle& v, int index, std::string
     if (!Finite({v.initialSpeed, v.roll, v.pitch, v.heading, v.north, v.east, v.down}))
         return Fail(error, name + " has a start value that is not a number");
     w.I32(v.invulnerable).I32(v.side).I32(v.pilotKind).I32(v.skillLevel).I32(v.visualType);
-    for (int k = 0; k < 4; ++k) w.I32(v.linkIndex[k]).I32(v.linkBlock[k][0]).I32(v.linkBlock[k][1]).I32(v.linkBlock[k][2]);
+    for (int k = 0; k < 4; ++k)
+        w.I32(v.linkIndex[k]).I32(v.linkBlock[k][0]).I32(v.linkBlock[k][1]).I32(v.linkBlock[k][2]);
     w.I32(v.formationSlot).I32(v.targetIndex).I32(v.linkWord14).I32(v.linkWord15).I32(v.pilotLinkIndex);
     w.F32(v.initialSpeed).I32(v.headerWord21).I32(v.wingStoreType).I32(v.centerStoreType);
     w.F32(v.roll).F32(v.pitch).F32(v.heading).F64(v.north).F64(v.east).F64(v.down);
@@ -60,8 +61,7 @@ bool WriteVehicle(ByteWriter& w, const MissionVehicle& v, int index, std::string
         const MissionWaypoint p = size_t(i) < v.waypoints.size() ? v.waypoints[size_t(i)] : MissionWaypoint{};
         bool finite = std::isfinite(p.limit);
         for (double param : p.params) finite = finite && std::isfinite(param);
-        if (!finite)
-            return Fail(error, name + " waypoint " + std::to_string(i) + " has a value that is not a number");
+        if (!finite) return Fail(error, name + " waypoint " + std::to_string(i) + " has a value that is not a number");
         w.I32(p.maneuver).I32(p.word1).I32(p.word2).F32(p.limit);
         for (double param : p.params) w.F64(param);
         Message(w, p.arrivalA);
@@ -123,8 +123,8 @@ MissionVehicle& MissionWriter::Vehicle(int index) {
 }
 
 bool MissionWriter::PlaceLinkPair(int vehicle, int k, int32_t vehicleIndex, int32_t linkSlot, std::string& error) {
-    if (vehicle < 0 || vehicle >= kVehicles) return Fail(error, "link pair of vehicle " + std::to_string(vehicle) +
-                                                                    ", which is not 0 to 31");
+    if (vehicle < 0 || vehicle >= kVehicles)
+        return Fail(error, "link pair of vehicle " + std::to_string(vehicle) + ", which is not 0 to 31");
     if (k < 0 || k >= kMissionLinkPairs) return Fail(error, "link pair " + std::to_string(k) + " is not 0 to 7");
     MissionVehicle& v = vehicles_[vehicle];
     const int words[2] = {k, k + 3};
@@ -169,17 +169,16 @@ bool MissionWriter::Build(std::vector<uint8_t>& out, std::string& error) const {
     if (!WriteList(goals, kGoals, "goals", error, [&w](const MissionGoal& g) { WriteGoal(w, g); })) return false;
     for (const MissionTimedMessage& m : messages)
         if (!Finite({m.time})) return Fail(error, "a timed message's time is not a number");
-    if (!WriteList(messages, kTimedMessages, "timed messages", error, [&w](const MissionTimedMessage& m) {
-            w.F32(m.time).I32(m.group).I32(m.id).I32(m.p1).U32(m.p2);
-        }))
+    if (!WriteList(messages, kTimedMessages, "timed messages", error,
+                   [&w](const MissionTimedMessage& m) { w.F32(m.time).I32(m.group).I32(m.id).I32(m.p1).U32(m.p2); }))
         return false;
     if (!WriteSettings(w, settings, error)) return false;
     if (!WriteList(basePoints, kBasePoints, "base points", error, [&w](const MissionBasePoint& p) {
             w.I32(p.north).I32(p.east).I32(p.down).I32(p.radiusMiles).I32(p.side);
         }))
         return false;
-    return out.size() == kFileSize || Fail(error, "the mission image came out at " + std::to_string(out.size()) +
-                                                      " bytes instead of 206894");
+    return out.size() == kFileSize ||
+           Fail(error, "the mission image came out at " + std::to_string(out.size()) + " bytes instead of 206894");
 }
 
 bool MissionWriter::Write(const std::string& path, std::string& error) const {

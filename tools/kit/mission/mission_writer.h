@@ -139,10 +139,10 @@ public:
     // pair placed is refused with false and the reason.
     bool PlaceLinkPair(int vehicle, int k, int32_t vehicleIndex, int32_t linkSlot, std::string& error);
 
-    std::vector<MissionAirbase> airbases;      // at most 100
-    std::vector<uint32_t> auxWords;            // three per record, at most 600
-    std::vector<MissionGoal> goals;            // at most 50
-    std::vector<MissionTimedMessage> messages; // at most 10
+    std::vector<MissionAirbase> airbases;       // at most 100
+    std::vector<uint32_t> auxWords;             // three per record, at most 600
+    std::vector<MissionGoal> goals;             // at most 50
+    std::vector<MissionTimedMessage> messages;  // at most 10
     MissionSettings settings;
     std::vector<MissionBasePoint> basePoints;  // at most 10
 

@@ -57,8 +57,10 @@ public:
         const Vector3 facing = Cross(Diff(Position(vb), Position(va)), Diff(Position(vc), Position(va)));
         Vector3 outward, sum;
         VecAdd(outward, VecAdd(sum, NormalOf(va), NormalOf(vb)), NormalOf(vc));
-        if (VecDot(facing, outward) < 0) mesh_.triangles.push_back({a, c, b});
-        else mesh_.triangles.push_back({a, b, c});
+        if (VecDot(facing, outward) < 0)
+            mesh_.triangles.push_back({a, c, b});
+        else
+            mesh_.triangles.push_back({a, b, c});
     }
 
     // A flat face: its corners in order around it, fanned from the first.
@@ -121,7 +123,8 @@ Vector3 LoftNormal(const std::vector<LoftSection>& s, int i, int j, int n) {
         return i == 0 ? Cross(Diff(b, a), Diff(a, tip)) : Cross(Diff(b, a), Diff(tip, a));
     }
     const Vector3 around = Diff(RingPoint(s[size_t(i)], j + 1, n), RingPoint(s[size_t(i)], j + n - 1, n));
-    const Vector3 along = Diff(RingPoint(s[size_t(i < last ? i + 1 : i)], j, n), RingPoint(s[size_t(i > 0 ? i - 1 : i)], j, n));
+    const Vector3 along =
+        Diff(RingPoint(s[size_t(i < last ? i + 1 : i)], j, n), RingPoint(s[size_t(i > 0 ? i - 1 : i)], j, n));
     return Cross(around, along);
 }
 
@@ -207,9 +210,9 @@ bool BuildLoftedFuselage(const std::vector<LoftSection>& sections, int segments,
 bool BuildCylinder(const RoundSpec& spec, KitMesh& out, std::string& error) {
     if (!(spec.radius > 0) || !(spec.zFrom < spec.zTo))
         return Refuse(error, "a cylinder needs a radius above 0 and zFrom below zTo");
-    return BuildLoftedFuselage({{spec.zFrom, spec.x, spec.y, spec.radius, spec.radius},
-                                {spec.zTo, spec.x, spec.y, spec.radius, spec.radius}},
-                               spec.segments, out, error);
+    return BuildLoftedFuselage(
+        {{spec.zFrom, spec.x, spec.y, spec.radius, spec.radius}, {spec.zTo, spec.x, spec.y, spec.radius, spec.radius}},
+        spec.segments, out, error);
 }
 
 bool BuildCone(const RoundSpec& spec, KitMesh& out, std::string& error) {
@@ -217,13 +220,12 @@ bool BuildCone(const RoundSpec& spec, KitMesh& out, std::string& error) {
         return Refuse(error, "a cone needs a radius above 0 and its tip away from its base");
     const LoftSection base{spec.zFrom, spec.x, spec.y, spec.radius, spec.radius};
     const LoftSection tip{spec.zTo, spec.x, spec.y, 0, 0};
-    return BuildLoftedFuselage(spec.zFrom < spec.zTo ? std::vector<LoftSection>{base, tip}
-                                                     : std::vector<LoftSection>{tip, base},
-                               spec.segments, out, error);
+    return BuildLoftedFuselage(
+        spec.zFrom < spec.zTo ? std::vector<LoftSection>{base, tip} : std::vector<LoftSection>{tip, base},
+        spec.segments, out, error);
 }
 
-bool BuildFlatGrid(float width, float length, int columns, int rows, float height, KitMesh& out,
-                   std::string& error) {
+bool BuildFlatGrid(float width, float length, int columns, int rows, float height, KitMesh& out, std::string& error) {
     if (!AllFinite({width, length, height}) || !(width > 0) || !(length > 0))
         return Refuse(error, "a grid needs a finite width and length above 0");
     if (columns < 1 || rows < 1) return Refuse(error, "a grid needs at least one column and one row");

@@ -48,5 +48,4 @@ bool BuildLoftedFuselage(const std::vector<LoftSection>& sections, int segments,
 
 // A flat grid facing up at `height`, from (0, 0) to (width, length) in x and z, of columns x
 // rows cells, texture coordinates 0 to 1 over it.
-bool BuildFlatGrid(float width, float length, int columns, int rows, float height, KitMesh& out,
-                   std::string& error);
+bool BuildFlatGrid(float width, float length, int columns, int rows, float height, KitMesh& out, std::string& error);

@@ -74,8 +74,7 @@ bool ModelWriter::CheckHat(const KitHatRecord& record, std::string& error) const
     const size_t polygons = record.cells.size();
     if (record.firstVectors.size() != polygons || record.secondVectors.size() != polygons)
         return Refuse(error, "a HAT record needs two vectors and a cell for each polygon");
-    if (polygons > record.mesh.mesh.triangles.size())
-        return Refuse(error, "a HAT record has more polygons than faces");
+    if (polygons > record.mesh.mesh.triangles.size()) return Refuse(error, "a HAT record has more polygons than faces");
     for (size_t i = 0; i < polygons; ++i) {
         if (!Finite(record.firstVectors[i]) || !Finite(record.secondVectors[i]))
             return Refuse(error, "HAT polygon " + std::to_string(i) + " has a vector that is not finite");
@@ -83,7 +82,8 @@ bool ModelWriter::CheckHat(const KitHatRecord& record, std::string& error) const
     std::map<uint32_t, int> perCell;
     for (size_t i = 0; i < polygons; ++i) {
         const uint32_t cell = record.cells[i];
-        if (cell >= kTileCells) return Refuse(error, "HAT polygon " + std::to_string(i) + " has cell " + std::to_string(cell));
+        if (cell >= kTileCells)
+            return Refuse(error, "HAT polygon " + std::to_string(i) + " has cell " + std::to_string(cell));
         if (++perCell[cell] > 2) return Refuse(error, "cell " + std::to_string(cell) + " holds more than two polygons");
     }
     for (const auto& v : record.mesh.mesh.vertices) {
@@ -98,7 +98,8 @@ void ModelWriter::PutString(const std::string& text) { out_.Bytes(text.data(), t
 void ModelWriter::PutMesh(const KitMeshRecord& record) {
     PutString(record.material);
     out_.U32(uint32_t(record.mesh.vertices.size()));
-    for (const auto& v : record.mesh.vertices) out_.F32(v.x).F32(v.y).F32(v.z).F32(v.nx).F32(v.ny).F32(v.nz).F32(v.tu).F32(v.tv);
+    for (const auto& v : record.mesh.vertices)
+        out_.F32(v.x).F32(v.y).F32(v.z).F32(v.nx).F32(v.ny).F32(v.nz).F32(v.tu).F32(v.tv);
     out_.U32(uint32_t(record.mesh.triangles.size()));
     for (const auto& t : record.mesh.triangles) out_.U16(t[0]).U16(t[1]).U16(t[2]);
 }
@@ -155,6 +156,7 @@ bool ModelWriter::Write(const std::string& path, std::string& error) const {
     const std::filesystem::path p(path);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (!platform::WriteFileAtomically(path, bytes_.data(), bytes_.size())) return Refuse(error, "cannot write " + path);
+    if (!platform::WriteFileAtomically(path, bytes_.data(), bytes_.size()))
+        return Refuse(error, "cannot write " + path);
     return true;
 }

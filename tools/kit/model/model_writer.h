@@ -23,7 +23,7 @@ std::string UpperName(std::string text);
 
 struct KitMaterial {
     std::string name;
-    std::string texturePath;  // empty: no texture; the game names the texture by the part after the last '\'
+    std::string texturePath;           // empty: no texture; the game names the texture by the part after the last '\'
     std::array<uint8_t, 3> ambient{};  // red, green, blue
     std::array<uint8_t, 3> diffuse{};
     std::array<uint8_t, 3> specular{};

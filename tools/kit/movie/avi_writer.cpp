@@ -121,8 +121,8 @@ bool Build(const std::string& temporary, const AviSpec& spec, std::string& why) 
         w.frame->width = spec.width;
         w.frame->height = spec.height;
         if (av_frame_get_buffer(w.frame, 0) < 0) return fail("out of memory");
-        w.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
-                                  w.video->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        w.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, w.video->pix_fmt,
+                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
         if (!w.scaler) return fail("cannot convert the pictures");
 
         std::vector<uint8_t> rgb(static_cast<size_t>(spec.width) * spec.height * 3);

@@ -80,8 +80,7 @@ std::vector<int16_t> SynthChirp(uint32_t rate, double seconds, double fromHz, do
     return out;
 }
 
-std::vector<int16_t> SynthNoise(uint32_t rate, double seconds, double amplitude, double decaySeconds,
-                                uint32_t seed) {
+std::vector<int16_t> SynthNoise(uint32_t rate, double seconds, double amplitude, double decaySeconds, uint32_t seed) {
     size_t n = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> out(n);
     uint32_t x = seed ? seed : 1;

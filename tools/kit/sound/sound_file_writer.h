@@ -6,7 +6,7 @@
 namespace kit {
 
 // Form types of the game's sound files.
-inline constexpr uint32_t kSoundFormWave = 0x45564157;  // "WAVE"
+inline constexpr uint32_t kSoundFormWave = 0x45564157;    // "WAVE"
 inline constexpr uint32_t kSoundFormHarrik = 0x314B5248;  // "HRK1"
 
 // What a ".snd" file holds: a RIFF form with a "fmt " chunk and a "data" chunk of PCM
@@ -39,8 +39,7 @@ std::vector<int16_t> SynthTone(uint32_t rate, double seconds, double hz, double 
 std::vector<int16_t> SynthChirp(uint32_t rate, double seconds, double fromHz, double toHz, double amplitude);
 // White noise from a fixed seed, with an exponential decay of the given time constant
 // (0: no decay).
-std::vector<int16_t> SynthNoise(uint32_t rate, double seconds, double amplitude, double decaySeconds,
-                                uint32_t seed);
+std::vector<int16_t> SynthNoise(uint32_t rate, double seconds, double amplitude, double decaySeconds, uint32_t seed);
 // Fades the first and last milliseconds in and out so the sound starts and ends without a click.
 void FadeEnds(std::vector<int16_t>& samples, uint32_t rate, double seconds);
 

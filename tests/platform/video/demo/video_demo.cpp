@@ -85,7 +85,8 @@ bool DrawScene(DisplayDevice& dd, Surface& target, const char* label) {
     }
 
     bool ok = Text(target, "Arial", 32, kWeightBold, MakeColorRef(255, 255, 0), 20, 20, "Vavezurodu V1.0", false);
-    ok &= Text(target, "Arial", 24, kWeightNormal, MakeColorRef(255, 0, 0), 20, 70, "Пауза в игре, 'p' для продолжения", true);
+    ok &= Text(target, "Arial", 24, kWeightNormal, MakeColorRef(255, 0, 0), 20, 70, "Пауза в игре, 'p' для продолжения",
+               true);
     ok &= Text(target, "Courier New", 20, kWeightNormal, MakeColorRef(255, 255, 255), 20, 120,
                "Courier New: 0123456789 ABCDEF", false);
     ok &= Text(target, "MS Sans Serif", 16, kWeightNormal, MakeColorRef(0, 255, 255), 20, 160, label, false);
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
     int seconds = 2;
     std::string out = ".";
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--out") == 0)
+            out = argv[i + 1];
     }
     Window window;
     if (!window.Create("Vavezurodu V1.0")) {

@@ -37,8 +37,8 @@ TEST(AeroDataWriter, WritesEightHundredThirtyTokensWithEachValueInItsPlace) {
     const std::vector<std::string> lines = Lines(fixtures::AeroText(fixtures::NumberedAero(3)));
     ASSERT_EQ(lines.size(), size_t(fixtures::kAeroFileTokens));
     EXPECT_EQ(lines.back(), "AllDone");
-    for (int n : {1, 2, 7, 19, 21, 25, 30, 31, 78, 79, 80, 81, 86, 88, 94, 97, 98, 99, 175, 176, 177, 202, 203,
-                  230, 338, 364, 365, 366, 367, 370, 371, 405, 406, 409}) {
+    for (int n : {1,  2,   7,   19,  21,  25,  30,  31,  78,  79,  80,  81,  86,  88,  94,  97,  98,
+                  99, 175, 176, 177, 202, 203, 230, 338, 364, 365, 366, 367, 370, 371, 405, 406, 409}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(lines[size_t(fixtures::AeroValueLine(n))], std::to_string(n));
     }
@@ -125,10 +125,10 @@ member Tool_apd.txt 25
     EXPECT_FLOAT_EQ(tool.damageLimit, 20.0f);
     EXPECT_FLOAT_EQ(tool.hitBoxHalfExtent[0], 30.0f);
 
-    for (const char* bad : {"member A 1\n", "family f\nmember A\n", "family f\nhitbox 1 2\n", "family f\nwing 1\n",
-                            "family f\nstore 0 left 0 0 0 0 0 0 0 0 0\n", "family f\nstore 2 up 0 0 0 0 0 0 0 0 0\n",
-                            "family f\nmember A 1\nfamily g\nmember A 2\n", "family f\naero span 1\n",
-                            "family f\naero wingArea\n"}) {
+    for (const char* bad :
+         {"member A 1\n", "family f\nmember A\n", "family f\nhitbox 1 2\n", "family f\nwing 1\n",
+          "family f\nstore 0 left 0 0 0 0 0 0 0 0 0\n", "family f\nstore 2 up 0 0 0 0 0 0 0 0 0\n",
+          "family f\nmember A 1\nfamily g\nmember A 2\n", "family f\naero span 1\n", "family f\naero wingArea\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ParseAeroSource(bad, members, error));
         EXPECT_FALSE(error.empty());

@@ -72,8 +72,8 @@ TEST(AIDataWriter, TheSourceListsMembersWithTheirRangeAndTopSpeed) {
 TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
     std::vector<KitAIMember> members;
     std::string error;
-    ASSERT_TRUE(ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 4 5\n",
-                              members, error))
+    ASSERT_TRUE(
+        ParseAISource("member A 1 2\nparam 121 300\napproach 1 2640 3 800\nslope 8 3\nmember B 4 5\n", members, error))
         << error;
     ASSERT_EQ(members.size(), 2u);
     for (const KitAIMember& m : members) {
@@ -90,11 +90,11 @@ TEST(AIDataWriter, TheSourcesSharedLandingValuesHoldForEveryMember) {
     EXPECT_EQ(members[0].data.stateWeights[8][1], 0.0f);
     ASSERT_TRUE(ParseAISource("member A 1 2\n", members, error));
     EXPECT_EQ(members[0].data.approachLegs[1], 2640.0f);  // the controller's own default
-    for (const char* bad : {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
-                            "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n",
-                            "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "weights 3 1 2 3\n",
-                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n",
-                            "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nweights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"}) {
+    for (const char* bad :
+         {"param 141 1\n", "param -1 1\n", "param 3\n", "approach 1 2 3\n", "slope 1 2 3\n",
+          "param 121 1\nparam 121 2\n", "slope 1 2\nslope 1 2\n", "weights 16 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+          "weights 3 1 2 3\n", "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\n",
+          "weights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nweights 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"}) {
         EXPECT_FALSE(ParseAISource(bad, members, error)) << bad;
         EXPECT_NE(error.find("line"), std::string::npos) << bad;
     }

@@ -12,10 +12,11 @@ namespace {
 TEST(AirbaseFile, RoundTripsThroughTheWorldsReader) {
     std::vector<AirbaseFileRecord> records;
     std::string error;
-    ASSERT_TRUE(ParseAirbaseSource("# owner kind ...\n"
-                                   "0 1 1 1 360 8000 300 12000 52800 -422400 -12.5 1 2 3 4 5 6 7 8 9\n"
-                                   "2 2 4 0 45 4000 150 0 20000 -300000 0 0.1 0.2 0.3 0 0 0 0 0 0 # a note\n",
-                                   records, error))
+    ASSERT_TRUE(
+        ParseAirbaseSource("# owner kind ...\n"
+                           "0 1 1 1 360 8000 300 12000 52800 -422400 -12.5 1 2 3 4 5 6 7 8 9\n"
+                           "2 2 4 0 45 4000 150 0 20000 -300000 0 0.1 0.2 0.3 0 0 0 0 0 0 # a note\n",
+                           records, error))
         << error;
     std::string text;
     ASSERT_TRUE(BuildAirbaseFile(records, text, error)) << error;

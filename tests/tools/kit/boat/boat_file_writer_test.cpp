@@ -38,8 +38,7 @@ TEST(BoatFileWriter, RefusesTitlesOfMoreThanOneTokenValuesNotFiniteAndSizesOfZer
 TEST(BoatFileWriter, TheSourceGivesOneMemberALineTitledByItsNameAndNamesTheWrongLine) {
     std::vector<KitBoatMember> members;
     std::string error;
-    ASSERT_TRUE(ParseBoatSource("# boats\nboat US_Patrol.txt 1 2 3 4 80 150 4 10 8 100  # a comment\n", members,
-                                error))
+    ASSERT_TRUE(ParseBoatSource("# boats\nboat US_Patrol.txt 1 2 3 4 80 150 4 10 8 100  # a comment\n", members, error))
         << error;
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].data.title, "US_Patrol");
@@ -55,8 +54,8 @@ TEST(BoatFileWriter, TheSourceGivesOneMemberALineTitledByItsNameAndNamesTheWrong
 TEST(CarrierBoatReading, TheMassAndInertiaLandOnTheBoatsValueTokens) {
     const std::vector<size_t> values = BoatReadingValueTokens();
     ASSERT_EQ(values.size(), 107u);
-    EXPECT_EQ(values[0], 1u);    // after the first label
-    EXPECT_EQ(values[1], 4u);    // the bare station count after two skipped tokens
+    EXPECT_EQ(values[0], 1u);     // after the first label
+    EXPECT_EQ(values[1], 4u);     // the bare station count after two skipped tokens
     EXPECT_EQ(values[82], 167u);  // the bare coefficient
     EXPECT_EQ(values[84], 171u);  // the mass
     EXPECT_EQ(values.back(), 215u);

@@ -13,14 +13,15 @@ TEST(GunDataWriter, WritesThePreambleBeginDataAndEveryGunOneTokenALine) {
     gun.name = {"Twin", "Gun"};
     std::string text, error;
     ASSERT_TRUE(BuildGunDataText({"Some notes"}, {gun}, text, error)) << error;
-    EXPECT_EQ(text, "Some notes\r\nBeginData\r\n0\r\n0\r\n0\r\nTwin\r\nGun\r\n$END\r\nUSA\r\n1\r\n360\r\n"
-                    "TWINGUNMJ50_GUNTYPE\r\n0.600000024\r\n200\r\n10\r\n2\r\n1\r\n15840\r\n26400\r\n15\r\n5\r\n");
+    EXPECT_EQ(text,
+              "Some notes\r\nBeginData\r\n0\r\n0\r\n0\r\nTwin\r\nGun\r\n$END\r\nUSA\r\n1\r\n360\r\n"
+              "TWINGUNMJ50_GUNTYPE\r\n0.600000024\r\n200\r\n10\r\n2\r\n1\r\n15840\r\n26400\r\n15\r\n5\r\n");
     struct Case {
         void (*damage)(KitGun&);
     };
     const Case cases[] = {
-        {[](KitGun& g) { g.name = {"$END"}; }},     {[](KitGun& g) { g.name.clear(); }},
-        {[](KitGun& g) { g.side = "A B\tC"; }},     {[](KitGun& g) { g.magazine = -5; }},
+        {[](KitGun& g) { g.name = {"$END"}; }},    {[](KitGun& g) { g.name.clear(); }},
+        {[](KitGun& g) { g.side = "A B\tC"; }},    {[](KitGun& g) { g.magazine = -5; }},
         {[](KitGun& g) { g.firingRange = 0.0f; }}, {[](KitGun& g) { g.north = NAN; }},
     };
     for (const Case& c : cases) {
@@ -35,9 +36,10 @@ TEST(GunDataWriter, WritesThePreambleBeginDataAndEveryGunOneTokenALine) {
 TEST(GunDataWriter, TheSourceGivesMembersNotesAndSitesAndNamesTheWrongLine) {
     std::vector<KitGunMember> members;
     std::string error;
-    ASSERT_TRUE(ParseGunSource("member G.txt\nnote Two words\n"
-                               "site Radar_SAM DADUZ SAM 1 2 3 4 5 0.7 12 30 8 6 26400 39600 30 6 # c\n",
-                               members, error))
+    ASSERT_TRUE(
+        ParseGunSource("member G.txt\nnote Two words\n"
+                       "site Radar_SAM DADUZ SAM 1 2 3 4 5 0.7 12 30 8 6 26400 39600 30 6 # c\n",
+                       members, error))
         << error;
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].preamble, std::vector<std::string>{"Two words"});

@@ -103,7 +103,8 @@ TEST(MissionWriter, RefusesWhatTheFileCannotHold) {
         {"11 waypoints", [](kit::MissionWriter& w) { w.Vehicle(4).waypoints.resize(11); }},
         {"101 route points", [](kit::MissionWriter& w) { w.Vehicle(4).route.resize(101); }},
         {"a position not a number", [](kit::MissionWriter& w) { w.Vehicle(4).north = std::nan(""); }},
-        {"a parameter not a number", [](kit::MissionWriter& w) {
+        {"a parameter not a number",
+         [](kit::MissionWriter& w) {
              w.Vehicle(0).waypoints.resize(1);
              w.Vehicle(0).waypoints[0].params[10] = INFINITY;
          }},

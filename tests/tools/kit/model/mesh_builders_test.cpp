@@ -154,15 +154,33 @@ TEST(MeshBuilders, ShapesThatCannotBeBuiltAreRefusedWithAReason) {
         std::function<bool(std::string&)> build;
         const char* why;
     } cases[] = {
-        {[&](std::string& e) { return BuildBox({0, 0, 0}, {1, 0, 1}, m, e); }, "below the high corner"},
-        {[&](std::string& e) { return BuildBox({0, 0, 0}, {1, NAN, 1}, m, e); }, "finite"},
-        {[&](std::string& e) { return BuildCylinder({0, 0, 1, 2, 2, 8}, m, e); }, "zFrom below zTo"},
-        {[&](std::string& e) { return BuildCone({0, 0, 1, 0, 1, 2}, m, e); }, "at least 3 segments"},
-        {[&](std::string& e) { return BuildLoftedFuselage({{0, 0, 0, 1, 1}, {0, 0, 0, 1, 1}}, 8, m, e); },
+        {[&](std::string& e) {
+             return BuildBox({0, 0, 0}, {1, 0, 1}, m, e);
+         },
+         "below the high corner"},
+        {[&](std::string& e) {
+             return BuildBox({0, 0, 0}, {1, NAN, 1}, m, e);
+         },
+         "finite"},
+        {[&](std::string& e) {
+             return BuildCylinder({0, 0, 1, 2, 2, 8}, m, e);
+         },
+         "zFrom below zTo"},
+        {[&](std::string& e) {
+             return BuildCone({0, 0, 1, 0, 1, 2}, m, e);
+         },
+         "at least 3 segments"},
+        {[&](std::string& e) {
+             return BuildLoftedFuselage({{0, 0, 0, 1, 1}, {0, 0, 0, 1, 1}}, 8, m, e);
+         },
          "ahead of the one before"},
-        {[&](std::string& e) { return BuildLoftedFuselage({{0, 0, 0, 1, 0}, {1, 0, 0, 1, 1}}, 8, m, e); },
+        {[&](std::string& e) {
+             return BuildLoftedFuselage({{0, 0, 0, 1, 0}, {1, 0, 0, 1, 1}}, 8, m, e);
+         },
          "both half sizes"},
-        {[&](std::string& e) { return BuildLoftedFuselage({{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}}, 8, m, e); },
+        {[&](std::string& e) {
+             return BuildLoftedFuselage({{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}}, 8, m, e);
+         },
          "joins two points"},
         {[&](std::string& e) { return BuildFlatGrid(10, 10, 0, 4, 0, m, e); }, "one column"},
         {[&](std::string& e) { return BuildFlatGrid(10, 10, 300, 300, 0, m, e); }, "16-bit indices"},

@@ -33,12 +33,13 @@ TEST(ModelWriter, AModelOfBuiltShapesReadsBackFieldForField) {
     glass.texturePath = "Textures\\Aircraft\\Canopy.BMP";
     glass.emissive = 0.25f;
     glass.translucency = 0.4f;
-    const std::vector<KitMaterial> materials = {Material("Hull", 200), glass, Material("Sea", 30), Material("Sea_Flat", 40)};
+    const std::vector<KitMaterial> materials = {Material("Hull", 200), glass, Material("Sea", 30),
+                                                Material("Sea_Flat", 40)};
 
     KitMeshRecord hull{"HULL", {}}, canopy{"Glass", {}}, sea{"sea", {}};
     ASSERT_TRUE(BuildBox({-2, 0, -10}, {2, 3, 12}, hull.mesh, error)) << error;
-    ASSERT_TRUE(BuildLoftedFuselage({{0, 0, 3, 1, 0.5f}, {4, 0, 3.5f, 0.8f, 0.7f}, {6, 0, 3, 0, 0}}, 8, canopy.mesh,
-                                    error))
+    ASSERT_TRUE(
+        BuildLoftedFuselage({{0, 0, 3, 1, 0.5f}, {4, 0, 3.5f, 0.8f, 0.7f}, {6, 0, 3, 0, 0}}, 8, canopy.mesh, error))
         << error;
     ASSERT_TRUE(BuildFlatGrid(26400, 26400, 8, 8, 0, sea.mesh, error)) << error;
     // The grid's faces come two a cell, row by row.
@@ -142,7 +143,9 @@ TEST(ModelWriter, ACheckingWriterRefusesWhatTheGameWouldRefuseOrMisread) {
              return w.Mesh(with(box, [](auto& r) { r.mesh.triangles[3][1] = 24; }), e);
          },
          "face 3 uses vertex 24 of 24"},
-        {[&](ModelWriter& w, std::string& e) { return w.Mesh(with(box, [](auto& r) { r.mesh.triangles.clear(); }), e); },
+        {[&](ModelWriter& w, std::string& e) {
+             return w.Mesh(with(box, [](auto& r) { r.mesh.triangles.clear(); }), e);
+         },
          "needs vertices and faces"},
         {[&](ModelWriter& w, std::string& e) {
              return w.Mesh(with(box, [](auto& r) { r.mesh.vertices[0].nx = NAN; }), e);
@@ -151,21 +154,23 @@ TEST(ModelWriter, ACheckingWriterRefusesWhatTheGameWouldRefuseOrMisread) {
         {[&](ModelWriter& w, std::string& e) { return w.Hat(with(tile, [](auto& r) { r.cells[1] = 64; }), e); },
          "has cell 64"},
         {[&](ModelWriter& w, std::string& e) {
-             return w.Hat(with(tile, [](auto& r) {
-                              r.mesh.mesh.triangles.push_back({0, 1, 2});
-                              r.cells.push_back(0);
-                              r.firstVectors.push_back({});
-                              r.secondVectors.push_back({});
-                          }),
+             return w.Hat(with(tile,
+                               [](auto& r) {
+                                   r.mesh.mesh.triangles.push_back({0, 1, 2});
+                                   r.cells.push_back(0);
+                                   r.firstVectors.push_back({});
+                                   r.secondVectors.push_back({});
+                               }),
                           e);
          },
          "more than two polygons"},
         {[&](ModelWriter& w, std::string& e) {
-             return w.Hat(with(tile, [](auto& r) {
-                              r.cells.push_back(1);
-                              r.firstVectors.push_back({});
-                              r.secondVectors.push_back({});
-                          }),
+             return w.Hat(with(tile,
+                               [](auto& r) {
+                                   r.cells.push_back(1);
+                                   r.firstVectors.push_back({});
+                                   r.secondVectors.push_back({});
+                               }),
                           e);
          },
          "more polygons than faces"},

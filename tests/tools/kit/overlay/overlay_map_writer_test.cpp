@@ -31,9 +31,10 @@ TEST(OverlayMapWriter, TheGameReadsBackEveryTextInOrder) {
 
 TEST(OverlayMapWriter, RefusesWhatTheMapCannotHold) {
     std::string text, error;
-    for (const KitOverlayEntry& e : {KitOverlayEntry{"A", std::string(51, 'x'), ""}, KitOverlayEntry{"A", "a # b", ""},
-                                     KitOverlayEntry{"A\nB", "text", ""}, KitOverlayEntry{std::string(80, 'N'), "t", ""},
-                                     KitOverlayEntry{"A", "text", std::string(71, 'c')}}) {
+    for (const KitOverlayEntry& e :
+         {KitOverlayEntry{"A", std::string(51, 'x'), ""}, KitOverlayEntry{"A", "a # b", ""},
+          KitOverlayEntry{"A\nB", "text", ""}, KitOverlayEntry{std::string(80, 'N'), "t", ""},
+          KitOverlayEntry{"A", "text", std::string(71, 'c')}}) {
         EXPECT_FALSE(BuildOverlayMapText({}, {e}, text, error)) << e.name << " " << e.text;
         EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
         EXPECT_TRUE(text.empty());

@@ -25,8 +25,7 @@ static bool ReadSound(const std::string& path, ReadBack& out) {
     if (!file->Descend(riff, nullptr, 0) || riff.id != kRiffId) return false;
     out.form = riff.formType;
     fmt.id = FourCC('f', 'm', 't', ' ');
-    if (!file->Descend(fmt, &riff, kRiffFindChunk) || file->Read(out.fmt, 16) != 16 || !file->Ascend(fmt))
-        return false;
+    if (!file->Descend(fmt, &riff, kRiffFindChunk) || file->Read(out.fmt, 16) != 16 || !file->Ascend(fmt)) return false;
     data.id = FourCC('d', 'a', 't', 'a');
     if (!file->Descend(data, &riff, kRiffFindChunk)) return false;
     out.data.resize(data.size);

@@ -45,9 +45,10 @@ TEST(Theatre, ReadsTheLayoutAndItsRunways) {
     std::vector<AirbaseFileRecord> bases;
     std::string error;
     // The outer area before the runway has no runway word and is no runway of the ground.
-    ASSERT_TRUE(ParseAirbaseSource("0 1 7 0 90 9000 4000 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n"
-                                   "0 1 7 1 90 5000 200 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n",
-                                   bases, error));
+    ASSERT_TRUE(
+        ParseAirbaseSource("0 1 7 0 90 9000 4000 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n"
+                           "0 1 7 1 90 5000 200 0  20000 26400 -15  0 0 0  0 0 0  0 0 0\n",
+                           bases, error));
     AddRunways(bases, t);
     ASSERT_EQ(t.runways.size(), 1u);
     EXPECT_EQ(t.runways[0].width, 200.0f);

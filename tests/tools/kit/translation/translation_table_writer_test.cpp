@@ -11,7 +11,8 @@ namespace {
 TEST(TranslationTable, RoundTripsThroughTheTextStream) {
     std::vector<TranslationEntry> entries;
     std::string error;
-    ASSERT_TRUE(ParseTranslationSource("# comment\n\"Cant find %s\"\r\nNo %s here\n\nInitView\\n\n\"\"\n", entries, error))
+    ASSERT_TRUE(
+        ParseTranslationSource("# comment\n\"Cant find %s\"\r\nNo %s here\n\nInitView\\n\n\"\"\n", entries, error))
         << error;
     ASSERT_EQ(entries.size(), 2u);
     std::string table;
