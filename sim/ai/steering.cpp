@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/ai/manoeuvre_math.h"
+#include "sim/ai/pursuit_params.h"
 
 using namespace manoeuvre;
 
@@ -31,20 +32,6 @@ enum SteerConstant {
     kThrottleTrimRate = 18,
     kPitchBoost = 20,  // then its low and high dynamic pressures, lb/ft^2
     kRollBoost = 23,
-};
-
-// The pursuit gains of the AI data.
-enum PursuitParam {
-    kPursuitWingLevelGain = 21,
-    kPursuitTurnGain = 22,
-    kPursuitBankGain = 23,
-    kPursuitPitchGain = 27,
-    kPursuitVerticalGain = 28,
-    kPursuitYawGain = 30,
-    kPursuitThrottleGain = 31,
-    kPursuitThrottleAccelGain = 32,
-    kPursuitLeadTime = 33,
-    kPursuitRudderGain = 34,
 };
 
 constexpr float kTrimLimit = 0.1f;

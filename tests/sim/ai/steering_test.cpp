@@ -2,6 +2,7 @@
 // the computer pilot, the speed brake, and the boost band that would divide by zero.
 #include <gtest/gtest.h>
 
+#include "sim/ai/pursuit_params.h"
 #include "tests/sim/ai/ai_fixture.h"
 
 namespace {
@@ -197,19 +198,6 @@ TEST_F(Steering, ADamageLimitBelowOneIsRaisedToOne) {
     Steer(*pilot, {5000, 0, 0}, plane->Velocity);
     EXPECT_EQ(plane->damageLimit, 1.0f);
 }
-
-// The pursuit gains are the AI data's.
-enum {
-    kPursuitWingLevelGain = 21,
-    kPursuitTurnGain = 22,
-    kPursuitBankGain = 23,
-    kPursuitPitchGain = 27,
-    kPursuitVerticalGain = 28,
-    kPursuitYawGain = 30,
-    kPursuitThrottleGain = 31,
-    kPursuitLeadTime = 33,
-    kPursuitRudderGain = 34,
-};
 
 Vector3 Pursue(CControl& pilot, const Vector3& target, const Vector3& velocity) {
     Vector3 out;
