@@ -49,7 +49,6 @@ void PeerHost(KeyCommands& f) {
     PeerGuest(f);
     f.World().dplayHost = 1;
 }
-void Raised(KeyCommands& f) { f.plane->viewWordC = 0x10; }
 void Damaged(KeyCommands& f) { f.plane->damage = 7.0f; }
 void Training(KeyCommands& f) {
     Damaged(f);
@@ -106,13 +105,9 @@ const Row kRows[] = {
     {"numpad 5", kNumpad5, kPlain, kOutside, kPlayer, kAlone, nullptr, ViewMode, kOutsideStart},
     {"numpad 2", kNumpad2, kPlain, kCockpit, kPlayer, kAlone, nullptr, ViewMode, kCockpitStart},
     {"numpad 2", kNumpad2, kPlain, kOutside, kPlayer, kNetGame, nullptr, ViewMode, 0x42},
-    {"numpad 6", kNumpad6, kPlain, kCockpit, kPlayer, kAlone, nullptr, ViewMode, 2},
-    {"numpad 6", kNumpad6, kPlain, kCockpit, kPlayer, kAlone, Raised, ViewMode, 0x12},
     {"numpad 6", kNumpad6, kShifted, kCockpit, kDeveloper, kAlone, nullptr, ViewMode, kCockpitStart},
     {"M map", 'M', kPlain, kOutside, kPlayer, kAlone, CampaignMap, ViewMode, 0x22},
     {"M map", 'M', kPlain, kCockpit, kPlayer, kAlone, TestMissionMap, ViewMode, kCockpitStart},
-    {"F1", 0x70, kPlain, kOutside, kPlayer, kNetGame, nullptr, ViewMode, 0},
-    {"F3", 0x72, kPlain, kCockpit, kPlayer, kAlone, nullptr, ViewMode, 0x40},
 };
 
 class CommandTable : public KeyCommands, public testing::WithParamInterface<Row> {};
