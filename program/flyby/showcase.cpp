@@ -71,7 +71,7 @@ const ViewStep kViews[] = {
 
 bool Showcase::StartProgram(Application& app, std::string& error) {
     platform::SetManualClock(1000);
-    SetSetupProcessFactory(CreateSetupProcess);
+    InstallFlightProcesses();
     if (!app.AppInit("")) return error = "the program did not start", false;
     for (int i = 0; i < kStartPasses && !app.World()->FindObjectByType(kTypeSoundManager); ++i) {
         platform::AdvanceManualClock(kFrameMs);
