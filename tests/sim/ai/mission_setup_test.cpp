@@ -91,8 +91,9 @@ TEST_F(MissionSetup, TheStartStateFollowsTheRecordWithItsAngleRules) {
         EXPECT_EQ(p->position.x, float(1234567.891));
         EXPECT_EQ(p->homePoint.x, p->position.x);
         EXPECT_NEAR(p->bodyVelocity.x, 440.01f, 1e-3f);
-        EXPECT_EQ(p->bodyVelocity.y, 0.01f);
-        EXPECT_EQ(p->bodyVelocity.z, 0.01f);
+        // The start velocity in body axes has no sideways or downward part.
+        EXPECT_EQ(p->bodyVelocity.y, 0.0f);
+        EXPECT_EQ(p->bodyVelocity.z, 0.0f);
         EXPECT_NEAR(p->Velocity.x, 440.01f * p->forward.x, 1e-3f);
         EXPECT_NEAR(p->Velocity.z, 440.01f * p->forward.z, 1e-3f);
     }
