@@ -270,21 +270,26 @@ int CSetupObject::AbandonLoading(HarrikFile* textureArchive) {
 }
 
 int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
-    const std::string path = std::string(World()->dataRoot) + targetDatabaseName;
+    return LoadTargetDatabaseFile(World(), ExecuteList(), PostOffice(), scene, targetDatabaseName) != nullptr;
+}
+
+TargetManager* LoadTargetDatabaseFile(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
+                                      CSceneObject* scene, const char* name) {
+    const std::string path = std::string(world->dataRoot) + name;
     std::ifstream in(platform::ResolveGamePath(path), std::ios::binary);
     if (!in) {
         MessageReport("Could not find %s in the Models Directory.", path.c_str());
-        return 0;
+        return nullptr;
     }
     char magic[256] = {};
     StreamReadString(in, magic);
     if (std::strcmp(magic, "TDB") != 0) {
         MessageReport("%s is not a target database", path.c_str());
-        return 0;
+        return nullptr;
     }
-    auto* targets = new TargetManager(World(), ExecuteList(), PostOffice(), scene, 0);
-    targets->KeepElementExplosions(std::make_shared<TargetExplosions>(World(), ExecuteList(), PostOffice(), scene));
-    return TargetManagerLoad(*targets, in);
+    auto* targets = new TargetManager(world, executeList, postOffice, scene, 0);
+    targets->KeepElementExplosions(std::make_shared<TargetExplosions>(world, executeList, postOffice, scene));
+    return TargetManagerLoad(*targets, in) ? targets : nullptr;
 }
 
 void CSetupObject::PlayLaunchAnimation(int32_t type) {
