@@ -108,6 +108,7 @@ protected:
         EXPECT_EQ(World()->joystickPolling, 1u);
         EXPECT_EQ(World()->view3DOn, 1u);
         EXPECT_EQ(World()->gameMode, uint32_t(kModeTestMission));
+        EXPECT_EQ(World()->developerMode, 1u) << "the test flight is the developers'";
         Record(all, f, hash);
 
         CPlaneObject* carrier = Vehicle<CPlaneObject>(kCarrier);
