@@ -26,8 +26,6 @@ struct TriangleSetup {
     double x0 = 0, y0 = 0;  // the first vertex, where a0 holds
     double a0[A::kCount];
     float dx[A::kCount], dy[A::kCount];
-    uint8_t used[A::kCount];  // the attributes with planes
-    int usedCount = 0;
     Pixel p;
     SpanSetup setup;
     SpanFn span = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/device3d/band_workers.h"
@@ -106,8 +107,8 @@ void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const Tria
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
     // Only the planes of the attributes the pixels read; the others stay flat.
-    t->usedCount = 0;
-    auto use = [&](int k) { t->used[t->usedCount++] = static_cast<uint8_t>(k); };
+    int used[A::kCount], usedCount = 0;
+    auto use = [&](int k) { used[usedCount++] = k; };
     use(A::kZ);
     if (job.perspective) use(A::kW);
     if (job.texture) {
@@ -123,8 +124,8 @@ void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const Tria
         t->a0[k] = v[0]->a[k];
         t->dx[k] = t->dy[k] = 0;
     }
-    for (int j = 0; j < t->usedCount; ++j) {
-        const int k = t->used[j];
+    for (int j = 0; j < usedCount; ++j) {
+        const int k = used[j];
         double v0 = v[0]->a[k];
         double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
         t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
@@ -150,7 +151,8 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
     const SnappedPoint* s = e.s;
     const Rect& sc = job.scissor;
     double base[A::kCount];
-    std::copy(t.a0, t.a0 + A::kCount, base);  // the flat attributes, the same on every row
+    // The bounds of the rows drawn, added to the job's once.
+    int64_t drawnLeft = INT64_MAX, drawnRight = INT64_MIN, drawnTop = INT64_MAX, drawnBottom = INT64_MIN;
     Edge longEdge, shortEdge;
     longEdge.Start(s[0], s[2], yBegin * kSubpixel);
     bool upper = yBegin * kSubpixel < s[1].Y;
@@ -171,12 +173,18 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
         xr = std::min<int64_t>(xr, sc.right);
         if (xl >= xr) continue;
         double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
-        for (int j = 0; j < t.usedCount; ++j) {
-            const int k = t.used[j];
-            base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
-        }
+        // Every attribute, in vector registers: those without planes have steps of 0 and are
+        // not read anyway.
+        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
         t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
-        Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
+        if (drawnLeft > xl) drawnLeft = xl;
+        if (drawnRight < xr) drawnRight = xr;
+        if (drawnTop > y) drawnTop = y;
+        drawnBottom = y + 1;
+    }
+    if (drawnTop < drawnBottom) {
+        job.drawn = Union(job.drawn, Rect{static_cast<int32_t>(drawnLeft), static_cast<int32_t>(drawnTop),
+                                          static_cast<int32_t>(drawnRight), static_cast<int32_t>(drawnBottom)});
     }
 }
 
