@@ -1,7 +1,7 @@
 #pragma once
-// A triangle or line set up once for drawing, and drawn row range by row range: all of it at
-// once on the calling thread, or band by band on the workers. A row is drawn the same however
-// the rows are split, so every pixel sees the same writes.
+// A triangle or line set up for drawing, and drawn row range by row range: all of it at once on
+// the calling thread, or band by band on the workers. The set-up depends only on the primitive,
+// and a row is drawn the same however the rows are split, so every pixel sees the same writes.
 #include <cstdint>
 
 #include "platform/device3d/span.h"
