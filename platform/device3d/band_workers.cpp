@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace platform::device3d {
+struct ProbeEvent { double t0, t1; int drawer, band, batches; };
+ProbeEvent g_probe[1 << 20];
+std::atomic<int> g_probeN{0};
+double ProbeNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 namespace {
 
 // Primitives a batch holds before it goes to the workers: enough to pay for waking them, few
@@ -11,8 +16,9 @@ namespace {
 constexpr size_t kBatchCommands = 64;
 // Waits wake at least this often, so none can hang on a lost wake-up.
 constexpr auto kWakeEvery = std::chrono::milliseconds(100);
-// Looks for new work before a thread sleeps.
-constexpr int kSpins = 200;
+// How long a thread looks for new work before it sleeps: about the gaps within a frame, when
+// the calling thread is busy with other work than drawing.
+constexpr auto kLookFor = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -77,7 +83,7 @@ void BandWorkers::Submit() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Batch& b = *open_;
-        const uint64_t seq = submitted_.load(std::memory_order_relaxed);
+        const uint64_t seq = submitted_;
         if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, false});
         b.bandsLeft = 0;
         int ready = 0;  // bands that had no work left before this batch
@@ -89,6 +95,7 @@ void BandWorkers::Submit() {
         }
         queue_.push_back(std::move(open_));
         ++submitted_;
+        ++news_;
         Recycle();
         if (!spare_.empty()) {
             open_ = std::move(spare_.back());
@@ -155,11 +162,15 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
     lock.unlock();
     if (wake) work_.notify_one();
     Rect drawn;
+    const double t0 = ProbeNow();
     for (Batch* b : batches) DrawBand(*b, static_cast<int32_t>(found), drawn);
+    { int i = g_probeN++; if (i < (1 << 20)) g_probe[i] = ProbeEvent{t0, ProbeNow(), (int)drawer, (int)found, (int)batches.size()}; }
     lock.lock();
     for (Batch* b : batches) --b->bandsLeft;
     bands_[found].next = to;
     bands_[found].busy = false;
+    // Batches that came for the band while it was drawn are new work for the threads looking.
+    if (to < bands_[found].last) ++news_;
     drawn_[drawer] = Union(drawn_[drawer], drawn);
     return true;
 }
@@ -188,15 +199,16 @@ void BandWorkers::Run(size_t drawer) {
         }
         // A new batch usually comes within microseconds: look for it a while before sleeping,
         // as waking a sleeper costs more than the batch takes to draw.
-        const uint64_t seen = submitted_.load(std::memory_order_relaxed);
+        const uint64_t seen = news_.load(std::memory_order_relaxed);
         ++looking_;
         lock.unlock();
-        for (int spin = 0; spin < kSpins && submitted_.load(std::memory_order_relaxed) == seen; ++spin) {
+        const auto until = std::chrono::steady_clock::now() + kLookFor;
+        while (news_.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until) {
             std::this_thread::yield();
         }
         lock.lock();
         --looking_;
-        if (submitted_.load(std::memory_order_relaxed) != seen || stop_) continue;
+        if (news_.load(std::memory_order_relaxed) != seen || stop_) continue;
         ++sleeping_;
         work_.wait_for(lock, kWakeEvery);
         --sleeping_;

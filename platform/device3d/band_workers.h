@@ -86,7 +86,10 @@ private:
     std::condition_variable work_, done_;
     std::deque<std::unique_ptr<Batch>> queue_;  // submitted and not yet recycled
     uint64_t first_ = 0;                        // sequence number of queue_.front()
-    std::atomic<uint64_t> submitted_{0};        // read without the mutex by threads about to sleep
+    uint64_t submitted_ = 0;
+    // Bumped (with the mutex held) whenever a band may have work for another thread: read
+    // without the mutex by the threads looking for work before they sleep.
+    std::atomic<uint64_t> news_{0};
     std::vector<Band> bands_;
     size_t cursor_ = 0;  // where the search for a band with work starts, so that all get turns
     int sleeping_ = 0;
