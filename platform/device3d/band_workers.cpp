@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace platform::device3d {
-struct ProbeEvent { double t0, t1; int drawer, band, batches; };
-ProbeEvent g_probe[1 << 20];
-std::atomic<int> g_probeN{0};
-double ProbeNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 namespace {
 
 // Primitives a batch holds before it goes to the workers: enough to pay for waking them, few
@@ -162,9 +157,7 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
     lock.unlock();
     if (wake) work_.notify_one();
     Rect drawn;
-    const double t0 = ProbeNow();
     for (Batch* b : batches) DrawBand(*b, static_cast<int32_t>(found), drawn);
-    { int i = g_probeN++; if (i < (1 << 20)) g_probe[i] = ProbeEvent{t0, ProbeNow(), (int)drawer, (int)found, (int)batches.size()}; }
     lock.lock();
     for (Batch* b : batches) --b->bandsLeft;
     bands_[found].next = to;
