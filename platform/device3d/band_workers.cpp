@@ -11,8 +11,9 @@ namespace {
 constexpr size_t kBatchCommands = 64;
 // Waits wake at least this often, so none can hang on a lost wake-up.
 constexpr auto kWakeEvery = std::chrono::milliseconds(100);
-// Looks for new work before a thread sleeps.
-constexpr int kSpins = 200;
+// How long a thread looks for new work before it sleeps: about the gaps within a frame, when
+// the calling thread is busy with other work than drawing.
+constexpr auto kLookFor = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void BandWorkers::SetJob(const RasterJob& job) {
     jobInBatch_ = false;
 }
 
-void BandWorkers::Add(const raster::TriangleSetup& t) {
+void BandWorkers::Add(const raster::TriangleEdges& t) {
     open_->triangles.push_back(t);
     Record(false, static_cast<uint32_t>(open_->triangles.size() - 1), t.yTop, t.yEnd);
 }
@@ -59,6 +60,7 @@ void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) 
         j->job.textureOwner.reset();
         j->job.workers = nullptr;
         j->job.drawn = Rect{};
+        j->pixel = raster::MakePixel(j->job);
         b.jobs.push_back(std::move(j));
         jobInBatch_ = true;
     }
@@ -72,11 +74,11 @@ void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) 
 
 void BandWorkers::Submit() {
     if (open_->commands.empty()) return;
-    int wake = 0;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Batch& b = *open_;
-        const uint64_t seq = submitted_.load(std::memory_order_relaxed);
+        const uint64_t seq = submitted_;
         if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, false});
         b.bandsLeft = 0;
         int ready = 0;  // bands that had no work left before this batch
@@ -88,15 +90,17 @@ void BandWorkers::Submit() {
         }
         queue_.push_back(std::move(open_));
         ++submitted_;
+        ++news_;
         Recycle();
         if (!spare_.empty()) {
             open_ = std::move(spare_.back());
             spare_.pop_back();
         }
-        wake = std::min(sleeping_, ready);
+        // Waking a thread costs the waker a system call: this thread wakes one only when none
+        // is awake to take the work, and each woken one wakes the next (DrawOneBand).
+        wake = ready > 0 && sleeping_ > 0 && looking_ == 0;
     }
-    // One sleeper for each band that has work again; busy ones go on with theirs.
-    for (int i = 0; i < wake; ++i) work_.notify_one();
+    if (wake) work_.notify_one();
     if (!open_) open_ = std::make_unique<Batch>();
     jobInBatch_ = false;
 }
@@ -136,6 +140,11 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
     cursor_ = (found + 1) % count;
     // By index: the calling thread may grow the bands while this one draws.
     bands_[found].busy = true;
+    bool more = false;
+    for (size_t k = 1; k < count && !more; ++k) {
+        const Band& b = bands_[(found + k) % count];
+        more = !b.busy && b.next < b.last;
+    }
     const uint64_t from = std::max(bands_[found].next, first_), to = bands_[found].last;
     std::vector<Batch*> batches;
     batches.reserve(static_cast<size_t>(to - from));
@@ -144,13 +153,17 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
         Batch* b = queue_[static_cast<size_t>(s - first_)].get();
         if (found < b->bands.size() && !b->bands[found].empty()) batches.push_back(b);
     }
+    const bool wake = more && sleeping_ > 0 && looking_ == 0;
     lock.unlock();
+    if (wake) work_.notify_one();
     Rect drawn;
     for (Batch* b : batches) DrawBand(*b, static_cast<int32_t>(found), drawn);
     lock.lock();
     for (Batch* b : batches) --b->bandsLeft;
     bands_[found].next = to;
     bands_[found].busy = false;
+    // Batches that came for the band while it was drawn are new work for the threads looking.
+    if (to < bands_[found].last) ++news_;
     drawn_[drawer] = Union(drawn_[drawer], drawn);
     return true;
 }
@@ -179,13 +192,16 @@ void BandWorkers::Run(size_t drawer) {
         }
         // A new batch usually comes within microseconds: look for it a while before sleeping,
         // as waking a sleeper costs more than the batch takes to draw.
-        const uint64_t seen = submitted_.load(std::memory_order_relaxed);
+        const uint64_t seen = news_.load(std::memory_order_relaxed);
+        ++looking_;
         lock.unlock();
-        for (int spin = 0; spin < kSpins && submitted_.load(std::memory_order_relaxed) == seen; ++spin) {
+        const auto until = std::chrono::steady_clock::now() + kLookFor;
+        while (news_.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until) {
             std::this_thread::yield();
         }
         lock.lock();
-        if (submitted_.load(std::memory_order_relaxed) != seen || stop_) continue;
+        --looking_;
+        if (news_.load(std::memory_order_relaxed) != seen || stop_) continue;
         ++sleeping_;
         work_.wait_for(lock, kWakeEvery);
         --sleeping_;
@@ -210,7 +226,9 @@ void BandWorkers::DrawBand(const Batch& batch, int32_t band, Rect& drawn) const 
         if (cmd.line) {
             raster::DrawLineRows(job, batch.lines[cmd.index], top, bottom);
         } else {
-            raster::DrawTriangleRows(job, batch.triangles[cmd.index], top, bottom);
+            raster::TriangleSetup t;
+            raster::SetUpTriangle(job, j.pixel, batch.triangles[cmd.index], &t);
+            raster::DrawTriangleRows(job, t, top, bottom);
         }
     }
     keep();

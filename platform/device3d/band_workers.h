@@ -1,6 +1,7 @@
 #pragma once
-// Drawing across threads in bands of screen rows. Triangles and lines are set up on the calling
-// thread, recorded with a copy of the state they were drawn with and handed out in batches.
+// Drawing across threads in bands of screen rows. Triangles are placed on the screen and lines
+// set up on the calling thread, recorded with a copy of the state they were drawn with and
+// handed out in batches; the thread that draws a band works out a triangle's planes for it.
 // A band is drawn by one thread at a time, batch after batch, its primitives in submission
 // order, so every pixel sees the same writes in the same order as when drawn on the calling
 // thread. Any free thread takes any band that has work, and the calling thread helps while it
@@ -32,7 +33,7 @@ public:
 
     // The job the next primitives are drawn with (copied when the first of them is recorded).
     void SetJob(const RasterJob& job);
-    void Add(const raster::TriangleSetup& t);
+    void Add(const raster::TriangleEdges& t);
     void Add(const raster::LineSetup& l);
     // Waits until everything recorded is drawn, drawing bands itself meanwhile; returns the
     // bounds of what was drawn by jobs that count in the extents since the last wait.
@@ -44,6 +45,7 @@ private:
         DepthView zbuffer;
         std::shared_ptr<Texture> texture;  // released on the calling thread, with the batch
         RasterJob job;                     // over the copies here
+        raster::Pixel pixel;
     };
     struct Command {
         bool line;
@@ -51,7 +53,7 @@ private:
     };
     struct Batch {
         std::vector<std::unique_ptr<Job>> jobs;
-        std::vector<raster::TriangleSetup> triangles;
+        std::vector<raster::TriangleEdges> triangles;
         std::vector<raster::LineSetup> lines;
         std::vector<Command> commands;
         std::vector<std::vector<uint32_t>> bands;  // per band: its commands, in order
@@ -84,10 +86,14 @@ private:
     std::condition_variable work_, done_;
     std::deque<std::unique_ptr<Batch>> queue_;  // submitted and not yet recycled
     uint64_t first_ = 0;                        // sequence number of queue_.front()
-    std::atomic<uint64_t> submitted_{0};        // read without the mutex by threads about to sleep
+    uint64_t submitted_ = 0;
+    // Bumped (with the mutex held) whenever a band may have work for another thread: read
+    // without the mutex by the threads looking for work before they sleep.
+    std::atomic<uint64_t> news_{0};
     std::vector<Band> bands_;
     size_t cursor_ = 0;  // where the search for a band with work starts, so that all get turns
     int sleeping_ = 0;
+    int looking_ = 0;  // workers awake without work, looking for new batches
     std::vector<Rect> drawn_;  // per drawer (the workers, then the calling thread)
     std::vector<std::unique_ptr<Batch>> spare_;
     bool stop_ = false;

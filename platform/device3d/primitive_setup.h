@@ -1,7 +1,7 @@
 #pragma once
-// A triangle or line set up once for drawing, and drawn row range by row range: all of it at
-// once on the calling thread, or band by band on the workers. A row is drawn the same however
-// the rows are split, so every pixel sees the same writes.
+// A triangle or line set up for drawing, and drawn row range by row range: all of it at once on
+// the calling thread, or band by band on the workers. The set-up depends only on the primitive,
+// and a row is drawn the same however the rows are split, so every pixel sees the same writes.
 #include <cstdint>
 
 #include "platform/device3d/span.h"
@@ -12,15 +12,20 @@ struct SnappedPoint {
     int64_t X = 0, Y = 0;  // 1/16 pixel
 };
 
-struct TriangleSetup {
+// A triangle placed on the screen: what is needed to know which rows it covers. The workers get
+// this and work the rest out for their rows, so the calling thread does little per triangle.
+struct TriangleEdges {
     SnappedPoint s[3];  // sorted by Y
+    A v[3];             // the vertices in the same order
     bool longLeft = false;
     int32_t yTop = 0, yEnd = 0;  // the rows it covers, cut to the scissor
-    double x0 = 0, y0 = 0;       // the first vertex, where a0 holds
+};
+
+struct TriangleSetup {
+    const TriangleEdges* e = nullptr;
+    double x0 = 0, y0 = 0;  // the first vertex, where a0 holds
     double a0[A::kCount];
     float dx[A::kCount], dy[A::kCount];
-    uint8_t used[A::kCount];  // the attributes with planes
-    int usedCount = 0;
     Pixel p;
     SpanSetup setup;
     SpanFn span = nullptr;
@@ -38,7 +43,9 @@ struct LineSetup {
 };
 
 // False when the triangle covers no row of the scissor (or no area).
-bool SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c, TriangleSetup* t);
+bool PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e);
+// The attribute planes and span code of a placed triangle; `e` must outlive `t`.
+void SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t);
 void DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd);
 // False when the line draws no pixel.
 bool SetUpLine(const RasterJob& job, const A& a, const A& b, LineSetup* l);

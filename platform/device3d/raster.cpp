@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/device3d/band_workers.h"
@@ -57,15 +58,9 @@ struct Edge {
 
 }  // namespace
 
-bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a, const A& b, const A& c,
-                           TriangleSetup* t) {
-    // A triangle without specular light or fog skips that work.
-    Pixel p = shared;
-    auto all = [&](int k, float v) { return a.a[k] == v && b.a[k] == v && c.a[k] == v; };
-    if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
-    if (all(A::kFog, 255)) p.features &= ~kRunFog;
+bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e) {
     const A* v[3] = {&a, &b, &c};
-    SnappedPoint* s = t->s;
+    SnappedPoint* s = e->s;
     for (int i = 0; i < 3; ++i) {
         s[i].X = static_cast<int64_t>(std::floor(v[i]->x * kSubpixel + 0.5f));
         s[i].Y = static_cast<int64_t>(std::floor(v[i]->y * kSubpixel + 0.5f));
@@ -89,9 +84,22 @@ bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a
     const int64_t yTop = std::max<int64_t>(CeilDiv(s[0].Y, kSubpixel), sc.top);
     const int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
     if (yTop >= yEnd) return false;
-    t->yTop = static_cast<int32_t>(yTop);
-    t->yEnd = static_cast<int32_t>(yEnd);
-    t->longLeft = cross > 0;
+    e->yTop = static_cast<int32_t>(yTop);
+    e->yEnd = static_cast<int32_t>(yEnd);
+    e->longLeft = cross > 0;
+    for (int i = 0; i < 3; ++i) e->v[i] = *v[i];
+    return true;
+}
+
+void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t) {
+    // A triangle without specular light or fog skips that work.
+    Pixel p = shared;
+    const A* v[3] = {&e.v[0], &e.v[1], &e.v[2]};
+    auto all = [&](int k, float f) { return v[0]->a[k] == f && v[1]->a[k] == f && v[2]->a[k] == f; };
+    if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
+    if (all(A::kFog, 255)) p.features &= ~kRunFog;
+    const SnappedPoint* s = e.s;
+    t->e = &e;
 
     // Attribute planes over the snapped positions.
     double x0 = static_cast<double>(s[0].X) / kSubpixel, y0 = static_cast<double>(s[0].Y) / kSubpixel;
@@ -99,8 +107,8 @@ bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
     // Only the planes of the attributes the pixels read; the others stay flat.
-    t->usedCount = 0;
-    auto use = [&](int k) { t->used[t->usedCount++] = static_cast<uint8_t>(k); };
+    int used[A::kCount], usedCount = 0;
+    auto use = [&](int k) { used[usedCount++] = k; };
     use(A::kZ);
     if (job.perspective) use(A::kW);
     if (job.texture) {
@@ -116,8 +124,8 @@ bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a
         t->a0[k] = v[0]->a[k];
         t->dx[k] = t->dy[k] = 0;
     }
-    for (int j = 0; j < t->usedCount; ++j) {
-        const int k = t->used[j];
+    for (int j = 0; j < usedCount; ++j) {
+        const int k = used[j];
         double v0 = v[0]->a[k];
         double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
         t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
@@ -128,11 +136,11 @@ bool raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const A& a
     t->p = p;
     t->setup = MakeSpanSetup(job, p, t->a0, t->dx, t->dy);
     t->span = PickSpan(job, p, t->setup);
-    return true;
 }
 
 void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd) {
-    const int64_t yBegin = std::max(rowBegin, t.yTop), yEnd = std::min(rowEnd, t.yEnd);
+    const TriangleEdges& e = *t.e;
+    const int64_t yBegin = std::max(rowBegin, e.yTop), yEnd = std::min(rowEnd, e.yEnd);
     if (yBegin >= yEnd) return;
     // The set-up may have been copied: its pointers are to be taken from where it is now.
     Pixel p = t.p;
@@ -140,10 +148,11 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
     SpanSetup setup = t.setup;
     setup.dx = t.dx;
     setup.dy = t.dy;
-    const SnappedPoint* s = t.s;
+    const SnappedPoint* s = e.s;
     const Rect& sc = job.scissor;
     double base[A::kCount];
-    std::copy(t.a0, t.a0 + A::kCount, base);  // the flat attributes, the same on every row
+    // The bounds of the rows drawn, added to the job's once.
+    int64_t drawnLeft = INT64_MAX, drawnRight = INT64_MIN, drawnTop = INT64_MAX, drawnBottom = INT64_MIN;
     Edge longEdge, shortEdge;
     longEdge.Start(s[0], s[2], yBegin * kSubpixel);
     bool upper = yBegin * kSubpixel < s[1].Y;
@@ -159,17 +168,23 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
             shortEdge.Start(s[1], s[2], ys);
         }
         int64_t xLong = longEdge.x, xShort = shortEdge.x;
-        int64_t xl = t.longLeft ? xLong : xShort, xr = t.longLeft ? xShort : xLong;
+        int64_t xl = e.longLeft ? xLong : xShort, xr = e.longLeft ? xShort : xLong;
         xl = std::max<int64_t>(xl, sc.left);
         xr = std::min<int64_t>(xr, sc.right);
         if (xl >= xr) continue;
         double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
-        for (int j = 0; j < t.usedCount; ++j) {
-            const int k = t.used[j];
-            base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
-        }
+        // Every attribute, in vector registers: those without planes have steps of 0 and are
+        // not read anyway.
+        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
         t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
-        Grow(job, static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(y));
+        if (drawnLeft > xl) drawnLeft = xl;
+        if (drawnRight < xr) drawnRight = xr;
+        if (drawnTop > y) drawnTop = y;
+        drawnBottom = y + 1;
+    }
+    if (drawnTop < drawnBottom) {
+        job.drawn = Union(job.drawn, Rect{static_cast<int32_t>(drawnLeft), static_cast<int32_t>(drawnTop),
+                                          static_cast<int32_t>(drawnRight), static_cast<int32_t>(drawnBottom)});
     }
 }
 
@@ -266,15 +281,20 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
         cur = bufA;
         if (n < 3) return;
     }
-    Pixel p = MakePixel(job);
+    Pixel p;
+    bool pixelMade = false;
     for (int i = 1; i + 1 < n; ++i) {
-        TriangleSetup t;
-        if (!SetUpTriangle(job, p, cur[0], cur[i], cur[i + 1], &t)) continue;
+        TriangleEdges e;
+        if (!PlaceTriangle(job, cur[0], cur[i], cur[i + 1], &e)) continue;
         if (job.workers) {
-            job.workers->Add(t);
-        } else {
-            DrawTriangleRows(job, t, t.yTop, t.yEnd);
+            job.workers->Add(e);
+            continue;
         }
+        if (!pixelMade) p = MakePixel(job);
+        pixelMade = true;
+        TriangleSetup t;
+        SetUpTriangle(job, p, e, &t);
+        DrawTriangleRows(job, t, e.yTop, e.yEnd);
     }
 }
 
