@@ -52,6 +52,10 @@ public:
     // when it changed. waitMs > 0 lets it sleep up to that long for an event (paused display).
     bool PeekMessage(Message* out, int waitMs = 0);
     void PostMessage(uint32_t message, uint64_t wParam, int64_t lParam);
+    // Input of a scripted keyboard: a key goes down or up, with its key data and key state, as
+    // a real key does (never as a repeat); a typed character arrives as text input does.
+    void FeedKey(bool down, uint32_t vk, bool extended);
+    void FeedCharacter(uint8_t c);
     void PostQuitMessage(int exitCode);
     // Makes character messages out of key-down messages (Backspace, Enter, Tab, Escape and
     // Control with a letter); other characters arrive from text input directly.
