@@ -148,7 +148,10 @@ bool ParseFlightScript(std::istream& in, std::vector<FlightInput>& out, std::str
         if (!ReadTime(time, input.timeMs)) why = "expected a time in seconds, not '" + time + "'";
         else if (input.timeMs < lastMs) why = "the time " + time + " is earlier than the line before";
         else why = ReadEvent(words, input);
-        if (!why.empty()) return error = "line " + std::to_string(line) + ": " + why, false;
+        if (!why.empty()) {
+            out.clear();
+            return error = "line " + std::to_string(line) + ": " + why, false;
+        }
         lastMs = input.timeMs;
         out.push_back(input);
     }

@@ -1,22 +1,7 @@
 #pragma once
-// The timed input of a headless flight: one event a line, the time first, in seconds from the
-// flight's start (up to three decimals, never earlier than the line before); '#' starts a
-// comment; words are separated by blanks.
-//
-//   T key-down KEY          a key goes down (it does not type its character: see char)
-//   T key-up KEY            the key comes up
-//   T char C                the character C is typed: one printable character, '!' to '~'
-//   T axis N VALUE          stick axis N (0 to 5: X, Y, Z, R, U, V) stands at VALUE, 0 to 65535,
-//                           32768 centred; X and Y are the stick, Z the throttle, R the rudder
-//   T button N down|up      stick button N (1 to 32) is pressed or released
-//   T hat VALUE             the hat points VALUE hundredths of a degree clockwise from ahead
-//                           (0 to 35999), or "centred"
-//
-// KEY is a name (case ignored): A to Z, 0 to 9, F1 to F12, SPACE, ESCAPE, RETURN, TAB, BACK,
-// SHIFT, CONTROL, ALT, UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INSERT, DELETE,
-// NUMPAD0 to NUMPAD9, MULTIPLY, ADD, SUBTRACT, DECIMAL, DIVIDE, COMMA, PERIOD, MINUS, EQUALS;
-// or a virtual-key code 0x01 to 0xFE. The arrows, the six keys above them and DIVIDE are the
-// keyboard's extended keys, as on a real keyboard.
+// The timed input of a headless flight: one event a line, the time first (seconds from the
+// flight's start), then key-down, key-up, char, axis, button or hat with its words; '#' starts a
+// comment. tools/flight/README.md describes the format.
 #include <cstdint>
 #include <istream>
 #include <string>
