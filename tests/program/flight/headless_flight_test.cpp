@@ -1,0 +1,161 @@
+// The headless flight tool on the built tree: its refusals, two short runs that write the same
+// files, and the test mission's sortie.
+#include "program/flight/headless_flight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program/flight/flight_command.h"
+#include "sim/aircraft/plane_object.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Folder(const std::string& name) {
+    const fs::path dir = fs::current_path() / "headless_flight" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+void ExpectSameFiles(const fs::path& a, const fs::path& b) {
+    const auto first = Files(a), second = Files(b);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(second.count(name), 1u);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == second.at(name));
+    }
+}
+
+std::vector<FlightInput> Script(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<FlightInput> script;
+    std::string error;
+    EXPECT_TRUE(ParseFlightScript(in, script, error)) << error;
+    return script;
+}
+
+int Command(std::vector<std::string> words, std::string& stderrText) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    ::testing::internal::CaptureStderr();
+    const int code = RunFlightCommand(int(argv.size()), argv.data());
+    stderrText = ::testing::internal::GetCapturedStderr();
+    return code;
+}
+
+// Refused options and script lines end the tool with exit code 2 before anything flies.
+TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
+    const fs::path dir = Folder("refused");
+    const std::string script = (dir / "bad.txt").string();
+    std::ofstream(script) << "# a sortie\n0 key-down A\n1 fly north\n";
+    const std::string out = (dir / "out").string();
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    } cases[] = {
+        {{"vzfly", "--out", out, "--script", script}, "bad.txt: line 3: unknown event 'fly'"},
+        {{"vzfly", "--out", out, "--script", (dir / "none.txt").string()}, "cannot read the script"},
+        {{"vzfly", "--out", out, "--seconds", "ten"}, "--seconds takes a whole number, not 'ten'"},
+        {{"vzfly", "--out", out, "--step", "-5"}, "--step takes a whole number, not '-5'"},
+        {{"vzfly", "--out", out, "--fast", "1"}, "unknown option --fast"},
+        {{"vzfly", "--out", out, "--seed"}, "--seed needs a value"},
+        {{"vzfly", "--seconds", "10"}, "no output folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string text;
+        EXPECT_EQ(Command(c.words, text), 2);
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST(HeadlessFlight, RefusesOptionsOutOfRangeAndAnUnknownFlight) {
+    struct Case {
+        uint32_t seconds, stepMs;
+        const char* flight;
+        const char* message;
+    } cases[] = {
+        {0, 50, "test", "the seconds must be 1 to 3600"},
+        {10, 0, "test", "the step must be 1 to 1000 ms"},
+        {10, 1001, "test", "the step must be 1 to 1000 ms"},
+        {10, 50, "dogfight", "dogfight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        FlightOptions options;
+        options.seconds = c.seconds;
+        options.stepMs = c.stepMs;
+        options.flight = c.flight;
+        options.outDir = Folder("range").string();
+        HeadlessFlight flight(options);
+        std::string error;
+        EXPECT_FALSE(flight.Fly(error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(fs::path(options.outDir) / HeadlessFlight::kSummaryName));
+    }
+}
+
+// The scripted keys and stick reach the player's aircraft through the devices' paths, and two
+// runs write the same summary and frames.
+TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
+    FlightOptions options;
+    options.seconds = 10;
+    options.frameEvery = 50;
+    options.script = Script(
+        "0.5 key-down 5\n"
+        "0.6 key-up 5\n"
+        "2 axis 0 0\n"
+        "3 axis 0 32768\n"
+        "5 key-down F3\n"
+        "5.1 key-up F3\n");
+    std::vector<float> throttle, aileron;
+    auto fly = [&](const std::string& name) {
+        options.outDir = Folder(name).string();
+        HeadlessFlight flight(options);
+        throttle.clear();
+        aileron.clear();
+        flight.SetObserver([&](const FlightPass& p) {
+            throttle.push_back(p.player ? p.player->throttle : -1.0f);
+            aileron.push_back(p.player ? p.player->aileronInput : -9.0f);
+        });
+        std::string error;
+        EXPECT_TRUE(flight.Fly(error)) << error;
+        return flight.Summary();
+    };
+    const std::string first = fly("first");
+    ASSERT_EQ(throttle.size(), 200u);
+    EXPECT_FLOAT_EQ(throttle[30], 0.5f) << "the digit 5 sets half throttle";
+    EXPECT_LT(aileron[55], -0.5f) << "the stick held left rolls left";
+    EXPECT_GT(aileron[90], -0.2f) << "the centred stick";
+    EXPECT_NE(first.find("ended: no"), std::string::npos) << first;
+    EXPECT_NE(first.find("trace hash: "), std::string::npos) << first;
+    EXPECT_EQ(fly("second"), first);
+    ExpectSameFiles(fs::current_path() / "headless_flight" / "first", fs::current_path() / "headless_flight" / "second");
+    EXPECT_EQ(Files(options.outDir).size(), 5u) << "four frames and the summary";
+}
+
+}  // namespace
