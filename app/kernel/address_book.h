@@ -230,3 +230,6 @@ inline constexpr uint32_t kAircraftEchelonLeft = 9;
 inline constexpr uint32_t kAircraftAddDamage = 10;  // p2 the damage as a float
 inline constexpr uint32_t kAircraftWaypointNine = 12;
 inline constexpr uint32_t kAircraftSetWaypointIndex = 13;  // p1 the list slot, p2 the index as a float
+
+// The flight commands of the keys: the helmet display's targets-only toggle (group 0x100).
+inline constexpr uint32_t kCockpitTargetsOnlyToggle = 21;

@@ -14,6 +14,7 @@ class CProcess;
 class CPlayerData;
 class CArenaSession;
 class CRadioChat;
+class RadioChatKeys;
 class CForceFeedbackObject;
 class CMenuPage;
 class HarrikFile;
@@ -286,6 +287,11 @@ public:
     void SetDefaultButtonMap();
     // The command of a button code; codes beyond the map give none.
     uint8_t ButtonCommand(uint32_t code) const { return code < kButtonMapSize ? buttonMap[code] : 0; }
+
+    // The flight commands' view of the network game: the radio chat's keyboard flags (null
+    // while no chat exists) and whether this machine hosts the peer-session game.
+    RadioChatKeys* chatKeys = nullptr;
+    uint32_t dplayHost = 0;
 
 private:
     void RemoveMissionAirbases();

@@ -30,7 +30,6 @@ constexpr uint32_t kToolVehicle = 25;
 constexpr uint32_t kNoShadowType = 36;
 constexpr int32_t kHiddenShadow = 69;  // a variant the shadow model lacks
 constexpr uint16_t kCrashView = 72;
-constexpr uint32_t kBaseHere = 2, kBaseElsewhere = 4;
 constexpr float kOffWorldX = -1000000.0f, kOffWorldY = -1000000.0f, kOffWorldZ = -20000.0f;  // ft
 
 Vector3 Plus(const Vector3& a, const Vector3& b) {
@@ -110,7 +109,7 @@ void CPlaneObject::CheckGroundContact() {
         } else if (gearOut && surfaceHeight <= 10.0f && speed < 10.0f && airborne) {
             touched = true;
             const MsgWord lander = static_cast<uint32_t>(objectId);
-            if (NearBasePoint() == int(kBaseElsewhere))
+            if (NearBasePoint() == kAwayFromBase)
                 SendMessage(kGroupMissionDirector, kDirectorEjectedAway, lander, 0, 0);
             else
                 SendMessage(kGroupMissionDirector, kDirectorLanding, lander, FloatWord(1.0f), 0);
@@ -190,9 +189,9 @@ int CPlaneObject::NearBasePoint() const {
     for (uint32_t i = 0; i < count; ++i) {
         const BasePoint& base = world->basePoints[i];
         const Vector3 offset{position.x - base.x, position.y - base.y, position.z - base.z};
-        if (VecLength(offset) < base.radius && static_cast<int32_t>(base.owner) == side) return kBaseHere;
+        if (VecLength(offset) < base.radius && static_cast<int32_t>(base.owner) == side) return kAtOwnBase;
     }
-    return kBaseElsewhere;
+    return kAwayFromBase;
 }
 
 void CPlaneObject::CheckCollisions() {

@@ -1,6 +1,6 @@
-// The player's flight commands from the keyboard: the key-down steps (Shift, the arrow keys,
-// the developer kill of the End key, the repeat test) with the plain keys' table, the key-up,
-// and the weapons release of every frame.
+// The player's flight commands from the keyboard: the key-down steps (Shift, the chat's block,
+// the arrow keys, the developer kill of the End key, the repeat test, the tables) with the
+// plain keys' table, the key-up, and the weapons release of every frame.
 #include <algorithm>
 #include <memory>
 
@@ -8,13 +8,21 @@
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_event.h"
+#include "app/kernel/radio_chat_keys.h"
+#include "render/target/track_records.h"
+#include "sim/aircraft/aircraft_fire_object.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/aircraft/waypoint_actions.h"
 
 namespace {
 
 constexpr uint32_t kKeyShift = 0x10, kKeySpace = 0x20, kKeyEnd = 0x23;
 constexpr uint32_t kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28;
 constexpr uint32_t kKeyNumpadPlus = 0x6B, kKeyNumpadMinus = 0x6D;
+constexpr uint32_t kKeyF1 = 0x70, kKeyF4 = 0x73, kKeyF5 = 0x74;
+constexpr uint32_t kSoundSpeedBrake = 15, kSoundCenterRamp = 26;
+constexpr int32_t kMotionBrakeOut = 5, kMotionBrakeIn = 6;
+constexpr VoicePair kVoiceCenterArmed{1006, 2006}, kVoiceCenterSafe{1007, 2007};
 constexpr uint32_t kSoundDryTrigger = 53;
 constexpr VoicePair kVoiceAutopilotOn{1013, 2013};
 constexpr int kAutopilotOnMessage = 0, kAutopilotOffMessage = 1;
@@ -46,6 +54,7 @@ void CPlaneObject::KeyDown(uint32_t vk) {
         shiftFlag = 1;
         return;
     }
+    if (ChatBlocksKey(vk)) return;
     switch (vk) {
         case kKeyRight:
             aileronInput = ArrowStep(aileronInput, 1.0f);
@@ -79,11 +88,28 @@ void CPlaneObject::KeyDown(uint32_t vk) {
         PostMissionEvent(*PostOffice(), 0, 1.0f, std::move(event));
     }
     if (static_cast<int32_t>(vk) == lastKey && vk != kKeySpace) return;
-    if (!shiftFlag) PlainKey(vk);
+    if (shiftFlag) {
+        ShiftedKey(vk);
+        if (World()->developerMode) DeveloperShiftedKey(vk);
+    } else if (ViewKey(vk)) {
+        return;
+    } else {
+        PlainKey(vk);
+    }
     lastKey = static_cast<int32_t>(vk);
 }
 
+bool CPlaneObject::ChatBlocksKey(uint32_t vk) {
+    if (!chatBlocked) {
+        const RadioChatKeys* chat = World()->chatKeys;
+        chatBlocked = chat && chat->Typing() && vk != kKeyF1 && vk != kKeyF4 && vk != kKeyF5;
+    }
+    return chatBlocked != 0;
+}
+
 void CPlaneObject::PlainKey(uint32_t vk) {
+    const CGameWorld& world = *World();
+    const bool developer = world.developerMode != 0;
     if (vk >= '0' && vk <= '9') {
         throttle = vk == '0' ? 1.0f : 0.1f * static_cast<float>(vk - '0');
         return;
@@ -111,6 +137,41 @@ void CPlaneObject::PlainKey(uint32_t vk) {
                 ShowPlaneMessage(overlayMessages[kAutopilotOffMessage]);
                 PostVoice(kVoiceAutopilotOff);
             }
+            break;
+        case 'B':
+            if (fadLevel == 0.0f && internalFuel > 0.0f) ToggleSpeedBrake();
+            break;
+        case 'C':
+            if (centerStoreType != 0) SelectCenterStation();
+            break;
+        case 'D':
+            if (developer) PostDeveloperEvent(6, 0, 1000, 0);
+            break;
+        case 'F':
+            // In a peer-session game only the guests fly the FAD by hand; online never.
+            if ((world.dplayActive && !world.dplayHost) || developer || !world.netGame) ToggleFad();
+            break;
+        case 'G':
+            if (developer) PostDeveloperEvent(5, 1, 6000, 2);
+            break;
+        case 'J':
+            if (developer) SendMessage(kGroupMissionDirector, kDirectorLanding, static_cast<uint32_t>(objectId), FloatWord(1.0f), 0);
+            break;
+        case 'O':
+            if (!world.netGame || developer) NextAircraftView();
+            break;
+        case 'Q':
+            if (developer) KillFirstAircraft(false, objectId);
+            break;
+        case 'W':
+            if (developer) ReportExplosions();
+            break;
+        case 'X':
+            if (world.trainingMission) Repair();
+            break;
+        case 'Y':
+            if (selectedAirTrack && selectedAirTrack->side == side && control)
+                if (CPlaneObject* followed = MissionAircraft(*control, selectedAirTrack->vehicleIndex)) leader = followed;
             break;
         case 'E':
             if (gearMotionRunning) break;
@@ -162,12 +223,63 @@ void CPlaneObject::PlainKey(uint32_t vk) {
             }
             break;
         case 'Z':
-            if (World()->netGame) break;
+            if (world.netGame) break;
             jumpRequest = 1;
             ShowPlaneMessage(overlayMessages[kWaypointJumpMessage]);
             break;
         default: break;
     }
+}
+
+void CPlaneObject::ToggleSpeedBrake() {
+    if (speedBrakeFailed) {
+        PostVoice(kVoiceSpeedBrakeFailed);
+        return;
+    }
+    SendMessage(kGroupSound, kSoundSpeedBrake, 0, 0, 0);
+    if (!brakeMotionRunning)
+        brakeMotionRunning = StartPartMotion(brakeCommand == 0.0f ? kMotionBrakeOut : kMotionBrakeIn, 0, 0, 0, 0);
+    brakeCommand = brakeCommand == 0.0f ? 1.0f : 0.0f;
+}
+
+void CPlaneObject::SelectCenterStation() {
+    if (centerArmed) {
+        centerArmed = 0;
+        PostVoice(kVoiceCenterSafe);
+        return;
+    }
+    centerJettisonArmed = 0;
+    centerArmed = 1;
+    if (voiceSide == 1) {
+        SendMessage(kGroupSound, kVoiceCenterArmed.secondSide, 0, 0, 0);
+    } else if (voiceSide == 0) {
+        // The empty station has no voice of its own: the arming call comes twice.
+        SendMessage(kGroupSound, centerStoreCount > 0 ? kSoundCenterRamp : kVoiceCenterArmed.firstSide, 0, 0, 0);
+        SendMessage(kGroupSound, kVoiceCenterArmed.firstSide, 0, 0, 0);
+    }
+}
+
+void CPlaneObject::ToggleFad() {
+    if (fadLevel >= 1.0f) {
+        DisengageFad();
+        return;
+    }
+    if (autopilotOn) {
+        autopilotOn = 0;
+        ShowPlaneMessage(overlayMessages[kAutopilotOffMessage]);
+        PostVoice(kVoiceAutopilotOff);
+    }
+    EngageFad();
+}
+
+void CPlaneObject::Repair() {
+    damage = 0.0f;
+    powerFailures = computerFailures = 0;
+    mfgFailed = speedBrakeFailed = flapsFailed = engineFire = 0;
+    killed = 0;
+    lossOfControl = 0;
+    engineRunning = 1;
+    EndAircraftFire(*this);
 }
 
 void CPlaneObject::SwitchInternalGuns() {

@@ -36,6 +36,7 @@ int32_t Signed(MsgWord w) { return static_cast<int32_t>(static_cast<uint32_t>(w)
 }  // namespace
 
 int CPlaneObject::ReadMessages() {
+    chatBlocked = 0;
     for (PostedMessage m; GetMessage(m), m.group != 0;) {
         switch (m.group) {
             case kGroupInput: ReadInputMessage(m); break;
@@ -86,6 +87,7 @@ void CPlaneObject::ReadInputMessage(const PostedMessage& m) {
             HandleKey(triggerWord, hatWord);
             break;
         case kInputWaypointJump: JumpToWaypoint(p1); break;
+        case kInputChar: CharacterKey(static_cast<uint32_t>(m.p1)); break;
         case kInputKeyDown: KeyDown(static_cast<uint32_t>(m.p1)); break;
         case kInputKeyUp: KeyUp(static_cast<uint32_t>(m.p1), WordFloat(m.p2)); break;
         default: break;

@@ -616,11 +616,21 @@ public:
     void HandleKey(uint16_t code, uint16_t hat);
     uint16_t lastButtonWord = 0;
     int32_t lastJoystickCommand = 0;  // 0 to 29
-    // The player's key-down (a virtual key): Shift, the arrow keys, End, the repeat test and
-    // the plain keys. Not built yet: the chat block, the shifted, developer and view-key
-    // tables, and the plain keys B, C, D, F, G, J, O, Q, W, X and Y.
+    // The player's key-down (a virtual key): Shift, the chat's block, the arrow keys, End, the
+    // repeat test, then the shifted and developer tables with Shift held, else the view keys
+    // and the plain keys.
     void KeyDown(uint32_t vk);
     void PlainKey(uint32_t vk);
+    // While the chat takes a line only F1, F4 and F5 pass; once one key is blocked, the rest
+    // of the same ReadMessages call is blocked too (chatBlocked, cleared by each call).
+    bool ChatBlocksKey(uint32_t vk);
+    int32_t chatBlocked = 0;
+    // B, C, F and X of the plain table: the speed brake, the centre station, the FAD and the
+    // repair of a training flight.
+    void ToggleSpeedBrake();
+    void SelectCenterStation();
+    void ToggleFad();
+    void Repair();
     // The I key: the next group of internal gun stations by visual type, then all safe.
     void SwitchInternalGuns();
     // Space releases the trigger; Shift, or a key-up from the stick (key data 0), the shift flag.
@@ -630,6 +640,51 @@ public:
     // Every frame, the player's: the guns and the selected stores while the trigger is held.
     void FireSelectedWeapon(int32_t unused);
     int32_t triggerPulled = 0;  // set by the fire key, cleared by its key-up; triggerHeld: the key is down
+    // FireGuns ends the gun sounds once per release of the fire key, not every frame, so the
+    // rear gunner's rounds are heard while the key is up.
+    int32_t gunSoundsStopped = 0;
+
+    // The keys with Shift held (plane_shift_keys.cpp): modes, jettison, boost, gunner, the
+    // head-up view, the fixed step, the system check and the eject.
+    void ShiftedKey(uint32_t vk);
+    void SystemCheck();
+    void ArmCenterJettison();
+    void ArmWingJettison();
+    void HeadUpView();
+    void ToggleFixedStep();
+    // Ejects: the director hears where, and the eject movie plays.
+    void Eject();
+    int32_t ejected = 0;
+    // NearBasePoint's answers: within a base point of the own side, or not.
+    static constexpr int kAtOwnBase = 2, kAwayFromBase = 4;
+
+    // The view keys (plane_view_keys.cpp): true when `vk` was one (it then keeps the last key).
+    bool ViewKey(uint32_t vk);
+    // The outside view of the next aircraft of the mission's list after viewedSlot.
+    void NextAircraftView();
+    int32_t viewedSlot = 0;  // 0 to 31
+
+    // The typed characters (plane_characters.cpp): the display's scale, the throttle and the
+    // developer's characters.
+    void CharacterKey(uint32_t c);
+    // One step of the tactical display's scale, up (+1) or down (-1), by master mode.
+    void StepTsdScale(int direction);
+
+    // The developer's keys (plane_developer_keys.cpp): moves by 1000 ft, reports, kills and
+    // mission events for the director.
+    void DeveloperShiftedKey(uint32_t vk);
+    void DeveloperCharacter(uint32_t c);
+    void ReportThreats();
+    void ReportPosition();
+    void ReportAircraftList();
+    // The first aircraft of the scene (in list order) of another side still below its damage
+    // limit, or of the own side (not this one) and not removed, is killed with a mission
+    // event naming `shooter`.
+    void KillFirstAircraft(bool enemy, int32_t shooter);
+    // A director event of an object of `objectClass` destroyed, for the scoring.
+    void PostDeveloperEvent(int32_t objectClass, int32_t side, int32_t value, int32_t shooter);
+    // The explosion statistics through a new explosion's report.
+    void ReportExplosions();
 };
 
 // Pieces of the mission set-up that live above the aircraft: whoever builds flights sets them;

@@ -159,10 +159,13 @@ void CPlaneObject::FireWeapons(int32_t trigger, int32_t jettisonAllowed) {
 }
 
 void CPlaneObject::FireGuns(int32_t trigger) {
+    if (triggerHeld) gunSoundsStopped = 0;
     if (!trigger || gunStationCount <= 0 || internalFuel <= 0.0f || fixedStep) {
-        if (!triggerHeld)
+        if (!triggerHeld && !gunSoundsStopped) {
             for (uint32_t stop : {kSoundGunStopA, kSoundGunStopB, kSoundGunStopC})
                 SendMessage(kGroupSound, stop, 0, 0, 0);
+            gunSoundsStopped = 1;
+        }
         return;
     }
     const float now = ExecuteList()->clock;
