@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +158,72 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     EXPECT_EQ(fly("second"), first);
     ExpectSameFiles(fs::current_path() / "headless_flight" / "first", fs::current_path() / "headless_flight" / "second");
     EXPECT_EQ(Files(options.outDir).size(), 5u) << "four frames and the summary";
+}
+
+// The text after "NAME: " on the summary's line of that name; empty when there is none.
+std::string Field(const std::string& summary, const std::string& name) {
+    const size_t at = summary.find("\n" + name + ": ");
+    if (at == std::string::npos) return {};
+    const size_t from = at + name.size() + 3;
+    return summary.substr(from, summary.find('\n', from) - from);
+}
+
+// The sortie: the fighter ahead is shot down, the autopilot holds the height and heading for
+// 20 s, and the developer landing ends the flight with a landing bonus; the second run writes
+// the same files.
+TEST(TestSortie, ShootsDownTheFighterAheadHoldsLevelOnTheAutopilotAndLandsTheSameEachRun) {
+    // The autopilot is engaged at 12 s; from 2 s later to the landing at 35 s it holds.
+    constexpr uint32_t kLevelFromMs = 14000, kLevelToMs = 34000;
+    constexpr float kHeightBound = 50.0f;  // ft either side of where the hold began
+    constexpr float kHeadingBound = 0.05f;  // rad
+    FlightOptions options;
+    std::string error;
+    ASSERT_TRUE(LoadFlightScript(VZ_TEST_SORTIE, options.script, error)) << error;
+    options.frameEvery = 100;
+    struct Seen {
+        float down0 = 0, heading0 = 0, maxDown = 0, maxHeading = 0;
+        bool started = false, autopilotAll = true, cockpitAt11 = false, chaseAt5 = false;
+    };
+    auto fly = [&](const std::string& name, Seen& seen) {
+        options.outDir = Folder(name).string();
+        HeadlessFlight flight(options);
+        flight.SetObserver([&](const FlightPass& p) {
+            if (!p.player) return;
+            if (p.flightMs == 5000) seen.chaseAt5 = p.player->cockpitView == 0;
+            if (p.flightMs == 11000) seen.cockpitAt11 = p.player->cockpitView == 1;
+            if (p.flightMs < kLevelFromMs || p.flightMs > kLevelToMs) return;
+            if (!seen.started) {
+                seen.started = true;
+                seen.down0 = p.player->position.z;
+                seen.heading0 = p.player->heading;
+            }
+            seen.autopilotAll = seen.autopilotAll && p.player->autopilotOn;
+            seen.maxDown = std::max(seen.maxDown, std::fabs(p.player->position.z - seen.down0));
+            seen.maxHeading = std::max(seen.maxHeading, std::fabs(std::remainder(p.player->heading - seen.heading0, 6.2831853f)));
+        });
+        EXPECT_TRUE(flight.Fly(error)) << error;
+        return flight.Summary();
+    };
+    Seen seen;
+    const std::string summary = fly("sortie", seen);
+    SCOPED_TRACE(summary);
+    EXPECT_EQ(Field(summary, "ended"), "yes");
+    EXPECT_EQ(Field(summary, "outcome"), "1");
+    EXPECT_EQ(Field(summary, "kills").rfind("enemy vehicles 1,", 0), 0u);
+    const std::string scores = Field(summary, "scores");
+    EXPECT_EQ(scores.rfind("vehicles ", 0), 0u);
+    EXPECT_GT(std::atoi(scores.c_str() + 9), 0) << "the kill's score";
+    EXPECT_GT(std::atoi(Field(summary, "landing bonus").c_str()), 0);
+    EXPECT_TRUE(seen.chaseAt5);
+    EXPECT_TRUE(seen.cockpitAt11);
+    EXPECT_TRUE(seen.started);
+    EXPECT_TRUE(seen.autopilotAll);
+    EXPECT_LT(seen.maxDown, kHeightBound);
+    EXPECT_LT(seen.maxHeading, kHeadingBound);
+
+    Seen again;
+    EXPECT_EQ(fly("sortie_again", again), summary);
+    ExpectSameFiles(fs::current_path() / "headless_flight" / "sortie", fs::current_path() / "headless_flight" / "sortie_again");
 }
 
 }  // namespace
