@@ -61,12 +61,15 @@ SDL_Joystick* Open(unsigned id) {
 
 }  // namespace
 
-ScriptedJoystick::ScriptedJoystick() {
+ScriptedJoystick::ScriptedJoystick(int axes) : axes_(axes < 2 ? 2 : axes > kAxes ? kAxes : axes) {
     std::strncpy(caps_.name, "Scripted stick", sizeof caps_.name - 1);
     caps_.xMax = caps_.yMax = caps_.zMax = caps_.rMax = caps_.uMax = caps_.vMax = 65535;
     caps_.numButtons = caps_.maxButtons = kButtons;
-    caps_.numAxes = caps_.maxAxes = kAxes;
-    caps_.wCaps = kJoyCapsHasZ | kJoyCapsHasR | kJoyCapsHasU | kJoyCapsHasV | kJoyCapsHasPov | kJoyCapsPov4Dir;
+    caps_.maxAxes = kAxes;
+    caps_.numAxes = uint32_t(axes_);
+    const uint32_t axisCaps[] = {kJoyCapsHasZ, kJoyCapsHasR, kJoyCapsHasU, kJoyCapsHasV};
+    for (int a = 2; a < axes_; ++a) caps_.wCaps |= axisCaps[a - 2];
+    caps_.wCaps |= kJoyCapsHasPov | kJoyCapsPov4Dir;
     caps_.periodMin = 10;
     caps_.periodMax = 1000;
     position_.dwXpos = position_.dwYpos = position_.dwZpos = 32768;
@@ -76,7 +79,7 @@ ScriptedJoystick::ScriptedJoystick() {
 bool ScriptedJoystick::SetAxis(int axis, uint32_t value) {
     uint32_t* axes[kAxes] = {&position_.dwXpos, &position_.dwYpos, &position_.dwZpos,
                              &position_.dwRpos, &position_.dwUpos, &position_.dwVpos};
-    if (axis < 0 || axis >= kAxes || value > 65535) return false;
+    if (axis < 0 || axis >= axes_ || value > 65535) return false;
     *axes[axis] = value;
     return true;
 }

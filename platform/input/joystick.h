@@ -67,11 +67,13 @@ public:
     static constexpr int kAxes = 6;
     static constexpr int kButtons = 32;
 
-    // Six axes, all centred, 32 buttons, all up, and a centred hat.
-    ScriptedJoystick();
+    // `axes` axes (2 to 6: X and Y, then Z, R, U and V), all centred, 32 buttons, all up, and a
+    // centred hat. The game reads a Z axis as the throttle and an R axis as the rudder, so a
+    // stick without them leaves those to the keys.
+    explicit ScriptedJoystick(int axes = kAxes);
 
-    // False, leaving the stick as it was, for an axis, button or hat value outside its range
-    // (axes 0 to 65535, the hat 0 to 35999 or kJoyPovCentered).
+    // False, leaving the stick as it was, for an axis it does not have, or a button or value
+    // outside its range (axes 0 to 65535, the hat 0 to 35999 or kJoyPovCentered).
     bool SetAxis(int axis, uint32_t value);
     bool SetButton(int button, bool down);
     bool SetHat(uint32_t value);
@@ -80,6 +82,7 @@ public:
     const JoystickPosition& Position() const { return position_; }
 
 private:
+    int axes_;
     JoystickCaps caps_;
     JoystickPosition position_;
 };

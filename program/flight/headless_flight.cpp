@@ -1,5 +1,6 @@
 #include "program/flight/headless_flight.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -156,6 +157,19 @@ void Feed(const std::vector<FlightInput>& script, size_t& next, uint32_t flightM
     }
 }
 
+// A script that moves the stick flies with one of the axes it moves, X and Y at least (a
+// throttle or rudder axis takes those over from the keys every frame, as a real stick's
+// does); one that does not flies on the keys alone, with no stick: 0.
+int StickAxes(const std::vector<FlightInput>& script) {
+    int axes = 0;
+    for (const FlightInput& in : script) {
+        if (in.kind == FlightInputKind::Axis) axes = std::max(axes, int(in.code) + 1);
+        if (in.kind == FlightInputKind::Axis || in.kind == FlightInputKind::Button || in.kind == FlightInputKind::Hat)
+            axes = std::max(axes, 2);
+    }
+    return axes;
+}
+
 // Installs the scripted stick and the manual clock for one run and takes both away after it.
 class RunScope {
 public:
@@ -188,8 +202,9 @@ bool HeadlessFlight::Fly(std::string& error) {
     }
     SetSetupProcessFactory(CreateSetupProcess);
     // The stick is installed before the program starts: the world looks for one when it is made.
-    platform::ScriptedJoystick stick;
-    RunScope scope(&stick);
+    const int axes = StickAxes(options_.script);
+    platform::ScriptedJoystick stick(axes ? axes : 2);
+    RunScope scope(axes ? &stick : nullptr);
     Application app;
     if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return false;
     platform::SRand(options_.seed);

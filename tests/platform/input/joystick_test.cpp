@@ -52,6 +52,15 @@ TEST(Joystick, ScriptedStickIsReadThroughTheDeviceCalls) {
     EXPECT_EQ(at.dwButtonNumber, 2u);
     EXPECT_EQ(at.dwPOV, 27000u);
 
+    // A two-axis stick leaves the throttle and rudder to the keys.
+    platform::ScriptedJoystick plain(2);
+    platform::InstallScriptedJoystick(&plain);
+    ASSERT_TRUE(platform::JoystickGetCaps(platform::kJoystick1, caps));
+    EXPECT_EQ(caps.numAxes, 2u);
+    EXPECT_EQ(caps.wCaps & (platform::kJoyCapsHasZ | platform::kJoyCapsHasR), 0u);
+    EXPECT_TRUE(caps.wCaps & platform::kJoyCapsHasPov);
+    EXPECT_FALSE(plain.SetAxis(2, 0));
+
     platform::InstallScriptedJoystick(nullptr);
     if (platform::JoystickHeadless()) {
         EXPECT_FALSE(platform::JoystickGetCaps(platform::kJoystick1, caps));
@@ -60,16 +69,17 @@ TEST(Joystick, ScriptedStickIsReadThroughTheDeviceCalls) {
 }
 
 TEST(Joystick, ScriptedStickRefusesValuesOutOfRange) {
-    platform::ScriptedJoystick stick;
+    platform::ScriptedJoystick stick(5);
     ASSERT_TRUE(stick.SetAxis(1, 100));
     ASSERT_TRUE(stick.SetButton(2, true));
     ASSERT_TRUE(stick.SetHat(9000));
     EXPECT_FALSE(stick.SetAxis(-1, 0));
-    EXPECT_FALSE(stick.SetAxis(6, 0));
+    EXPECT_FALSE(stick.SetAxis(5, 0)) << "a five-axis stick has no V";
     EXPECT_FALSE(stick.SetAxis(1, 65536));
     EXPECT_FALSE(stick.SetButton(0, true));
     EXPECT_FALSE(stick.SetButton(33, true));
     EXPECT_FALSE(stick.SetHat(36000));
+    EXPECT_TRUE(stick.SetAxis(4, 0));
     EXPECT_TRUE(stick.SetHat(platform::kJoyPovCentered));
     EXPECT_TRUE(stick.SetHat(9000));
     // The refused calls left the stick as it was.
