@@ -11,6 +11,7 @@
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/player_data.h"
 #include "app/kernel/post_office.h"
+#include "app/kernel/start_flight.h"
 #include "app/movie/movie_hooks.h"
 #include "app/report/message_report.h"
 #include "platform/base/log.h"
@@ -155,6 +156,8 @@ void Application::ReleaseScene() {
     world_ = nullptr;
     delete postOffice_;
     postOffice_ = nullptr;
+    // The frame keeps no pointer to the state block past it.
+    if (D3DAppGetAppState() == globals_.appState) D3DAppUseAppState(nullptr);
     delete globals_.appState;
     globals_.appState = nullptr;
 }
@@ -530,7 +533,8 @@ void Application::Shutdown() {
 bool CheckStartupSettings() {
     std::string why;
     ScrambleKey key;
-    if (platform::Settings::Get().CheckNumbers(&why) && ArchiveScrambleKey(key, why) && platform::CheckDataRoot(&why))
+    if (platform::Settings::Get().CheckNumbers(&why) && ArchiveScrambleKey(key, why) && platform::CheckDataRoot(&why) &&
+        CheckStartFlightSetting(&why))
         return true;
     MessageReport("%s", why.c_str());
     return false;

@@ -1,5 +1,5 @@
-// Program entry: the command line as one line of words, the setup process made known to the
-// mission launcher, then the game.
+// Program entry: the command line as one line of words, the flight made known to the kernel,
+// then the game.
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
@@ -9,6 +9,6 @@
 int main(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
-    SetSetupProcessFactory(CreateSetupProcess);
+    InstallFlightProcesses();
     return WinMain(line.c_str());
 }

@@ -92,7 +92,16 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::string DataRoot() { return Settings::Get().Value(kSettingDataRoot); }
+std::string DataRoot() {
+    // Absolute from here on: a path resolved under the root can be resolved once more (a
+    // model's motion profile is found beside the model's full path), and a relative root would
+    // then be put in front of it a second time.
+    std::string root = Settings::Get().Value(kSettingDataRoot);
+    if (root.empty() || root[0] == '/') return root;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return root;
+    return std::string(cwd) + "/" + root;
+}
 
 std::string PlayerDataDir() {
     std::string dir = Settings::Get().Value(kSettingPlayerData);

@@ -13,8 +13,8 @@ namespace platform {
 // which no file has, and the log says why.
 std::string ResolveGamePath(std::string_view gamePath);
 
-// The data root (the read-only data tree) and the writable player-data folder; the
-// latter is created on first use.
+// The data root (the read-only data tree), absolute: a relative setting is taken from the
+// working folder; and the writable player-data folder, created on first use.
 std::string DataRoot();
 std::string PlayerDataDir();
 

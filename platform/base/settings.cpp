@@ -32,6 +32,7 @@ const Entry kEntries[] = {
     {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096", 1024, 1048576},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto"},
+    {kSettingStartFlight, "VZ_START_FLIGHT", ""},
 };
 
 const Entry* Find(const std::string& name) {

@@ -20,6 +20,9 @@ inline constexpr const char* kSettingVideoMemoryKb = "video_memory_kb";
 inline constexpr const char* kSettingFontDir = "font_dir";
 // Threads the 3-D device draws with (1 to 64; empty or "auto": one per core).
 inline constexpr const char* kSettingRenderThreads = "render_threads";
+// The flight the program starts straight into while it has no menus ("test", "free", ...);
+// empty starts none.
+inline constexpr const char* kSettingStartFlight = "start_flight";
 // Folders searched for the frame's pictures when D3DPATH is not set.
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 

@@ -20,7 +20,6 @@
 #include "sim/aircraft/plane_object.h"
 #include "sim/boat/boat_object.h"
 #include "sim/director/mission_director.h"
-#include "app/kernel/mission_launcher.h"
 #include "sim/setup/setup_object.h"
 
 namespace {
@@ -192,7 +191,7 @@ bool HeadlessFlight::Fly(std::string& error) {
     std::filesystem::create_directories(out, ec);
     if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), false;
 
-    platform::Settings::Get().Set("start_flight", options_.flight);
+    platform::Settings::Get().Set(platform::kSettingStartFlight, options_.flight);
     MessageReportCapture reports;
     if (!CheckStartupSettings()) {
         error = "the settings were refused";
@@ -200,7 +199,7 @@ bool HeadlessFlight::Fly(std::string& error) {
         while (!error.empty() && error.back() == '\n') error.pop_back();
         return false;
     }
-    SetSetupProcessFactory(CreateSetupProcess);
+    InstallFlightProcesses();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);

@@ -70,7 +70,7 @@ const ViewStep kViews[] = {
 }  // namespace
 
 bool Showcase::StartProgram(Application& app, std::string& error) {
-    SetSetupProcessFactory(CreateSetupProcess);
+    InstallFlightProcesses();
     return StartOnManualClock(app, 1000, kFrameMs, error);
 }
 

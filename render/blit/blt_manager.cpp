@@ -86,16 +86,24 @@ Surface* CBltManager::FrontBuffer() const { return World()->frontBuffer; }
 Rect* CBltManager::DirtyExtents() const { return World()->dirtyExtents; }
 
 int CBltManager::InitDeviceObjects() {
-    platform::DisplayDevice* display = Display();
     // Before the frame has a display device there is nothing to probe; the world asks again
     // when the device is made.
-    if (!display) return 1;
+    if (!Display()) return 1;
+    return ProbeOverlayMemory(*World());
+}
+
+int ProbeOverlayMemory(CGameWorld& world) {
+    constexpr int32_t kProbeSize = 64;
     platform::SurfaceDesc desc;
     desc.fields = platform::kDescCaps | platform::kDescWidth | platform::kDescHeight;
     desc.caps = platform::kCapsOffscreenPlain;
-    desc.width = desc.height = kSaveSize;
+    desc.width = desc.height = kProbeSize;
     std::shared_ptr<Surface> probe;
-    if (VideoResult r = display->CreateSurface(desc, &probe); platform::Failed(r)) {
+    if (!world.ddraw) {
+        MessageReport("Could not create temp surface to see where to put overlays!\n%s", "There is no display device.");
+        return 0;
+    }
+    if (VideoResult r = world.ddraw->CreateSurface(desc, &probe); platform::Failed(r)) {
         MessageReport("Could not create temp surface to see where to put overlays!\n%s", D3DAppErrorToString(r));
         return 0;
     }
@@ -108,10 +116,10 @@ int CBltManager::InitDeviceObjects() {
         return 0;
     }
     if (found.caps & platform::kCapsVideoMemory) {
-        World()->overlayMemoryCaps = kOverlayVideoMemory;
+        world.overlayMemoryCaps = kOverlayVideoMemory;
         platform::DebugOutput("Overlay's will be placed in VIDEO memory\n");
     } else {
-        World()->overlayMemoryCaps = kOverlaySystemMemory;
+        world.overlayMemoryCaps = kOverlaySystemMemory;
         platform::DebugOutput("Overlay's will be placed in SYSTEM memory\n");
     }
     return 1;

@@ -42,6 +42,10 @@ struct TextOverlay {
 // Where the world's overlay-memory word puts overlay surfaces (0x4000 video, 0x800 system),
 // as capabilities of the display layer.
 uint32_t OverlaySurfaceCaps(uint32_t overlayMemoryCaps);
+// Makes a 64 by 64 off-screen surface on the world's display device and reads back where the
+// device put it: the world's overlay-memory word says video or system memory. 0 after a report
+// when the surface cannot be made or described.
+int ProbeOverlayMemory(CGameWorld& world);
 
 // The one process that draws 2-D pictures onto the back buffer: queued blits, full-screen
 // pictures, text overlays and, in full screen, the mouse cursor. In the menus its end-of-frame

@@ -51,6 +51,11 @@ public:
 
     // The munitions' maker of element explosions; without one none is made.
     void SetElementExplosions(ElementExplosions* explosions) { explosions_ = explosions; }
+    // The same with a maker the manager keeps for its own life (the mission's).
+    void KeepElementExplosions(std::shared_ptr<ElementExplosions> explosions) {
+        ownedExplosions_ = std::move(explosions);
+        explosions_ = ownedExplosions_.get();
+    }
 
     // The world's peer-session or online-arena flag: element damage is numbered and reported.
     bool NetworkGame() const;
@@ -66,6 +71,7 @@ private:
     void ReportBlast(uint32_t id, int32_t groupType, const Vector3& at);
 
     ElementExplosions* explosions_ = nullptr;
+    std::shared_ptr<ElementExplosions> ownedExplosions_;
 };
 
 // Reads the target database after its magic, loads its meshes as models 200 and up, and makes

@@ -1,5 +1,10 @@
 #include "sim/setup/mission_models.h"
 
+#include "app/kernel/game_world.h"
+#include "app/kernel/player_data.h"
+#include "render/model/model.h"
+#include "render/scene/scene_object.h"
+
 namespace {
 
 struct ModelRecord {
@@ -51,4 +56,45 @@ const char* ModelPathForVisualType(int32_t type) {
     for (const ModelRecord& m : kModels)
         if (m.type == type) return m.path;
     return nullptr;
+}
+
+std::string MissionFilePath(const CGameWorld& world) {
+    const std::string folder = ".\\Missions\\";
+    switch (world.gameMode) {
+        case kModeCampaign: {
+            if (world.savePilot == 0 || !world.currentPilot) return "testin.ssv";
+            const CPlayerData& pilot = *world.currentPilot;
+            return folder + "USA\\Cmp" + std::to_string(pilot.campaignNumber) + "_Msn" +
+                   std::to_string(pilot.missionNumber) + ".ssv";
+        }
+        case kModeTestMission: return folder + "Testin.ssv";
+        case kModeFreeFlight: return folder + "FlyImmediate.ssv";
+        case kModeTwoPlayer:
+        case kModeNetwork: return folder + "LANPlayer.ssv";
+        case kModeLandingTraining: return folder + "Training\\Training_BaseLanding.ssv";
+        case kModeAirToGroundTraining: {
+            const char* variant[] = {"A", "B", "C"};
+            const uint32_t v = world.airToGroundVariant < 2 ? world.airToGroundVariant : 2;
+            return folder + "Training\\Training_Air2GR_" + variant[v] + ".ssv";
+        }
+        case kModeAirToAirTraining: return folder + "Training\\Training_Air2Air.ssv";
+        case kModeCarrierTraining: return folder + "Training\\Training_CarrierLanding.ssv";
+        case kModeOnline: return folder + "OnlinePlayer.ssv";
+        default: return "testin.ssv";
+    }
+}
+
+int LoadSharedModels(CSceneObject& scene) {
+    constexpr struct {
+        const char* path;
+        uint32_t id;
+    } kShared[] = {
+        {"Models\\NewSky", kModelSky},          {"Models\\VexalMap", kModelTerrainMap},
+        {"Models\\Ordnance", kModelOrdnance},   {"Models\\ExternalStores", kModelExternalStores},
+        {"Models\\smoke", kModelSmoke},         {"Models\\shadows", kModelShadows},
+        {"Models\\ACFire", kModelAircraftFire},
+    };
+    for (const auto& m : kShared)
+        if (!scene.LoadModel(m.path, m.id)) return 0;
+    return 1;
 }

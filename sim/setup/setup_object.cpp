@@ -11,17 +11,26 @@
 #include "app/kernel/app_services.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/game_world.h"
+#include "app/kernel/mission_launcher.h"
+#include "app/kernel/start_flight.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"
 #include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "render/blit/blt_manager.h"
 #include "render/scene/scene_object.h"
+#include "sim/ai/ai_pilot.h"
 
 namespace {
 MenuProcessFactory menuFactory = nullptr;
 }  // namespace
 
 void SetMenuProcessFactory(MenuProcessFactory factory) { menuFactory = factory; }
+
+void InstallFlightProcesses() {
+    SetSetupProcessFactory(CreateSetupProcess);
+    UseAIPilotsInMissions();
+}
 
 CSetupObject::CSetupObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
     : CProcess(world, executeList, postOffice, kTypeSetup, 0, kGroupSetup) {
@@ -38,10 +47,9 @@ int CSetupObject::Run() {
                 if (!InitDisplay()) return 0;
                 break;
             case kSetupLoadMission:
-                // The mission loading is not built yet: nothing can be loaded.
-                MessageReport("SetupObject: command %u needs the mission loading, which this program does not have yet",
-                              m.id);
-                return 0;
+                if (!LoadMission()) return 0;
+                World()->flightRunning = 1;
+                break;
             case kSetupReturnToMenus:
                 if (!ReturnToMenuMode()) return 0;
                 World()->flightRunning = 0;
@@ -68,7 +76,17 @@ int CSetupObject::InitDisplay() {
 
     SendMessage(kGroupLauncher, kLauncherDelete, 0, 0, PtrWord(static_cast<CProcess*>(this)));
     world->postOffice = PostOffice();
+    StartNamedFlight();
     return 1;
+}
+
+void CSetupObject::StartNamedFlight() {
+    uint32_t mode = 0;
+    if (!StartFlightGameMode(platform::Settings::Get().Value(platform::kSettingStartFlight), &mode)) return;
+    CGameWorld* world = World();
+    world->gameMode = mode;
+    if (mode == kModeTestMission) world->developerMode = 1;
+    SendMessage(kGroupLauncher, kLauncherLoadMission, 0, 0, 0);
 }
 
 int CSetupObject::SetFullScreenMode() {
@@ -109,11 +127,7 @@ int CSetupObject::ReturnToMenuMode() {
         return 0;
     }
     if (!SetFullScreenMode()) return 0;
-    if (world->artworkArchive) {
-        world->artworkArchive->Close();
-        delete world->artworkArchive;
-        world->artworkArchive = nullptr;
-    }
+    CloseArtworkArchive();
     if (menuFactory) {
         menuFactory(world, ExecuteList(), PostOffice(), blitManager);
     } else {
@@ -129,6 +143,14 @@ int CSetupObject::ReturnToMenuMode() {
     requestDeletion(this);
     SendMessage(kGroupStickEffects, kStickStopAll, 0, 0, 0);
     return 1;
+}
+
+void CSetupObject::CloseArtworkArchive() {
+    CGameWorld* world = World();
+    if (!world->artworkArchive) return;
+    world->artworkArchive->Close();
+    delete world->artworkArchive;
+    world->artworkArchive = nullptr;
 }
 
 std::string FormatResultsBlock(const MissionResults& r) {

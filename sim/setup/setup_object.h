@@ -8,13 +8,35 @@ namespace platform {
 class Surface;
 }
 
+class CMissionData;
+class CMovingObject;
+struct Vector3;
+class CRadioChat;
 class CSceneObject;
+class HarrikFile;
 struct MissionResults;
 
 // Makes the first menu process with the blit manager; set by the front end.
 using MenuProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                          CProcess* blitManager);
 void SetMenuProcessFactory(MenuProcessFactory factory);
+
+// The flight's processes that other subsystems make: the cockpit overlay, the helmet display
+// and the screen tint of every flight, and the radio chat of the network games. Whoever builds
+// them sets the hook; unset, the flight has none.
+using FlightProcessMaker = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
+struct FlightSetupHooks {
+    FlightProcessMaker makeCockpitOverlay = nullptr;
+    FlightProcessMaker makeHelmetDisplay = nullptr;
+    FlightProcessMaker makeScreenTint = nullptr;
+    CRadioChat* (*makeRadioChat)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice) = nullptr;
+};
+inline FlightSetupHooks flightSetupHooks;
+
+// Makes the flight known to the kernel: the mission launcher makes setup processes, and the
+// missions' computer-flown aircraft get their AI pilots. The program, the flyby and the tests
+// that fly call it before the program starts.
+void InstallFlightProcesses();
 
 // The process that carries out one of the program's big transitions inside one Run, then asks
 // the mission launcher to delete it.
@@ -25,7 +47,13 @@ public:
     int Run() override;
 
     // Start of the application: the display mode and the processes that live for the whole run.
+    // A flight named by the start_flight setting is then set as the game mode and loaded.
     int InitDisplay();
+
+    // Turns the mission file of the world's game mode into a running flight: the scene, the
+    // vehicles, the flight's processes, the ground targets, the guns and the mission director,
+    // with the loading page's six steps drawn on the way; 1, or 0 after a report.
+    int LoadMission();
 
     // Reads the target database named by targetDatabaseName under the world's data root into a
     // new ground-target manager of `scene`; 1, or 0 after a report when the file is missing or
@@ -50,6 +78,23 @@ public:
     const char* targetDatabaseName = "Models\\SkyrendTargets.tdb";  // the network modes name theirs
 
 private:
+    // The loading's steps from the mission file on; the document is the loading's own.
+    int LoadMissionFile(CMissionData& mission, CSceneObject* scene);
+    // The vehicles of the records, made, set up and linked; the eyepoint's vehicle, or null
+    // after a report.
+    CMovingObject* MakeVehicles(CMissionData& mission, CSceneObject* scene);
+    // The world's target areas: 40 miles round the eyepoint, then the mission's own.
+    void PlaceMissionAreas(const CMissionData& mission, const Vector3& eye);
+    // Closes and deletes the world's artwork archive, when it has one.
+    void CloseArtworkArchive();
+    // The textures the texture archive's preload list names, read now so the first frames do
+    // not stall on them.
+    void PreloadTextures(HarrikFile* textureArchive);
+    // A failed loading closes what it opened: the world's artwork archive and the texture
+    // archive the scene does not own yet (null once it does); always 0.
+    int AbandonLoading(HarrikFile* textureArchive);
+    // A flight named by the start_flight setting becomes the game mode and is loaded.
+    void StartNamedFlight();
     // The 640 by 480 mode with its render state when the program runs full screen; 0 after a report.
     int SetFullScreenMode();
 

@@ -50,7 +50,7 @@ private:
 struct MainLoop : ::testing::Test {
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SetSetupProcessFactory(CreateSetupProcess);
+        InstallFlightProcesses();
     }
     void TearDown() override { SetSetupProcessFactory(nullptr); }
 
@@ -259,6 +259,11 @@ TEST_F(MainLoop, TheProgramsExitCodeTellsAFailedStartFromAQuit) {
         {kSettingArchiveKey, "short", "", "archive_key"},
         {kSettingDataRoot, "/nonexistent/tree", "",
          "\"/nonexistent/tree\" (setting data_root, VZ_DATA_ROOT) cannot be used: No such file or directory"},
+        // A network game needs peers; only the flights the program can start alone are taken.
+        {kSettingStartFlight, "network", "",
+         "\"network\" (setting start_flight, VZ_START_FLIGHT) is none of the flights: test, free, campaign, "
+         "training-landing, training-ground, training-air, training-carrier."},
+        {kSettingStartFlight, "Test", "", "\"Test\""},
     };
     for (const Case& c : cases) {
         const std::string saved = c.setting ? Settings::Get().Value(c.setting) : "";

@@ -41,7 +41,7 @@ protected:
         disk_ =
             std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name(), diskDelayMs_);
         platform::SetManualClock(kStartMs);
-        SetSetupProcessFactory(CreateSetupProcess);
+        InstallFlightProcesses();
     }
     void TearDown() override {
         app.reset();

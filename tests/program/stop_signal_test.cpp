@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 // or the run is headless.
 class StopSignal : public ::testing::Test {
 protected:
-    void SetUp() override { SetSetupProcessFactory(CreateSetupProcess); }
+    void SetUp() override { InstallFlightProcesses(); }
     void TearDown() override {
         SetSetupProcessFactory(nullptr);
         platform::ClearStopRequest();

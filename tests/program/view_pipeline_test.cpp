@@ -16,7 +16,7 @@ namespace {
 // its projection and world matrices, so land points land where the device draws.
 TEST(ViewPipeline, TheStartedViewGivesThePipelineItsViewportAndMatrices) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SetSetupProcessFactory(CreateSetupProcess);
+    InstallFlightProcesses();
     TransformPipeline() = CTransformPipeline{};
     {
         Application app;

@@ -19,6 +19,7 @@ bool BuildStoresData(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 bool BuildBoatsData(const DataKitContext& context);
 bool BuildGunData(const DataKitContext& context);
+bool BuildArtwork(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -38,5 +39,6 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"missions", BuildMissions},
     {"boats", BuildBoatsData},
     {"gun data", BuildGunData},
+    {"artwork", BuildArtwork},
     {nullptr, nullptr},
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/base/clock.h"
+#include "platform/base/path_functions.h"
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
 
@@ -41,6 +42,21 @@ TEST_F(PathsTest, GamePathsResolveCaseInsensitively) {
         EXPECT_EQ(platform::ResolveGamePath(p), want) << p;
     // A missing file keeps the name as written below the matched folders.
     EXPECT_EQ(platform::ResolveGamePath("MISSIONS\\New.ssv"), (root / "data" / "Missions" / "New.ssv").string());
+}
+
+// A root given relative to the working folder (as "build/test/data") is taken as the absolute
+// folder, so a path already resolved under it resolves to itself again: a model's motion
+// profile is looked up from the model's resolved path.
+TEST_F(PathsTest, ARelativeDataRootIsTakenFromTheWorkingFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    platform::Settings::Get().Set(platform::kSettingDataRoot, "data");
+    const std::string want = (fs::canonical(root) / "data" / "Missions" / "Airbase.dat").string();
+    const std::string resolved = platform::ResolveGamePath(".\\Missions\\Airbase.dat");
+    EXPECT_EQ(fs::path(resolved).lexically_normal().string(), want);
+    EXPECT_EQ(platform::FullPath(resolved), resolved);
+    EXPECT_TRUE(platform::FindFirst(resolved).has_value());
+    fs::current_path(previous);
 }
 
 TEST_F(PathsTest, PlayerDataGoesToUserFolder) {

@@ -38,13 +38,17 @@ TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
     EXPECT_EQ(WordPtr<CProcess>(requests[0].p3), setup);
 }
 
-TEST_F(Setup, TheMissionLoadCommandFailsWithAReportUntilTheLoadingExists) {
+// A loading that fails stops the simulation after its report, and no flight is running.
+TEST_F(Setup, AFailedMissionLoadStopsTheRunAndStartsNoFlight) {
     {
         CSetupObject setup(&k.world, &k.executeList, &k.postOffice);
         MessageReportCapture capture;
         k.postOffice.Deliver(kGroupSetup, kSetupLoadMission, 0, 0, 0);
         EXPECT_EQ(setup.Run(), 0);
-        EXPECT_EQ(capture.Texts().size(), 1u);
+        ASSERT_EQ(capture.Texts().size(), 1u);
+        EXPECT_EQ(capture.Texts()[0].rfind("Could not create temp surface to see where to put overlays!", 0), 0u);
+        EXPECT_EQ(k.world.flightRunning, 0u);
+        EXPECT_EQ(k.world.missionMode, 0u);
     }
     CSetupObject idle(&k.world, &k.executeList, &k.postOffice);
     k.postOffice.Deliver(kGroupSetup, 9, 0, 0, 0);
