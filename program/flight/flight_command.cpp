@@ -68,9 +68,10 @@ int RunFlightCommand(int argc, char** argv) {
     if (!ReadOptions(argc, argv, options)) return 2;
     HeadlessFlight flight(options);
     std::string error;
-    if (!flight.Fly(error)) {
+    const HeadlessFlight::Result result = flight.Fly(error);
+    if (result != HeadlessFlight::Result::Flown) {
         std::fprintf(stderr, "vzfly: %s\n", error.c_str());
-        return 1;
+        return result == HeadlessFlight::Result::Refused ? 2 : 1;
     }
     std::fputs(flight.Summary().c_str(), stdout);
     return 0;

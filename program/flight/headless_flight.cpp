@@ -61,12 +61,15 @@ const CPlaneObject* FindPlayer(const CGameWorld& world) {
     return nullptr;
 }
 
-// Every vehicle's serial and position after the pass.
+// Every vehicle's place in the world's list and its position after the pass. Serial numbers
+// count on over the runs of one process, so they are left out.
 void AddVehicles(const CGameWorld& world, TraceHash& hash) {
+    int32_t place = 0;
     for (CProcess* process : world.objectList) {
+        ++place;
         const auto* object = dynamic_cast<const CWorldObject*>(process);
         if (!object || !(object->categoryFlags & (kCategoryAircraft | kCategoryBoat))) continue;
-        hash.AddValue(object->serial);
+        hash.AddValue(place);
         hash.AddValue(object->position.x);
         hash.AddValue(object->position.y);
         hash.AddValue(object->position.z);
@@ -183,29 +186,29 @@ public:
 
 }  // namespace
 
-bool HeadlessFlight::Fly(std::string& error) {
+HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     summary_.clear();
-    if (!CheckOptions(options_, error)) return false;
-    const std::filesystem::path out = options_.outDir;
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), false;
-
+    if (!CheckOptions(options_, error)) return Result::Refused;
     platform::Settings::Get().Set(platform::kSettingStartFlight, options_.flight);
     MessageReportCapture reports;
     if (!CheckStartupSettings()) {
         error = "the settings were refused";
         if (!reports.Texts().empty()) error += ": " + reports.Texts().back();
         while (!error.empty() && error.back() == '\n') error.pop_back();
-        return false;
+        return Result::Refused;
     }
+    const std::filesystem::path out = options_.outDir;
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), Result::Failed;
+
     InstallFlightProcesses();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);
     RunScope scope(axes ? &stick : nullptr);
     Application app;
-    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return false;
+    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return Result::Failed;
     platform::SRand(options_.seed);
 
     CGameWorld& world = *app.World();
@@ -215,8 +218,8 @@ bool HeadlessFlight::Fly(std::string& error) {
     };
     for (uint32_t waited = 0; !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
         if (waited >= kFlightStartLimitMs)
-            return error = "the flight '" + options_.flight + "' did not start", false;
-        if (!step()) return error = "the program stopped before the flight started", false;
+            return error = "the flight '" + options_.flight + "' did not start", Result::Failed;
+        if (!step()) return error = "the program stopped before the flight started", Result::Failed;
     }
 
     TraceHash hash;
@@ -229,7 +232,7 @@ bool HeadlessFlight::Fly(std::string& error) {
     int pass = 0;
     while (flightMs < options_.seconds * 1000 && !ended) {
         Feed(options_.script, next, flightMs, app.Window(), stick);
-        if (!step()) return error = "the program stopped during the flight", false;
+        if (!step()) return error = "the program stopped during the flight", Result::Failed;
         flightMs += options_.stepMs;
         hash.AddValue(pass);
         AddVehicles(world, hash);
@@ -246,7 +249,7 @@ bool HeadlessFlight::Fly(std::string& error) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05d.png", pass);
             if (!platform::SaveSurfacePng(ShownFrame(app), (out / name).string(), &error))
-                return error = std::string(name) + ": " + error, false;
+                return error = std::string(name) + ": " + error, Result::Failed;
         }
         if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
         ++pass;
@@ -258,6 +261,6 @@ bool HeadlessFlight::Fly(std::string& error) {
     const std::filesystem::path file = out / kSummaryName;
     std::ofstream summary(file, std::ios::binary | std::ios::trunc);
     summary << summary_;
-    if (!summary.flush()) return error = "cannot write " + file.string(), false;
-    return true;
+    if (!summary.flush()) return error = "cannot write " + file.string(), Result::Failed;
+    return Result::Flown;
 }

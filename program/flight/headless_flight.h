@@ -41,10 +41,12 @@ public:
     // Called after every pass of the flight (tests watch the aircraft with it).
     void SetObserver(std::function<void(const FlightPass&)> observer) { observer_ = std::move(observer); }
 
+    enum class Result { Flown, Refused, Failed };
     // Flies until the flight time is over or the flight ended (the return to the menus wrote
-    // its results), writes the frames and the summary; false with `error`, and then the
-    // summary is not written.
-    bool Fly(std::string& error);
+    // its results) and writes the frames and the summary. Refused (before anything is written)
+    // for options out of range or a flight name the start-up refuses, Failed when the program
+    // failed or the flight did not start; both with `error`, and no summary then.
+    Result Fly(std::string& error);
     // The summary's text, as written.
     const std::string& Summary() const { return summary_; }
 

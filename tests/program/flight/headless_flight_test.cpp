@@ -85,6 +85,8 @@ TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
         {{"vzfly", "--out", out, "--fast", "1"}, "unknown option --fast"},
         {{"vzfly", "--out", out, "--seed"}, "--seed needs a value"},
         {{"vzfly", "--seconds", "10"}, "no output folder"},
+        {{"vzfly", "--out", out, "--seconds", "0"}, "the seconds must be 1 to 3600"},
+        {{"vzfly", "--out", out, "--flight", "dogfight"}, "none of the flights"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -104,7 +106,7 @@ TEST(HeadlessFlight, RefusesOptionsOutOfRangeAndAnUnknownFlight) {
         {0, 50, "test", "the seconds must be 1 to 3600"},
         {10, 0, "test", "the step must be 1 to 1000 ms"},
         {10, 1001, "test", "the step must be 1 to 1000 ms"},
-        {10, 50, "dogfight", "dogfight"},
+        {10, 50, "dogfight", "The start flight \"dogfight\" (setting start_flight, VZ_START_FLIGHT) is none of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -113,11 +115,12 @@ TEST(HeadlessFlight, RefusesOptionsOutOfRangeAndAnUnknownFlight) {
         options.stepMs = c.stepMs;
         options.flight = c.flight;
         options.outDir = Folder("range").string();
+        fs::remove_all(options.outDir);
         HeadlessFlight flight(options);
         std::string error;
-        EXPECT_FALSE(flight.Fly(error));
+        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Refused);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_FALSE(fs::exists(fs::path(options.outDir) / HeadlessFlight::kSummaryName));
+        EXPECT_FALSE(fs::exists(options.outDir)) << "nothing is written";
     }
 }
 
@@ -145,7 +148,7 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
             aileron.push_back(p.player ? p.player->aileronInput : -9.0f);
         });
         std::string error;
-        EXPECT_TRUE(flight.Fly(error)) << error;
+        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
         return flight.Summary();
     };
     const std::string first = fly("first");
@@ -172,36 +175,35 @@ std::string Field(const std::string& summary, const std::string& name) {
 // 20 s, and the developer landing ends the flight with a landing bonus; the second run writes
 // the same files.
 TEST(TestSortie, ShootsDownTheFighterAheadHoldsLevelOnTheAutopilotAndLandsTheSameEachRun) {
-    // The autopilot is engaged at 12 s; from 2 s later to the landing at 35 s it holds.
-    constexpr uint32_t kLevelFromMs = 14000, kLevelToMs = 34000;
-    constexpr float kHeightBound = 50.0f;  // ft either side of where the hold began
-    constexpr float kHeadingBound = 0.05f;  // rad
+    // The autopilot is engaged at 4 s and the developer landing comes at 27 s: level from 6 s
+    // to 26 s means engaged throughout, within 100 ft of the height it holds, climbing or
+    // sinking less than 15 ft/s over every second, and within 0.01 rad of its heading.
+    constexpr uint32_t kLevelFromMs = 6000, kLevelToMs = 26000;
+    constexpr float kHeightBound = 100.0f, kVerticalSpeedBound = 15.0f, kHeadingBound = 0.01f;
     FlightOptions options;
     std::string error;
     ASSERT_TRUE(LoadFlightScript(VZ_TEST_SORTIE, options.script, error)) << error;
     options.frameEvery = 100;
     struct Seen {
-        float down0 = 0, heading0 = 0, maxDown = 0, maxHeading = 0;
-        bool started = false, autopilotAll = true, cockpitAt11 = false, chaseAt5 = false;
+        std::vector<float> down;  // each second of the level flight
+        float maxHeight = 0, maxHeading = 0;
+        bool autopilotAll = true, chaseAt3 = false, cockpitAt10 = false;
     };
     auto fly = [&](const std::string& name, Seen& seen) {
         options.outDir = Folder(name).string();
         HeadlessFlight flight(options);
         flight.SetObserver([&](const FlightPass& p) {
             if (!p.player) return;
-            if (p.flightMs == 5000) seen.chaseAt5 = p.player->cockpitView == 0;
-            if (p.flightMs == 11000) seen.cockpitAt11 = p.player->cockpitView == 1;
+            if (p.flightMs == 3000) seen.chaseAt3 = p.player->cockpitView == 0;
+            if (p.flightMs == 10000) seen.cockpitAt10 = p.player->cockpitView == 1;
             if (p.flightMs < kLevelFromMs || p.flightMs > kLevelToMs) return;
-            if (!seen.started) {
-                seen.started = true;
-                seen.down0 = p.player->position.z;
-                seen.heading0 = p.player->heading;
-            }
+            if (p.flightMs % 1000 == 0) seen.down.push_back(p.player->position.z);
             seen.autopilotAll = seen.autopilotAll && p.player->autopilotOn;
-            seen.maxDown = std::max(seen.maxDown, std::fabs(p.player->position.z - seen.down0));
-            seen.maxHeading = std::max(seen.maxHeading, std::fabs(std::remainder(p.player->heading - seen.heading0, 6.2831853f)));
+            seen.maxHeight = std::max(seen.maxHeight, std::fabs(p.player->position.z - p.player->apHoldDown));
+            const float turn = std::remainder(p.player->heading - p.player->apHoldHeading, 6.2831853f);
+            seen.maxHeading = std::max(seen.maxHeading, std::fabs(turn));
         });
-        EXPECT_TRUE(flight.Fly(error)) << error;
+        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
         return flight.Summary();
     };
     Seen seen;
@@ -214,16 +216,19 @@ TEST(TestSortie, ShootsDownTheFighterAheadHoldsLevelOnTheAutopilotAndLandsTheSam
     EXPECT_EQ(scores.rfind("vehicles ", 0), 0u);
     EXPECT_GT(std::atoi(scores.c_str() + 9), 0) << "the kill's score";
     EXPECT_GT(std::atoi(Field(summary, "landing bonus").c_str()), 0);
-    EXPECT_TRUE(seen.chaseAt5);
-    EXPECT_TRUE(seen.cockpitAt11);
-    EXPECT_TRUE(seen.started);
+    EXPECT_TRUE(seen.chaseAt3);
+    EXPECT_TRUE(seen.cockpitAt10);
+    EXPECT_EQ(seen.down.size(), 21u);
     EXPECT_TRUE(seen.autopilotAll);
-    EXPECT_LT(seen.maxDown, kHeightBound);
+    EXPECT_LT(seen.maxHeight, kHeightBound);
     EXPECT_LT(seen.maxHeading, kHeadingBound);
+    for (size_t i = 1; i < seen.down.size(); ++i)
+        EXPECT_LT(std::fabs(seen.down[i] - seen.down[i - 1]), kVerticalSpeedBound) << "second " << i;
 
     Seen again;
     EXPECT_EQ(fly("sortie_again", again), summary);
-    ExpectSameFiles(fs::current_path() / "headless_flight" / "sortie", fs::current_path() / "headless_flight" / "sortie_again");
+    ExpectSameFiles(fs::current_path() / "headless_flight" / "sortie",
+                    fs::current_path() / "headless_flight" / "sortie_again");
 }
 
 }  // namespace
