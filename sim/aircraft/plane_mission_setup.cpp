@@ -201,7 +201,9 @@ void CPlaneObject::InitFromMission(CMissionData* mission, int32_t index) {
 
     const float startSpeed = r.InitialSpeed * kMphToFtS;
     VecScaleLeft(Velocity, startSpeed, forward);
-    bodyVelocity = {startSpeed, 0.01f, 0.01f};
+    // The world velocity in body axes. A sideways and downward seed of 0.01 ft/s would stay in
+    // the integrated body velocity: a carrier would sink and speed up under its lift.
+    bodyVelocity = {startSpeed, 0.0f, 0.0f};
 
     netOwned = uint32_t(r.OwnedHere);
     distantPartScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "sim/aircraft/waypoint_actions.h"
 
+#include "app/report/message_report.h"
 #include "platform/base/float_convert.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/control/control.h"
@@ -15,6 +16,22 @@ CPlaneObject* MissionAircraft(const CControl& control, int64_t index) {
 
 int32_t VehicleIndexParam(double value) { return platform::TruncateOr<int32_t>(value, -1); }
 
+namespace {
+
+// The vehicle index of a formation or guidance waypoint; one that names no record is reported
+// once and becomes none.
+int32_t LinkedVehicleIndex(CControl& control, double value, int32_t action) {
+    const int32_t index = VehicleIndexParam(value);
+    if (index >= 0 && index < kMissionVehicles) return index;
+    if (!control.linkIndexReported)
+        MessageReport("CControl: aircraft %d: waypoint action %d names vehicle %d, which is not 0 to 31; it has none",
+                      control.owner ? control.owner->objectId : -1, action, index);
+    control.linkIndexReported = 1;
+    return -1;
+}
+
+}  // namespace
+
 void CControl::LoadActionParams() {
     if (WaypointIndex < 0 || WaypointIndex >= kWaypointCount) return;
     const double* p = Waypoints[WaypointIndex].params;
@@ -28,13 +45,13 @@ void CControl::LoadActionParams() {
             break;
         }
         case 6:
-            FormationIndex = VehicleIndexParam(p[0]);
+            FormationIndex = LinkedVehicleIndex(*this, p[0], WaypointAction);
             FormationLeader = MissionAircraft(*this, FormationIndex);
             FormationOffset = {f(1), f(2), f(3)};
             break;
         case 7:
             if (plane) {
-                plane->leader = MissionAircraft(*this, VehicleIndexParam(p[0]));
+                plane->leader = MissionAircraft(*this, LinkedVehicleIndex(*this, p[0], WaypointAction));
                 plane->formationMode = platform::TruncateOr<int32_t>(p[1], plane->formationMode);
             }
             break;

@@ -135,6 +135,8 @@ public:
     void FlyRoute();      // the route's points in turn, posting their messages
     // Data faults the manoeuvres met and reported, one bit each, so each is reported once.
     uint32_t reportedDataFaults = 0;
+    // A formation or guidance vehicle index of the waypoints outside 0 to 31, reported once.
+    uint32_t linkIndexReported = 0;
 
     // Air combat, ground attack, take-off and the decision step (sim/ai/), and the loading of
     // the current waypoint's action parameters (sim/aircraft/, beside the aircraft fields it

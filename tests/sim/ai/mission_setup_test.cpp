@@ -91,8 +91,9 @@ TEST_F(MissionSetup, TheStartStateFollowsTheRecordWithItsAngleRules) {
         EXPECT_EQ(p->position.x, float(1234567.891));
         EXPECT_EQ(p->homePoint.x, p->position.x);
         EXPECT_NEAR(p->bodyVelocity.x, 440.01f, 1e-3f);
-        EXPECT_EQ(p->bodyVelocity.y, 0.01f);
-        EXPECT_EQ(p->bodyVelocity.z, 0.01f);
+        // The start velocity in body axes has no sideways or downward part.
+        EXPECT_EQ(p->bodyVelocity.y, 0.0f);
+        EXPECT_EQ(p->bodyVelocity.z, 0.0f);
         EXPECT_NEAR(p->Velocity.x, 440.01f * p->forward.x, 1e-3f);
         EXPECT_NEAR(p->Velocity.z, 440.01f * p->forward.z, 1e-3f);
     }
@@ -322,6 +323,32 @@ TEST_F(MissionSetup, TheSecondPassLinksTheRecordsVehiclesAndLoadsTheFirstActions
     EXPECT_EQ(b->leader, objects[24]);  // the formation action's vehicle replaces the record's
     EXPECT_EQ(b->formationMode, 1);
     EXPECT_EQ(b->control->AssignedTarget, nullptr);
+}
+
+// A formation (6) or guidance (7) waypoint naming a vehicle outside the records links none and
+// says so once per pilot.
+TEST_F(MissionSetup, AWaypointsVehicleIndexOutsideTheRecordsLinksNoneAndIsReportedOnce) {
+    const struct {
+        int32_t code;  // the waypoint's manoeuvre code
+        double index;
+    } cases[] = {{2, 32.0}, {2, -1.0}, {3, 40.0}, {3, -7.0}};
+    int vehicle = 0;
+    for (const auto& c : cases) {
+        CMissionFlight& r = Record(vehicle, 3);
+        r.Waypoint[0].Maneuver = c.code;
+        r.Waypoint[0].ManeuverParam[3] = c.index;
+        Make(vehicle);
+        reports.Clear();
+        auto* a = static_cast<CPlaneObject*>(objects[vehicle]);
+        for (int pass = 0; pass < 2; ++pass) {
+            a->control->LoadActionParams();
+            EXPECT_EQ(a->leader, nullptr) << c.index;
+            EXPECT_EQ(a->control->FormationLeader, nullptr) << c.index;
+        }
+        ASSERT_EQ(reports.Texts().size(), 1u) << c.code << " " << c.index;
+        EXPECT_NE(reports.Texts()[0].find("which is not 0 to 31"), std::string::npos) << reports.Texts()[0];
+        ++vehicle;
+    }
 }
 
 TEST_F(MissionSetup, TheRestartStateSetsBothPositionsAndThePlayerInAnArenaReturnsToTheMenus) {

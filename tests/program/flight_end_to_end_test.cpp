@@ -1,0 +1,229 @@
+// The test flight flown by the real program on the built tree, headless, on the manual clock
+// with a fixed random seed: the loading builds the mission's processes, the computer pilots fly
+// and fight, a mission event ends the flight, the return to the menus takes it apart and, with
+// no menus, the flight starts again. Two runs give the same trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/kernel/address_book.h"
+#include "platform/base/runtime.h"
+#include "platform/base/settings.h"
+#include "sim/aircraft/plane_object.h"
+#include "sim/boat/boat_object.h"
+#include "sim/control/control.h"
+#include "sim/director/mission_director.h"
+#include "tests/fixtures/temp_dir.h"
+#include "tests/program/recorded_game.h"
+
+namespace {
+
+constexpr uint32_t kStepMs = 50;
+constexpr uint32_t kSeed = 20261219;
+constexpr int kFlightPasses = 600;   // 30 s of flight before the mission event
+constexpr int kCarrierPasses = 400;  // the carrier's height and speed over the first 20 s
+constexpr int kPlayer = 0, kEnemyLeader = 2, kEnemyWingman = 3, kWingman = 4, kCarrier = 5;
+constexpr float kCarrierDown = -50.0f;  // ft
+constexpr float kCarrierSpeed = 30.0f;  // ft/s
+constexpr uint32_t kSoundFlightStart = 119;
+
+// FNV-1a over the words of the trace.
+struct TraceHash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            value ^= (word >> (8 * i)) & 0xFF;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        Add(uint64_t(bits));
+    }
+};
+
+struct Flight {
+    uint64_t hash = 0;
+    std::vector<PostedMessage> messages;
+    // What the flight's objects were, by address, while they lived: the return's deletions are
+    // read against it.
+    std::map<uint64_t, int32_t> typeOf;
+    std::vector<int32_t> loadedTypes;
+    bool pairEngagedWingman = false;
+    std::string resultsOutput;
+};
+
+class FlightEndToEnd : public RecordedGame {
+protected:
+    template <class T>
+    T* Vehicle(int32_t index) const {
+        for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next)
+            if (auto* v = dynamic_cast<T*>(n->data); v && v->objectId == index) return v;
+        return nullptr;
+    }
+
+    void Record(Listener& all, Flight& f, TraceHash& hash) {
+        for (const PostedMessage& m : all.Drain()) {
+            f.messages.push_back(m);
+            hash.Add(uint64_t(m.group) << 32 | m.id);
+            hash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
+        }
+        for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
+            f.typeOf[PtrWord(n->data)] = n->data->Type();
+            if (auto* v = dynamic_cast<CMovingObject*>(n->data)) {
+                hash.Add(v->position.x);
+                hash.Add(v->position.y);
+                hash.Add(v->position.z);
+            }
+        }
+    }
+
+    // Starts the program with the test flight and runs it through the loading, the flight, the
+    // mission event that ends it, the return to the menus and the next loading.
+    void Fly(Flight& f) {
+        ScopedSetting flight(platform::kSettingStartFlight, "test");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        // After the start-up's own seeding from the time.
+        platform::SRand(kSeed);
+        // Every group; the world owns it.
+        Listener& all = *new Listener(*app, 0xFFFFFFFFu);
+        TraceHash hash;
+
+        for (int i = 0; i < 5 && !World()->flightRunning; ++i) ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
+        ASSERT_EQ(World()->flightRunning, 1u);
+        bool afterSound = false;
+        for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
+            if (n->data->Type() == kTypeSoundManager)
+                afterSound = true;
+            // The setup process that loaded the flight goes at the next frame.
+            else if (afterSound && n->data != &all && n->data->Type() != kTypeSetup)
+                f.loadedTypes.push_back(n->data->Type());
+        }
+        EXPECT_EQ(World()->joystickPolling, 1u);
+        EXPECT_EQ(World()->view3DOn, 1u);
+        EXPECT_EQ(World()->gameMode, uint32_t(kModeTestMission));
+        Record(all, f, hash);
+
+        CPlaneObject* carrier = Vehicle<CPlaneObject>(kCarrier);
+        CPlaneObject* leader = Vehicle<CPlaneObject>(kEnemyLeader);
+        CPlaneObject* enemyWingman = Vehicle<CPlaneObject>(kEnemyWingman);
+        CPlaneObject* wingman = Vehicle<CPlaneObject>(kWingman);
+        ASSERT_TRUE(carrier && leader && enemyWingman && wingman && Vehicle<CPlaneObject>(kPlayer));
+        Vector3 carrierStart{}, carrierAt20{};
+        const Vector3 wingmanStart = wingman->position, leaderStart = leader->position;
+        for (int pass = 0; pass < kFlightPasses; ++pass) {
+            ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
+            Record(all, f, hash);
+            // The float attitude's rounding moves a level carrier by about a thousandth of a foot
+            // in half a minute; over the first 20 s it keeps its height within that.
+            if (pass < kCarrierPasses) {
+                ASSERT_NEAR(carrier->position.z, kCarrierDown, 1e-3f) << "pass " << pass;
+            }
+            if (pass == 0) carrierStart = carrier->position;
+            if (pass == kCarrierPasses) carrierAt20 = carrier->position;
+            if (leader->control->Target == wingman && enemyWingman->control->Target == wingman)
+                f.pairEngagedWingman = true;
+        }
+        const float seconds = float(kFlightPasses * kStepMs) / 1000.0f;
+        const float carrierSeconds = float(kCarrierPasses * kStepMs) / 1000.0f;
+        EXPECT_NEAR((carrierAt20.x - carrierStart.x) / carrierSeconds, kCarrierSpeed, 1e-2f) << "north, ft/s";
+        EXPECT_NEAR(carrierAt20.y, carrierStart.y, 1e-2f);
+        // The computer pilots fly the first manoeuvres of their waypoints: the leader's patrol,
+        // the wingmen's formation flying.
+        EXPECT_EQ(leader->control->WaypointAction, 0);
+        EXPECT_EQ(wingman->control->WaypointAction, 7);
+        EXPECT_EQ(enemyWingman->control->WaypointAction, 7);
+        for (CPlaneObject* p : {leader, enemyWingman, wingman}) {
+            EXPECT_EQ(p->removed, 0) << p->objectId;
+            EXPECT_LT(p->position.z, -1000.0f) << p->objectId << " is still in the air";
+        }
+        EXPECT_GT(VecDistance(wingman->position, wingmanStart), 0.5f * 440.0f * seconds);
+        EXPECT_GT(VecDistance(leader->position, leaderStart), 0.5f * 410.0f * seconds);
+
+        // A timed message of the mission would post this: the player's mission is lost.
+        app->PostOffice()->Deliver(kGroupMissionDirector, kDirectorMissionLost, uint32_t(kPlayer), 0, 0);
+        testing::internal::CaptureStdout();
+        auto* director = dynamic_cast<CMissionDirObj*>(World()->FindObjectByType(kTypeMissionDirector));
+        ASSERT_NE(director, nullptr);
+        for (int i = 0; i < 400 && World()->flightRunning; ++i) {
+            ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
+            Record(all, f, hash);
+            if (World()->flightRunning) {
+                EXPECT_EQ(director->outcome, kOutcomeMissionEvent);
+            }
+        }
+        EXPECT_EQ(World()->flightRunning, 0u);
+        EXPECT_EQ(World()->currentPage, kDebriefingPage);
+        EXPECT_EQ(World()->joystickPolling, 0u);
+        // The next flight's loading.
+        for (int i = 0; i < 5 && !World()->flightRunning; ++i) {
+            ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
+            Record(all, f, hash);
+        }
+        f.resultsOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(World()->flightRunning, 1u);
+        EXPECT_EQ(World()->joystickPolling, 1u);
+        EXPECT_NE(Vehicle<CPlaneObject>(kPlayer), nullptr);
+        EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
+        f.hash = hash.value;
+        app->Shutdown();
+    }
+};
+
+TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice) {
+    Flight first;
+    ASSERT_NO_FATAL_FAILURE(Fly(first));
+
+    // The scene, the land tiles, the vehicles by record (six aircraft, the carrier among them,
+    // and two boats), the environment, the ground targets, the guns and the director.
+    const std::vector<int32_t> loaded = {kTypeScene,       kTypeLandTiles,      kTypeWorldObject, kTypeWorldObject,
+                                         kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject,
+                                         kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject,
+                                         kTypeGunManager,  kTypeMissionDirector};
+    EXPECT_EQ(first.loadedTypes, loaded);
+    EXPECT_TRUE(first.pairEngagedWingman) << "the enemy pair never attacked the player's wingman";
+
+    bool flightSound = false;
+    std::vector<int32_t> deletions;
+    bool returning = false;
+    for (const PostedMessage& m : first.messages) {
+        if (m.group == kGroupSound && m.id == kSoundFlightStart) flightSound = true;
+        if (m.group == kGroupLauncher && m.id == kLauncherReturnToMenus) returning = true;
+        if (returning && m.group == kGroupLauncher && m.id == kLauncherDelete) {
+            auto it = first.typeOf.find(m.p3);
+            deletions.push_back(m.p3 == 0 ? 0 : it == first.typeOf.end() ? -1 : it->second);
+            if (deletions.back() == kTypeSetup) break;
+        }
+    }
+    EXPECT_TRUE(flightSound);
+    // The director asks for its own deletion as it ends. Then the return: land tiles, no cockpit
+    // overlay, no helmet display, the guns, no tint; the scene's objects (its eight vehicles,
+    // the environment and the ground targets; munitions in flight are among them), the scene,
+    // the director (gone already: the request names none) and the setup process itself.
+    ASSERT_GE(deletions.size(), 19u);
+    EXPECT_EQ(std::vector<int32_t>(deletions.begin(), deletions.begin() + 6),
+              (std::vector<int32_t>{kTypeMissionDirector, kTypeLandTiles, 0, 0, kTypeGunManager, 0}));
+    EXPECT_EQ(std::vector<int32_t>(deletions.end() - 3, deletions.end()),
+              (std::vector<int32_t>{kTypeScene, 0, kTypeSetup}));
+    for (size_t i = 6; i + 3 < deletions.size(); ++i) EXPECT_EQ(deletions[i], kTypeWorldObject) << i;
+
+    EXPECT_NE(first.resultsOutput.find("Mission results\n"), std::string::npos) << first.resultsOutput;
+    EXPECT_NE(first.resultsOutput.find("success 0"), std::string::npos) << first.resultsOutput;
+    EXPECT_NE(first.resultsOutput.find("seven 1"), std::string::npos) << first.resultsOutput;
+
+    app.reset();
+    platform::SetManualClock(kStartMs);
+    app = std::make_unique<Application>();
+    Flight second;
+    ASSERT_NO_FATAL_FAILURE(Fly(second));
+    EXPECT_EQ(second.hash, first.hash);
+    EXPECT_EQ(second.messages.size(), first.messages.size());
+}
+
+}  // namespace
