@@ -18,6 +18,8 @@ public:
 
     bool Stopped() const { return stopped_; }
     bool Initialised() const { return initialised_; }
+    // The movie file it plays, as its creator named it.
+    const std::string& FileName() const { return fileName_; }
 
 private:
     bool initialised_ = false;

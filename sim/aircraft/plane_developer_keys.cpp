@@ -85,9 +85,14 @@ void CPlaneObject::DeveloperShiftedKey(uint32_t vk) {
             break;
         default: return;
     }
+    Move(axis, move);
+}
+
+void CPlaneObject::Move(int axis, float feet) {
     // The step integrates the double copy: both move.
-    positionDouble[axis] += move;
-    position = {float(positionDouble[0]), float(positionDouble[1]), float(positionDouble[2])};
+    positionDouble[axis] += feet;
+    float& copy = axis == 0 ? position.x : axis == 1 ? position.y : position.z;
+    copy += feet;
 }
 
 void CPlaneObject::DeveloperCharacter(uint32_t c) {
@@ -102,10 +107,7 @@ void CPlaneObject::DeveloperCharacter(uint32_t c) {
             Repair();
             internalFuel += kDeveloperFuel;
             break;
-        case 'Z':
-            positionDouble[2] += kDeveloperMove;
-            position.z = float(positionDouble[2]);
-            break;
+        case 'Z': Move(2, kDeveloperMove); break;
         case '|': damage += damageLimit * kDeveloperDamageShare; break;
         default: break;
     }

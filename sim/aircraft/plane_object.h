@@ -673,6 +673,8 @@ public:
     // The developer's keys (plane_developer_keys.cpp): moves by 1000 ft, reports, kills and
     // mission events for the director.
     void DeveloperShiftedKey(uint32_t vk);
+    // Moves both copies of the position by `feet` along world axis `axis` (0 north, 1 east, 2 down).
+    void Move(int axis, float feet);
     void DeveloperCharacter(uint32_t c);
     void ReportThreats();
     void ReportPosition();

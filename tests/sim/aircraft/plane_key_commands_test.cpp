@@ -1,5 +1,5 @@
 // The player's keys: the arrow steps, the End key's kill reports, the repeat test, the plain
-// keys, the shift flag and the fire key's trigger.
+// keys, the shift flag, the fire key's trigger and the radio chat's hold on the keyboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,30 +11,16 @@
 #include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_event.h"
-#include "tests/sim/aircraft/systems_fixture.h"
+#include "app/kernel/radio_chat_keys.h"
+#include "render/target/track_records.h"
+#include "sim/aircraft/aircraft_fire_object.h"
+#include "tests/sim/aircraft/keys_fixture.h"
 
 namespace {
 
 using Ids = std::vector<uint32_t>;
 
-struct Keys : fixtures::PilotSystems {
-    void Down(uint32_t vk) { Read(kInputKeyDown, vk, 0); }
-    // A keyboard key-up carries the window's key data, never the float 0.0.
-    void Up(uint32_t vk) { Read(kInputKeyUp, vk, 0xC0000001u); }
-    void Read(uint32_t id, MsgWord p1, MsgWord p2) {
-        plane->PostMessage(kGroupInput, id, p1, p2, 0);
-        EXPECT_EQ(plane->ReadMessages(), 1);
-    }
-    // The kill events posted to the director since the last call, freed here.
-    std::vector<MissionEvent> Kills() {
-        std::vector<MissionEvent> kills;
-        for (PostedMessage m{}; director->GetMessage(m), m.group != 0;) {
-            std::unique_ptr<MissionEvent> event(WordPtr<MissionEvent>(m.p3));
-            if (m.id == kDirectorDestroyed && event) kills.push_back(*event);
-        }
-        return kills;
-    }
-};
+using Keys = fixtures::KeyCommands;
 
 TEST_F(Keys, ArrowsStepTheControlsAndRepeatWhileHeld) {
     plane->aileronInput = 0.4f;
@@ -250,6 +236,151 @@ TEST_F(Keys, KeysReachOnlyThePlayersAircraft) {
     Down(0x23);
     EXPECT_FLOAT_EQ(plane->throttle, 0.5f);
     EXPECT_TRUE(Kills().empty());
+}
+
+TEST_F(Keys, TheCentreStationAnswersByVoiceSetAndStores) {
+    plane->centerStoreType = 0;
+    Press('C');
+    EXPECT_EQ(plane->centerArmed, 0);
+    plane->centerStoreType = 4;
+    struct Case {
+        int32_t voiceSide, count;
+        Ids sounds;
+    };
+    // The empty station of the first side has no voice of its own: the arming call twice.
+    for (const Case& c : {Case{0, 0, {1006, 1006}}, Case{0, 3, {26, 1006}}, Case{1, 3, {2006}}, Case{2, 3, {}}}) {
+        plane->voiceSide = c.voiceSide;
+        plane->centerStoreCount = c.count;
+        plane->centerJettisonArmed = 1;
+        Press('C');
+        EXPECT_EQ(plane->centerArmed, 1);
+        EXPECT_EQ(plane->centerJettisonArmed, 0);
+        EXPECT_EQ(Sounds(), c.sounds) << c.voiceSide << " " << c.count;
+        Press('C');
+        EXPECT_EQ(plane->centerArmed, 0);
+        Sounds();
+    }
+    plane->voiceSide = 0;
+    plane->centerArmed = 1;
+    Press('C');
+    EXPECT_EQ(Sounds(), Ids{1007});
+}
+
+TEST_F(Keys, TheSpeedBrakeAndTheFadKeys) {
+    k.executeList.clock = 10.0f;  // a message line set at 0 counts as empty
+    plane->fadLevel = 0.0f;
+    Press('B');
+    EXPECT_EQ(plane->brakeCommand, 1.0f);
+    EXPECT_EQ(Sounds(), Ids{15});
+    Press('B');
+    EXPECT_EQ(plane->brakeCommand, 0.0f);
+    plane->speedBrakeFailed = 1;
+    Press('B');
+    EXPECT_EQ(plane->brakeCommand, 0.0f);
+    EXPECT_EQ(Sounds(), (Ids{15, 1059}));
+    // Only by hand: not under the FAD nor without fuel.
+    plane->speedBrakeFailed = 0;
+    plane->internalFuel = 0.0f;
+    Press('B');
+    plane->internalFuel = 100.0f;
+    plane->fadLevel = 1.0f;
+    Press('B');
+    EXPECT_EQ(plane->brakeCommand, 0.0f);
+    EXPECT_EQ(Sounds(), Ids{});
+
+    // F takes the FAD out, or puts it in in place of the autopilot.
+    Press('F');
+    EXPECT_EQ(plane->fadLevel, 0.0f);
+    plane->autopilotOn = 1;
+    Press('F');
+    EXPECT_EQ(plane->autopilotOn, 0);
+    EXPECT_EQ(plane->fadLevel, 1.0f);
+    EXPECT_EQ(Sounds(), (Ids{1018, 1012, 1019}));
+    EXPECT_STREQ(plane->messageLines[0].text, "autopilot off");  // then the FAD's own line
+}
+
+TEST_F(Keys, TheRepairOfATrainingFlightPutsTheFireOutThroughTheFireItself) {
+    auto* launcher = new RecordingProcess(k, kTypeMissionLauncher, "launcher", nullptr, kGroupLauncher);
+    auto* fire = new CAircraftFireObject(&k.world, &k.executeList, &k.postOffice, scene, plane);
+    plane->fireEffect = fire;
+    plane->damage = 30.0f;
+    plane->powerFailures = plane->computerFailures = 2;
+    plane->mfgFailed = plane->speedBrakeFailed = plane->flapsFailed = plane->engineFire = 1;
+    plane->killed = plane->lossOfControl = 1;
+    plane->engineRunning = 0;
+    Press('X');
+    EXPECT_EQ(plane->damage, 30.0f);  // not a training flight
+    k.world.trainingMission = 1;
+    Press('X');
+    EXPECT_EQ(plane->damage, 0.0f);
+    EXPECT_EQ(plane->powerFailures + plane->computerFailures + plane->mfgFailed + plane->speedBrakeFailed +
+                  plane->flapsFailed + plane->engineFire + plane->killed + plane->lossOfControl,
+              0);
+    EXPECT_EQ(plane->engineRunning, 1);
+    EXPECT_EQ(plane->fireEffect, nullptr);
+    // The fire goes by the launcher's deletion and lets go of the aircraft.
+    const std::vector<PostedMessage> asked = launcher->Drain();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].id, kLauncherDelete);
+    EXPECT_EQ(WordPtr<CProcess>(asked[0].p3), static_cast<CProcess*>(fire));
+    EXPECT_EQ(fire->Aircraft(), nullptr);
+}
+
+TEST_F(Keys, YFollowsTheSelectedTrackOfTheOwnSide) {
+    CPlaneObject* friendly = Listed(4, 0);
+    plane->selectedAirTrack = new AircraftTrack;
+    plane->selectedAirTrack->vehicleIndex = 4;
+    plane->selectedAirTrack->side = 1;
+    Press('Y');
+    EXPECT_EQ(plane->leader, nullptr);
+    plane->selectedAirTrack->side = 0;
+    Press('Y');
+    EXPECT_EQ(plane->leader, friendly);
+    // A track naming no listed aircraft keeps the leader.
+    plane->selectedAirTrack->vehicleIndex = 40;
+    Press('Y');
+    EXPECT_EQ(plane->leader, friendly);
+}
+
+// The radio chat while it takes a line: it hears every key on the group, as the chat process
+// does, and answers the aircraft's question.
+struct RecordingChat : RadioChatKeys {
+    bool Typing() const override { return typing; }
+    bool NameEntry() const override { return false; }
+    bool typing = false;
+};
+
+TEST_F(Keys, WhileTheChatTakesALineOnlyF1F4AndF5PassForTheRestOfTheCall) {
+    RecordingChat chat;
+    k.world.chatKeys = &chat;
+    chat.typing = true;
+    plane->viewWordC = 0x41;
+    auto queue = [&](std::initializer_list<uint32_t> keys) {
+        for (uint32_t vk : keys) {
+            plane->PostMessage(kGroupInput, kInputKeyDown, vk, 0, 0);
+            plane->PostMessage(kGroupInput, kInputKeyUp, vk, 0xC0000001u, 0);
+        }
+        plane->ReadMessages();
+    };
+    queue({0x74, 'A'});  // F5 passes, A is the chat's
+    EXPECT_EQ(plane->viewWordC, 0x23);
+    EXPECT_EQ(plane->autopilotOn, 0);
+    queue({'A', 0x70, 0x73});  // once blocked, F1 and F4 too
+    EXPECT_EQ(plane->viewWordC, 0x23);
+    queue({0x70});  // the next call starts free
+    EXPECT_EQ(plane->viewWordC, 0);
+    queue({0x73, '7'});
+    EXPECT_EQ(plane->viewWordC, 0x20);
+    EXPECT_FLOAT_EQ(plane->throttle, 0.5f);
+    // Shift still registers, for the chat's capitals.
+    Down(0x10);
+    EXPECT_EQ(plane->shiftFlag, 1);
+    Up(0x10);
+    chat.typing = false;
+    queue({'A', '7'});
+    EXPECT_EQ(plane->autopilotOn, 1);
+    EXPECT_FLOAT_EQ(plane->throttle, 0.7f);
+    k.world.chatKeys = nullptr;
 }
 
 }  // namespace

@@ -163,4 +163,31 @@ TEST_F(Buttons, OutsideTheCockpitTheHatPicksTheOutsideViews) {
     EXPECT_EQ(scene->camera1->stepRequest, 0u);
 }
 
+TEST_F(Buttons, TheStickKeysAreReadInTheSameMessagePass) {
+    // The aircraft hears the keys it posts, as in flight.
+    k.postOffice.AttachProcess(plane, kGroupInput);
+    k.world.gameMode = kModeCampaign;
+    plane->viewWordC = 0x41;
+    // Command 13, the map: a key-down only.
+    k.world.buttonMap[3] = 13;
+    Stick(3, kCentred);
+    EXPECT_EQ(plane->viewWordC, 0x22);
+    EXPECT_EQ(plane->lastKey, 0);  // a view key
+    // Command 28: Shift and M, which no shifted row reads; the stick's key-up lets Shift go.
+    k.world.buttonMap[4] = 28;
+    plane->viewWordC = 0x41;
+    Stick(4, kCentred);
+    EXPECT_EQ(plane->viewWordC, 0x41);
+    EXPECT_EQ(plane->shiftFlag, 0);
+    // The fire button: the Space key-down pulls the trigger, letting go releases it.
+    plane->gunStationCount = 1;
+    plane->gunArmed[0] = 1;
+    Stick(1, kCentred);
+    EXPECT_EQ(plane->triggerPulled, 1);
+    Stick(0, kCentred);
+    EXPECT_EQ(plane->triggerPulled, 0);
+    EXPECT_EQ(plane->triggerHeld, 0);
+    Posted();
+}
+
 }  // namespace

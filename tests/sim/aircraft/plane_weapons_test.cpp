@@ -247,6 +247,28 @@ TEST_F(Guns, TheGunsStopTheirSoundsOnKeyUpAndStaySilentWithoutFuel) {
     EXPECT_EQ(p->internalFuel, 0.0f);
 }
 
+TEST_F(Guns, TheGunSoundsEndOncePerReleaseNotEveryFrame) {
+    CPlaneObject* p = Fighter(true);
+    const std::vector<uint32_t> stops{kSoundGunStopA, kSoundGunStopB, kSoundGunStopC};
+    p->FireSelectedWeapon(0);
+    EXPECT_EQ(Sounds(), stops);
+    ClearPosted();
+    // The later frames with the key up leave the gun sounds alone: the rear gunner's rounds
+    // (the cannon sound, which the third stop ends) are heard.
+    p->FireSelectedWeapon(0);
+    p->FireSelectedWeapon(0);
+    EXPECT_TRUE(Sounds().empty());
+    // Held, without rounds to fire: silent; let go: the stops once more, then nothing.
+    p->internalFuel = 0.0f;
+    p->triggerHeld = p->triggerPulled = 1;
+    p->FireSelectedWeapon(0);
+    EXPECT_TRUE(Sounds().empty());
+    p->triggerHeld = p->triggerPulled = 0;
+    p->FireSelectedWeapon(0);
+    p->FireSelectedWeapon(0);
+    EXPECT_EQ(Sounds(), stops);
+}
+
 TEST_F(Guns, InAirToAirTheGunsLeadTheOwnTurnByTheTimeOfFlight) {
     CPlaneObject* p = Fighter(true);
     p->gunStationCount = 1;
