@@ -45,6 +45,25 @@ private:
     uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
+// Reads the messages posted in the flight, for the trace: a process of every group but the
+// guns', which the world owns and deletes. Records handed over as p3 stay their receivers';
+// a blast report is freed by the post office when no gun manager takes it, and a subscriber
+// here would keep it from that.
+class MessageLog : public CProcess {
+public:
+    MessageLog(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
+        : CProcess(world, executeList, postOffice, kTypeWorldObject, 0, ~kGroupGuns) {}
+    int Run() override { return 1; }
+    void AddTo(TraceHash& hash) {
+        for (PostedMessage m; GetMessage(m), m.group != 0;) {
+            hash.AddValue(m.group);
+            hash.AddValue(m.id);
+            hash.AddValue(uint32_t(m.p1));
+            hash.AddValue(uint32_t(m.p2));
+        }
+    }
+};
+
 // The state of the player's aircraft the summary gives, as last seen.
 struct PlayerState {
     bool seen = false;
@@ -62,7 +81,8 @@ const CPlaneObject* FindPlayer(const CGameWorld& world) {
 }
 
 // Every vehicle's place in the world's list and its position after the pass. Serial numbers
-// count on over the runs of one process, so they are left out.
+// count on over the runs of one process, so they are left out, as are the messages' p3 words,
+// which may be addresses.
 void AddVehicles(const CGameWorld& world, TraceHash& hash) {
     int32_t place = 0;
     for (CProcess* process : world.objectList) {
@@ -223,6 +243,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     }
 
     TraceHash hash;
+    auto* log = new MessageLog(&world, app.ExecuteList(), app.PostOffice());
     PlayerState player;
     int32_t outcome = kOutcomeNone;
     bool ended = false;
@@ -235,6 +256,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         if (!step()) return error = "the program stopped during the flight", Result::Failed;
         flightMs += options_.stepMs;
         hash.AddValue(pass);
+        log->AddTo(hash);
         AddVehicles(world, hash);
         const CPlaneObject* plane = FindPlayer(world);
         if (plane) Remember(*plane, player);
