@@ -114,6 +114,11 @@ Window::~Window() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void UseHeadlessDrivers() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 bool Window::HasDisplay() const { return sdlWindow_ != nullptr && !destroyed_ && realDisplay_; }
 
 bool Window::Create(const std::string& title) {

@@ -122,4 +122,9 @@ private:
     std::weak_ptr<Surface> primary_;
 };
 
+// Makes the program run without a display or a sound card whatever the environment says (SDL's
+// dummy video and audio drivers), so that what a headless tool sees never depends on a desktop's
+// events. Called before the window is made.
+void UseHeadlessDrivers();
+
 }  // namespace platform

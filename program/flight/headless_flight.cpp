@@ -15,6 +15,7 @@
 #include "platform/base/settings.h"
 #include "platform/input/joystick.h"
 #include "platform/video/png_writer.h"
+#include "platform/video/window.h"
 #include "program/application.h"
 #include "program/manual_run.h"
 #include "sim/aircraft/plane_object.h"
@@ -222,6 +223,8 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     std::filesystem::create_directories(out, ec);
     if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), Result::Failed;
 
+    // A desktop's focus, mouse and paint events would reach the queue between the script's keys.
+    platform::UseHeadlessDrivers();
     InstallFlightProcesses();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);

@@ -12,6 +12,7 @@
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
 #include "platform/video/window.h"
+#include "tests/fixtures/disk_audio.h"
 
 using namespace platform;
 
@@ -225,6 +226,18 @@ TEST_F(WindowTest, CloseDestroysAndQuitEndsTheQueue) {
         if (q.message == kMsgQuit) quits.push_back(q);
     ASSERT_EQ(quits.size(), 1u);
     EXPECT_EQ(quits[0].wParam, 3u);
+}
+
+// A headless tool runs without a display even where the environment names one.
+TEST(HeadlessDrivers, OverrideTheEnvironment) {
+    ScopedEnv video("SDL_VIDEODRIVER", "x11");
+    ScopedEnv audio("SDL_AUDIODRIVER", "pulseaudio");
+    UseHeadlessDrivers();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+    Window window;
+    ASSERT_TRUE(window.Create("Headless")) << window.Error();
+    EXPECT_FALSE(window.HasDisplay());
 }
 
 TEST(WindowSignals, TerminationPostsQuit) {
