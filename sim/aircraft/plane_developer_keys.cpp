@@ -51,9 +51,9 @@ const char* ThreatTypeName(uint32_t type) {
     }
 }
 
-// The pilot's words the reports show, as whole numbers; all 0 without a pilot. The bingo fuel
-// is the fuel word, the AI state, the commanded state, the waypoint action and index and the
-// decision period are the state words.
+// The pilot's words the reports show, as whole numbers, all 0 without a pilot: B the bingo
+// fuel, S the AI state, C the commanded state, A the waypoint action, W the waypoint index and
+// DI the decision period.
 struct PilotWords {
     int32_t fuel = 0, state = 0, commanded = 0, action = 0, waypoint = 0, decision = 0;
 };
@@ -115,8 +115,11 @@ void CPlaneObject::DeveloperCharacter(uint32_t c) {
 
 void CPlaneObject::ReportPosition() {
     const PilotWords w = WordsOf(control);
+    // "stab" is the first of the aero data's AI tuning coefficients, in hundredths.
     MessageReport(
-        "Position - North: %d, East: %d, Down: %d\n Fuel: I:%d E:%d B:%d Digi: S%d, C%d, W%d, DI%d\nstab: %d Heading %d",
+        "Position - North: %d, East: %d, Down: %d\n"
+        " Fuel: I:%d E:%d B:%d Digi: S%d, C%d, W%d, DI%d\n"
+        "stab: %d Heading %d",
         Whole(position.x), Whole(position.y), Whole(position.z), Whole(internalFuel), Whole(externalFuel), w.fuel,
         w.state, w.commanded, w.waypoint, w.decision, Whole(aiTuning[0] * 100.0f), HeadingDegrees(heading));
 }
@@ -128,8 +131,9 @@ void CPlaneObject::ReportAircraftList() {
         if (!a || IsCarrierType(a->modelId)) continue;
         const PilotWords w = WordsOf(a->control);
         MessageReport(
-            "index %d: Position - North: %d, East: %d, Down: %d,  Heading: %d, Groundspeed: %d\n Digi: Type%d, C%d, "
-            "A%d, W%d DI %d\n Fuel: I:%d E:%d B:%d",
+            "index %d: Position - North: %d, East: %d, Down: %d,  Heading: %d, Groundspeed: %d\n"
+            " Digi: Type%d, C%d, A%d, W%d DI %d\n"
+            " Fuel: I:%d E:%d B:%d",
             i, Whole(a->position.x), Whole(a->position.y), Whole(a->position.z), HeadingDegrees(a->heading),
             Whole(VecLength(a->Velocity) * kKnotsPerFootPerSecond), static_cast<int32_t>(a->modelId), w.commanded,
             w.action, w.waypoint, w.decision, Whole(a->internalFuel), Whole(a->externalFuel), w.fuel);
@@ -178,6 +182,7 @@ void CPlaneObject::PostDeveloperEvent(int32_t objectClass, int32_t eventSide, in
 }
 
 void CPlaneObject::ReportExplosions() {
-    if (CExplosionObject* blast = CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance, kReportKind))
+    if (CExplosionObject* blast =
+            CreateMunition(World(), ExecuteList(), PostOffice(), scene, kModelOrdnance, kReportKind))
         blast->ExplosionSoundReport();
 }

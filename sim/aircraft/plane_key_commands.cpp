@@ -148,14 +148,16 @@ void CPlaneObject::PlainKey(uint32_t vk) {
             if (developer) PostDeveloperEvent(6, 0, 1000, 0);
             break;
         case 'F':
-            // In a peer-session game only the guests fly the FAD by hand; online never.
+            // Alone, as a peer-session guest or as the developer; not as the host, nor online.
             if ((world.dplayActive && !world.dplayHost) || developer || !world.netGame) ToggleFad();
             break;
         case 'G':
             if (developer) PostDeveloperEvent(5, 1, 6000, 2);
             break;
         case 'J':
-            if (developer) SendMessage(kGroupMissionDirector, kDirectorLanding, static_cast<uint32_t>(objectId), FloatWord(1.0f), 0);
+            if (developer)
+                SendMessage(kGroupMissionDirector, kDirectorLanding, static_cast<uint32_t>(objectId), FloatWord(1.0f),
+                            0);
             break;
         case 'O':
             if (!world.netGame || developer) NextAircraftView();
@@ -171,7 +173,8 @@ void CPlaneObject::PlainKey(uint32_t vk) {
             break;
         case 'Y':
             if (selectedAirTrack && selectedAirTrack->side == side && control)
-                if (CPlaneObject* followed = MissionAircraft(*control, selectedAirTrack->vehicleIndex)) leader = followed;
+                if (CPlaneObject* followed = MissionAircraft(*control, selectedAirTrack->vehicleIndex))
+                    leader = followed;
             break;
         case 'E':
             if (gearMotionRunning) break;

@@ -133,7 +133,8 @@ void CPlaneObject::SystemCheck() {
 }
 
 void CPlaneObject::ArmCenterJettison() {
-    const uint32_t voice = centerJettisonArmed ? CenterCancelVoice(centerStoreType) : CenterJettisonVoice(centerStoreType);
+    const uint32_t voice =
+        centerJettisonArmed ? CenterCancelVoice(centerStoreType) : CenterJettisonVoice(centerStoreType);
     if (centerJettisonArmed) {
         centerJettisonArmed = 0;
     } else {

@@ -25,8 +25,8 @@ constexpr float kZoomOutCeiling = 1500.0f;  // ft
 // the raised-head bit. Numpad 5 looks ahead and numpad 8 raises the head.
 constexpr int32_t kCockpitNumpad[9] = {4, kNotAViewKey, 3, 5, 0, 2, 6, kRaisedHead, 1};
 // The outside camera of numpad 1 to 9; numpad 5 is the developer's.
-constexpr int32_t kOutsideNumpad[9] = {kNotAViewKey, 0x42, kNotAViewKey, 0x43, 0x45, 0x41, kNotAViewKey, 0x44,
-                                       kNotAViewKey};
+constexpr int32_t kOutsideNumpad[9] = {kNotAViewKey, 0x42,         kNotAViewKey, 0x43,        0x45,
+                                       0x41,         kNotAViewKey, 0x44,         kNotAViewKey};
 constexpr uint32_t kKeyNumpad5 = 0x65, kKeyNumpad8 = 0x68;
 
 bool KeptFromNextAircraftView(uint32_t type) { return type == 8 || type == 9 || type == 16 || type == 17 || type > 23; }

@@ -23,7 +23,7 @@ TEST_F(Characters, TheScaleWrapsOverAllSixInTheAirModesAndTheWideThreeOtherwise)
     const Case cases[] = {
         {1, false, 5, '>', 0}, {1, false, 0, '<', 5}, {3, false, 2, '.', 3}, {3, false, 2, ',', 1},
         {0, false, 5, '>', 3}, {0, false, 4, '>', 5}, {0, false, 3, '<', 5}, {2, false, 4, ',', 3},
-        {2, false, 1, '.', 2}, {2, false, 1, '<', 5}, {0, true, 4, '>', 4}, {1, true, 4, '>', 5},
+        {2, false, 1, '.', 2}, {2, false, 1, '<', 5}, {0, true, 4, '>', 4},  {1, true, 4, '>', 5},
     };
     for (const Case& c : cases) {
         plane->masterMode = c.mode;
@@ -42,7 +42,8 @@ TEST_F(Characters, ThrottleInTenthsWithinItsTravel) {
         char c;
         float before, after;
     };
-    for (const Case& c : {Case{'-', 0.05f, 0.0f}, Case{'_', 0.5f, 0.4f}, Case{'+', 0.95f, 1.0f}, Case{'=', 0.5f, 0.6f}}) {
+    for (const Case& c :
+         {Case{'-', 0.05f, 0.0f}, Case{'_', 0.5f, 0.4f}, Case{'+', 0.95f, 1.0f}, Case{'=', 0.5f, 0.6f}}) {
         plane->throttle = c.before;
         Char(c.c);
         EXPECT_FLOAT_EQ(plane->throttle, c.after) << c.c;

@@ -57,9 +57,9 @@ TEST_F(Shifted, TheJettisonArmsCallTheStoreAndShiftJDropsTheArmedStores) {
         int32_t type;
         uint32_t armVoice, cancelVoice;  // 0 for none
     };
-    for (const Case& c : {Case{false, 7, 2004, 2079}, Case{false, 4, 1003, 1078}, Case{true, 1, 1004, 1078},
-                          Case{true, 2, 1002, 1078}, Case{true, 3, 1023, 1078}, Case{true, 4, 0, 1078},
-                          Case{true, 5, 2003, 1078}, Case{true, 6, 2002, 1078}}) {
+    for (const Case& c :
+         {Case{false, 7, 2004, 2079}, Case{false, 4, 1003, 1078}, Case{true, 1, 1004, 1078}, Case{true, 2, 1002, 1078},
+          Case{true, 3, 1023, 1078}, Case{true, 4, 0, 1078}, Case{true, 5, 2003, 1078}, Case{true, 6, 2002, 1078}}) {
         int32_t& type = c.wing ? plane->wingStoreType : plane->centerStoreType;
         int32_t& armed = c.wing ? plane->wingJettisonArmed : plane->centerJettisonArmed;
         type = c.type;
