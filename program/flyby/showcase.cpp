@@ -1,18 +1,14 @@
 #include "program/flyby/showcase.h"
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <numbers>
 
 #include "app/archive/harrik_file.h"
-#include "app/archive/stream_readers.h"
 #include "app/kernel/app_state.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/mission_launcher.h"
 #include "platform/base/clock.h"
-#include "platform/base/paths.h"
 #include "program/application.h"
 #include "program/manual_run.h"
 #include "program/flyby/stand_in_vehicle.h"
@@ -23,6 +19,7 @@
 #include "render/scene/view_camera.h"
 #include "render/target/target_manager.h"
 #include "render/viewport/viewport_object.h"
+#include "sim/setup/mission_models.h"
 #include "sim/setup/setup_object.h"
 
 namespace {
@@ -36,19 +33,10 @@ struct SharedModel {
     const char* path;
     uint32_t id;
 };
-// In the order the mission loading loads them, then the vehicles.
-const SharedModel kModels[] = {
-    {"Models\\NewSky", kModelSky},
-    {"Models\\VexalMap", kModelTerrainMap},
-    {"Models\\Ordnance", kModelOrdnance},
-    {"Models\\ExternalStores", kModelExternalStores},
-    {"Models\\smoke", kModelSmoke},
-    {"Models\\shadows", kModelShadows},
-    {"Models\\ACFire", kModelAircraftFire},
-    {"Models\\VorurOdod Beginner", kVorurOdod},
-    {"Models\\Daruzi", kDaruzi},
-    {"Models\\USA Attack Ship", kUsaAttackShip},
-    {"Models\\USA PT Boat", kUsaPtBoat},
+// The stand-ins' models, after the ones every mission shares.
+const SharedModel kVehicleModels[] = {
+    {"Models\\VorurOdod Beginner", kVorurOdod},      {"Models\\Daruzi", kDaruzi},
+    {"Models\\USA Attack Ship", kUsaAttackShip},     {"Models\\USA PT Boat", kUsaPtBoat},
     {"Models\\Daduz Attack Ship", kDaduzAttackShip},
 };
 
@@ -89,7 +77,8 @@ void Showcase::SetDefaultOptions(Application& app) {
 }
 
 bool Showcase::LoadModels(std::string& error) {
-    for (const SharedModel& m : kModels)
+    if (!LoadSharedModels(*scene)) return error = "cannot load the models every mission shares", false;
+    for (const SharedModel& m : kVehicleModels)
         if (!scene->LoadModel(m.path, m.id)) return error = std::string("cannot load ") + m.path, false;
     return true;
 }
@@ -102,12 +91,8 @@ bool Showcase::LoadTargets(Application& app, std::string& error) {
     w->missionAreas.centres[0][1] = kAreaEast;
     w->missionAreas.radii[0] = kAreaRadius;
     const char* name = "Models\\SkyrendTargets.tdb";
-    std::ifstream in(platform::ResolveGamePath((std::string(w->dataRoot) + name).c_str()), std::ios::binary);
-    char magic[256] = {};
-    if (in) StreamReadString(in, magic);
-    if (!in || std::strcmp(magic, "TDB") != 0) return error = std::string("cannot read ") + name, false;
-    targets = new TargetManager(w, app.ExecuteList(), app.PostOffice(), scene, 0);
-    if (!TargetManagerLoad(*targets, in)) return error = std::string("cannot load the groups of ") + name, false;
+    targets = LoadTargetDatabaseFile(w, app.ExecuteList(), app.PostOffice(), scene, name);
+    if (!targets) return error = std::string("cannot load the groups of ") + name, false;
     return true;
 }
 

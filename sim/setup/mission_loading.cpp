@@ -46,6 +46,13 @@ constexpr uint32_t kPlayerMask = 0x40002, kComputerMask = 0x40010, kEyepointMask
 // Visual types above 25 are boats, but 33, the stationary box, is flown as an aircraft.
 bool IsBoatType(int32_t type) { return type > 25 && type != 33; }
 
+// The cameras follow the eyepoint's vehicle: an index that names none refuses the mission; 0.
+int ReportEyepoint(int32_t index) {
+    MessageReport("Fatal Error - Camera object index out of range: %d\n%s", index,
+                  "Check Mission Editor to set eyepoint");
+    return 0;
+}
+
 void CreateFlightProcess(FlightProcessMaker make, CGameWorld* world, CExecuteList* executeList,
                          CPostOffice* postOffice) {
     if (make) make(world, executeList, postOffice);
@@ -136,11 +143,7 @@ int CSetupObject::LoadMissionFile(CMissionData& mission, CSceneObject* scene) {
     world->trainingMission = world->gameMode >= kModeLandingTraining && world->gameMode <= kModeCarrierTraining;
     if (!LoadSharedModels(*scene)) return 0;
     const int32_t eyepoint = mission.settings.EyepointIndex;
-    if (eyepoint < 0 || eyepoint >= kMissionVehicles) {
-        MessageReport("Fatal Error - Camera object index out of range: %d\n%s", eyepoint,
-                      "Check Mission Editor to set eyepoint");
-        return 0;
-    }
+    if (eyepoint < 0 || eyepoint >= kMissionVehicles) return ReportEyepoint(eyepoint);
     CMovingObject* eyepointVehicle = MakeVehicles(mission, scene);
     if (!eyepointVehicle) return 0;
 
@@ -217,8 +220,7 @@ CMovingObject* CSetupObject::MakeVehicles(CMissionData& mission, CSceneObject* s
     }
     // The cameras and the first target area belong to the eyepoint's vehicle.
     if (!objects[size_t(eyepoint)]) {
-        MessageReport("Fatal Error - Camera object index out of range: %d\n%s", eyepoint,
-                      "Check Mission Editor to set eyepoint");
+        ReportEyepoint(eyepoint);
         return nullptr;
     }
     return objects[size_t(eyepoint)];
@@ -270,21 +272,26 @@ int CSetupObject::AbandonLoading(HarrikFile* textureArchive) {
 }
 
 int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
-    const std::string path = std::string(World()->dataRoot) + targetDatabaseName;
+    return LoadTargetDatabaseFile(World(), ExecuteList(), PostOffice(), scene, targetDatabaseName) != nullptr;
+}
+
+TargetManager* LoadTargetDatabaseFile(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
+                                      CSceneObject* scene, const char* name) {
+    const std::string path = std::string(world->dataRoot) + name;
     std::ifstream in(platform::ResolveGamePath(path), std::ios::binary);
     if (!in) {
         MessageReport("Could not find %s in the Models Directory.", path.c_str());
-        return 0;
+        return nullptr;
     }
     char magic[256] = {};
     StreamReadString(in, magic);
     if (std::strcmp(magic, "TDB") != 0) {
         MessageReport("%s is not a target database", path.c_str());
-        return 0;
+        return nullptr;
     }
-    auto* targets = new TargetManager(World(), ExecuteList(), PostOffice(), scene, 0);
-    targets->KeepElementExplosions(std::make_shared<TargetExplosions>(World(), ExecuteList(), PostOffice(), scene));
-    return TargetManagerLoad(*targets, in);
+    auto* targets = new TargetManager(world, executeList, postOffice, scene, 0);
+    targets->KeepElementExplosions(std::make_shared<TargetExplosions>(world, executeList, postOffice, scene));
+    return TargetManagerLoad(*targets, in) ? targets : nullptr;
 }
 
 void CSetupObject::PlayLaunchAnimation(int32_t type) {

@@ -14,6 +14,7 @@ struct Vector3;
 class CRadioChat;
 class CSceneObject;
 class HarrikFile;
+class TargetManager;
 struct MissionResults;
 
 // Makes the first menu process with the blit manager; set by the front end.
@@ -100,6 +101,13 @@ private:
 
     std::shared_ptr<platform::Surface> loadingPicture_, progressStrip_;
 };
+
+// Reads the target database `name` (under the world's data root) into a new ground-target
+// manager of `scene` that makes its destroyed elements' explosions; the manager, or null after a
+// report when the file is missing or is no database or its groups could not be read (the groups
+// made so far stay).
+TargetManager* LoadTargetDatabaseFile(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
+                                      CSceneObject* scene, const char* name);
 
 // The results block that the return to the menus writes when no menus exist.
 std::string FormatResultsBlock(const MissionResults& results);

@@ -125,6 +125,7 @@ TEST_F(BuiltMissions, EachFlightWithoutPeersLoadsWithoutAReport) {
         app = std::make_unique<Application>();
         ASSERT_NO_FATAL_FAILURE(StartFlight(f.name, f.variant));
         EXPECT_EQ(World()->flightRunning, 1u) << f.name << " " << f.variant;
+        EXPECT_EQ(World()->developerMode, 0u) << f.name;
         EXPECT_EQ(World()->trainingMission, std::string(f.name).rfind("training", 0) == 0 ? 1u : 0u) << f.name;
         // The launch video plays outside the test flight.
         EXPECT_NE(World()->FindObjectByType(kTypeFullScreenMovie), nullptr) << f.name;

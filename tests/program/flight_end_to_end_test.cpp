@@ -50,6 +50,7 @@ struct TraceHash {
 
 struct Flight {
     uint64_t hash = 0;
+    TraceHash messageHash;
     std::vector<PostedMessage> messages;
     // What the flight's objects were, by address, while they lived: the return's deletions are
     // read against it.
@@ -70,9 +71,11 @@ protected:
 
     void Record(Listener& all, Flight& f, TraceHash& hash) {
         for (const PostedMessage& m : all.Drain()) {
+            // What the window system sends (focus, pointer, exposure) is the display's, not the flight's.
+            if (m.group == kGroupRawInput) continue;
             f.messages.push_back(m);
-            hash.Add(uint64_t(m.group) << 32 | m.id);
-            hash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
+            f.messageHash.Add(uint64_t(m.group) << 32 | m.id);
+            f.messageHash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
         }
         for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
             f.typeOf[PtrWord(n->data)] = n->data->Type();
@@ -99,8 +102,7 @@ protected:
         ASSERT_EQ(World()->flightRunning, 1u);
         bool afterSound = false;
         for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
-            if (n->data->Type() == kTypeSoundManager)
-                afterSound = true;
+            if (n->data->Type() == kTypeSoundManager) afterSound = true;
             // The setup process that loaded the flight goes at the next frame.
             else if (afterSound && n->data != &all && n->data->Type() != kTypeSetup)
                 f.loadedTypes.push_back(n->data->Type());
@@ -108,6 +110,7 @@ protected:
         EXPECT_EQ(World()->joystickPolling, 1u);
         EXPECT_EQ(World()->view3DOn, 1u);
         EXPECT_EQ(World()->gameMode, uint32_t(kModeTestMission));
+        EXPECT_EQ(World()->developerMode, 1u) << "the test flight is the developers'";
         Record(all, f, hash);
 
         CPlaneObject* carrier = Vehicle<CPlaneObject>(kCarrier);
@@ -222,7 +225,8 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     app = std::make_unique<Application>();
     Flight second;
     ASSERT_NO_FATAL_FAILURE(Fly(second));
-    EXPECT_EQ(second.hash, first.hash);
+    EXPECT_EQ(second.hash, first.hash) << "positions";
+    EXPECT_EQ(second.messageHash.value, first.messageHash.value) << "messages";
     EXPECT_EQ(second.messages.size(), first.messages.size());
 }
 
