@@ -55,6 +55,7 @@ struct Flight {
     // What the flight's objects were, by address, while they lived: the return's deletions are
     // read against it.
     std::map<uint64_t, int32_t> typeOf;
+    bool returning = false;
     std::vector<int32_t> loadedTypes;
     bool pairEngagedWingman = false;
     std::string resultsOutput;
@@ -70,20 +71,26 @@ protected:
     }
 
     void Record(Listener& all, Flight& f, TraceHash& hash) {
-        for (const PostedMessage& m : all.Drain()) {
-            // What the window system sends (focus, pointer, exposure) is the display's, not the flight's.
-            if (m.group == kGroupRawInput) continue;
-            f.messages.push_back(m);
-            f.messageHash.Add(uint64_t(m.group) << 32 | m.id);
-            f.messageHash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
-        }
         for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
-            f.typeOf[PtrWord(n->data)] = n->data->Type();
+            // From the pass that asks for the return only new addresses: the next flight's
+            // objects may take those of this one's.
+            if (!f.returning)
+                f.typeOf[PtrWord(n->data)] = n->data->Type();
+            else
+                f.typeOf.emplace(PtrWord(n->data), n->data->Type());
             if (auto* v = dynamic_cast<CMovingObject*>(n->data)) {
                 hash.Add(v->position.x);
                 hash.Add(v->position.y);
                 hash.Add(v->position.z);
             }
+        }
+        for (const PostedMessage& m : all.Drain()) {
+            // What the window system sends (focus, pointer, exposure) is the display's, not the flight's.
+            if (m.group == kGroupRawInput) continue;
+            f.messages.push_back(m);
+            if (m.group == kGroupLauncher && m.id == kLauncherReturnToMenus) f.returning = true;
+            f.messageHash.Add(uint64_t(m.group) << 32 | m.id);
+            f.messageHash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
         }
     }
 
