@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,8 @@ OpenStick& Stick() {
     static OpenStick stick;
     return stick;
 }
+
+const ScriptedJoystick* scripted = nullptr;
 
 uint32_t AxisValue(SDL_Joystick* js, int axis) {
     if (axis >= SDL_JoystickNumAxes(js)) return 32768;
@@ -58,12 +61,56 @@ SDL_Joystick* Open(unsigned id) {
 
 }  // namespace
 
+ScriptedJoystick::ScriptedJoystick(int axes) : axes_(axes < 2 ? 2 : axes > kAxes ? kAxes : axes) {
+    std::strncpy(caps_.name, "Scripted stick", sizeof caps_.name - 1);
+    caps_.xMax = caps_.yMax = caps_.zMax = caps_.rMax = caps_.uMax = caps_.vMax = 65535;
+    caps_.numButtons = caps_.maxButtons = kButtons;
+    caps_.maxAxes = kAxes;
+    caps_.numAxes = uint32_t(axes_);
+    const uint32_t axisCaps[] = {kJoyCapsHasZ, kJoyCapsHasR, kJoyCapsHasU, kJoyCapsHasV};
+    for (int a = 2; a < axes_; ++a) caps_.wCaps |= axisCaps[a - 2];
+    caps_.wCaps |= kJoyCapsHasPov | kJoyCapsPov4Dir;
+    caps_.periodMin = 10;
+    caps_.periodMax = 1000;
+    position_.dwXpos = position_.dwYpos = position_.dwZpos = 32768;
+    position_.dwRpos = position_.dwUpos = position_.dwVpos = 32768;
+}
+
+bool ScriptedJoystick::SetAxis(int axis, uint32_t value) {
+    uint32_t* axes[kAxes] = {&position_.dwXpos, &position_.dwYpos, &position_.dwZpos,
+                             &position_.dwRpos, &position_.dwUpos, &position_.dwVpos};
+    if (axis < 0 || axis >= axes_ || value > 65535) return false;
+    *axes[axis] = value;
+    return true;
+}
+
+bool ScriptedJoystick::SetButton(int button, bool down) {
+    if (button < 1 || button > kButtons) return false;
+    const uint32_t bit = 1u << (button - 1);
+    position_.dwButtons = down ? position_.dwButtons | bit : position_.dwButtons & ~bit;
+    position_.dwButtonNumber = uint32_t(std::popcount(position_.dwButtons));
+    return true;
+}
+
+bool ScriptedJoystick::SetHat(uint32_t value) {
+    if (value >= 36000 && value != kJoyPovCentered) return false;
+    position_.dwPOV = value;
+    return true;
+}
+
+void InstallScriptedJoystick(const ScriptedJoystick* stick) { scripted = stick; }
+
 bool JoystickHeadless() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
 bool JoystickGetCaps(unsigned id, JoystickCaps& out) {
+    if (scripted) {
+        if (id != kJoystick1) return false;
+        out = scripted->Caps();
+        return true;
+    }
     SDL_Joystick* js = Open(id);
     if (!js) return false;
     out = JoystickCaps{};
@@ -89,6 +136,11 @@ bool JoystickGetCaps(unsigned id, JoystickCaps& out) {
 }
 
 bool JoystickGetPosition(unsigned id, JoystickPosition& out) {
+    if (scripted) {
+        if (id != kJoystick1) return false;
+        out = scripted->Position();
+        return true;
+    }
     SDL_Joystick* js = Open(id);
     if (!js) return false;
     out = JoystickPosition{};

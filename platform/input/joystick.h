@@ -48,7 +48,8 @@ struct JoystickPosition {
 };
 
 // Fills the capabilities of stick `id`; false when there is no such stick, and always
-// when the program runs headless (no display), so tests and CI never read a real device.
+// when the program runs headless (no display) without a scripted stick, so tests and CI
+// never read a real device.
 bool JoystickGetCaps(unsigned id, JoystickCaps& out);
 
 // Reads the current position of stick `id`; false when it is absent or was unplugged
@@ -57,5 +58,36 @@ bool JoystickGetPosition(unsigned id, JoystickPosition& out);
 
 // True when the video driver setting says there is no display.
 bool JoystickHeadless();
+
+// A stick played by a tool or a test instead of a device: while one is installed, the first
+// stick is this one (headless too), read through the same calls as a real device. Axes are
+// numbered 0 to 5 (X, Y, Z, R, U, V), buttons 1 to 32.
+class ScriptedJoystick {
+public:
+    static constexpr int kAxes = 6;
+    static constexpr int kButtons = 32;
+
+    // `axes` axes (2 to 6: X and Y, then Z, R, U and V), all centred, 32 buttons, all up, and a
+    // centred hat. The game reads a Z axis as the throttle and an R axis as the rudder, so a
+    // stick without them leaves those to the keys.
+    explicit ScriptedJoystick(int axes = kAxes);
+
+    // False, leaving the stick as it was, for an axis it does not have, or a button or value
+    // outside its range (axes 0 to 65535, the hat 0 to 35999 or kJoyPovCentered).
+    bool SetAxis(int axis, uint32_t value);
+    bool SetButton(int button, bool down);
+    bool SetHat(uint32_t value);
+
+    const JoystickCaps& Caps() const { return caps_; }
+    const JoystickPosition& Position() const { return position_; }
+
+private:
+    int axes_;
+    JoystickCaps caps_;
+    JoystickPosition position_;
+};
+
+// Makes `stick` the first stick until it is removed with null; the caller keeps it alive.
+void InstallScriptedJoystick(const ScriptedJoystick* stick);
 
 }  // namespace platform

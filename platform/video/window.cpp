@@ -114,6 +114,11 @@ Window::~Window() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void UseHeadlessDrivers() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 bool Window::HasDisplay() const { return sdlWindow_ != nullptr && !destroyed_ && realDisplay_; }
 
 bool Window::Create(const std::string& title) {
@@ -187,6 +192,10 @@ void Window::Destroy() {
 void Window::PostMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
     queue_.push_back(Message{message, wParam, lParam});
 }
+
+void Window::FeedKey(bool down, uint32_t vk, bool extended) { QueueKey(down, vk, extended, false); }
+
+void Window::FeedCharacter(uint8_t c) { queue_.push_back(Message{kMsgChar, c, 1}); }
 
 void Window::PostQuitMessage(int exitCode) {
     if (quitPosted_) return;
@@ -264,7 +273,7 @@ void Window::TranslateEvent(const void* event) {
         }
         case SDL_TEXTINPUT: {
             if (keys_[kVkControl] & 0x80) break;  // Control letters come from TranslateMessage
-            for (char c : Utf8ToCp1251(e.text.text)) queue_.push_back(Message{kMsgChar, uint8_t(c), 1});
+            for (char c : Utf8ToCp1251(e.text.text)) FeedCharacter(uint8_t(c));
             break;
         }
         case SDL_MOUSEMOTION:

@@ -52,6 +52,10 @@ public:
     // when it changed. waitMs > 0 lets it sleep up to that long for an event (paused display).
     bool PeekMessage(Message* out, int waitMs = 0);
     void PostMessage(uint32_t message, uint64_t wParam, int64_t lParam);
+    // Input of a scripted keyboard: a key goes down or up, with its key data and key state, as
+    // a real key does (never as a repeat); a typed character arrives as text input does.
+    void FeedKey(bool down, uint32_t vk, bool extended);
+    void FeedCharacter(uint8_t c);
     void PostQuitMessage(int exitCode);
     // Makes character messages out of key-down messages (Backspace, Enter, Tab, Escape and
     // Control with a letter); other characters arrive from text input directly.
@@ -117,5 +121,10 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::weak_ptr<Surface> primary_;
 };
+
+// Makes the program run without a display or a sound card whatever the environment says (SDL's
+// dummy video and audio drivers), so that what a headless tool sees never depends on a desktop's
+// events. Called before the window is made.
+void UseHeadlessDrivers();
 
 }  // namespace platform

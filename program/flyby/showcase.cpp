@@ -10,6 +10,7 @@
 #include "app/kernel/mission_launcher.h"
 #include "platform/base/clock.h"
 #include "program/application.h"
+#include "program/manual_run.h"
 #include "program/flyby/stand_in_vehicle.h"
 #include "render/model/model.h"
 #include "render/scene/environment_object.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t kCategoryAircraft = 1, kCategoryBoat = 512;
 // Visual types of the mission loader's model table.
 constexpr uint32_t kVorurOdod = 0, kDaruzi = 10, kUsaAttackShip = 26, kUsaPtBoat = 28, kDaduzAttackShip = 29;
-constexpr int kStartPasses = 20;
 constexpr int kCockpitFrames = 60;
 
 struct SharedModel {
@@ -58,20 +58,8 @@ const ViewStep kViews[] = {
 }  // namespace
 
 bool Showcase::StartProgram(Application& app, std::string& error) {
-    platform::SetManualClock(1000);
     InstallFlightProcesses();
-    if (!app.AppInit("")) return error = "the program did not start", false;
-    for (int i = 0; i < kStartPasses && !app.World()->FindObjectByType(kTypeSoundManager); ++i) {
-        platform::AdvanceManualClock(kFrameMs);
-        if (!app.Pass()) return error = "the program ended during its start-up", false;
-    }
-    if (!app.World()->FindObjectByType(kTypeSoundManager)) return error = "the start-up made no sound manager", false;
-    return true;
-}
-
-const platform::Surface& Showcase::ShownFrame(const Application& app) {
-    const D3DAppInfo& info = *app.FrameInfo();
-    return info.bFullscreen ? *info.lpFrontBuffer : *info.lpBackBuffer;
+    return StartOnManualClock(app, 1000, kFrameMs, error);
 }
 
 void Showcase::SetDefaultOptions(Application& app) {

@@ -11,9 +11,6 @@
 #include "app/math/vector_math.h"
 
 class Application;
-namespace platform {
-class Surface;
-}
 class CEnvironmentObject;
 class CSceneObject;
 class StandInVehicle;
@@ -33,10 +30,6 @@ public:
     // shading and alpha blending on, the detail distance 92,400 ft, full texture quality, and
     // fog with the linear texture filter in the frame's render state.
     static void SetDefaultOptions(Application& app);
-
-    // The frame the last pass showed: the front buffer after a flip in full screen, the back
-    // buffer that was copied to the window otherwise.
-    static const platform::Surface& ShownFrame(const Application& app);
 
     // StartProgram, then Build: the program and the benchmark begin so.
     bool Launch(Application& app, std::string& error) { return StartProgram(app, error) && Build(app, error); }

@@ -10,6 +10,7 @@
 #include "platform/video/surface.h"
 #include "program/application.h"
 #include "program/flyby/showcase.h"
+#include "program/manual_run.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         if (!app.Pass()) {
             std::fprintf(stderr, "flyby: the program stopped at frame %d\n", frame);
             result = 1;
-        } else if (!platform::SaveSurfacePng(Showcase::ShownFrame(app), (out / name).string(), &error)) {
+        } else if (!platform::SaveSurfacePng(ShownFrame(app), (out / name).string(), &error)) {
             std::fprintf(stderr, "flyby: %s: %s\n", name, error.c_str());
             result = 1;
         }

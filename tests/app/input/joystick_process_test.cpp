@@ -112,4 +112,39 @@ TEST_F(Joystick, NoStickMessagesWithoutPollingAStickOrAReading) {
     EXPECT_EQ(gReads, 1);
 }
 
+// A scripted stick reaches the game on the device's own path: the world finds it when made, and
+// the process polls it only while polling is on.
+TEST(ScriptedJoystick, IsPolledLikeADevice) {
+    platform::ScriptedJoystick device;
+    platform::InstallScriptedJoystick(&device);
+    {
+        Kernel k;
+        EXPECT_EQ(k.world.joystickPresent, 1u);
+        std::vector<std::string> journal;
+        auto* game = new RecordingProcess(k, kTypeWorldObject, "game", &journal, kGroupInput);
+        auto* stick = new CJoystickProcess(&k.world, &k.executeList, &k.postOffice);
+        device.SetAxis(0, 1000);
+        device.SetAxis(2, 60000);
+        device.SetButton(2, true);
+        device.SetHat(18000);
+
+        k.world.joystickPolling = 0;
+        stick->Run();
+        EXPECT_TRUE(game->Drain().empty());
+
+        k.world.joystickPolling = 1;
+        stick->Run();
+        const auto got = game->Drain();
+        ASSERT_EQ(got.size(), 5u);
+        EXPECT_EQ(got[0].id, kInputJoyX);
+        EXPECT_EQ(got[0].p1, 1000u);
+        EXPECT_EQ(got[1].p1, 32768u);
+        EXPECT_EQ(got[2].id, kInputJoyZ);
+        EXPECT_EQ(got[2].p1, 60000u);
+        EXPECT_EQ(got[3].id, kInputJoyR);
+        EXPECT_EQ(got[4].p1, (18000u << 16) | 0x2u);
+    }
+    platform::InstallScriptedJoystick(nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
 #include "platform/video/window.h"
+#include "tests/fixtures/disk_audio.h"
 
 using namespace platform;
 
@@ -90,6 +91,34 @@ TEST_F(WindowTest, KeypadKeysFollowNumLock) {
         EXPECT_EQ(m[1].message, kMsgKeyUp);
         EXPECT_TRUE(uint64_t(m[1].lParam) & kKeyDataReleased);
     }
+}
+
+// A scripted keyboard gives the messages and key state of the real one.
+TEST_F(WindowTest, FedKeysAndCharactersMatchTheKeyboards) {
+    auto same = [](const std::vector<Message>& a, const std::vector<Message>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].message != b[i].message || a[i].wParam != b[i].wParam || a[i].lParam != b[i].lParam) return false;
+        return true;
+    };
+    PushKey(SDL_SCANCODE_LSHIFT, true);
+    PushKey(SDL_SCANCODE_UP, true);
+    PushKey(SDL_SCANCODE_UP, false);
+    PushKey(SDL_SCANCODE_LSHIFT, false);
+    PushText("q");
+    const std::vector<Message> keyboard = Drain(window);
+    ASSERT_EQ(keyboard.size(), 5u);
+
+    window.FeedKey(true, kVkShift, false);
+    EXPECT_TRUE(window.KeyState(kVkShift) & 0x8000);
+    window.FeedKey(true, kVkUp, true);
+    window.FeedKey(false, kVkUp, true);
+    window.FeedKey(false, kVkShift, false);
+    EXPECT_FALSE(window.KeyState(kVkShift) & 0x8000);
+    window.FeedCharacter('q');
+    const std::vector<Message> fed = Drain(window);
+    EXPECT_TRUE(same(fed, keyboard));
+    EXPECT_EQ(uint64_t(fed[2].lParam), 0xC1000001u) << "a key-up: repeat 1, extended, was down, released";
 }
 
 TEST_F(WindowTest, CharactersArriveInCodePage1251) {
@@ -197,6 +226,18 @@ TEST_F(WindowTest, CloseDestroysAndQuitEndsTheQueue) {
         if (q.message == kMsgQuit) quits.push_back(q);
     ASSERT_EQ(quits.size(), 1u);
     EXPECT_EQ(quits[0].wParam, 3u);
+}
+
+// A headless tool runs without a display even where the environment names one.
+TEST(HeadlessDrivers, OverrideTheEnvironment) {
+    ScopedEnv video("SDL_VIDEODRIVER", "x11");
+    ScopedEnv audio("SDL_AUDIODRIVER", "pulseaudio");
+    UseHeadlessDrivers();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+    Window window;
+    ASSERT_TRUE(window.Create("Headless")) << window.Error();
+    EXPECT_FALSE(window.HasDisplay());
 }
 
 TEST(WindowSignals, TerminationPostsQuit) {

@@ -13,6 +13,7 @@
 
 #include "platform/video/png_writer.h"
 #include "program/flyby/showcase.h"
+#include "program/manual_run.h"
 #include "render/viewport/viewport_object.h"
 #include "tests/fixtures/flight_bench.h"
 #include "tests/program/recorded_game.h"
@@ -53,7 +54,7 @@ protected:
             if (saved < std::size(kSavedFrames) && frame == kSavedFrames[saved]) {
                 EXPECT_EQ(plane->ViewWordA(), frame < kCockpitFrom ? 0x40 : 0x100) << frame;
                 const std::filesystem::path file = dir / ("frame_" + std::to_string(frame) + ".png");
-                EXPECT_TRUE(platform::SaveSurfacePng(Showcase::ShownFrame(*app), file.string(), &error)) << error;
+                EXPECT_TRUE(platform::SaveSurfacePng(ShownFrame(*app), file.string(), &error)) << error;
                 std::ifstream in(file, std::ios::binary);
                 pngs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
                 ++saved;

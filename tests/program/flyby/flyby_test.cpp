@@ -12,6 +12,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
 #include "program/flyby/showcase.h"
+#include "program/manual_run.h"
 #include "render/motion/target_instance.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
@@ -68,7 +69,7 @@ protected:
     }
     std::vector<uint8_t> ShownFrame() const {
         std::vector<uint8_t> rgb;
-        const platform::Surface& back = Showcase::ShownFrame(*app);
+        const platform::Surface& back = ::ShownFrame(*app);
         for (int32_t y = 0; y < 480; ++y)
             for (int32_t x = 0; x < 640; ++x)
                 vz_test::AppendRgb565(reinterpret_cast<const uint16_t*>(back.Pixels() + ptrdiff_t(y) * back.Pitch())[x],
@@ -124,7 +125,7 @@ TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
         for (int golden : kGoldenFrames) {
             if (golden != frame) continue;
             const std::string path = dir + "flyby_" + std::to_string(frame) + ".png";
-            ASSERT_TRUE(platform::SaveSurfacePng(Showcase::ShownFrame(*app), path, &error)) << error;
+            ASSERT_TRUE(platform::SaveSurfacePng(::ShownFrame(*app), path, &error)) << error;
             int w = 0, h = 0;
             std::vector<uint8_t> saved;
             ASSERT_TRUE(vz_test::ReadPng(path, &w, &h, &saved));

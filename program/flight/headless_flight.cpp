@@ -1,0 +1,291 @@
+#include "program/flight/headless_flight.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/kernel/game_world.h"
+#include "app/report/message_report.h"
+#include "platform/base/clock.h"
+#include "platform/base/runtime.h"
+#include "platform/base/settings.h"
+#include "platform/input/joystick.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/window.h"
+#include "program/application.h"
+#include "program/manual_run.h"
+#include "sim/aircraft/plane_object.h"
+#include "sim/boat/boat_object.h"
+#include "sim/director/mission_director.h"
+#include "sim/setup/setup_object.h"
+
+namespace {
+
+constexpr uint32_t kStartMs = 1000;
+// The loading and its launch video take a few seconds of program time; a flight that has not
+// started after this never will.
+constexpr uint32_t kFlightStartLimitMs = 120000;
+
+// FNV-1a, 64 bits: the same bytes give the same hash on every machine.
+class TraceHash {
+public:
+    void Add(const void* data, size_t size) {
+        for (const auto* p = static_cast<const uint8_t*>(data); size--; ++p) value_ = (value_ ^ *p) * 0x100000001B3ull;
+    }
+    template <class T>
+    void AddValue(const T& v) {
+        Add(&v, sizeof v);
+    }
+    uint64_t Value() const { return value_; }
+
+private:
+    uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+// Reads the messages posted in the flight, for the trace: a process of every group but the
+// guns', which the world owns and deletes. Records handed over as p3 stay their receivers';
+// a blast report is freed by the post office when no gun manager takes it, and a subscriber
+// here would keep it from that.
+class MessageLog : public CProcess {
+public:
+    MessageLog(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
+        : CProcess(world, executeList, postOffice, kTypeWorldObject, 0, ~kGroupGuns) {}
+    int Run() override { return 1; }
+    void AddTo(TraceHash& hash) {
+        for (PostedMessage m; GetMessage(m), m.group != 0;) {
+            hash.AddValue(m.group);
+            hash.AddValue(m.id);
+            hash.AddValue(uint32_t(m.p1));
+            hash.AddValue(uint32_t(m.p2));
+        }
+    }
+};
+
+// The state of the player's aircraft the summary gives, as last seen.
+struct PlayerState {
+    bool seen = false;
+    float damage = 0, damageLimit = 0;
+    int32_t powerFailures = 0, computerFailures = 0, mfgFailed = 0, speedBrakeFailed = 0, flapsFailed = 0;
+    int32_t engineFire = 0, killed = 0;
+    float internalFuel = 0, externalFuel = 0;
+    Vector3 position{};
+};
+
+const CPlaneObject* FindPlayer(const CGameWorld& world) {
+    for (CProcess* process : world.objectList)
+        if (const auto* plane = dynamic_cast<const CPlaneObject*>(process); plane && plane->human) return plane;
+    return nullptr;
+}
+
+// Every vehicle's place in the world's list and its position after the pass. Serial numbers
+// count on over the runs of one process, so they are left out, as are the messages' p3 words,
+// which may be addresses.
+void AddVehicles(const CGameWorld& world, TraceHash& hash) {
+    int32_t place = 0;
+    for (CProcess* process : world.objectList) {
+        ++place;
+        const auto* object = dynamic_cast<const CWorldObject*>(process);
+        if (!object || !(object->categoryFlags & (kCategoryAircraft | kCategoryBoat))) continue;
+        hash.AddValue(place);
+        hash.AddValue(object->position.x);
+        hash.AddValue(object->position.y);
+        hash.AddValue(object->position.z);
+    }
+}
+
+void Remember(const CPlaneObject& p, PlayerState& s) {
+    s.seen = true;
+    s.damage = p.damage;
+    s.damageLimit = p.damageLimit;
+    s.powerFailures = p.powerFailures;
+    s.computerFailures = p.computerFailures;
+    s.mfgFailed = p.mfgFailed;
+    s.speedBrakeFailed = p.speedBrakeFailed;
+    s.flapsFailed = p.flapsFailed;
+    s.engineFire = p.engineFire;
+    s.killed = p.killed;
+    s.internalFuel = p.internalFuel;
+    s.externalFuel = p.externalFuel;
+    s.position = p.position;
+}
+
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Line(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return std::string(text) + "\n";
+}
+
+std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, bool ended, int32_t outcome,
+                        const MissionResults& r, const PlayerState& p, uint64_t hash) {
+    std::string s;
+    s += Line("flight: %s", o.flight.c_str());
+    s += Line("step: %u ms, seed %u, %d passes, %u.%03u s", o.stepMs, o.seed, passes, flightMs / 1000, flightMs % 1000);
+    s += Line("ended: %s", ended ? "yes" : "no");
+    if (outcome == kOutcomeNone) s += "outcome: none\n";
+    else s += Line("outcome: %d", outcome);
+    if (ended) {
+        s += Line("success: %d", r.MissionSuccess);
+        s += Line("kills: enemy vehicles %d, enemy objects %d, friendly vehicles %d", r.EnemyVehicleKills,
+                  r.EnemyObjectKills, r.FriendlyVehicleKills);
+        s += Line("losses: flight %d, friendly vehicles %d, friendly objects %d", r.FlightLost, r.FriendlyVehiclesLost,
+                  r.FriendlyObjectsLost);
+        s += Line("scores: vehicles %d, objects %d, credits earned %d, credits fined %d", r.VehicleScore,
+                  r.ObjectScore, r.CreditsEarned, r.CreditsFined);
+        s += Line("landing bonus: %d", r.LandingBonus);
+    } else {
+        s += "results: not written (the flight did not end)\n";
+    }
+    if (p.seen) {
+        s += Line("damage: %.2f of limit %.2f%s", double(p.damage), double(p.damageLimit), p.killed ? ", killed" : "");
+        s += Line("failures: power %d, computer %d, mfg %d, speed brake %d, flaps %d, engine fire %d", p.powerFailures,
+                  p.computerFailures, p.mfgFailed, p.speedBrakeFailed, p.flapsFailed, p.engineFire);
+        s += Line("fuel: internal %.1f lb, external %.1f lb", double(p.internalFuel), double(p.externalFuel));
+        s += Line("position: north %.1f, east %.1f, down %.1f ft", double(p.position.x), double(p.position.y),
+                  double(p.position.z));
+    } else {
+        s += "player: never seen\n";
+    }
+    s += Line("trace hash: %016" PRIx64, hash);
+    return s;
+}
+
+bool CheckOptions(const FlightOptions& o, std::string& error) {
+    if (o.seconds < 1 || o.seconds > 3600) return error = "the seconds must be 1 to 3600", false;
+    if (o.stepMs < 1 || o.stepMs > 1000) return error = "the step must be 1 to 1000 ms", false;
+    if (o.outDir.empty()) return error = "no output folder given", false;
+    return true;
+}
+
+// Feeds the scripted input that is due by `flightMs`, from `next` on.
+void Feed(const std::vector<FlightInput>& script, size_t& next, uint32_t flightMs, platform::Window& window,
+          platform::ScriptedJoystick& stick) {
+    for (; next < script.size() && script[next].timeMs <= flightMs; ++next) {
+        const FlightInput& in = script[next];
+        switch (in.kind) {
+            case FlightInputKind::KeyDown: window.FeedKey(true, in.code, in.extended); break;
+            case FlightInputKind::KeyUp: window.FeedKey(false, in.code, in.extended); break;
+            case FlightInputKind::Character: window.FeedCharacter(uint8_t(in.code)); break;
+            case FlightInputKind::Axis: stick.SetAxis(int(in.code), in.value); break;
+            case FlightInputKind::Button: stick.SetButton(int(in.code), in.value != 0); break;
+            case FlightInputKind::Hat: stick.SetHat(in.value); break;
+        }
+    }
+}
+
+// A script that moves the stick flies with one of the axes it moves, X and Y at least (a
+// throttle or rudder axis takes those over from the keys every frame, as a real stick's
+// does); one that does not flies on the keys alone, with no stick: 0.
+int StickAxes(const std::vector<FlightInput>& script) {
+    int axes = 0;
+    for (const FlightInput& in : script) {
+        if (in.kind == FlightInputKind::Axis) axes = std::max(axes, int(in.code) + 1);
+        if (in.kind == FlightInputKind::Axis || in.kind == FlightInputKind::Button || in.kind == FlightInputKind::Hat)
+            axes = std::max(axes, 2);
+    }
+    return axes;
+}
+
+// Installs the scripted stick and the manual clock for one run and takes both away after it.
+class RunScope {
+public:
+    explicit RunScope(const platform::ScriptedJoystick* stick) { platform::InstallScriptedJoystick(stick); }
+    ~RunScope() {
+        platform::InstallScriptedJoystick(nullptr);
+        platform::UseRealClock();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+}  // namespace
+
+HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
+    summary_.clear();
+    if (!CheckOptions(options_, error)) return Result::Refused;
+    platform::Settings::Get().Set(platform::kSettingStartFlight, options_.flight);
+    MessageReportCapture reports;
+    if (!CheckStartupSettings()) {
+        error = "the settings were refused";
+        if (!reports.Texts().empty()) error += ": " + reports.Texts().back();
+        while (!error.empty() && error.back() == '\n') error.pop_back();
+        return Result::Refused;
+    }
+    const std::filesystem::path out = options_.outDir;
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), Result::Failed;
+
+    // A desktop's focus, mouse and paint events would reach the queue between the script's keys.
+    platform::UseHeadlessDrivers();
+    InstallFlightProcesses();
+    // The stick is installed before the program starts: the world looks for one when it is made.
+    const int axes = StickAxes(options_.script);
+    platform::ScriptedJoystick stick(axes ? axes : 2);
+    RunScope scope(axes ? &stick : nullptr);
+    Application app;
+    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return Result::Failed;
+    platform::SRand(options_.seed);
+
+    CGameWorld& world = *app.World();
+    auto step = [&]() -> bool {
+        platform::AdvanceManualClock(options_.stepMs);
+        return app.Pass();
+    };
+    for (uint32_t waited = 0; !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
+        if (waited >= kFlightStartLimitMs)
+            return error = "the flight '" + options_.flight + "' did not start", Result::Failed;
+        if (!step()) return error = "the program stopped before the flight started", Result::Failed;
+    }
+
+    TraceHash hash;
+    auto* log = new MessageLog(&world, app.ExecuteList(), app.PostOffice());
+    PlayerState player;
+    int32_t outcome = kOutcomeNone;
+    bool ended = false;
+    MissionResults results{};
+    size_t next = 0;
+    uint32_t flightMs = 0;
+    int pass = 0;
+    while (flightMs < options_.seconds * 1000 && !ended) {
+        Feed(options_.script, next, flightMs, app.Window(), stick);
+        if (!step()) return error = "the program stopped during the flight", Result::Failed;
+        flightMs += options_.stepMs;
+        hash.AddValue(pass);
+        log->AddTo(hash);
+        AddVehicles(world, hash);
+        const CPlaneObject* plane = FindPlayer(world);
+        if (plane) Remember(*plane, player);
+        if (const auto* director = dynamic_cast<const CMissionDirObj*>(world.FindObjectByType(kTypeMissionDirector)))
+            if (director->outcome != kOutcomeNone) outcome = director->outcome;
+        // The return to the menus leaves the mission mode once it has written the results.
+        if (!world.missionMode) {
+            ended = true;
+            results = world.missionResults;
+        }
+        if (options_.frameEvery && pass % int(options_.frameEvery) == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05d.png", pass);
+            if (!platform::SaveSurfacePng(ShownFrame(app), (out / name).string(), &error))
+                return error = std::string(name) + ": " + error, Result::Failed;
+        }
+        if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
+        ++pass;
+    }
+    app.Shutdown();
+    for (const std::string& text : reports.Texts()) hash.Add(text.data(), text.size());
+
+    summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value());
+    const std::filesystem::path file = out / kSummaryName;
+    std::ofstream summary(file, std::ios::binary | std::ios::trunc);
+    summary << summary_;
+    if (!summary.flush()) return error = "cannot write " + file.string(), Result::Failed;
+    return Result::Flown;
+}

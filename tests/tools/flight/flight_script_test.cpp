@@ -1,0 +1,114 @@
+#include "tools/flight/flight_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/input/joystick.h"
+#include "platform/video/messages.h"
+
+namespace {
+
+bool Parse(const std::string& text, std::vector<FlightInput>& out, std::string& error) {
+    std::istringstream in(text);
+    return ParseFlightScript(in, out, error);
+}
+
+TEST(FlightScript, ReadsEveryEventInItsOrder) {
+    const char* text =
+        "# a sortie\n"
+        "\n"
+        "0 key-down 9        # full throttle\n"
+        "0.05 key-up 9\n"
+        "1.5 key-down up\n"
+        "1.5 key-down F3\n"
+        "2 key-down numpad5\n"
+        "2 key-down 0x41\n"
+        "2.125 char >\n"
+        "3 axis 0 0\n"
+        "3 axis 5 65535\n"
+        "4 button 32 down\n"
+        "4 button 1 up\n"
+        "5 hat 27000\n"
+        "5 hat centred\n";
+    std::vector<FlightInput> got;
+    std::string error;
+    ASSERT_TRUE(Parse(text, got, error)) << error;
+    struct Want {
+        uint32_t ms;
+        FlightInputKind kind;
+        uint32_t code;
+        bool extended;
+        uint32_t value;
+        int line;
+    } want[] = {
+        {0, FlightInputKind::KeyDown, '9', false, 0, 3},
+        {50, FlightInputKind::KeyUp, '9', false, 0, 4},
+        {1500, FlightInputKind::KeyDown, platform::kVkUp, true, 0, 5},
+        {1500, FlightInputKind::KeyDown, platform::kVkF1 + 2, false, 0, 6},
+        {2000, FlightInputKind::KeyDown, platform::kVkNumpad5, false, 0, 7},
+        {2000, FlightInputKind::KeyDown, 'A', false, 0, 8},
+        {2125, FlightInputKind::Character, '>', false, 0, 9},
+        {3000, FlightInputKind::Axis, 0, false, 0, 10},
+        {3000, FlightInputKind::Axis, 5, false, 65535, 11},
+        {4000, FlightInputKind::Button, 32, false, 1, 12},
+        {4000, FlightInputKind::Button, 1, false, 0, 13},
+        {5000, FlightInputKind::Hat, 0, false, 27000, 14},
+        {5000, FlightInputKind::Hat, 0, false, platform::kJoyPovCentered, 15},
+    };
+    ASSERT_EQ(got.size(), std::size(want));
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].timeMs, want[i].ms);
+        EXPECT_EQ(got[i].kind, want[i].kind);
+        EXPECT_EQ(got[i].code, want[i].code);
+        EXPECT_EQ(got[i].extended, want[i].extended);
+        EXPECT_EQ(got[i].value, want[i].value);
+        EXPECT_EQ(got[i].line, want[i].line);
+    }
+}
+
+// A bad line is refused with its number and what is wrong; nothing of the script is kept.
+TEST(FlightScript, RefusesABadLineWithItsNumber) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"x key-down A", "line 3: expected a time in seconds, not 'x'"},
+        {"-1 key-down A", "line 3: expected a time in seconds, not '-1'"},
+        {"1.2345 key-down A", "line 3: expected a time in seconds, not '1.2345'"},
+        {"1. key-down A", "line 3: expected a time in seconds, not '1.'"},
+        {"0.5 key-down A", "line 3: the time 0.5 is earlier than the line before"},
+        {"2", "line 3: expected an event after the time"},
+        {"2 press A", "line 3: unknown event 'press'"},
+        {"2 key-down", "line 3: expected 'key-down KEY'"},
+        {"2 key-up F13", "line 3: unknown key 'F13'"},
+        {"2 key-down 0xFF", "line 3: unknown key '0xFF'"},
+        {"2 key-down A B", "line 3: unexpected 'B' at the end"},
+        {"2 char ab", "line 3: expected 'char C' with one printable character"},
+        {"2 axis 6 100", "line 3: expected an axis 0 to 5, not '6'"},
+        {"2 axis 1 65536", "line 3: expected an axis value 0 to 65535, not '65536'"},
+        {"2 axis 1 100 7", "line 3: unexpected '7' at the end"},
+        {"2 button 0 down", "line 3: expected a button 1 to 32, not '0'"},
+        {"2 button 3 held", "line 3: expected 'down' or 'up', not 'held'"},
+        {"2 hat 36000", "line 3: expected a hat value 0 to 35999 or 'centred', not '36000'"},
+        {"2 hat centred 5", "line 3: unexpected '5' at the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<FlightInput> got;
+        std::string error;
+        EXPECT_FALSE(Parse(std::string("# start\n1 key-down A\n") + c.line + "\n3 key-up A\n", got, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(got.empty());
+    }
+}
+
+TEST(FlightScript, AMissingFileIsNamed) {
+    std::vector<FlightInput> got;
+    std::string error;
+    EXPECT_FALSE(LoadFlightScript("/nonexistent/sortie.txt", got, error));
+    EXPECT_NE(error.find("cannot read the script /nonexistent/sortie.txt"), std::string::npos) << error;
+}
+
+}  // namespace

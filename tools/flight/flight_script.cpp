@@ -1,0 +1,166 @@
+#include "tools/flight/flight_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/joystick.h"
+#include "platform/video/messages.h"
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint32_t vk;
+    bool extended;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"SPACE", platform::kVkSpace, false},       {"ESCAPE", platform::kVkEscape, false},
+    {"RETURN", platform::kVkReturn, false},     {"TAB", platform::kVkTab, false},
+    {"BACK", platform::kVkBack, false},         {"SHIFT", platform::kVkShift, false},
+    {"CONTROL", platform::kVkControl, false},   {"ALT", platform::kVkMenu, false},
+    {"UP", platform::kVkUp, true},              {"DOWN", platform::kVkDown, true},
+    {"LEFT", platform::kVkLeft, true},          {"RIGHT", platform::kVkRight, true},
+    {"HOME", platform::kVkHome, true},          {"END", platform::kVkEnd, true},
+    {"PGUP", platform::kVkPrior, true},         {"PGDN", platform::kVkNext, true},
+    {"INSERT", platform::kVkInsert, true},      {"DELETE", platform::kVkDelete, true},
+    {"MULTIPLY", platform::kVkMultiply, false}, {"ADD", platform::kVkAdd, false},
+    {"SUBTRACT", platform::kVkSubtract, false}, {"DECIMAL", platform::kVkDecimal, false},
+    {"DIVIDE", platform::kVkDivide, true},      {"COMMA", platform::kVkOemComma, false},
+    {"PERIOD", platform::kVkOemPeriod, false},  {"MINUS", platform::kVkOemMinus, false},
+    {"EQUALS", platform::kVkOemPlus, false},
+};
+
+// A whole decimal number within [low, high]; hex with "0x" when `hex` is allowed.
+bool ReadNumber(const std::string& word, uint32_t low, uint32_t high, bool hex, uint32_t& out) {
+    const bool isHex = hex && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    const size_t start = isHex ? 2 : 0;
+    if (word.size() <= start || word.size() - start > 8) return false;
+    uint64_t value = 0;
+    for (size_t i = start; i < word.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        int digit = -1;
+        if (std::isdigit(c)) digit = c - '0';
+        else if (isHex && std::isxdigit(c)) digit = std::toupper(c) - 'A' + 10;
+        if (digit < 0) return false;
+        value = value * (isHex ? 16 : 10) + uint64_t(digit);
+    }
+    if (value < low || value > high) return false;
+    out = uint32_t(value);
+    return true;
+}
+
+// Seconds with up to three decimals, as whole milliseconds (no float, so every run agrees).
+bool ReadTime(const std::string& word, uint32_t& ms) {
+    const size_t dot = word.find('.');
+    const std::string whole = word.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? "" : word.substr(dot + 1);
+    if (fraction.size() > 3 || (dot != std::string::npos && fraction.empty())) return false;
+    uint32_t seconds = 0, thousandths = 0;
+    if (!ReadNumber(whole, 0, 3600 * 24, false, seconds)) return false;
+    fraction.resize(3, '0');
+    if (!ReadNumber(fraction, 0, 999, false, thousandths)) return false;
+    ms = seconds * 1000 + thousandths;
+    return true;
+}
+
+bool ReadKey(std::string word, FlightInput& input) {
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    input.extended = false;
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
+        input.code = uint32_t(word[0]);  // letters and digits are their own virtual keys
+        return true;
+    }
+    if (word.size() >= 2 && word[0] == 'F' && ReadNumber(word.substr(1), 1, 12, false, input.code)) {
+        input.code += platform::kVkF1 - 1;
+        return true;
+    }
+    if (word.rfind("NUMPAD", 0) == 0 && ReadNumber(word.substr(6), 0, 9, false, input.code)) {
+        input.code += platform::kVkNumpad0;
+        return true;
+    }
+    for (const NamedKey& key : kNamedKeys) {
+        if (word == key.name) {
+            input.code = key.vk;
+            input.extended = key.extended;
+            return true;
+        }
+    }
+    return word.rfind("0X", 0) == 0 && ReadNumber(word, 1, 0xFE, true, input.code);
+}
+
+// One event from the words after the time; empty, or what is wrong.
+std::string ReadEvent(std::istringstream& words, FlightInput& input) {
+    std::string verb, a, b;
+    words >> verb >> a >> b;
+    if (verb == "key-down" || verb == "key-up") {
+        input.kind = verb == "key-down" ? FlightInputKind::KeyDown : FlightInputKind::KeyUp;
+        if (a.empty()) return "expected '" + verb + " KEY'";
+        if (!b.empty()) return "unexpected '" + b + "' at the end";
+        if (!ReadKey(a, input)) return "unknown key '" + a + "'";
+    } else if (verb == "char") {
+        input.kind = FlightInputKind::Character;
+        if (a.size() != 1 || a[0] < '!' || a[0] > '~') return "expected 'char C' with one printable character";
+        if (!b.empty()) return "unexpected '" + b + "' at the end";
+        input.code = uint8_t(a[0]);
+    } else if (verb == "axis") {
+        input.kind = FlightInputKind::Axis;
+        if (!ReadNumber(a, 0, platform::ScriptedJoystick::kAxes - 1, false, input.code))
+            return "expected an axis 0 to 5, not '" + a + "'";
+        if (!ReadNumber(b, 0, 65535, false, input.value)) return "expected an axis value 0 to 65535, not '" + b + "'";
+    } else if (verb == "button") {
+        input.kind = FlightInputKind::Button;
+        if (!ReadNumber(a, 1, platform::ScriptedJoystick::kButtons, false, input.code))
+            return "expected a button 1 to 32, not '" + a + "'";
+        if (b != "down" && b != "up") return "expected 'down' or 'up', not '" + b + "'";
+        input.value = b == "down" ? 1 : 0;
+    } else if (verb == "hat") {
+        input.kind = FlightInputKind::Hat;
+        if (a == "centred") input.value = platform::kJoyPovCentered;
+        else if (!ReadNumber(a, 0, 35999, false, input.value))
+            return "expected a hat value 0 to 35999 or 'centred', not '" + a + "'";
+        if (!b.empty()) return "unexpected '" + b + "' at the end";
+    } else {
+        return verb.empty() ? "expected an event after the time" : "unknown event '" + verb + "'";
+    }
+    std::string extra;
+    if (words >> extra) return "unexpected '" + extra + "' at the end";
+    return {};
+}
+
+}  // namespace
+
+bool ParseFlightScript(std::istream& in, std::vector<FlightInput>& out, std::string& error) {
+    out.clear();
+    std::string text;
+    uint32_t lastMs = 0;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        std::string time;
+        if (!(words >> time)) continue;
+        FlightInput input;
+        input.line = line;
+        std::string why;
+        if (!ReadTime(time, input.timeMs)) why = "expected a time in seconds, not '" + time + "'";
+        else if (input.timeMs < lastMs) why = "the time " + time + " is earlier than the line before";
+        else why = ReadEvent(words, input);
+        if (!why.empty()) {
+            out.clear();
+            return error = "line " + std::to_string(line) + ": " + why, false;
+        }
+        lastMs = input.timeMs;
+        out.push_back(input);
+    }
+    return true;
+}
+
+bool LoadFlightScript(const std::string& path, std::vector<FlightInput>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) return error = "cannot read the script " + path + ": " + std::strerror(errno), false;
+    if (!ParseFlightScript(in, out, error)) return error = path + ": " + error, false;
+    return true;
+}
