@@ -13,6 +13,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
+#include "platform/base/trace_hash.h"
 #include "platform/input/joystick.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/window.h"
@@ -30,22 +31,6 @@ constexpr uint32_t kStartMs = 1000;
 // started after this never will.
 constexpr uint32_t kFlightStartLimitMs = 120000;
 
-// FNV-1a, 64 bits: the same bytes give the same hash on every machine.
-class TraceHash {
-public:
-    void Add(const void* data, size_t size) {
-        for (const auto* p = static_cast<const uint8_t*>(data); size--; ++p) value_ = (value_ ^ *p) * 0x100000001B3ull;
-    }
-    template <class T>
-    void AddValue(const T& v) {
-        Add(&v, sizeof v);
-    }
-    uint64_t Value() const { return value_; }
-
-private:
-    uint64_t value_ = 0xCBF29CE484222325ull;
-};
-
 // Reads the messages posted in the flight, for the trace: a process of every group but the
 // guns', which the world owns and deletes. Records handed over as p3 stay their receivers';
 // a blast report is freed by the post office when no gun manager takes it, and a subscriber
@@ -55,7 +40,7 @@ public:
     MessageLog(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
         : CProcess(world, executeList, postOffice, kTypeWorldObject, 0, ~kGroupGuns) {}
     int Run() override { return 1; }
-    void AddTo(TraceHash& hash) {
+    void AddTo(platform::TraceHash& hash) {
         for (PostedMessage m; GetMessage(m), m.group != 0;) {
             hash.AddValue(m.group);
             hash.AddValue(m.id);
@@ -84,7 +69,7 @@ const CPlaneObject* FindPlayer(const CGameWorld& world) {
 // Every vehicle's place in the world's list and its position after the pass. Serial numbers
 // count on over the runs of one process, so they are left out, as are the messages' p3 words,
 // which may be addresses.
-void AddVehicles(const CGameWorld& world, TraceHash& hash) {
+void AddVehicles(const CGameWorld& world, platform::TraceHash& hash) {
     int32_t place = 0;
     for (CProcess* process : world.objectList) {
         ++place;
@@ -245,7 +230,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         if (!step()) return error = "the program stopped before the flight started", Result::Failed;
     }
 
-    TraceHash hash;
+    platform::TraceHash hash;
     auto* log = new MessageLog(&world, app.ExecuteList(), app.PostOffice());
     PlayerState player;
     int32_t outcome = kOutcomeNone;

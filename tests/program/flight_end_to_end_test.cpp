@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "app/kernel/address_book.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
+#include "platform/base/trace_hash.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/boat/boat_object.h"
 #include "sim/control/control.h"
@@ -32,25 +32,9 @@ constexpr float kCarrierDown = -50.0f;  // ft
 constexpr float kCarrierSpeed = 30.0f;  // ft/s
 constexpr uint32_t kSoundFlightStart = 119;
 
-// FNV-1a over the words of the trace.
-struct TraceHash {
-    uint64_t value = 1469598103934665603ull;
-    void Add(uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            value ^= (word >> (8 * i)) & 0xFF;
-            value *= 1099511628211ull;
-        }
-    }
-    void Add(float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        Add(uint64_t(bits));
-    }
-};
-
 struct Flight {
     uint64_t hash = 0;
-    TraceHash messageHash;
+    platform::TraceHash messageHash;
     std::vector<PostedMessage> messages;
     // What the flight's objects were, by address, while they lived: the return's deletions are
     // read against it.
@@ -70,7 +54,7 @@ protected:
         return nullptr;
     }
 
-    void Record(Listener& all, Flight& f, TraceHash& hash) {
+    void Record(Listener& all, Flight& f, platform::TraceHash& hash) {
         for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
             // From the pass that asks for the return only new addresses: the next flight's
             // objects may take those of this one's.
@@ -79,9 +63,9 @@ protected:
             else
                 f.typeOf.emplace(PtrWord(n->data), n->data->Type());
             if (auto* v = dynamic_cast<CMovingObject*>(n->data)) {
-                hash.Add(v->position.x);
-                hash.Add(v->position.y);
-                hash.Add(v->position.z);
+                hash.AddValue(v->position.x);
+                hash.AddValue(v->position.y);
+                hash.AddValue(v->position.z);
             }
         }
         for (const PostedMessage& m : all.Drain()) {
@@ -89,8 +73,8 @@ protected:
             if (m.group == kGroupRawInput) continue;
             f.messages.push_back(m);
             if (m.group == kGroupLauncher && m.id == kLauncherReturnToMenus) f.returning = true;
-            f.messageHash.Add(uint64_t(m.group) << 32 | m.id);
-            f.messageHash.Add(uint64_t(m.p1) << 32 | uint32_t(m.p2));
+            f.messageHash.AddValue(uint64_t(m.group) << 32 | m.id);
+            f.messageHash.AddValue(uint64_t(m.p1) << 32 | uint32_t(m.p2));
         }
     }
 
@@ -103,7 +87,7 @@ protected:
         platform::SRand(kSeed);
         // Every group; the world owns it.
         Listener& all = *new Listener(*app, 0xFFFFFFFFu);
-        TraceHash hash;
+        platform::TraceHash hash;
 
         for (int i = 0; i < 5 && !World()->flightRunning; ++i) ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
         ASSERT_EQ(World()->flightRunning, 1u);
@@ -181,7 +165,7 @@ protected:
         EXPECT_EQ(World()->joystickPolling, 1u);
         EXPECT_NE(Vehicle<CPlaneObject>(kPlayer), nullptr);
         EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
-        f.hash = hash.value;
+        f.hash = hash.Value();
         app->Shutdown();
     }
 };
@@ -233,7 +217,7 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     Flight second;
     ASSERT_NO_FATAL_FAILURE(Fly(second));
     EXPECT_EQ(second.hash, first.hash) << "positions";
-    EXPECT_EQ(second.messageHash.value, first.messageHash.value) << "messages";
+    EXPECT_EQ(second.messageHash.Value(), first.messageHash.Value()) << "messages";
     EXPECT_EQ(second.messages.size(), first.messages.size());
 }
 
