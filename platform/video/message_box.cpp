@@ -298,6 +298,7 @@ MessageBoxAnswer ShowMessageBox(Window* owner, const std::string& text, const st
         if (whileOpen) whileOpen(false);
     }
     if (full) owner->SetTopmost(true);
+    owner->TakeFocus();
     owner->DiscardInput();
     return answer;
 }

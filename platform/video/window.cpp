@@ -428,6 +428,13 @@ void Window::SetTopmost(bool on) {
     if (sdlWindow_) SDL_SetWindowAlwaysOnTop(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_TRUE : SDL_FALSE);
 }
 
+void Window::TakeFocus() {
+    if (!sdlWindow_) return;
+    auto* window = static_cast<SDL_Window*>(sdlWindow_);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
 void Window::AttachPrimary(const std::shared_ptr<Surface>& primary) {
     primary_ = primary;
     if (primary) {

@@ -82,6 +82,9 @@ public:
     bool SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }
     void SetTopmost(bool on);
+    // Raises the window and gives it the keyboard, as after a box over it closes: without a
+    // window manager nobody else would, and the keys would go nowhere.
+    void TakeFocus();
     bool Minimized() const { return minimized_; }
 
     // The primary surface whose changes reach the screen; the display device sets it.
