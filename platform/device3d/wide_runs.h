@@ -2,8 +2,9 @@
 // The vector pixel runs, for any width of register W (SSE2: four pixels a step, AVX2: eight),
 // bit for bit the result of the scalar runs. Colours travel as 16-bit words B, G, R, A, two
 // pixels to each 128-bit lane; depth as 16-bit words offset by 0x8000, or 32-bit dwords with
-// the top bit flipped, so that signed compares order them. W gives the operations lane by lane (see sse2_lanes.h); everything here is a
-// template of W, so that each width is compiled only for the processor it needs.
+// the top bit flipped, so that signed compares order them. W gives the operations lane by lane
+// (see sse2_lanes.h); everything here is a template of W, so that each width is compiled only
+// for the processor it needs.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -246,8 +247,8 @@ struct WideRuns {
             if constexpr (kZ32) {
                 zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
                 zold = W::Xor(W::LoadDepths(z32, k), flip32);
-                live = W::And(live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1))
-                                              : Compare<true>(p.zFunc, zq, zold));
+                live = W::And(
+                    live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1)) : Compare<true>(p.zFunc, zq, zold));
             }
             if (W::MoveMask8(live) != 0) {
                 if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
