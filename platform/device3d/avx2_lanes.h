@@ -33,14 +33,33 @@ struct Avx2 {
         return Halves(Sse2::Ramp(start, step), Sse2::Ramp(fifth, step));
     }
     static I FirstOf(int k) { return Halves(Sse2::FirstOf(std::min(k, 4)), Sse2::FirstOf(std::max(k - 4, 0))); }
-    static I Depths(float& z, float dz) {
+    static __m256 Steps(float& z, float dz) {
         alignas(32) float f[8];
         for (float& v : f) {
             v = z;
             z += dz;
         }
-        __m256 zf = _mm256_min_ps(_mm256_max_ps(_mm256_load_ps(f), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(zf, _mm256_set1_ps(65535.0f)));
+        return _mm256_min_ps(_mm256_max_ps(_mm256_load_ps(f), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    }
+    static I Depths(float& z, float dz) {
+        return _mm256_cvttps_epi32(_mm256_mul_ps(Steps(z, dz), _mm256_set1_ps(65535.0f)));
+    }
+    static I Depths32(float& z, float dz, double scale) {
+        __m256 zf = Steps(z, dz);
+        const __m256d s = _mm256_set1_pd(scale);
+        return Unsigned(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(zf)), s),
+                        _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(zf, 1)), s));
+    }
+    static I Unsigned(__m256d lo, __m256d hi) {
+        const __m256d top = _mm256_set1_pd(2147483648.0);
+        const __m256d bigLo = _mm256_cmp_pd(lo, top, _CMP_GE_OQ), bigHi = _mm256_cmp_pd(hi, top, _CMP_GE_OQ);
+        I t = Halves(_mm256_cvttpd_epi32(_mm256_sub_pd(lo, _mm256_and_pd(bigLo, top))),
+                     _mm256_cvttpd_epi32(_mm256_sub_pd(hi, _mm256_and_pd(bigHi, top))));
+        // The low dword of each quadword mask.
+        const I low = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        I big = Halves(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(bigLo), low)),
+                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(bigHi), low)));
+        return _mm256_xor_si256(t, _mm256_andnot_si256(big, Set32(static_cast<int32_t>(0x80000000u))));
     }
     // Pixels 0 to 3 in the low words of the low lane, 4 to 7 in those of the high lane.
     static I LoadPixels(const uint16_t* p, int k) {
@@ -50,6 +69,17 @@ struct Avx2 {
     static void StorePixels(uint16_t* p, I v, int k) {
         Sse2::StorePixels(p, _mm256_castsi256_si128(v), std::min(k, 4));
         if (k > 4) Sse2::StorePixels(p + 4, _mm256_extracti128_si256(v, 1), k - 4);
+    }
+    static I LoadDepths(const uint32_t* p, int k) {
+        if (k == 8) return _mm256_loadu_si256(reinterpret_cast<const I*>(p));
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstOf(k));
+    }
+    static void StoreDepths(uint32_t* p, I v, int k) {
+        if (k == 8) {
+            _mm256_storeu_si256(reinterpret_cast<I*>(p), v);
+        } else {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstOf(k), v);
+        }
     }
     static void Store(int32_t* at, I v) { _mm256_store_si256(reinterpret_cast<I*>(at), v); }
     static I TexelPairs(const uint32_t* texels, const int32_t* at, int first) {

@@ -62,6 +62,20 @@ inline void Unpack(uint16_t p, uint32_t& r, uint32_t& g, uint32_t& b) {
     }
 }
 
+// A depth (clamped to 0..1) as a value of the buffer, less the bias and not below 0. A 16-bit
+// buffer scales in float; deeper ones in double, for their range.
+template <bool kDeep>
+inline uint32_t DepthValue(float z, double scale, uint32_t bias) {
+    float zc = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
+    uint32_t zq;
+    if constexpr (kDeep) {
+        zq = static_cast<uint32_t>(static_cast<double>(zc) * scale);
+    } else {
+        zq = static_cast<uint32_t>(zc * 65535.0f);
+    }
+    return zq > bias ? zq - bias : 0;
+}
+
 inline uint32_t Channel(int32_t fixed) {
     int32_t v = (fixed + 0x8000) >> 16;
     return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));

@@ -29,13 +29,7 @@ void DrawRun(const Pixel& p, const Run& run, int n, uint16_t* dst, uint8_t* zrow
         }
         uint32_t zq = 0;
         if constexpr (Z != ZMode::None) {
-            float zc = r.z < 0.0f ? 0.0f : (r.z > 1.0f ? 1.0f : r.z);
-            if constexpr (Z == ZMode::Z16) {
-                zq = static_cast<uint32_t>(zc * 65535.0f);
-            } else {
-                zq = static_cast<uint32_t>(static_cast<double>(zc) * p.zScale);
-            }
-            zq = zq > p.zBias ? zq - p.zBias : 0;
+            zq = DepthValue<Z == ZMode::Z32>(r.z, p.zScale, p.zBias);
             uint32_t old;
             if constexpr (Z == ZMode::Z16) {
                 old = reinterpret_cast<uint16_t*>(zrow)[x];

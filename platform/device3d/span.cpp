@@ -5,12 +5,12 @@
 namespace platform::device3d::raster {
 namespace {
 
-// The vector runs take 16-bit or no depth, one power-of-two level and the usual alpha blend;
-// everything else goes to the scalar runs.
-bool VectorRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
+// The vector runs take one power-of-two level and the usual alpha blend; everything else goes to
+// the scalar runs.
+bool VectorRun(const Pixel& p, Tex t, const Level& l) {
     if (p.path == PixelPath::Portable) return false;
     bool level = t == Tex::None || (t != Tex::General && l.wm >= 0 && l.hm >= 0 && l.shift >= 0);
-    return z != ZMode::Z32 && level && (!p.blend || p.vectorBlend);
+    return level && (!p.blend || p.vectorBlend);
 }
 
 using RunTable = RunFn (*)(Tex, ZMode, uint32_t);
@@ -39,7 +39,7 @@ VectorTables TablesOf(PixelPath path) {
 
 RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l) {
     const bool extra = (p.features & kRunExtra) != 0;
-    if (VectorRun(p, t, z, l)) {
+    if (VectorRun(p, t, l)) {
         const VectorTables v = TablesOf(p.path);
         return (extra ? v.runExtra : v.runPlain)(t, z, p.features);
     }
@@ -154,7 +154,7 @@ Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us
 
 SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
     const ZMode zm = ZModeOf(job);
-    if (!t.lodPerRun && VectorRun(p, t.kind, zm, t.level)) {
+    if (!t.lodPerRun && VectorRun(p, t.kind, t.level)) {
         const VectorTables v = TablesOf(p.path);
         return ((p.features & kRunExtra) ? v.spanExtra : v.spanPlain)(t.kind, zm, p.features);
     }

@@ -35,13 +35,32 @@ struct Sse2 {
             {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
         return _mm_loadu_si128(reinterpret_cast<const I*>(kValid[k]));
     }
-    // Depth of the four pixels as 0..65535, stepped in float one pixel after another as the
+    // Depth of the four pixels clamped to 0..1, stepped in float one pixel after another as the
     // scalar loop does; z moves on past them.
-    static I Depths(float& z, float dz) {
+    static __m128 Steps(float& z, float dz) {
         float z0 = z, z1 = z0 + dz, z2 = z1 + dz, z3 = z2 + dz;
         z = z3 + dz;
-        __m128 zf = _mm_min_ps(_mm_max_ps(_mm_setr_ps(z0, z1, z2, z3), _mm_setzero_ps()), _mm_set1_ps(1.0f));
-        return _mm_cvttps_epi32(_mm_mul_ps(zf, _mm_set1_ps(65535.0f)));
+        return _mm_min_ps(_mm_max_ps(_mm_setr_ps(z0, z1, z2, z3), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    }
+    // As 0..65535.
+    static I Depths(float& z, float dz) { return _mm_cvttps_epi32(_mm_mul_ps(Steps(z, dz), _mm_set1_ps(65535.0f))); }
+    // Scaled in double and truncated to unsigned dwords, as the scalar loop does for deeper
+    // buffers, with their top bit flipped so that signed compares order them.
+    static I Depths32(float& z, float dz, double scale) {
+        __m128 zf = Steps(z, dz);
+        const __m128d s = _mm_set1_pd(scale);
+        return Unsigned(_mm_mul_pd(_mm_cvtps_pd(zf), s), _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(zf, zf)), s));
+    }
+    // Four doubles of 0..2^32 - 1 truncated, top bit flipped. The signed conversion takes those from
+    // 2^31 on less 2^31 (exact there), which is their truncation with the top bit flipped.
+    static I Unsigned(__m128d lo, __m128d hi) {
+        const __m128d top = _mm_set1_pd(2147483648.0);
+        const __m128d bigLo = _mm_cmpge_pd(lo, top), bigHi = _mm_cmpge_pd(hi, top);
+        __m128i t = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_sub_pd(lo, _mm_and_pd(bigLo, top))),
+                                       _mm_cvttpd_epi32(_mm_sub_pd(hi, _mm_and_pd(bigHi, top))));
+        __m128i big =
+            _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(bigLo), _mm_castpd_ps(bigHi), _MM_SHUFFLE(2, 0, 2, 0)));
+        return _mm_xor_si128(t, _mm_andnot_si128(big, _mm_set1_epi32(static_cast<int32_t>(0x80000000u))));
     }
     // The first k (1..4) of four 16-bit values, in the low four words; nothing past them is
     // read or written.
@@ -64,6 +83,25 @@ struct Sse2 {
             p[0] = static_cast<uint16_t>(low);
         }
         if (k == 3) p[2] = static_cast<uint16_t>(_mm_extract_epi16(v, 2));
+    }
+    // The first k (1..4) of four 32-bit values; nothing past them is read or written.
+    static I LoadDepths(const uint32_t* p, int k) {
+        if (k == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i v = k >= 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                           : _mm_cvtsi32_si128(static_cast<int32_t>(p[0]));
+        return k == 3 ? _mm_unpacklo_epi64(v, _mm_cvtsi32_si128(static_cast<int32_t>(p[2]))) : v;
+    }
+    static void StoreDepths(uint32_t* p, I v, int k) {
+        if (k == 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            return;
+        }
+        if (k >= 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        } else {
+            p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        }
+        if (k == 3) p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
     }
     static void Store(int32_t* at, I v) { _mm_store_si128(reinterpret_cast<I*>(at), v); }
     // Texels at[first] and at[first + 1], one pixel to each half.

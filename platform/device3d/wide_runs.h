@@ -1,9 +1,10 @@
 #pragma once
 // The vector pixel runs, for any width of register W (SSE2: four pixels a step, AVX2: eight),
 // bit for bit the result of the scalar runs. Colours travel as 16-bit words B, G, R, A, two
-// pixels to each 128-bit lane; depth as 16-bit words offset by 0x8000 so that signed compares
-// order them. W gives the operations lane by lane (see sse2_lanes.h); everything here is a
-// template of W, so that each width is compiled only for the processor it needs.
+// pixels to each 128-bit lane; depth as 16-bit words offset by 0x8000, or 32-bit dwords with
+// the top bit flipped, so that signed compares order them. W gives the operations lane by lane
+// (see sse2_lanes.h); everything here is a template of W, so that each width is compiled only
+// for the processor it needs.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -38,17 +39,31 @@ struct WideRuns {
     static I AlphaWords(I c) { return W::AlphaWords(c); }
     static I Select(I m, I a, I b) { return W::Or(W::And(m, a), W::AndNot(m, b)); }
 
-    static I Compare(uint32_t func, I a, I b) {  // signed words or dwords of 0..255
+    template <bool kDwords>
+    static I Greater(I a, I b) {
+        return kDwords ? W::Cmpgt32(a, b) : W::Cmpgt16(a, b);
+    }
+    template <bool kDwords>
+    static I Equal(I a, I b) {
+        return kDwords ? W::Cmpeq32(a, b) : W::Cmpeq16(a, b);
+    }
+    template <bool kDwords>  // signed words or dwords
+    static I Compare(uint32_t func, I a, I b) {
+        const I all = W::Set32(-1);
         switch (func) {
             case kCmpNever: return W::Zero();
-            case kCmpLess: return W::Cmpgt16(b, a);
-            case kCmpEqual: return W::Cmpeq16(a, b);
-            case kCmpLessEqual: return W::Xor(W::Cmpgt16(a, b), W::Set16(-1));
-            case kCmpGreater: return W::Cmpgt16(a, b);
-            case kCmpNotEqual: return W::Xor(W::Cmpeq16(a, b), W::Set16(-1));
-            case kCmpGreaterEqual: return W::Xor(W::Cmpgt16(b, a), W::Set16(-1));
-            default: return W::Set16(-1);
+            case kCmpLess: return Greater<kDwords>(b, a);
+            case kCmpEqual: return Equal<kDwords>(a, b);
+            case kCmpLessEqual: return W::Xor(Greater<kDwords>(a, b), all);
+            case kCmpGreater: return Greater<kDwords>(a, b);
+            case kCmpNotEqual: return W::Xor(Equal<kDwords>(a, b), all);
+            case kCmpGreaterEqual: return W::Xor(Greater<kDwords>(b, a), all);
+            default: return all;
         }
+    }
+    // Depths of deeper buffers less the bias, down to 0, both with the top bit flipped.
+    static I LessBias32(I z, I bias) {
+        return W::Xor(W::And(W::Sub32(z, bias), W::Cmpgt32(z, bias)), W::Set32(static_cast<int32_t>(0x80000000u)));
     }
 
     // Wrap or clamp of texel indices to 0..size-1 (size a power of two).
@@ -153,10 +168,10 @@ struct WideRuns {
     template <Tex T, ZMode Z, uint32_t F>
     [[gnu::always_inline]] static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x,
                                             int y) {
-        static_assert(T != Tex::General && Z != ZMode::Z32);
+        static_assert(T != Tex::General);
         constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
         constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
-        constexpr bool kZ = Z == ZMode::Z16;
+        constexpr bool kZ16 = Z == ZMode::Z16, kZ32 = Z == ZMode::Z32, kZ = kZ16 || kZ32;
         const I zero = W::Zero();
         const bool is565 = p.is565;
         // Colours offset by half a step so that the shift rounds as Channel() does.
@@ -180,6 +195,8 @@ struct WideRuns {
         const float dz = r.dz;
         const I zsign = W::Set16(static_cast<int16_t>(0x8000));
         const I zbias = W::Set16(static_cast<int>(p.zBias));
+        const I flip32 = W::Set32(static_cast<int32_t>(0x80000000u));
+        const I zbias32 = W::Set32(static_cast<int32_t>(p.zBias ^ 0x80000000u));
         const I rgbMask = W::Pattern(-1, -1, -1, 0);
         const I alphaFull = W::Pattern(0, 0, 0, 255);
         const I fogColor =
@@ -200,7 +217,9 @@ struct WideRuns {
         // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
         const I fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
         I zqFlat = zero;
-        if (flatDepth) {
+        if (kZ32 && flatDepth) {
+            zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(z, p.zScale, p.zBias) ^ 0x80000000u));
+        } else if (flatDepth) {
             float zc = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
             I zi = W::Set32(static_cast<int32_t>(zc * 65535.0f));
             zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
@@ -209,10 +228,11 @@ struct WideRuns {
         for (int i = 0; i < n; i += W::kGroup) {
             const int k = std::min(W::kGroup, n - i);
             uint16_t* c16 = dst + x + i;
-            uint16_t* z16 = kZ ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
+            uint16_t* z16 = kZ16 ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
+            uint32_t* z32 = kZ32 ? reinterpret_cast<uint32_t*>(zrow) + x + i : nullptr;
             I live = W::FirstOf(k);
             I zq = zero, zold = zero;
-            if constexpr (kZ) {
+            if constexpr (kZ16) {
                 if (flatDepth) {
                     zq = zqFlat;
                 } else {
@@ -221,8 +241,14 @@ struct WideRuns {
                     zq = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
                 }
                 zold = W::Xor(W::LoadPixels(z16, k), zsign);
-                I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare(p.zFunc, zq, zold);
+                I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare<false>(p.zFunc, zq, zold);
                 live = W::And(live, W::Unpacklo16(pass, pass));
+            }
+            if constexpr (kZ32) {
+                zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
+                zold = W::Xor(W::LoadDepths(z32, k), flip32);
+                live = W::And(
+                    live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1)) : Compare<true>(p.zFunc, zq, zold));
             }
             if (W::MoveMask8(live) != 0) {
                 if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
@@ -282,18 +308,7 @@ struct WideRuns {
                 if (alphaTest) {
                     I alpha = W::Srli32(W::Packus16(a01, a23), 24);
                     // Dword compares of 0..255 give the same answers as the word compares.
-                    I ok;
-                    switch (p.st->alphaFunc) {
-                        case kCmpNever: ok = zero; break;
-                        case kCmpLess: ok = W::Cmpgt32(alphaRef, alpha); break;
-                        case kCmpEqual: ok = W::Cmpeq32(alpha, alphaRef); break;
-                        case kCmpLessEqual: ok = W::Xor(W::Cmpgt32(alpha, alphaRef), W::Set32(-1)); break;
-                        case kCmpGreater: ok = W::Cmpgt32(alpha, alphaRef); break;
-                        case kCmpNotEqual: ok = W::Xor(W::Cmpeq32(alpha, alphaRef), W::Set32(-1)); break;
-                        case kCmpGreaterEqual: ok = W::Xor(W::Cmpgt32(alphaRef, alpha), W::Set32(-1)); break;
-                        default: ok = W::Set32(-1); break;
-                    }
-                    live = W::And(live, ok);
+                    live = W::And(live, Compare<true>(p.st->alphaFunc, alpha, alphaRef));
                 }
                 I m = W::Packs32(live, zero);
                 const bool all = (W::MoveMask8(m) & W::kLowBytes) == W::kLowBytes;
@@ -315,8 +330,11 @@ struct WideRuns {
                 }
                 I out = PackTarget(a01, a23, is565);
                 W::StorePixels(c16, all ? out : Select(m, out, old), k);
-                if constexpr (kZ) {
+                if constexpr (kZ16) {
                     if (p.zWrite) W::StorePixels(z16, W::Xor(all ? zq : Select(m, zq, zold), zsign), k);
+                }
+                if constexpr (kZ32) {
+                    if (p.zWrite) W::StoreDepths(z32, W::Xor(all ? zq : Select(live, zq, zold), flip32), k);
                 }
             }
             col = W::Add32(col, colStep);
@@ -331,9 +349,9 @@ struct WideRuns {
 // for the sampling kinds and depth modes the vector runs take.
 template <typename W>
 struct VectorEntries {
-    // No mix of levels and no 32-bit depth.
-    template <Tex T, ZMode Z>
-    static constexpr bool kTaken = T != Tex::General&& Z != ZMode::Z32;
+    // No mix of levels.
+    template <Tex T, ZMode>
+    static constexpr bool kTaken = T != Tex::General;
 
     template <Tex T, ZMode Z, uint32_t F>
     static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {

@@ -1,4 +1,7 @@
 // Pixel results of the rasteriser checked against values worked out by hand.
+#include <algorithm>
+#include <vector>
+
 #include "tests/platform/device3d/device_fixture.h"
 
 namespace vz_test {
@@ -261,6 +264,85 @@ TEST_F(PixelTest, ScreenLinesLeaveOutTheirLastPixel) {
     Stats s;
     ASSERT_EQ(dev_->GetStats(&s), Result::Ok);
     EXPECT_EQ(s.linesDrawn, 1u);
+}
+
+// Deeper Z buffers: the depth scaled in double, ordered as unsigned values past the top bit, the
+// bias in steps of a 16-bit buffer; the same on every path.
+class DeepZTest : public DeviceTest {
+protected:
+    void Start(int w, int bits, PixelPath path) {
+        Make(w, 3, bits);
+        ASSERT_EQ(dev_->SetPixelPath(path), Result::Ok);
+        ASSERT_EQ(dev_->BeginScene(), Result::Ok);
+        ASSERT_EQ(dev_->SetRenderState(RenderState::ZEnable, 1), Result::Ok);
+    }
+    void Set(RenderState s, uint32_t v) { ASSERT_EQ(dev_->SetRenderState(s, v), Result::Ok); }
+    uint32_t ZAt32(int x, int y) {
+        dev_->Flush();
+        return reinterpret_cast<uint32_t*>(z_.pixels + static_cast<ptrdiff_t>(y) * z_.pitch)[x];
+    }
+    static constexpr PixelPath kPaths[] = {PixelPath::Portable, PixelPath::Sse2, PixelPath::Avx2};
+};
+
+TEST_F(DeepZTest, FlatDepthsAndTheirOrderAcrossTheTopBit) {
+    struct Case {
+        float z;
+        uint32_t bias, want;
+    } cases[] = {
+        {0.5f, 0, 2147483647u},            // floor(0.5 * (2^32 - 1)), just below the top bit
+        {0.75f, 0, 3221225471u},           // past it
+        {1.25f, 0, 4294967295u},           // clamped
+        {0.25f, 1, 1073741823u - 65536u},  // one step of bias
+        {-0.5f, 3, 0u},                    // clamped, and the bias stops at 0
+    };
+    for (PixelPath path : kPaths) {
+        if (!PixelPathRuns(path)) continue;
+        SCOPED_TRACE(static_cast<int>(path));
+        Start(8, 32, path);
+        Set(RenderState::ZFunc, kCmpAlways);
+        for (const Case& c : cases) {
+            Set(RenderState::ZBias, c.bias);
+            ASSERT_EQ(FullQuad(kWhite, c.z), Result::Ok);
+            EXPECT_EQ(ZAt32(3, 1), c.want) << c.z;
+        }
+        Set(RenderState::ZBias, 0);
+        ASSERT_EQ(FullQuad(0xFFFF0000u, 0.75f), Result::Ok);
+        Set(RenderState::ZFunc, kCmpLess);
+        ASSERT_EQ(FullQuad(0xFF00FF00u, 0.25f), Result::Ok);  // nearer
+        ASSERT_EQ(FullQuad(0xFF0000FFu, 0.9f), Result::Ok);   // behind
+        EXPECT_EQ(At(3, 1), Rgb565(0, 255, 0));
+        EXPECT_EQ(ZAt32(3, 1), 1073741823u);
+        EXPECT_EQ(dev_->EndScene(), Result::Ok);
+    }
+}
+
+TEST_F(DeepZTest, SlopedDepthsOfEveryPathAreThoseOfThePortableRuns) {
+    constexpr int kW = 37;  // runs of 16 and groups of 4 and 8 with a tail
+    for (int bits : {24, 32}) {
+        std::vector<uint32_t> portable;
+        for (PixelPath path : kPaths) {
+            if (!PixelPathRuns(path)) continue;
+            SCOPED_TRACE(bits * 10 + static_cast<int>(path));
+            Start(kW, bits, path);
+            // From in front of the near plane to past the far one: clamped at both ends.
+            const TLVertex v[4] = {TL(0, 0, -0.25f, kWhite), TL(kW, 0, 1.25f, kWhite), TL(kW, 3, 1.25f, kWhite),
+                                   TL(0, 3, -0.25f, kWhite)};
+            const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+            ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0),
+                      Result::Ok);
+            std::vector<uint32_t> row;
+            for (int x = 0; x < kW; ++x) row.push_back(ZAt32(x, 1));
+            EXPECT_EQ(dev_->EndScene(), Result::Ok);
+            EXPECT_EQ(row.front(), 0u);
+            EXPECT_EQ(row.back(), bits == 32 ? 0xFFFFFFFFu : 0xFFFFFFu);
+            EXPECT_TRUE(std::is_sorted(row.begin(), row.end()));
+            if (path == PixelPath::Portable) {
+                portable = row;
+            } else {
+                EXPECT_EQ(row, portable);
+            }
+        }
+    }
 }
 
 }  // namespace
