@@ -19,6 +19,14 @@ namespace {
 
 bool IsBool(uint32_t v) { return v <= 1; }
 
+// Handle 0 binds none; any other handle must name a live object.
+template <class T>
+Result BindHandle(std::shared_ptr<T>& slot, uint32_t handle, std::shared_ptr<T> named) {
+    if (handle != 0 && !named) return Result::InvalidHandle;
+    slot = std::move(named);
+    return Result::Ok;
+}
+
 }  // namespace
 
 Device::Device() : pipeline_(std::make_unique<VertexPipeline>()) {}
@@ -128,13 +136,7 @@ Result Device::SetRenderState(RenderState state, uint32_t v) {
     RasterState& r = raster_;
     switch (state) {
         case RenderState::TextureHandle:
-            if (v == 0) {
-                texture_.reset();
-            } else {
-                std::shared_ptr<Texture> t = owner_->TextureByHandle(v);
-                if (!t) return Result::InvalidHandle;
-                texture_ = std::move(t);
-            }
+            if (Result bound = BindHandle(texture_, v, owner_->TextureByHandle(v)); bound != Result::Ok) return bound;
             break;
         case RenderState::Antialias:
             // The caps offer no antialiasing; only "off" is taken.
@@ -226,13 +228,7 @@ Result Device::GetRenderState(RenderState state, uint32_t* value) const {
 Result Device::SetLightState(LightState state, uint32_t v) {
     switch (state) {
         case LightState::Material:
-            if (v == 0) {
-                material_.reset();
-            } else {
-                std::shared_ptr<Material> m = owner_->MaterialByHandle(v);
-                if (!m) return Result::InvalidHandle;
-                material_ = std::move(m);
-            }
+            if (Result bound = BindHandle(material_, v, owner_->MaterialByHandle(v)); bound != Result::Ok) return bound;
             break;
         case LightState::Ambient: break;
         case LightState::ColorModel:
