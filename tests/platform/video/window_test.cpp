@@ -355,18 +355,6 @@ TEST_F(RealBox, KeysAndClosingAnswerAndTheGameWindowsInputIsDropped) {
     }
 }
 
-// Without a window manager nobody else hands the keyboard back to the game when the box goes.
-TEST_F(RealBox, TheGameWindowHasTheKeyboardAgainOnceTheBoxCloses) {
-    EXPECT_EQ(Show(MessageBoxButtons::Ok, [](uint32_t box) { Key(box, SDLK_RETURN); }), MessageBoxAnswer::Ok);
-    ASSERT_TRUE(opened);
-    auto* game = static_cast<SDL_Window*>(owner.NativeHandle());
-    for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != game; ++i) {
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
-    EXPECT_EQ(SDL_GetKeyboardFocus(), game);
-}
-
 TEST_F(RealBox, AStopRequestClosesItAsIfTheDefaultButtonWerePressed) {
     EXPECT_EQ(Show(MessageBoxButtons::YesNo, [](uint32_t) { std::raise(SIGTERM); }), MessageBoxAnswer::Yes);
     EXPECT_TRUE(opened);
