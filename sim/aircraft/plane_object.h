@@ -526,6 +526,8 @@ public:
     // Moves the formation place beside the leader; the player's aircraft hands over to a dead
     // leader's own leader, and disengages when none is left.
     virtual void UpdateFadPoint();
+    // Hands a killed leader's place over to its own leader; false when no leader is left.
+    bool FollowLivingLeader();
     // One sub-step of the player's formation guidance, added to the inputs and the force sum.
     virtual void FadGuidanceStep(float h);
     // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
