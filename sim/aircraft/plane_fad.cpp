@@ -35,17 +35,15 @@ struct Steering {
 
 }  // namespace
 
+bool CPlaneObject::FollowLivingLeader() {
+    if (leader && leader->damage >= leader->damageLimit) leader = leader->leader;
+    return leader != nullptr;
+}
+
 void CPlaneObject::UpdateFadPoint() {
-    if (human) {
-        if (!leader) {
-            DisengageFad();
-        } else if (leader->damage >= leader->damageLimit) {
-            leader = leader->leader;
-            if (!leader) {
-                DisengageFad();
-                return;
-            }
-        }
+    if (human && !FollowLivingLeader()) {
+        DisengageFad();
+        return;
     }
     if (fadLevel <= 0.0f || !leader) return;
     int32_t slot = formationMode;

@@ -267,6 +267,9 @@ void CPlaneObject::ToggleFad() {
         DisengageFad();
         return;
     }
+    // With no leader to fly after, the FAD would drop out again in the next frame and take the
+    // autopilot with it: the key leaves both as they are.
+    if (!FollowLivingLeader()) return;
     if (autopilotOn) {
         autopilotOn = 0;
         ShowPlaneMessage(overlayMessages[kAutopilotOffMessage]);

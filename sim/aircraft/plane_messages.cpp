@@ -101,7 +101,7 @@ void CPlaneObject::ReadAircraftCommand(const PostedMessage& m) {
         case kAircraftWaypointJump: JumpToWaypoint(p1); break;
         case kAircraftSetSpacing:
             if (p1 == flightGroupId && control)
-                control->ManoeuvreTimer = std::max((landingStrip - 1) / 2 * kSpacingPerStripPair, 2);
+                control->ManoeuvreTimer = std::max((homeRunwayWord - 1) / 2 * kSpacingPerStripPair, 2);
             break;
         case kAircraftFormUp:
             if (mine && control) control->CommandedState = 1;
@@ -115,10 +115,10 @@ void CPlaneObject::ReadAircraftCommand(const PostedMessage& m) {
             if (mine && control) control->CommandedState = 7;
             break;
         case kAircraftEchelonRight:
-            if (mine) formationMode = landingStrip == 3 ? 5 : 0;
+            if (mine) formationMode = homeRunwayWord == 3 ? 5 : 0;
             break;
         case kAircraftEchelonLeft:
-            if (mine) formationMode = landingStrip == 3 ? 6 : 1;
+            if (mine) formationMode = homeRunwayWord == 3 ? 6 : 1;
             break;
         case kAircraftAddDamage:
             if (mine) damage += WordFloat(m.p2);

@@ -361,9 +361,9 @@ public:
     // The first ready turret station of a computer-flown aircraft whose cone holds the target.
     void FireAiCannon(CWorldObject* target);
     // The player's rear gunner, at the turret target.
-    void FireGunnerTurrets();
+    virtual void FireGunnerTurrets();
     // Once a second: the enemy on the player's tail, the threat flag and the proximity voice.
-    void ScanRearThreats();
+    virtual void ScanRearThreats();
     // A new model-107 instance under the aircraft's at `mount` (body axes, times `scale` above
     // 1) showing variant `type`, aligned with the aircraft; null when it cannot be made.
     CTransformNode* HangStore(int32_t type, Vector3 mount, float scale);
@@ -395,29 +395,30 @@ public:
     // Flight dynamics: the per-frame step and its sub-steps, mixing, autopilot, engine and
     // fuel, part motions, views and message lines.
     // The whole frame of the aircraft; 0 stops the frame pass (no visual instance, or the
-    // message step asked for it).
+    // message step asked for it). The services it calls are virtual so that an aircraft of a
+    // test can watch the frame's order.
     int Run() override;
     // One rigid-body step of h seconds from forceSum and momentSum.
-    void IntegrateFlight(float h);
+    virtual void IntegrateFlight(float h);
     // Density, dynamic pressure, Mach number, mass and inertia of the sub-step; clears the sums
     // and adds the hung stores' drag.
-    void UpdateAtmosphere();
+    virtual void UpdateAtmosphere();
     static float MachFromSpeed(float altitudeFt, float speedFtS);
     // Once a frame before the messages: the elevator trim creeps toward the held stick.
-    void TrimCreep();
+    virtual void TrimCreep();
     // The player's aircraft takes its resting aileron offset as trim in the first steps.
-    void CaptureStickOffset();
+    virtual void CaptureStickOffset();
     // The player's inputs fade under the autopilot and are cleared while the FAD steers.
-    void RelaxInputs();
+    virtual void RelaxInputs();
     // Inputs and trims to the three shaped commands the force model reads.
-    void MixControls();
+    virtual void MixControls();
     // Holds altitude and heading while the autopilot is on; drops out on stick or damage.
     void AutopilotHold();
     // Posts the voice of the aircraft's voice side; none for a side without voices.
     void PostVoice(const VoicePair& voice);
-    void UpdateLossOfControl();
-    void UpdateFuelAndBoost(float dt);
-    void UpdateEngineSpool();
+    virtual void UpdateLossOfControl();
+    virtual void UpdateFuelAndBoost(float dt);
+    virtual void UpdateEngineSpool();
     // The force models' copy of the gun stations of the aero data into the working tables.
     void FillGunWorkingTables();
     // Starts the gear, flap and speed-brake motions their commands ask for.
@@ -428,7 +429,7 @@ public:
     // Hands on only the part-motion completions, for a parked or destroyed aircraft.
     void DrainPartMotionMessages();
     // Carries out a pending view request and tells the displays and the sound of the change.
-    void UpdateView();
+    virtual void UpdateView();
     void ShowPlaneMessage(const char* text);
     void UpdatePlaneMessages();
     void ToggleTextOverlay(const char* text);
@@ -480,17 +481,17 @@ public:
     int CheckHit(const float* endPoint, float radius, int32_t shooterId, const float* startPoint, int32_t damage,
                  float* hitPoint) override;
     void ApplyDamageEffects();
-    void FlashHitTint();
-    void UpdateDestroyedFlight();
-    void SpawnFireObject();
-    void CheckWorldLimits();
-    void ComputeGroundProximity();
-    void CheckGroundContact();
+    virtual void FlashHitTint();
+    virtual void UpdateDestroyedFlight();
+    virtual void SpawnFireObject();
+    virtual void CheckWorldLimits();
+    virtual void ComputeGroundProximity();
+    virtual void CheckGroundContact();
     void CrashIntoGround();
-    void CheckCollisions();
+    virtual void CheckCollisions();
     int NearBasePoint() const;
-    void PlaceShadow();
-    void ScalePartsByDistance();
+    virtual void PlaceShadow();
+    virtual void ScalePartsByDistance();
     // Whether this machine flies the aircraft: always, unless a peer session is open and the
     // aircraft is another machine's copy.
     bool SimulatedHere() const;
@@ -521,24 +522,26 @@ public:
     int EngageFad();
     int DisengageFad();
     // Turns the propeller or engine parts (the placed elements) by the throttle, every frame.
-    void SpinEngineParts();
+    virtual void SpinEngineParts();
     // Moves the formation place beside the leader; the player's aircraft hands over to a dead
     // leader's own leader, and disengages when none is left.
-    void UpdateFadPoint();
+    virtual void UpdateFadPoint();
+    // Hands a killed leader's place over to its own leader; false when no leader is left.
+    bool FollowLivingLeader();
     // One sub-step of the player's formation guidance, added to the inputs and the force sum.
-    void FadGuidanceStep(float h);
+    virtual void FadGuidanceStep(float h);
     // The contact lists of air-to-air and boat mode; `modeChanged` rebuilds them at once.
     void TrackAircraft(int32_t modeChanged);
     void BoatAutoScale(int32_t modeChanged);
     // Per frame for the player's aircraft: the approach or the tracker of the master mode, the
     // auto-land's completion and the queued gear and flap commands.
-    void UpdateApproachAndTsdScale();
+    virtual void UpdateApproachAndTsdScale();
     // The approach record's distance, offsets and glide path for the current position.
     void UpdateIlsApproach();
     // Ends an approach: gear and flaps up, auto-land off, the record freed.
     void ClearApproachTarget();
     // Asks for the cockpit view towards the selected air target while the lock is on.
-    void UpdateVisualLock();
+    virtual void UpdateVisualLock();
     // Drops the track records and the selected copies whose contacts went away.
     void DropLostContacts();
 
@@ -567,7 +570,7 @@ public:
     static constexpr int kRouteWaypoints = 5;
     // Every frame, the player's: passes the next waypoint when it is behind, and carries out or
     // refuses a pending jump request by posting the jumps of every aircraft.
-    void UpdateWaypointJump();
+    virtual void UpdateWaypointJump();
     // Puts the aircraft level at cruise speed on waypoint `index` (at most 4; a negative index
     // is ignored), charges the leg's fuel and hands the waypoint's action to the pilot.
     void JumpToWaypoint(int32_t index);
@@ -638,7 +641,7 @@ public:
     // Whether an armed gun or a selected store with rounds left would fire.
     bool CanFire() const;
     // Every frame, the player's: the guns and the selected stores while the trigger is held.
-    void FireSelectedWeapon(int32_t unused);
+    virtual void FireSelectedWeapon(int32_t unused);
     int32_t triggerPulled = 0;  // set by the fire key, cleared by its key-up; triggerHeld: the key is down
     // FireGuns ends the gun sounds once per release of the fire key, not every frame, so the
     // rear gunner's rounds are heard while the key is up.

@@ -43,8 +43,13 @@ void CPlaneObject::RequestPartMotions() {
         if (gearMotionRunning) gearCommand = gearPosition = up ? 0.0f : 1.0f;
     }
     if (flapCommand != flapPosition && !flapMotionRunning) {
-        flapMotionRunning = StartPartMotion(flapCommand <= 0.5f ? kFlapsUp : kFlapsDown, 0, 0, 0, 0);
-        if (flapMotionRunning) flapPosition = flapCommand;
+        // Lowered flaps stay down until the command drops below 0.5: their completion leaves it
+        // at 0.5, and a landing asks for more. The motions turn the parts by their whole range,
+        // so only a change between up and down starts one.
+        const bool lower = flapsDown ? flapCommand >= 0.5f : flapCommand > 0.5f;
+        const bool moves = lower != (flapsDown != 0);
+        if (moves) flapMotionRunning = StartPartMotion(lower ? kFlapsDown : kFlapsUp, 0, 0, 0, 0);
+        if (!moves || flapMotionRunning) flapPosition = flapCommand;
     }
 }
 

@@ -207,8 +207,10 @@ int CPlaneObject::Run() {
         UpdateFuelAndBoost(dt);
         UpdateDestroyedFlight();
     }
-    // 16. SpawnFireObject. 17. SendPositionUpdate of a peer game's own aircraft. 18. The
-    // player's PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    // 16.
+    SpawnFireObject();
+    // 17. SendPositionUpdate of a peer game's own aircraft. 18. The player's
+    // PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
     if (player) CheckCollisions();
     if (position.z > -6000.0f || removed) PlaceShadow();
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/kernel/address_book.h"
@@ -18,6 +20,7 @@
 #include "sim/aircraft/plane_object.h"
 #include "sim/mission/mission_data.h"
 #include "tests/app/kernel/kernel_fixture.h"
+#include "tests/fixtures/mission_fixture.h"
 #include "tests/sim/scene_fixture.h"
 
 namespace {
@@ -372,6 +375,35 @@ TEST_F(MissionSetup, TheRestartStateSetsBothPositionsAndThePlayerInAnArenaReturn
     const auto posts = launcher.Drain();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].id, kLauncherReturnToMenus);
+}
+
+// The first flight of the built air-to-air training, on strips 1 to 4: the brake release of
+// its group (0x10 id 3) lets the first pair go after 2 sub-steps and the second pair ten seconds
+// later; on strip 3 the echelons take their second places.
+TEST_F(MissionSetup, TheBuiltFlightIsReleasedAndFormedByTheStripsOfItsRecords) {
+    std::ifstream file(platform::ResolveGamePath(".\\Missions\\Training\\Training_Air2Air.ssv"), std::ios::binary);
+    ASSERT_TRUE(file) << "no missions in " << platform::DataRoot() << ": build the sampledata target";
+    mission = *fixtures::ReadMission(std::string(std::istreambuf_iterator<char>(file), {}));
+    const struct {
+        int index;
+        int32_t timer, echelonRight, echelonLeft;
+    } flight[] = {{1, 2, 0, 1}, {2, 2, 0, 1}, {3, 600, 5, 6}, {4, 600, 0, 1}};
+    for (const auto& a : flight) {
+        SCOPED_TRACE(a.index);
+        CPlaneObject* p = Make(a.index);
+        ASSERT_TRUE(p->control);
+        EXPECT_EQ(p->landingStrip, 0) << "a computer pilot calls no strip";
+        auto read = [p](uint32_t id, int32_t p1) {
+            p->PostMessage(kGroupAircraft, id, static_cast<uint32_t>(p1), 0, 0);
+            EXPECT_EQ(p->ReadMessages(), 1);
+        };
+        read(kAircraftSetSpacing, p->flightGroupId);
+        EXPECT_EQ(p->control->ManoeuvreTimer, a.timer);
+        read(kAircraftEchelonRight, p->objectId);
+        EXPECT_EQ(p->formationMode, a.echelonRight);
+        read(kAircraftEchelonLeft, p->objectId);
+        EXPECT_EQ(p->formationMode, a.echelonLeft);
+    }
 }
 
 // Without the store archive the set-up ends at once: no pilot, no force model, not stepped.

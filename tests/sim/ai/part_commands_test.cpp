@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kTouchedDown = 8;  // the landing's work word: the ramp ends there
+
 struct PartCommands : ::testing::Test {
     void SetUp() override {
         platform::SetManualClock(1000);
@@ -38,6 +40,31 @@ struct PartCommands : ::testing::Test {
         }
         ASSERT_GT(plane->QueuedMessages(), 0u);
         EXPECT_EQ(plane->ReadMessages(), 1);
+    }
+
+    // Flies the final leg (it ramps the flap command up by 0.001 a step) for `steps` steps of
+    // 16 ms with the motions stepped and their completions read; the flap motions it started.
+    // Once down, the flaps must stay down.
+    int FlyFinal(int steps) {
+        pilot->HomeParams[3] = 1.0f;
+        pilot->HomeKind = 5;
+        plane->position = {-5000.0f, 0.0f, -300.0f};
+        pilot->manoeuvre = [](CControl& c) { c.FlyHome(); };
+        int started = 0;
+        bool lowered = plane->flapsDown != 0;
+        for (int step = 0; step < steps; ++step) {
+            platform::AdvanceManualClock(16);
+            plane->StepPartMotions();
+            EXPECT_EQ(plane->ReadMessages(), 1);
+            const bool running = plane->flapMotionRunning != 0;
+            pilot->Update();
+            started += !running && plane->flapMotionRunning;
+            if (lowered) {
+                EXPECT_EQ(plane->flapsDown, 1) << "step " << step;
+            }
+            lowered = lowered || plane->flapsDown;
+        }
+        return started;
     }
 
     Kernel k;
@@ -80,6 +107,30 @@ TEST_F(PartCommands, DownwindLowersGearAndFlapsOnce) {
     EXPECT_EQ(plane->gearMotionRunning, 0);
     EXPECT_EQ(plane->flapMotionRunning, 0);
     EXPECT_EQ(plane->gearCommand, 1.0f);
+    // The final asks for full flaps: the lowered flaps take the setting without a motion.
+    EXPECT_EQ(FlyFinal(600), 0);
+    EXPECT_FLOAT_EQ(plane->flapPosition, plane->flapCommand);
+    EXPECT_GT(plane->flapCommand, 0.9f);
+}
+
+// Entering the final with the flaps up, the ramp lowers them once as it passes 0.5; the
+// completion puts the command back to 0.5 and the ramp goes on to full flaps, the flaps down.
+TEST_F(PartCommands, TheFinalsFlapRampLowersRaisedFlapsOnceAndKeepsThemDown) {
+    EXPECT_EQ(FlyFinal(1200), 1);
+    EXPECT_EQ(plane->flapsDown, 1);
+    EXPECT_EQ(plane->flapCommand, 1.0f);
+    EXPECT_EQ(plane->flapPosition, 1.0f);
+}
+
+// A touchdown ends the ramp while the flaps travel down: their completion leaves the command at
+// 0.5, which keeps them down.
+TEST_F(PartCommands, FlapsStillTravellingDownAtTheTouchdownStayDown) {
+    EXPECT_EQ(FlyFinal(510), 1);
+    ASSERT_EQ(plane->flapMotionRunning, 1);
+    pilot->LandingWork[kTouchedDown] = 1;
+    EXPECT_EQ(FlyFinal(200), 0);
+    EXPECT_EQ(plane->flapsDown, 1);
+    EXPECT_EQ(plane->flapCommand, 0.5f);
 }
 
 }  // namespace

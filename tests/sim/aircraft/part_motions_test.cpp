@@ -65,12 +65,29 @@ TEST_F(PartMotions, AGearCommandStartsItsMotionWhichSettlesTheGearWhenDone) {
     EXPECT_EQ(plane->gearDown, 0);
 }
 
-TEST_F(PartMotions, HalfFlapsRetractAndKeepTheirSettingARefusedStartLeavesTheCommand) {
-    plane->flapCommand = 0.5f;
+// The flaps keep any setting; a motion starts only between up and down: raised flaps go down
+// above 0.5, lowered ones come up below it.
+TEST_F(PartMotions, FlapsMoveBetweenUpAndDownAndKeepTheirSettingARefusedStartLeavesTheCommand) {
+    struct Step {
+        float command;
+        int32_t motion;  // 0 none
+        int32_t flapsDown;
+    };
+    for (const Step& s : {Step{0.5f, 0, 0}, Step{0.7f, 3, 1}, Step{0.5f, 0, 1}, Step{1.0f, 0, 1}, Step{0.4f, 4, 0}}) {
+        SCOPED_TRACE(s.command);
+        plane->flapCommand = s.command;
+        plane->RequestPartMotions();
+        EXPECT_EQ(plane->flapMotionRunning, s.motion != 0);
+        EXPECT_FLOAT_EQ(plane->flapPosition, s.command);
+        if (s.motion) {
+            RunMotionsOut();
+            plane->DrainPartMotionMessages();
+        }
+        EXPECT_EQ(plane->flapsDown, s.flapsDown);
+    }
+    EXPECT_FLOAT_EQ(plane->flapCommand, 0.0f);  // the raising's completion
+    plane->flapCommand = 0.7f;
     plane->RequestPartMotions();
-    EXPECT_EQ(plane->flapMotionRunning, 1);
-    EXPECT_FLOAT_EQ(plane->flapPosition, 0.5f);
-    EXPECT_FLOAT_EQ(plane->flapCommand, 0.5f);
     // The sample has no speed brake: the start is refused and tried again next time.
     plane->brakeCommand = 1.0f;
     plane->RequestPartMotions();
@@ -78,7 +95,7 @@ TEST_F(PartMotions, HalfFlapsRetractAndKeepTheirSettingARefusedStartLeavesTheCom
     EXPECT_FLOAT_EQ(plane->brakeCommand, 1.0f);
     EXPECT_FLOAT_EQ(plane->brakePosition, 0.0f);
     // A motion that runs already is refused, with no sound and no record left.
-    EXPECT_EQ(plane->StartPartMotion(4, 0, 0, 0, 77), 0);
+    EXPECT_EQ(plane->StartPartMotion(3, 0, 0, 0, 77), 0);
     EXPECT_EQ(plane->QueuedMessages(), 0u);
     EXPECT_EQ(plane->StartPartMotion(1, 0, 0, 0, 0), 1);
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "app/kernel/address_book.h"
+#include "render/scene/view_camera.h"
 #include "tests/sim/aircraft/systems_fixture.h"
 #include "tests/sim/test_pilot.h"
 
@@ -146,6 +149,53 @@ TEST_F(Fad, HoldingTheStickHardAgainstTheFormationDisengagesIt) {
         plane->FadGuidanceStep(1.0f / 60.0f);
         EXPECT_EQ(plane->fadLevel, c.levelAfter) << "bank " << c.bank << " aileron " << c.aileron;
     }
+}
+
+// One press of F flies frames of the step: with no leader the FAD cannot engage, so the press
+// changes nothing, no text, no voice, the autopilot holding on; with a leader it engages in the
+// autopilot's place and stays in.
+TEST_F(Fad, OnePressOfFEngagesOnlyWithALeaderToFlyAfter) {
+    AddModel(3);
+    AddModel(kModelShadow);
+    k.world.view3DOn = 1;
+    plane = Plane(0, {0.0f, 0.0f, -5000.0f}, 0);  // one with an instance, which the step needs
+    plane->human = 1;
+    plane->positionDouble[2] = plane->position.z;
+    plane->Velocity = plane->bodyVelocity = {300.0f, 0.0f, 0.0f};
+    scene->camera1->owner = plane;
+    const char* texts[] = {"AUTOPILOT ENGAGED", "AUTOPILOT DISENGAGED", "FAD ENGAGED", "FAD DISENGAGED"};
+    for (int i = 0; i < 4; ++i) std::snprintf(plane->overlayMessages[i], kOverlayTextBytes, "%s", texts[i]);
+    plane->fadLevel = 0.0f;
+    plane->autopilotOn = 1;
+    plane->apHoldDown = plane->position.z;
+    auto voices = [&] {
+        Ids heard;
+        for (uint32_t id : Sounds())
+            if (id >= 1000) heard.push_back(id);
+        return heard;
+    };
+    auto pressF = [&] {
+        plane->PostMessage(kGroupInput, kInputKeyDown, 'F', 0, 0);
+        plane->PostMessage(kGroupInput, kInputKeyUp, 'F', 0xC0000001u, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            k.executeList.clock += 0.033f;
+            ASSERT_EQ(plane->Run(), 1);
+        }
+    };
+    pressF();
+    EXPECT_EQ(plane->fadLevel, 0.0f);
+    EXPECT_EQ(plane->autopilotOn, 1);
+    EXPECT_EQ(voices(), Ids{});
+    EXPECT_STREQ(plane->messageLines[0].text, "");
+    EXPECT_STREQ(plane->messageLines[1].text, "");
+
+    Leader(1000.0f);
+    pressF();
+    EXPECT_EQ(plane->fadLevel, 1.0f);
+    EXPECT_EQ(plane->autopilotOn, 0);
+    EXPECT_EQ(voices(), (Ids{1012, 1019}));
+    EXPECT_STREQ(plane->messageLines[0].text, "AUTOPILOT DISENGAGED");
+    EXPECT_STREQ(plane->messageLines[1].text, "FAD ENGAGED");
 }
 
 }  // namespace

@@ -252,21 +252,30 @@ TEST_F(Hits, ZonedModelsAreTestedByTheirZones) {
     }
 }
 
-TEST_F(Hits, BadlyDamagedOrBurningAircraftCatchFireOnce) {
+// In flight the step lights the fire of a computer-flown aircraft past 0.95 of its damage limit
+// and of the player's burning engine, once.
+TEST_F(Hits, BadlyDamagedOrBurningAircraftCatchFireInFlightOnce) {
+    k.world.view3DOn = 1;
     CPlaneObject* plane = Make();
     plane->damage = 0.95f * plane->damageLimit;
-    plane->SpawnFireObject();
-    EXPECT_EQ(plane->fireEffect, nullptr);
-    plane->damage += 0.01f;
-    plane->SpawnFireObject();
-    CWorldObject* fire = plane->fireEffect;
-    ASSERT_TRUE(fire);
-    plane->SpawnFireObject();
-    EXPECT_EQ(plane->fireEffect, fire);
     CPlaneObject* burning = Make(true);
     burning->engineFire = 1;
-    burning->SpawnFireObject();
-    EXPECT_TRUE(burning->fireEffect);
+    auto frame = [&] {
+        k.executeList.clock += 0.033f;
+        ASSERT_EQ(plane->Run(), 1);
+        ASSERT_EQ(burning->Run(), 1);
+    };
+    frame();
+    EXPECT_EQ(plane->fireEffect, nullptr);
+    CWorldObject* engineFire = burning->fireEffect;
+    ASSERT_TRUE(engineFire);
+    plane->damage = 0.96f * plane->damageLimit;
+    frame();
+    CWorldObject* fire = plane->fireEffect;
+    ASSERT_TRUE(fire);
+    frame();
+    EXPECT_EQ(plane->fireEffect, fire);
+    EXPECT_EQ(burning->fireEffect, engineFire);
 }
 
 // Real rounds of the first gun kind, flown by their munition model into a computer-flown

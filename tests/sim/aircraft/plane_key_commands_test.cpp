@@ -288,10 +288,11 @@ TEST_F(Keys, TheSpeedBrakeAndTheFadKeys) {
     EXPECT_EQ(plane->brakeCommand, 0.0f);
     EXPECT_EQ(Sounds(), Ids{});
 
-    // F takes the FAD out, or puts it in in place of the autopilot.
+    // F takes the FAD out, or puts it in in place of the autopilot when there is a leader.
     Press('F');
     EXPECT_EQ(plane->fadLevel, 0.0f);
     plane->autopilotOn = 1;
+    plane->leader = Listed(1, 0);
     Press('F');
     EXPECT_EQ(plane->autopilotOn, 0);
     EXPECT_EQ(plane->fadLevel, 1.0f);

@@ -160,7 +160,7 @@ TEST_F(Messages, CommandsForOneAircraftActOnlyWhenTheyNameIt) {
         EXPECT_EQ(plane->formationMode, c.formation) << c.id;
     }
     // On strip 3 the echelons take their second places.
-    plane->landingStrip = 3;
+    plane->homeRunwayWord = 3;
     Read(kGroupAircraft, kAircraftEchelonRight, 0);
     EXPECT_EQ(plane->formationMode, 5);
     Read(kGroupAircraft, kAircraftEchelonLeft, 0);
@@ -178,7 +178,7 @@ TEST_F(Messages, TheSpacingGoesByFlightGroupAndTheTrailFollowsTheLinkedAircraft)
         int32_t strip, spacing;
     };
     for (const Case& c : {Case{1, 2}, Case{3, 600}, Case{4, 600}, Case{6, 1200}}) {
-        plane->landingStrip = c.strip;
+        plane->homeRunwayWord = c.strip;
         plane->control->ManoeuvreTimer = -1;
         Read(kGroupAircraft, kAircraftSetSpacing, 3);
         EXPECT_EQ(plane->control->ManoeuvreTimer, -1);

@@ -50,6 +50,57 @@ struct RecordingForce : CForce {
     std::vector<float> sumsAtEntry, commandsSeen, massSeen;
 };
 
+// An aircraft that notes each per-frame service of its step before it runs it.
+struct RecordingPlane : CPlaneObject {
+    RecordingPlane(Kernel& k, CSceneObject* inScene, Journal& j)
+        : CPlaneObject(&k.world, &k.executeList, &k.postOffice, inScene, 3, 0), journal(j) {}
+#define NOTED(name)                     \
+    void name() override {              \
+        journal.calls.push_back(#name); \
+        CPlaneObject::name();           \
+    }
+#define NOTED_WITH(name, type)          \
+    void name(type a) override {        \
+        journal.calls.push_back(#name); \
+        CPlaneObject::name(a);          \
+    }
+    NOTED(ScalePartsByDistance)
+    NOTED(FireGunnerTurrets)
+    NOTED(FlashHitTint)
+    NOTED(CheckWorldLimits)
+    NOTED(ComputeGroundProximity)
+    NOTED(CheckGroundContact)
+    NOTED(UpdateFadPoint)
+    NOTED(UpdateWaypointJump)
+    NOTED(TrimCreep)
+    NOTED(CaptureStickOffset)
+    NOTED(RelaxInputs)
+    NOTED(UpdateAtmosphere)
+    NOTED_WITH(FadGuidanceStep, float)
+    NOTED(MixControls)
+    NOTED_WITH(IntegrateFlight, float)
+    NOTED(UpdateEngineSpool)
+    NOTED(UpdateLossOfControl)
+    NOTED(UpdateApproachAndTsdScale)
+    NOTED_WITH(UpdateFuelAndBoost, float)
+    NOTED(UpdateDestroyedFlight)
+    NOTED(SpawnFireObject)
+    NOTED(CheckCollisions)
+    NOTED(PlaceShadow)
+    NOTED(SpinEngineParts)
+    NOTED_WITH(FireSelectedWeapon, int32_t)
+    NOTED(UpdateVisualLock)
+    NOTED(UpdateView)
+    NOTED(ScanRearThreats)
+#undef NOTED
+#undef NOTED_WITH
+    int ReadMessages() override {
+        journal.calls.push_back("ReadMessages");
+        return CPlaneObject::ReadMessages();
+    }
+    Journal& journal;
+};
+
 struct PlaneStep : fixtures::SimScene {
     void SetUp() override {
         SimScene::SetUp();
@@ -209,6 +260,55 @@ TEST_F(PlaneStep, TheMachNumberTakesTheSpeedOfSoundOfTheTableUpTo36000Ft) {
                           Case{50000, 968.08f}, Case{-100, 1116.4f + 100 * 19.3f * 0.0002f}}) {
         SCOPED_TRACE(c.altitude);
         EXPECT_NEAR(CPlaneObject::MachFromSpeed(c.altitude, 1000.0f), 1000.0f / c.soundSpeed, 2e-5f);
+    }
+}
+
+// One frame of two sub-steps of the player's aircraft (flashing from a hit, in formation, in a
+// peer game) and of a computer-flown one: every per-frame service runs once, the sub-step's
+// work twice, in the frame's order.
+TEST_F(PlaneStep, OneFrameRunsEveryServiceInTheFramesOrder) {
+    using Calls = std::vector<std::string>;
+    struct Case {
+        bool player;
+        Calls before, subStep, after;
+    } cases[] = {
+        {true,
+         {"ScalePartsByDistance", "FireGunnerTurrets", "FlashHitTint", "CheckWorldLimits", "ComputeGroundProximity",
+          "CheckGroundContact", "UpdateFadPoint", "UpdateWaypointJump", "TrimCreep", "CaptureStickOffset",
+          "RelaxInputs", "ReadMessages"},
+         {"UpdateAtmosphere", "FadGuidanceStep", "MixControls", "force", "IntegrateFlight", "UpdateEngineSpool"},
+         {"UpdateLossOfControl", "UpdateApproachAndTsdScale", "UpdateFuelAndBoost", "UpdateDestroyedFlight",
+          "SpawnFireObject", "CheckCollisions", "PlaceShadow", "SpinEngineParts", "FireSelectedWeapon",
+          "UpdateVisualLock", "UpdateView", "ScanRearThreats"}},
+        {false,
+         {"ScalePartsByDistance", "ComputeGroundProximity", "CheckGroundContact", "UpdateFadPoint", "TrimCreep",
+          "ReadMessages"},
+         {"UpdateAtmosphere", "pilot", "MixControls", "force", "IntegrateFlight"},
+         {"UpdateFuelAndBoost", "UpdateDestroyedFlight", "SpawnFireObject", "PlaceShadow", "SpinEngineParts"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player ? "the player's" : "computer-flown");
+        k.world.dplayActive = c.player ? 1 : 0;
+        journal.calls.clear();
+        auto* p = new RecordingPlane(k, scene, journal);
+        p->position = {0, 0, -5000};
+        p->positionDouble[2] = -5000.0;
+        p->Velocity = p->bodyVelocity = {300, 0, 0};
+        p->force = new RecordingForce(p, journal);
+        if (c.player) {
+            p->human = 1;
+            p->hitFlash = 1;
+            p->leader = Make();
+        } else {
+            p->control = new RecordingPilot(p, journal);
+            p->fadLevel = 0.0f;
+        }
+        ASSERT_EQ(RunFrame(p, 0.03f), 1);
+        Calls frame = c.before;
+        for (int i = 0; i < 2; ++i) frame.insert(frame.end(), c.subStep.begin(), c.subStep.end());
+        frame.insert(frame.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(journal.calls, frame);
+        delete p;
     }
 }
 
