@@ -3,7 +3,8 @@
 // flight frame; each on one core and on all cores, with its ratio to memcpy of one frame. When
 // built with OSMesa, the same loads are drawn through its llvmpipe rasteriser with one thread
 // and with all threads, alternating with the device, and the ratios device / llvmpipe printed.
-// Several rounds; the medians are the figures.
+// Each frame starts from a cleared depth buffer; a fill counts the pixels it wrote, and every
+// figure is printed with what its frame drew. Several rounds; the medians are the figures.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/frame_check.h"
 #include "bench/timing.h"
 #include "platform/device3d/device.h"
 #include "platform/device3d/direct3d.h"
@@ -211,6 +214,8 @@ public:
 
     void FillFrame() {
         Device& d = *dev_;
+        Rect r{0, 0, kW, kH};
+        vp_->Clear(1, &r, kClearZBuffer);
         d.BeginScene();
         d.SetRenderState(RenderState::AlphaBlendEnable, 0);
         d.SetRenderState(RenderState::TextureHandle, terrainTex_);
@@ -241,6 +246,9 @@ public:
         d.EndScene();
     }
     const std::vector<uint16_t>& Pixels() const { return color_; }
+    bench::FrameCheck Check() const {
+        return bench::CheckFrame(color_.data(), depth_.data(), color_.size(), uint16_t(0xFFFF));
+    }
 
 private:
     uint32_t Texture(const std::vector<uint16_t>& texels) {
@@ -324,8 +332,27 @@ public:
         if (ctx_) OSMesaDestroyContext(ctx_);
     }
     bool Ok() const { return ok_; }
+    // What `frame` draws, against the depth buffer's cleared value in whatever size it keeps it.
+    template <typename Frame>
+    bench::FrameCheck Check(Frame&& frame) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        GLint w = 0, h = 0, bytes = 0;
+        void* depth = nullptr;
+        if (!OSMesaGetDepthBuffer(ctx_, &w, &h, &bytes, &depth) || w != kW || h != kH) return {};
+        const size_t count = color_.size();
+        if (bytes == 2) {
+            const uint16_t cleared = *static_cast<const uint16_t*>(depth);
+            frame();
+            return bench::CheckFrame(color_.data(), static_cast<const uint16_t*>(depth), count, cleared);
+        }
+        const uint32_t cleared = *static_cast<const uint32_t*>(depth);
+        frame();
+        return bench::CheckFrame(color_.data(), static_cast<const uint32_t*>(depth), count, cleared);
+    }
 
     void FillFrame() {
+        glClear(GL_DEPTH_BUFFER_BIT);
         ScreenMode();
         glDisable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
@@ -447,32 +474,81 @@ private:
     Matrix projection_ = GlProjection();
 };
 
-bool GlRates(const Loads& loads, int threads, double* fill, double* scene) {
+// llvmpipe's figures on `threads` threads, each with what its frame drew.
+struct GlFigures {
+    double fill = 0, scene = 0;
+    bench::FrameCheck fillCheck, sceneCheck;
+};
+
+bool GlRates(const Loads& loads, int threads, GlFigures* out) {
     std::vector<double> r;
     const bool ok = bench::MeasureInLlvmpipe(
-        threads, 2,
-        [&](double* out) {
+        threads, 6,
+        [&](double* figures) {
             GlRig gl(loads);
-            if (!gl.Ok()) return;
-            out[0] = Rate([&] { gl.FillFrame(); }) * kW * kH;
-            out[1] = Rate([&] { gl.SceneFrame(); });
+            if (!gl.Ok()) return false;
+            const bench::FrameCheck fill = gl.Check([&] { gl.FillFrame(); });
+            const bench::FrameCheck scene = gl.Check([&] { gl.SceneFrame(); });
+            figures[0] = Rate([&] { gl.FillFrame(); }) * fill.drawn;
+            figures[1] = Rate([&] { gl.SceneFrame(); });
+            figures[2] = fill.drawn;
+            figures[3] = fill.hash;
+            figures[4] = scene.drawn;
+            figures[5] = scene.hash;
+            return true;
         },
         &r);
-    *fill = r[0];
-    *scene = r[1];
-    return ok;
+    if (!ok) return false;
+    out->fill = r[0];
+    out->scene = r[1];
+    out->fillCheck = {uint32_t(r[2]), uint32_t(r[3])};
+    out->sceneCheck = {uint32_t(r[4]), uint32_t(r[5])};
+    return true;
 }
 #endif
 
+constexpr const char* kUsage =
+    "usage: bench_device3d [THREADS]\n"
+    "  THREADS: the drawing threads of the all-core figures, 1 to 64 (one per core by default)\n";
+
+// The thread count of the all-core figures: the argument, or one per core.
+bool ReadThreads(int argc, char** argv, int* threads) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    *threads = std::min(cores, Device::kMaxRenderThreads);
+    if (argc == 1) return true;
+    const std::string word = argc == 2 ? argv[1] : "";
+    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    *threads = std::stoi(word);
+    return *threads >= 1 && *threads <= Device::kMaxRenderThreads;
+}
+
+// The figures of one side at one thread count, a round each, with what the frames drew.
+struct Figures {
+    std::vector<double> fill, scene;
+    bench::FrameCheck fillCheck, sceneCheck;
+};
+
+void PrintFigures(const char* label, int threads, const Figures& f, double copyPixels, double copyFrames) {
+    const double fill = bench::Median(f.fill), scene = bench::Median(f.scene);
+    std::printf("%s fill,  %2d thread%s %7.1f Mpixel/s, %.4f of memcpy  [%s]\n", label, threads,
+                threads == 1 ? ": " : "s:", fill / 1e6, fill / copyPixels, bench::Describe(f.fillCheck).c_str());
+    std::printf("%s scene, %2d thread%s %7.1f frames/s,  %.4f of memcpy  [%s]\n", label, threads,
+                threads == 1 ? ": " : "s:", scene, scene / copyFrames, bench::Describe(f.sceneCheck).c_str());
+}
+
 }  // namespace
 
-// An argument sets the thread count of the all-core figures (by default one per core).
 int main(int argc, char** argv) {
-    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (argc > 1) cores = std::clamp(std::atoi(argv[1]), 1, Device::kMaxRenderThreads);
+    int cores = 0;
+    if (!ReadThreads(argc, argv, &cores)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // One figure for each distinct thread count; on one thread the all-core figures are those.
+    std::vector<int> counts = {1};
+    if (cores > 1) counts.push_back(cores);
     Loads loads;
     DeviceRig device(loads);
-    std::vector<double> copy, fill1, fillN, scene1, sceneN, glFill1, glFillN, glScene1, glSceneN;
     // The cubes are seen: the pixels where the scene differs without them.
     device.SceneFrame(false);
     const std::vector<uint16_t> without = device.Pixels();
@@ -480,55 +556,68 @@ int main(int argc, char** argv) {
     int cubePixels = 0;
     for (size_t i = 0; i < without.size(); ++i) cubePixels += without[i] != device.Pixels()[i];
     std::printf(
-        "%d rounds of about %.0f s a figure; %d cores; the scene load is %u triangles, its cubes show on "
+        "%d rounds of about %.0f s a figure; %d threads; the scene load is %u triangles, its cubes show on "
         "%d pixels\n",
         kRounds, kSecondsPerFigure, cores, loads.SceneTriangles(), cubePixels);
+    std::vector<double> copy;
+    std::vector<Figures> ours(counts.size());
+#if defined(VZ_HAVE_OSMESA)
+    std::vector<Figures> gl(counts.size());
+    bool glOk = true;
+#endif
     for (int round = 0; round < kRounds; ++round) {
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure));
-        for (int threads : {1, cores}) {
-            device.SetThreads(threads);
-            (threads == 1 ? fill1 : fillN).push_back(Rate([&] { device.FillFrame(); }) * kW * kH);
-            (threads == 1 ? scene1 : sceneN).push_back(Rate([&] { device.SceneFrame(); }));
+        std::printf("round %d: memcpy %.0f frames/s", round + 1, copy.back());
+        for (size_t k = 0; k < counts.size(); ++k) {
+            device.SetThreads(counts[k]);
+            Figures& f = ours[k];
+            device.FillFrame();
+            f.fillCheck = device.Check();
+            device.SceneFrame();
+            f.sceneCheck = device.Check();
+            f.fill.push_back(Rate([&] { device.FillFrame(); }) * f.fillCheck.drawn);
+            f.scene.push_back(Rate([&] { device.SceneFrame(); }));
+            std::printf("; %d thread%s: device fill %.1f Mpixel/s, scene %.1f frames/s", counts[k],
+                        counts[k] == 1 ? "" : "s", f.fill.back() / 1e6, f.scene.back());
 #if defined(VZ_HAVE_OSMESA)
-            double f = 0, s = 0;
-            if (GlRates(loads, threads, &f, &s)) {
-                (threads == 1 ? glFill1 : glFillN).push_back(f);
-                (threads == 1 ? glScene1 : glSceneN).push_back(s);
+            GlFigures g;
+            if (glOk && GlRates(loads, counts[k], &g)) {
+                gl[k].fill.push_back(g.fill);
+                gl[k].scene.push_back(g.scene);
+                gl[k].fillCheck = g.fillCheck;
+                gl[k].sceneCheck = g.sceneCheck;
+                std::printf(", llvmpipe %.1f / %.1f", g.fill / 1e6, g.scene);
+            } else {
+                glOk = false;
             }
 #endif
-        }
-        std::printf(
-            "round %d: memcpy %.0f frames/s; device fill %.1f / %.1f Mpixel/s, scene %.1f / %.1f frames/s "
-            "(1 / %d threads)",
-            round + 1, copy.back(), fill1.back() / 1e6, fillN.back() / 1e6, scene1.back(), sceneN.back(), cores);
-        if (!glFill1.empty() && !glFillN.empty()) {
-            std::printf("; llvmpipe fill %.1f / %.1f, scene %.1f / %.1f", glFill1.back() / 1e6, glFillN.back() / 1e6,
-                        glScene1.back(), glSceneN.back());
         }
         std::printf("\n");
     }
     const double c = bench::Median(copy), cp = c * kW * kH;
-    const double f1 = bench::Median(fill1), fN = bench::Median(fillN), s1 = bench::Median(scene1),
-                 sN = bench::Median(sceneN);
-    std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", c, cp / 1e6);
-    std::printf("fill,  1 core:   %7.1f Mpixel/s, %.4f of memcpy (target 0.0102)\n", f1 / 1e6, f1 / cp);
-    std::printf("fill,  %2d cores: %7.1f Mpixel/s, %.4f of memcpy, %.2f x one core\n", cores, fN / 1e6, fN / cp,
-                fN / f1);
-    std::printf("scene, 1 core:   %7.1f frames/s, %.4f of memcpy (target 0.0031)\n", s1, s1 / c);
-    std::printf("scene, %2d cores: %7.1f frames/s, %.4f of memcpy, %.2f x one core (target 5 x on 8 cores)\n", cores,
-                sN, sN / c, sN / s1);
+    std::printf("\nmedians (each figure with the pixels its frame drew and the frame's hash)\n");
+    std::printf("memcpy of one 640 x 480 x 16-bit frame: %.0f frames/s (%.0f Mpixel/s)\n", c, cp / 1e6);
+    for (size_t k = 0; k < counts.size(); ++k) PrintFigures("device", counts[k], ours[k], cp, c);
+    const Figures& one = ours.front();
+    const Figures& all = ours.back();
+    const double f1 = bench::Median(one.fill), fN = bench::Median(all.fill), s1 = bench::Median(one.scene),
+                 sN = bench::Median(all.scene);
+    std::printf("targets: fill on 1 core %.4f of memcpy (0.0102), scene on 1 core %.4f (0.0031); on %d thread%s: fill "
+                "%.2f x, scene %.2f x one core (5 x on 8 cores)\n",
+                f1 / cp, s1 / c, cores, cores == 1 ? "" : "s", fN / f1, sN / s1);
 #if defined(VZ_HAVE_OSMESA)
-    if (glFill1.empty() || glFillN.empty()) {
+    if (!glOk) {
         std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");
         return 0;
     }
-    const double g1 = bench::Median(glFill1), gN = bench::Median(glFillN), h1 = bench::Median(glScene1),
-                 hN = bench::Median(glSceneN);
-    std::printf("llvmpipe fill,  1 / %d threads: %.1f / %.1f Mpixel/s; scene %.1f / %.1f frames/s\n", cores, g1 / 1e6,
-                gN / 1e6, h1, hN);
-    std::printf("device / llvmpipe, 1 thread each:   fill %.2f, scene %.2f\n", f1 / g1, s1 / h1);
-    std::printf("device / llvmpipe, %d threads each: fill %.2f (target 2), scene %.2f (target 1.5)\n", cores, fN / gN,
-                sN / hN);
+    for (size_t k = 0; k < counts.size(); ++k) PrintFigures("llvmpipe", counts[k], gl[k], cp, c);
+    for (size_t k = 0; k < counts.size(); ++k) {
+        const double fill = bench::Median(ours[k].fill) / bench::Median(gl[k].fill);
+        const double scene = bench::Median(ours[k].scene) / bench::Median(gl[k].scene);
+        if (k == 0) std::printf("device / llvmpipe, 1 thread each:   fill %.2f, scene %.2f\n", fill, scene);
+        else std::printf("device / llvmpipe, %d threads each: fill %.2f (target 2), scene %.2f (target 1.5)\n", cores,
+                         fill, scene);
+    }
     std::printf(
         "what differs: llvmpipe fogs the lit cubes per fragment by eye depth, the device per vertex by view "
         "depth; its specular light uses an infinitely far viewer; its 565 rounding and dither pattern are "

@@ -12,8 +12,9 @@
 namespace bench {
 
 // Runs `measure` in a child with llvmpipe on `threads` threads; it fills `count` figures, which
-// come back through a pipe. False when the child could not be made or gave no figures.
-inline bool MeasureInLlvmpipe(int threads, int count, const std::function<void(double*)>& measure,
+// come back through a pipe, and says whether it had a context to measure with. False when the
+// child could not be made, had no context or gave no figures.
+inline bool MeasureInLlvmpipe(int threads, int count, const std::function<bool(double*)>& measure,
                               std::vector<double>* figures) {
     figures->assign(count, 0.0);
     const size_t bytes = sizeof(double) * count;
@@ -30,7 +31,7 @@ inline bool MeasureInLlvmpipe(int threads, int count, const std::function<void(d
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         std::vector<double> r(count, 0.0);
-        measure(r.data());
+        if (!measure(r.data())) _exit(1);
         const ssize_t n = write(fd[1], r.data(), bytes);
         _exit(n == static_cast<ssize_t>(bytes) ? 0 : 1);
     }
@@ -39,10 +40,7 @@ inline bool MeasureInLlvmpipe(int threads, int count, const std::function<void(d
     close(fd[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!ok) return false;
-    for (double f : *figures)
-        if (!(f > 0)) return false;
-    return true;
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace bench

@@ -1,9 +1,12 @@
 // Rate of the showcase frame of the flyby over the main island: every pass of the real
 // program's execute list on the sample data tree (terrain, sea, sky, clouds, target groups and
-// vehicles, drawn by the software 3-D device at 640 x 480), headless, with its ratio to memcpy of
-// one frame. Several rounds; the medians are the figures. When OSMesa is there, the device's
-// primitives of that frame are recorded once and drawn again through llvmpipe with one thread and
-// with one per core, each in a child process.
+// vehicles, drawn by the software 3-D device at 640 x 480), with its ratio to memcpy of one frame
+// and the pass split into its stages: the simulation, the device's render stage, the present
+// and the rest. Headless unless SDL_VIDEODRIVER names a display's driver, where every pass also
+// presents; the conversion of the frame for a display's texture is timed on its own either way.
+// Several rounds; the medians are the figures. When OSMesa is there, the device's primitives of
+// that frame are recorded once and drawn again through llvmpipe with one thread and with one per
+// core, each in a child process.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +19,12 @@
 #include "bench/frame_capture.h"
 #include "bench/timing.h"
 #include "platform/base/clock.h"
+#include "platform/video/frame_conversion.h"
+#include "platform/video/surface.h"
 #include "program/application.h"
 #include "program/flyby/showcase.h"
+#include "program/manual_run.h"
+#include "program/pass_profile.h"
 #include "render/texture/texture_surfaces.h"
 
 #if defined(VZ_HAVE_OSMESA)
@@ -31,10 +38,34 @@ constexpr int kShowcaseFrame = 190;  // the chase over the first field: land, ru
 constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 2.0;
 
+// Milliseconds of converting the shown frame as a display's texture takes it, over `seconds`.
+double ConversionMs(const platform::Surface& frame, double seconds) {
+    std::vector<uint32_t> texels(size_t(frame.Width()) * size_t(frame.Height()));
+    const double rate = bench::Rate(seconds, [&] {
+        platform::ConvertToXrgb8888(frame.Pixels(), frame.Pitch(), frame.Width(), frame.Height(), frame.Format(),
+                                    frame.CurrentPalette(), reinterpret_cast<uint8_t*>(texels.data()),
+                                    frame.Width() * 4);
+        asm volatile("" : : "r"(texels.data()) : "memory");
+    });
+    return 1e3 / rate;
+}
+
+void PrintSplit(const PassSplit& m) {
+    std::printf("%.2f ms a pass: simulation %.2f ms, 3-D frame (the device's render stage) %.2f ms, present %.2f ms, "
+                "other %.2f ms",
+                m.pass * 1e3, m.simulation * 1e3, m.frame * 1e3, m.present * 1e3, m.other * 1e3);
+}
+
 }  // namespace
 
-int main() {
-    // The figure is the program's own work: no window to present to, no sound card to feed.
+int main(int argc, char**) {
+    if (argc > 1) {
+        std::fprintf(stderr,
+                     "usage: bench_scene\n  (no arguments; SDL_VIDEODRIVER=x11 with a DISPLAY presents each pass to "
+                     "it)\n");
+        return 2;
+    }
+    // The program's own work unless a display is asked for, and no sound card to feed.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Application app;
@@ -45,12 +76,15 @@ int main() {
         app.Shutdown();
         return 1;
     }
-    // One pass of the program at a frame of the path; false once the program has stopped.
+    const bool display = app.Window().HasDisplay();
+    // One pass of the program at a frame of the path, timed by `profile` when there is one;
+    // false once the program has stopped.
     bool stopped = false;
+    PassProfile* profile = nullptr;
     auto pass = [&](int frame) {
         show.Step(frame);
         platform::AdvanceManualClock(Showcase::kFrameMs);
-        if (!stopped && !app.Pass()) {
+        if (!stopped && !(profile ? profile->Pass() : app.Pass())) {
             std::fprintf(stderr, "bench_scene: the program stopped at frame %d\n", frame);
             stopped = true;
         }
@@ -72,17 +106,26 @@ int main() {
     std::printf("the frame draws %u triangles and %u lines in %zu batches with %zu textures\n", recorded.triangles,
                 recorded.lines, recorded.batches.size(), recorded.textures.size());
 
+    std::printf("%s\n", display ? "each pass presents to the display" : "headless: no pass presents");
+
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<double> scene, copy, gl1, glN;
+    std::vector<double> scene, copy, convert, gl1, glN;
+    std::vector<PassSplit> splits;
     for (int round = 0; round < kRounds; ++round) {
+        PassProfile timed(app);
+        profile = &timed;
         scene.push_back(bench::Rate(kSecondsPerFigure, [&] { pass(kShowcaseFrame); }));
+        profile = nullptr;
         if (stopped) {
             app.Shutdown();
             return 1;
         }
+        splits.push_back(timed.Median());
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure / 2));
-        std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s", round + 1, scene.back(),
+        convert.push_back(ConversionMs(ShownFrame(app), kSecondsPerFigure / 4));
+        std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s; ", round + 1, scene.back(),
                     copy.back());
+        PrintSplit(splits.back());
 #if defined(VZ_HAVE_OSMESA)
         for (int threads : {1, cores}) {
             std::vector<double> r;
@@ -90,7 +133,9 @@ int main() {
                 threads, 1,
                 [&](double* out) {
                     bench::GlReplay gl(recorded);
-                    if (gl.Ok()) out[0] = bench::Rate(kSecondsPerFigure / 2, [&] { gl.Frame(); });
+                    if (!gl.Ok()) return false;
+                    out[0] = bench::Rate(kSecondsPerFigure / 2, [&] { gl.Frame(); });
+                    return true;
                 },
                 &r);
             if (ok) (threads == 1 ? gl1 : glN).push_back(r[0]);
@@ -105,6 +150,17 @@ int main() {
     const double s = bench::Median(scene), c = bench::Median(copy);
     std::printf("\nmedians\nmemcpy of one 640 x 480 x 16-bit frame: %.0f frames/s\n", c);
     std::printf("showcase frame (every pass of the execute list): %.1f frames/s, %.5f of memcpy\n", s, s / c);
+    PassSplit m;
+    for (double PassSplit::*field :
+         {&PassSplit::pass, &PassSplit::simulation, &PassSplit::frame, &PassSplit::present, &PassSplit::other}) {
+        std::vector<double> v;
+        for (const PassSplit& split : splits) v.push_back(split.*field);
+        m.*field = bench::Median(v);
+    }
+    std::printf("the pass, each stage's median: ");
+    PrintSplit(m);
+    std::printf("%s\n", display ? "" : " (headless: nothing presented)");
+    std::printf("the frame converted for a display's 32-bit texture: %.3f ms\n", bench::Median(convert));
 #if defined(VZ_HAVE_OSMESA)
     if (gl1.empty() || glN.empty()) {
         std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");

@@ -93,7 +93,13 @@ int CExecuteList::RunFrame() {
         halfSecondFlag = 1;
     }
     if (appState_) appState_->frameClock = clock;
-    return RunPass();
+    const double start = platform::WallSeconds();
+    drawingStart_ = start;  // a pass of videos or a movie alone only draws
+    const int result = RunPass();
+    const double end = platform::WallSeconds();
+    stages_.simulation += drawingStart_ - start;
+    stages_.drawing += end - drawingStart_;
+    return result;
 }
 
 int CExecuteList::RunPass() {
@@ -123,8 +129,9 @@ int CExecuteList::RunPass() {
         if (!RunOne(process)) return 0;
         process->SetLastRunTime(clock);
     }
-    for (int32_t type :
-         {kTypeSoundManager, kTypeScene, kTypeLandTiles, kTypeCockpitOverlay, kTypeScreenTint, kTypeViewport})
+    if (!RunSlot(kTypeSoundManager)) return 0;
+    drawingStart_ = platform::WallSeconds();
+    for (int32_t type : {kTypeScene, kTypeLandTiles, kTypeCockpitOverlay, kTypeScreenTint, kTypeViewport})
         if (!RunSlot(type)) return 0;
     for (CProcess* video : videoList_)
         if (!RunOne(video)) return 0;

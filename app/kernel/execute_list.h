@@ -32,6 +32,14 @@ public:
     bool Stopped() const { return stopFlag_ != 0; }
     CProcess* Slot(int32_t type) const;
 
+    // Wall time of the frames run so far, split where the world's processes and the sound end
+    // and the drawing of the frame (scene, land, overlays, viewport, videos, blits) begins.
+    struct StageSeconds {
+        double simulation = 0;
+        double drawing = 0;
+    };
+    const StageSeconds& Stages() const { return stages_; }
+
 private:
     CProcess** SlotFor(int32_t type);
     bool RunSlot(int32_t type);
@@ -51,4 +59,6 @@ private:
     float lastHalfSecondTick_ = 0.0f;
     uint32_t stopFlag_ = 0;
     AppState* appState_;
+    StageSeconds stages_;
+    double drawingStart_ = 0;  // set by the pass where its drawing begins
 };

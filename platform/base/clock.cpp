@@ -34,6 +34,11 @@ void AdvanceManualClock(uint32_t ms) { manualMs.fetch_add(ms); }
 
 void UseRealClock() { manual.store(false); }
 
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace platform

@@ -15,6 +15,9 @@ void SetManualClock(uint32_t ms);
 void AdvanceManualClock(uint32_t ms);
 void UseRealClock();
 
+// Wall seconds from an arbitrary start, never the manual clock: for measuring how long work takes.
+double WallSeconds();
+
 // Blocks the calling thread for about the given time.
 void SleepMs(uint32_t ms);
 

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/stop_signal.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/code_page.h"
+#include "platform/video/frame_conversion.h"
 #include "platform/video/surface.h"
 
 namespace platform {
@@ -85,24 +88,59 @@ KeyCode TranslateScancode(SDL_Scancode sc, bool numLock) {
     }
 }
 
+// An OpenGL renderer whose GL is drawn by the CPU (no graphics card, as on a virtual X server)
+// spends more on every frame's upload, scaled quad and read-back than copying the frame to the
+// window's own surface does.
+bool DrawnByTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString && SDL_GL_GetCurrentContext() ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software Rasterizer");
+}
+
 bool IsInputMessage(uint32_t m) {
     return (m >= kMsgKeyDown && m <= kMsgSysChar) || (m >= kMsgMouseMove && m <= kMsgMButtonUp);
 }
 
 }  // namespace
 
-// The window's view of the frame: one streaming texture the size of the primary, drawn with
-// nearest sampling into the largest rectangle of the frame's aspect that fits the window.
+// The window's view of the frame on a real display: one streaming texture the size of the
+// primary, in a format the renderer copies to the screen as it stands, drawn with nearest
+// sampling into the largest rectangle of the frame's aspect that fits the window.
 struct Window::Presenter {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    uint32_t format = 0;
-    std::vector<uint16_t> converted;
+    PixelFormat source = PixelFormat::Rgb565;  // the surface format the texture was made for
+    uint32_t format = 0;                       // the texture's
+    std::vector<uint32_t> direct;              // formats the renderer copies without converting
 
     ~Presenter() {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    bool Copies(uint32_t f) const { return std::find(direct.begin(), direct.end(), f) != direct.end(); }
+    // The frame's own 16-bit format where the renderer takes it; else 32-bit words that our
+    // conversion fills (SDL converts them itself only on a renderer that takes neither).
+    uint32_t TextureFormatFor(PixelFormat frame) const {
+        const uint32_t own = SdlFormat(frame);
+        if (own && Copies(own)) return own;
+        if (!Copies(SDL_PIXELFORMAT_RGB888) && Copies(SDL_PIXELFORMAT_ARGB8888)) return SDL_PIXELFORMAT_ARGB8888;
+        return SDL_PIXELFORMAT_RGB888;
+    }
+    static uint32_t SdlFormat(PixelFormat f) {
+        switch (f) {
+            case PixelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
+            case PixelFormat::Rgb555: return SDL_PIXELFORMAT_RGB555;
+            case PixelFormat::Argb4444: return SDL_PIXELFORMAT_ARGB4444;
+            case PixelFormat::Pal8: break;
+        }
+        return 0;
     }
 };
 
@@ -114,8 +152,8 @@ Window::~Window() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void UseHeadlessDrivers() {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+void UseHeadlessDrivers(bool keepDisplay) {
+    if (!keepDisplay) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
@@ -140,14 +178,7 @@ bool Window::Create(const std::string& title) {
         sdlWindow_ = w;
         const char* driver = SDL_GetCurrentVideoDriver();
         realDisplay_ = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-        presenter_ = std::make_unique<Presenter>();
-        presenter_->renderer = SDL_CreateRenderer(w, -1, 0);
-        if (!presenter_->renderer) presenter_->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-        if (!presenter_->renderer) {
-            error_ = std::string("the window has no renderer: ") + SDL_GetError();
-            return false;
-        }
-        SDL_RenderSetLogicalSize(presenter_->renderer, clientWidth_, clientHeight_);
+        if (realDisplay_ && !CreatePresenter()) return false;
         SDL_StartTextInput();
         UpdateToggles();
     } else {
@@ -155,6 +186,32 @@ bool Window::Create(const std::string& title) {
         DebugPrintf("No display (%s); the window runs without one\n", SDL_GetError());
     }
     created_ = true;
+    return true;
+}
+
+bool Window::CreatePresenter() {
+    auto* w = static_cast<SDL_Window*>(sdlWindow_);
+    presenter_ = std::make_unique<Presenter>();
+    Presenter& p = *presenter_;
+    p.renderer = SDL_CreateRenderer(w, -1, 0);
+    if (p.renderer && DrawnByTheCpu(p.renderer)) {
+        SDL_DestroyRenderer(p.renderer);
+        p.renderer = nullptr;
+        // The software renderer draws into the window's surface; kept in the window system's
+        // own image rather than in a texture of that same GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!p.renderer) p.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    if (!p.renderer || SDL_GetRendererInfo(p.renderer, &info) != 0) {
+        error_ = std::string("the window has no renderer: ") + SDL_GetError();
+        return false;
+    }
+    // A software renderer takes any texture format but converts each pixel on its way to the
+    // window's surface unless the texture has that surface's format.
+    if (info.flags & SDL_RENDERER_SOFTWARE) p.direct.push_back(SDL_GetWindowPixelFormat(w));
+    else p.direct.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+    SDL_RenderSetLogicalSize(p.renderer, clientWidth_, clientHeight_);
     return true;
 }
 
@@ -222,7 +279,7 @@ void Window::PumpEvents(int waitMs) {
     SDL_Event e;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
     while (got) {
-        TranslateEvent(&e);
+        if (!desktopIgnored_) TranslateEvent(&e);
         got = SDL_PollEvent(&e) != 0;
     }
 }
@@ -448,49 +505,43 @@ void Window::DetachPrimary(const Surface* primary) {
 }
 
 bool Window::Present(const Surface& surface) {
-    if (!presenter_ || !presenter_->renderer || Failed(surface.IsLost()) || surface.ZBufferBits()) return false;
+    if (Failed(surface.IsLost()) || surface.ZBufferBits()) return false;
+    // Headless nobody sees the window: the primary itself stays the frame's picture.
+    if (!presenter_) return true;
+    const double start = WallSeconds();
     Presenter& p = *presenter_;
-    uint32_t format = SDL_PIXELFORMAT_RGB565;
-    const void* pixels = surface.Pixels();
-    int pitch = surface.Pitch();
-    switch (surface.Format()) {
-        case PixelFormat::Rgb565: break;
-        case PixelFormat::Rgb555: format = SDL_PIXELFORMAT_RGB555; break;
-        case PixelFormat::Argb4444: format = SDL_PIXELFORMAT_ARGB4444; break;
-        case PixelFormat::Pal8: {
-            // Through the palette into 565, the display's own format.
-            p.converted.resize(size_t(surface.Width()) * size_t(surface.Height()));
-            const Palette* palette = surface.CurrentPalette();
-            for (int32_t y = 0; y < surface.Height(); ++y) {
-                const uint8_t* row = surface.Pixels() + size_t(y) * size_t(surface.Pitch());
-                for (int32_t x = 0; x < surface.Width(); ++x) {
-                    PaletteEntry e =
-                        palette ? palette->Entry(row[x] % palette->Size()) : PaletteEntry{row[x], row[x], row[x], 0};
-                    p.converted[size_t(y) * size_t(surface.Width()) + size_t(x)] =
-                        uint16_t(((e.red >> 3) << 11) | ((e.green >> 2) << 5) | (e.blue >> 3));
-                }
-            }
-            pixels = p.converted.data();
-            pitch = surface.Width() * 2;
-            break;
-        }
-    }
-    if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.format != format) {
+    if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.source != surface.Format()) {
         if (p.texture) SDL_DestroyTexture(p.texture);
+        p.format = p.TextureFormatFor(surface.Format());
         p.texture =
-            SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
+            SDL_CreateTexture(p.renderer, p.format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
         if (!p.texture) return false;
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
         p.width = surface.Width();
         p.height = surface.Height();
-        p.format = format;
+        p.source = surface.Format();
         SDL_RenderSetLogicalSize(p.renderer, p.width, p.height);
     }
-    SDL_UpdateTexture(p.texture, nullptr, pixels, pitch);
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(p.texture, nullptr, &texels, &texelPitch) != 0) return false;
+    auto* to = static_cast<uint8_t*>(texels);
+    const uint8_t* from = surface.Pixels();
+    if (p.format == Presenter::SdlFormat(surface.Format())) {
+        const size_t rowBytes = size_t(surface.Width()) * 2;
+        for (int32_t y = 0; y < surface.Height(); ++y)
+            std::memcpy(to + size_t(y) * size_t(texelPitch), from + size_t(y) * size_t(surface.Pitch()), rowBytes);
+    } else {
+        ConvertToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
+                          surface.CurrentPalette(), to, texelPitch);
+    }
+    SDL_UnlockTexture(p.texture);
     SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
     SDL_RenderClear(p.renderer);
     SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
     SDL_RenderPresent(p.renderer);
+    ++presented_.frames;
+    presented_.seconds += WallSeconds() - start;
     return true;
 }
 

@@ -90,8 +90,18 @@ public:
     // The primary surface whose changes reach the screen; the display device sets it.
     void AttachPrimary(const std::shared_ptr<Surface>& primary);
     void DetachPrimary(const Surface* primary);
-    // Shows a surface now, scaled to the window.
+    // Shows a surface now, scaled to the window. Without a real display nobody would see it:
+    // nothing is uploaded and the surface itself stays the picture.
     bool Present(const Surface& surface);
+    // The frames shown on the display so far and the wall time their uploads and copies took.
+    struct PresentStats {
+        uint64_t frames = 0;
+        double seconds = 0;
+    };
+    const PresentStats& Presented() const { return presented_; }
+    // A tool that feeds scripted input shows its frames on a display but takes no event from
+    // the desktop (focus, paint, mouse, keys), so that the run is the same as headless.
+    void IgnoreDesktopEvents(bool on) { desktopIgnored_ = on; }
 
     // While a modal box is open, input that arrives for the game window is dropped.
     void DiscardInput();
@@ -101,6 +111,7 @@ public:
 
 private:
     struct Presenter;
+    bool CreatePresenter();
     void PumpEvents(int waitMs);
     void TranslateEvent(const void* sdlEvent);
     void QueueKey(bool down, uint32_t vk, bool extended, bool repeat);
@@ -121,13 +132,15 @@ private:
     void* sdlWindow_ = nullptr;
     bool sdlVideo_ = false;
     bool realDisplay_ = false;
+    bool desktopIgnored_ = false;
     std::unique_ptr<Presenter> presenter_;
+    PresentStats presented_;
     std::weak_ptr<Surface> primary_;
 };
 
 // Makes the program run without a display or a sound card whatever the environment says (SDL's
 // dummy video and audio drivers), so that what a headless tool sees never depends on a desktop's
-// events. Called before the window is made.
-void UseHeadlessDrivers();
+// events; with `keepDisplay` only without the sound card. Called before the window is made.
+void UseHeadlessDrivers(bool keepDisplay = false);
 
 }  // namespace platform

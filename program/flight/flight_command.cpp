@@ -9,7 +9,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n";
+    "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n"
+    "             [--profile] [--display]\n";
 
 bool ReadNumber(const char* text, uint32_t& out) {
     if (!*text || std::strlen(text) > 9) return false;
@@ -22,15 +23,25 @@ bool ReadNumber(const char* text, uint32_t& out) {
     return true;
 }
 
-// The options into `options`; false after a message on standard error.
+// A refusal of the command line: the reason, then the usage; false.
+bool Refuse(const std::string& why) {
+    std::fprintf(stderr, "vzfly: %s\n%s", why.c_str(), kUsage);
+    return false;
+}
+
+// The options into `options`; false after a message and the usage on standard error.
 bool ReadOptions(int argc, char** argv, FlightOptions& options) {
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "vzfly: %s needs a value\n%s", name.c_str(), kUsage);
-            return false;
+        if (name == "--profile" || name == "--display") {
+            (name == "--profile" ? options.profile : options.display) = true;
+            continue;
         }
+        if (name != "--out" && name != "--flight" && name != "--script" && name != "--seconds" && name != "--step" &&
+            name != "--seed" && name != "--frames")
+            return Refuse("unknown option " + name);
+        if (i + 1 >= argc) return Refuse(name + " needs a value");
         const char* value = argv[++i];
         bool ok = true;
         if (name == "--out") options.outDir = value;
@@ -39,25 +50,12 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         else if (name == "--seconds") ok = ReadNumber(value, options.seconds);
         else if (name == "--step") ok = ReadNumber(value, options.stepMs);
         else if (name == "--seed") ok = ReadNumber(value, options.seed);
-        else if (name == "--frames") ok = ReadNumber(value, options.frameEvery);
-        else {
-            std::fprintf(stderr, "vzfly: unknown option %s\n%s", name.c_str(), kUsage);
-            return false;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "vzfly: %s takes a whole number, not '%s'\n", name.c_str(), value);
-            return false;
-        }
+        else ok = ReadNumber(value, options.frameEvery);
+        if (!ok) return Refuse(name + " takes a whole number, not '" + value + "'");
     }
-    if (options.outDir.empty()) {
-        std::fprintf(stderr, "vzfly: no output folder\n%s", kUsage);
-        return false;
-    }
+    if (options.outDir.empty()) return Refuse("no output folder");
     std::string error;
-    if (!script.empty() && !LoadFlightScript(script, options.script, error)) {
-        std::fprintf(stderr, "vzfly: %s\n", error.c_str());
-        return false;
-    }
+    if (!script.empty() && !LoadFlightScript(script, options.script, error)) return Refuse(error);
     return true;
 }
 
@@ -69,9 +67,13 @@ int RunFlightCommand(int argc, char** argv) {
     HeadlessFlight flight(options);
     std::string error;
     const HeadlessFlight::Result result = flight.Fly(error);
-    if (result != HeadlessFlight::Result::Flown) {
+    if (result == HeadlessFlight::Result::Refused) {
+        Refuse(error);
+        return 2;
+    }
+    if (result == HeadlessFlight::Result::Failed) {
         std::fprintf(stderr, "vzfly: %s\n", error.c_str());
-        return result == HeadlessFlight::Result::Refused ? 2 : 1;
+        return 1;
     }
     std::fputs(flight.Summary().c_str(), stdout);
     return 0;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
@@ -19,6 +19,7 @@
 #include "platform/video/window.h"
 #include "program/application.h"
 #include "program/manual_run.h"
+#include "program/pass_profile.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/boat/boat_object.h"
 #include "sim/director/mission_director.h"
@@ -208,21 +209,29 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     std::filesystem::create_directories(out, ec);
     if (ec) return error = "cannot make " + out.string() + ": " + ec.message(), Result::Failed;
 
-    // A desktop's focus, mouse and paint events would reach the queue between the script's keys.
-    platform::UseHeadlessDrivers();
+    // A desktop's focus, mouse and paint events would reach the queue between the script's keys:
+    // headless there is no desktop, and on a display its events are not taken.
+    platform::UseHeadlessDrivers(options_.display);
     InstallFlightProcesses();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);
     RunScope scope(axes ? &stick : nullptr);
     Application app;
+    app.Window().IgnoreDesktopEvents(options_.display);
     if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return Result::Failed;
+    if (options_.display && !app.Window().HasDisplay()) {
+        app.Shutdown();
+        return error = "there is no display to show the flight on (SDL_VIDEODRIVER, DISPLAY)", Result::Refused;
+    }
     platform::SRand(options_.seed);
 
     CGameWorld& world = *app.World();
+    PassProfile profile(app);
+    bool flying = false;  // only the flight's passes are timed
     auto step = [&]() -> bool {
         platform::AdvanceManualClock(options_.stepMs);
-        return app.Pass();
+        return flying ? profile.Pass() : app.Pass();
     };
     for (uint32_t waited = 0; !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
         if (waited >= kFlightStartLimitMs)
@@ -230,6 +239,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         if (!step()) return error = "the program stopped before the flight started", Result::Failed;
     }
 
+    flying = true;
     platform::TraceHash hash;
     auto* log = new MessageLog(&world, app.ExecuteList(), app.PostOffice());
     PlayerState player;
@@ -268,9 +278,9 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     for (const std::string& text : reports.Texts()) hash.Add(text.data(), text.size());
 
     summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value());
-    const std::filesystem::path file = out / kSummaryName;
-    std::ofstream summary(file, std::ios::binary | std::ios::trunc);
-    summary << summary_;
-    if (!summary.flush()) return error = "cannot write " + file.string(), Result::Failed;
+    if (options_.profile) summary_ += profile.Line() + "\n";
+    const std::string file = (out / kSummaryName).string();
+    if (!platform::WriteFileAtomically(file, summary_.data(), summary_.size()))
+        return error = "cannot write " + file, Result::Failed;
     return Result::Flown;
 }

@@ -21,6 +21,8 @@ struct FlightOptions {
     uint32_t frameEvery = 20;     // passes between saved frames; 0 saves none
     std::string outDir;           // frames and the summary; made when missing
     std::vector<FlightInput> script;
+    bool profile = false;  // the summary ends with the median split of the flight's passes
+    bool display = false;  // shown on the environment's display, which must be there
 };
 
 // What an observer sees after each pass of the flight.
@@ -44,8 +46,9 @@ public:
     enum class Result { Flown, Refused, Failed };
     // Flies until the flight time is over or the flight ended (the return to the menus wrote
     // its results) and writes the frames and the summary. Refused (before anything is written)
-    // for options out of range or a flight name the start-up refuses, Failed when the program
-    // failed or the flight did not start; both with `error`, and no summary then.
+    // for options out of range, a flight name the start-up refuses or a display that is not
+    // there, Failed when the program failed or the flight did not start; both with `error`, and
+    // no summary then.
     Result Fly(std::string& error);
     // The summary's text, as written.
     const std::string& Summary() const { return summary_; }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -159,8 +160,18 @@ bool ParseFlightScript(std::istream& in, std::vector<FlightInput>& out, std::str
 }
 
 bool LoadFlightScript(const std::string& path, std::vector<FlightInput>& out, std::string& error) {
+    out.clear();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    // A folder opens as a stream that reads nothing: it would fly as an empty script.
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return error = "cannot read the script " + path + ": it is not a file", false;
     std::ifstream in(path);
     if (!in) return error = "cannot read the script " + path + ": " + std::strerror(errno), false;
     if (!ParseFlightScript(in, out, error)) return error = path + ": " + error, false;
+    if (in.bad()) {
+        out.clear();
+        return error = "cannot read the script " + path, false;
+    }
     return true;
 }

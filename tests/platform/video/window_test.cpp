@@ -232,6 +232,9 @@ TEST_F(WindowTest, CloseDestroysAndQuitEndsTheQueue) {
 TEST(HeadlessDrivers, OverrideTheEnvironment) {
     ScopedEnv video("SDL_VIDEODRIVER", "x11");
     ScopedEnv audio("SDL_AUDIODRIVER", "pulseaudio");
+    UseHeadlessDrivers(true);  // a tool that shows its frames keeps the display alone
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "x11");
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
     UseHeadlessDrivers();
     EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
     EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
@@ -379,13 +382,55 @@ TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
     ASSERT_EQ(dd.CreateSurface(d, &primary), kVideoOk);
     EXPECT_EQ(primary->Width(), 640);
     EXPECT_EQ(primary->Height(), 480);
-    BltFx fx;
-    fx.fillColor = 0x07E0;
-    primary->Blt(nullptr, nullptr, nullptr, kBltColorFill, &fx);
+    // Four quadrants of the 565 primary and the colours the window must show for them.
+    struct Quadrant {
+        Rect rect;
+        uint16_t colour;
+        uint8_t r, g, b;
+    } quadrants[] = {{{0, 0, 320, 240}, 0xF800, 255, 0, 0},
+                     {{320, 0, 640, 240}, 0x07E0, 0, 255, 0},
+                     {{0, 240, 320, 480}, 0x001F, 0, 0, 255},
+                     {{320, 240, 640, 480}, 0x8410, 131, 129, 131}};
+    for (const Quadrant& q : quadrants) {
+        BltFx fx;
+        fx.fillColor = q.colour;
+        primary->Blt(&q.rect, nullptr, nullptr, kBltColorFill, &fx);
+    }
     Message m;
     w.PeekMessage(&m);
     EXPECT_FALSE(primary->TakeChanged());  // the fetch showed it
+    // Headless nothing is uploaded: the primary is the picture.
+    const uint64_t shown = w.Presented().frames;
+    if (w.HasDisplay()) EXPECT_GE(shown, 1u);
+    else EXPECT_EQ(shown, 0u);
     EXPECT_TRUE(w.Present(*primary));
+    EXPECT_EQ(w.Presented().frames, w.HasDisplay() ? shown + 1 : 0u);
+    // A display drawn by the CPU gets the frame on the window's own surface, one to one in an
+    // unscaled window: each quadrant in its colour.
+    auto* native = static_cast<SDL_Window*>(w.NativeHandle());
+    SDL_Renderer* renderer = native ? SDL_GetRenderer(native) : nullptr;
+    SDL_RendererInfo info{};
+    if (w.HasDisplay() && renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE)) {
+        SDL_Surface* shownSurface = SDL_GetWindowSurface(native);
+        ASSERT_NE(shownSurface, nullptr);
+        if (shownSurface->w == 640 && shownSurface->h == 480 && shownSurface->format->BytesPerPixel == 4) {
+            for (const Quadrant& q : quadrants) {
+                const int x = (q.rect.left + q.rect.right) / 2, y = (q.rect.top + q.rect.bottom) / 2;
+                uint32_t pixel;
+                std::memcpy(&pixel, static_cast<const uint8_t*>(shownSurface->pixels) + y * shownSurface->pitch + x * 4,
+                            4);
+                uint8_t r, g, b;
+                SDL_GetRGB(pixel, shownSurface->format, &r, &g, &b);
+                EXPECT_EQ(r, q.r) << x << ", " << y;
+                EXPECT_EQ(g, q.g) << x << ", " << y;
+                EXPECT_EQ(b, q.b) << x << ", " << y;
+            }
+        }
+    }
+    primary->MarkLost();
+    EXPECT_FALSE(w.Present(*primary)) << "a lost primary shows nothing";
+    EXPECT_TRUE(Succeeded(primary->Restore()));
     // Full screen through the co-operative level.
     primary.reset();
     ASSERT_EQ(dd.SetCooperativeLevel(&w, kCoopExclusive | kCoopFullscreen), kVideoOk);

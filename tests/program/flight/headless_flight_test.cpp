@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,8 @@ int Command(std::vector<std::string> words, std::string& stderrText) {
     return code;
 }
 
-// Refused options and script lines end the tool with exit code 2 before anything flies.
+// Refused options and script lines end the tool with its usage and exit code 2 before anything
+// flies.
 TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
     const fs::path dir = Folder("refused");
     const std::string script = (dir / "bad.txt").string();
@@ -80,6 +82,7 @@ TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
     } cases[] = {
         {{"vzfly", "--out", out, "--script", script}, "bad.txt: line 3: unknown event 'fly'"},
         {{"vzfly", "--out", out, "--script", (dir / "none.txt").string()}, "cannot read the script"},
+        {{"vzfly", "--out", out, "--script", dir.string()}, "is not a file"},
         {{"vzfly", "--out", out, "--seconds", "ten"}, "--seconds takes a whole number, not 'ten'"},
         {{"vzfly", "--out", out, "--step", "-5"}, "--step takes a whole number, not '-5'"},
         {{"vzfly", "--out", out, "--fast", "1"}, "unknown option --fast"},
@@ -93,6 +96,7 @@ TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
         std::string text;
         EXPECT_EQ(Command(c.words, text), 2);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.find("usage: vzfly"), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(out));
     }
 }
@@ -161,6 +165,39 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     EXPECT_EQ(fly("second"), first);
     ExpectSameFiles(fs::current_path() / "headless_flight" / "first", fs::current_path() / "headless_flight" / "second");
     EXPECT_EQ(Files(options.outDir).size(), 5u) << "four frames and the summary";
+}
+
+// The profile adds its one line to the same flight's summary: headless nothing is presented,
+// and the 3-D frame takes part of every pass.
+TEST(HeadlessFlight, TheProfileAddsTheSplitOfThePassesToTheSummary) {
+    FlightOptions options;
+    options.seconds = 2;
+    options.frameEvery = 0;
+    auto fly = [&](bool profile) {
+        options.profile = profile;
+        options.outDir = Folder(profile ? "profiled" : "plain").string();
+        HeadlessFlight flight(options);
+        std::string error;
+        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
+        return flight.Summary();
+    };
+    const std::string plain = fly(false), profiled = fly(true);
+    ASSERT_EQ(profiled.rfind(plain, 0), 0u) << profiled;
+    const std::string line = profiled.substr(plain.size());
+    double pass = -1, simulation = -1, frame = -1, present = -1, other = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(),
+                          "pass: %lf ms median (simulation %lf ms, 3-D frame %lf ms, present %lf ms, other %lf ms)\n",
+                          &pass, &simulation, &frame, &present, &other),
+              5)
+        << line;
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_GT(frame, 0);
+    EXPECT_EQ(present, 0) << "headless, nothing is uploaded";
+    // Each stage is part of every pass, so its median is no more than the pass's.
+    for (double stage : {simulation, frame, other}) {
+        EXPECT_GE(stage, 0);
+        EXPECT_LE(stage, pass);
+    }
 }
 
 // The text after "NAME: " on the summary's line of that name; empty when there is none.

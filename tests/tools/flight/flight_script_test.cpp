@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input/joystick.h"
 #include "platform/video/messages.h"
@@ -104,11 +107,20 @@ TEST(FlightScript, RefusesABadLineWithItsNumber) {
     }
 }
 
-TEST(FlightScript, AMissingFileIsNamed) {
-    std::vector<FlightInput> got;
-    std::string error;
-    EXPECT_FALSE(LoadFlightScript("/nonexistent/sortie.txt", got, error));
-    EXPECT_NE(error.find("cannot read the script /nonexistent/sortie.txt"), std::string::npos) << error;
+// A folder opens as a stream that reads nothing, and would fly as an empty script.
+TEST(FlightScript, AMissingFileOrAFolderIsRefusedByName) {
+    const std::string folder = ::testing::TempDir();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/sortie.txt", "cannot read the script /nonexistent/sortie.txt: No such file"},
+        {folder, "cannot read the script " + folder + ": it is not a file"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::vector<FlightInput> got;
+        std::string error;
+        EXPECT_FALSE(LoadFlightScript(path, got, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_TRUE(got.empty());
+    }
 }
 
 }  // namespace
