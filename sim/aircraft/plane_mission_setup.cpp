@@ -245,6 +245,7 @@ void CPlaneObject::InitFromMission(CMissionData* mission, int32_t index) {
         SendMessage(kGroupSound, kSoundLoadJetEngines, 0, 0, 0);
         engineSoundMode = 1;
         if (world->arcadeMode == 0) boostEnergy = 90.0f;
+        CentrePlayerStick();
     }
 
     brakeMotionRunning = StartPartMotion(brakeCommand != 0.0f ? 5 : 6, 0, 0, 1, 0);
@@ -347,6 +348,13 @@ void CPlaneObject::LinkMissionObjects(const MissionObjectTable& objects, CMissio
     }
 }
 
+void CPlaneObject::CentrePlayerStick() {
+    // The pilot has not touched the stick yet. The resting up elevator of a new aircraft would
+    // feed the trim creep a little more every frame, so a player's aircraft flown hands-off would
+    // pitch up into a loop, the sooner the shorter its frames.
+    elevatorInput = 0.0f;
+}
+
 void CPlaneObject::ResetFlight() {
     RotateAxes(forward, right, down, 0.0f, 0.0f, 0.0f);
     Velocity = {300.0f, 0.0f, -21.0f};
@@ -365,6 +373,7 @@ void CPlaneObject::ResetFlight() {
     aileronInput = 0.0f;
     throttle = 0.5f;
     rudderInput = 0.0f;
+    if (human) CentrePlayerStick();
     if (human && World()->gameMode == 3) {
         SendMessage(kGroupSoundControl, kSoundStopFlight, uint32_t(World()->masterVolume), 0, 0);
         SendMessage(kGroupLauncher, kLauncherReturnToMenus, 0, 0, 0);
