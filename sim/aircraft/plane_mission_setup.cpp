@@ -373,7 +373,6 @@ void CPlaneObject::ResetFlight() {
     aileronInput = 0.0f;
     throttle = 0.5f;
     rudderInput = 0.0f;
-    if (human) CentrePlayerStick();
     if (human && World()->gameMode == 3) {
         SendMessage(kGroupSoundControl, kSoundStopFlight, uint32_t(World()->masterVolume), 0, 0);
         SendMessage(kGroupLauncher, kLauncherReturnToMenus, 0, 0, 0);

@@ -587,7 +587,7 @@ public:
     int32_t ScoreValueByType(int32_t level) const;
     // The player's stick-effect trigger, when the world has a force-feedback stick.
     void AttachStickFeedback();
-    // The player's elevator input at rest (0) at the start and restart of a flight.
+    // The player's elevator input at rest (0) at the start of a flight.
     void CentrePlayerStick();
     // The computer pilot's share of the record: first manoeuvre, formation words, waypoints, route.
     void HandMissionFlightToPilot(const CMissionFlight& record);
