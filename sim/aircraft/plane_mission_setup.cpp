@@ -245,6 +245,7 @@ void CPlaneObject::InitFromMission(CMissionData* mission, int32_t index) {
         SendMessage(kGroupSound, kSoundLoadJetEngines, 0, 0, 0);
         engineSoundMode = 1;
         if (world->arcadeMode == 0) boostEnergy = 90.0f;
+        CentrePlayerStick();
     }
 
     brakeMotionRunning = StartPartMotion(brakeCommand != 0.0f ? 5 : 6, 0, 0, 1, 0);
@@ -345,6 +346,13 @@ void CPlaneObject::LinkMissionObjects(const MissionObjectTable& objects, CMissio
             break;
         default: break;
     }
+}
+
+void CPlaneObject::CentrePlayerStick() {
+    // The pilot has not touched the stick yet. The resting up elevator of a new aircraft would
+    // feed the trim creep a little more every frame, so a player's aircraft flown hands-off would
+    // pitch up into a loop, the sooner the shorter its frames.
+    elevatorInput = 0.0f;
 }
 
 void CPlaneObject::ResetFlight() {

@@ -590,6 +590,8 @@ public:
     int32_t ScoreValueByType(int32_t level) const;
     // The player's stick-effect trigger, when the world has a force-feedback stick.
     void AttachStickFeedback();
+    // The player's elevator input at rest (0) at the start of a flight.
+    void CentrePlayerStick();
     // The computer pilot's share of the record: first manoeuvre, formation words, waypoints, route.
     void HandMissionFlightToPilot(const CMissionFlight& record);
     // 1 once InitFromMission ran to its end; an aircraft without it must not be stepped.

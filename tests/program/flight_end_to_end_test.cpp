@@ -41,7 +41,7 @@ struct Flight {
     std::map<uint64_t, int32_t> typeOf;
     bool returning = false;
     std::vector<int32_t> loadedTypes;
-    bool pairEngagedWingman = false;
+    bool pairEngagedPlayersFlight = false;
     std::string resultsOutput;
 };
 
@@ -108,7 +108,8 @@ protected:
         CPlaneObject* leader = Vehicle<CPlaneObject>(kEnemyLeader);
         CPlaneObject* enemyWingman = Vehicle<CPlaneObject>(kEnemyWingman);
         CPlaneObject* wingman = Vehicle<CPlaneObject>(kWingman);
-        ASSERT_TRUE(carrier && leader && enemyWingman && wingman && Vehicle<CPlaneObject>(kPlayer));
+        CPlaneObject* player = Vehicle<CPlaneObject>(kPlayer);
+        ASSERT_TRUE(carrier && leader && enemyWingman && wingman && player);
         Vector3 carrierStart{}, carrierAt20{};
         const Vector3 wingmanStart = wingman->position, leaderStart = leader->position;
         for (int pass = 0; pass < kFlightPasses; ++pass) {
@@ -121,8 +122,11 @@ protected:
             }
             if (pass == 0) carrierStart = carrier->position;
             if (pass == kCarrierPasses) carrierAt20 = carrier->position;
-            if (leader->control->Target == wingman && enemyWingman->control->Target == wingman)
-                f.pairEngagedWingman = true;
+            // The pair goes for one aircraft of the player's flight: the player flying level
+            // ahead of its wingman is the nearer.
+            const CMovingObject* target = leader->control->Target;
+            if ((target == wingman || target == player) && enemyWingman->control->Target == target)
+                f.pairEngagedPlayersFlight = true;
         }
         const float seconds = float(kFlightPasses * kStepMs) / 1000.0f;
         const float carrierSeconds = float(kCarrierPasses * kStepMs) / 1000.0f;
@@ -181,7 +185,7 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
                                          kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject,
                                          kTypeGunManager,  kTypeMissionDirector};
     EXPECT_EQ(first.loadedTypes, loaded);
-    EXPECT_TRUE(first.pairEngagedWingman) << "the enemy pair never attacked the player's wingman";
+    EXPECT_TRUE(first.pairEngagedPlayersFlight) << "the enemy pair never attacked the player's flight";
 
     bool flightSound = false;
     std::vector<int32_t> deletions;

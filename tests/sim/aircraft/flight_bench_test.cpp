@@ -1,11 +1,13 @@
 // Every flyable type of the sample tree on the flight bench: trimmed level flight, the stall
 // clean and with half flaps, a level turn at 60 degrees of bank and the top speed, each against
-// what the type's own aero data predicts; the carrier's and the tool's motion; standing on a
-// runway; and two runs that end in the same bits.
+// what the type's own aero data predicts; hands-off from the start of every built mission;
+// the carrier's and the tool's motion; standing on a runway; and two runs that end in the same
+// bits, and runs that end alike whatever the frame length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -24,11 +26,39 @@ using fixtures::PitchFor;
 using fixtures::SteerLevelTurn;
 using fixtures::TrimThrottle;
 
+namespace fs = std::filesystem;
+
 constexpr float kTestDown = -5000.0f;  // ft
 constexpr float kCruise = 440.0f;      // ft/s, 300 mph
 constexpr float kMph = 1.4666667f;     // ft/s per mph
 // Off the main island's south-west coast, over the sea.
 constexpr Vector3 kOverSea{-40000.0f, -415000.0f, kTestDown};
+constexpr float kFiveDegrees = 5.0f * std::numbers::pi_v<float> / 180.0f;
+
+// Every mission of the built tree, as game paths.
+std::vector<std::string> BuiltMissions() {
+    std::vector<std::string> paths;
+    const fs::path folder = fs::path(platform::DataRoot()) / "Missions";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+        if (e.path().extension() == ".ssv") paths.push_back(fs::relative(e.path(), platform::DataRoot()).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The lowest and highest pitch (rad) of `frames` frames.
+struct PitchRange {
+    float low = 0.0f, high = 0.0f;
+    bool Within(float limit) const { return low > -limit && high < limit; }
+};
+PitchRange FlyWatchingPitch(FlightBench& bench, const CPlaneObject* p, float seconds) {
+    PitchRange range;
+    for (int frame = 0; frame < FlightBench::FramesFor(seconds); ++frame) {
+        EXPECT_TRUE(bench.Step());
+        range.low = std::min(range.low, p->pitch);
+        range.high = std::max(range.high, p->pitch);
+    }
+    return range;
+}
 
 struct FlyableType : ::testing::TestWithParam<uint32_t> {
     void SetUp() override {
@@ -73,6 +103,24 @@ TEST_P(FlyableType, TrimmedWithTheStickCentredItHoldsHeightSpeedAndHeadingForAMi
         ASSERT_NEAR(plane->position.z, kTestDown, 50.0f) << frame;
         ASSERT_NEAR(plane->speed, kCruise, 0.02f * kCruise) << frame;
         ASSERT_NEAR(plane->heading, heading, std::numbers::pi_v<float> / 180.0f) << frame;
+    }
+}
+
+// At the start speed and height of every built mission, level with the throttle at half and
+// the stick centred, the nose stays within 5 degrees of level for 20 s.
+TEST_P(FlyableType, HandsOffAtTheStartOfEveryBuiltMissionItKeepsItsPitchForTwentySeconds) {
+    for (const std::string& path : BuiltMissions()) {
+        SCOPED_TRACE(path);
+        CMissionData mission;
+        ASSERT_TRUE(fixtures::ReadBuiltMission(path, mission));
+        const int32_t index = fixtures::PlayerRecord(mission);
+        ASSERT_GE(index, 0);
+        const CMissionFlight& r = mission.flights[index];
+        plane->removed = 1;
+        plane = bench.MakeAircraft(GetParam(), {kOverSea.x, kOverSea.y, float(r.PositionDown)},
+                                   r.InitialSpeed * kMph, 0.3f, BenchRole::Player);
+        plane->throttle = 0.5f;
+        EXPECT_TRUE(FlyWatchingPitch(bench, plane, 20.0f).Within(kFiveDegrees));
     }
 }
 
@@ -181,6 +229,58 @@ TEST_F(Bench, AnAircraftStandingOnARunwayStaysOnItsWheels) {
         EXPECT_NEAR(p->position.y, at.y, 0.01f);
         EXPECT_LT(std::fabs(p->Velocity.z), 0.05f);
         p->removed = 1;
+    }
+}
+
+// The player's aircraft of every built mission, set up by the mission set-up and flown with
+// nothing touched: the nose stays within 5 degrees of level for its first 20 s.
+TEST_F(Bench, ThePlayersAircraftOfEveryBuiltMissionFliesHandsOffWithItsNoseLevel) {
+    for (const std::string& path : BuiltMissions()) {
+        SCOPED_TRACE(path);
+        CMissionData mission;
+        ASSERT_TRUE(fixtures::ReadBuiltMission(path, mission));
+        CPlaneObject* p = bench.MakeFromMission(mission, fixtures::PlayerRecord(mission));
+        ASSERT_NE(p, nullptr);
+        const PitchRange range = FlyWatchingPitch(bench, p, 20.0f);
+        EXPECT_TRUE(range.Within(kFiveDegrees)) << range.low << " to " << range.high << " rad";
+        p->removed = 1;
+    }
+}
+
+// The test mission's player's aircraft flown hands-off for 12 s in frames of `frameMs`, its
+// elevator trimmed by `trim` (the stick centred): the climb (ft) and the speed at the end.
+std::pair<float, float> HandsOffFromTheTestMission(float frameMs, float trim) {
+    FlightBench bench;
+    std::string error;
+    EXPECT_TRUE(bench.Build(error)) << error;
+    CMissionData mission;
+    EXPECT_TRUE(fixtures::ReadBuiltMission(".\\Missions\\Testin.ssv", mission));
+    CPlaneObject* p = bench.MakeFromMission(mission, fixtures::PlayerRecord(mission));
+    if (!p) return {};
+    p->elevatorTrim = trim;
+    const float start = p->position.z;
+    EXPECT_TRUE(bench.FlyFor(12.0f, frameMs));
+    return {start - p->position.z, p->speed};
+}
+
+// How often the per-frame rules run depends on the frame length; how the aircraft flies must
+// not. Trimmed level it holds its height (a few feet, where 2 % would measure nothing); trimmed
+// nose up it climbs the same at every frame length.
+TEST(FlightBenchRuns, HandsOffTheFlightEndsAlikeInFramesOf5AndOf16_7AndOf50Ms) {
+    for (const float trim : {0.0f, 0.25f}) {
+        SCOPED_TRACE(trim);
+        const auto [climb, speed] = HandsOffFromTheTestMission(1000.0f / 60.0f, trim);
+        if (trim == 0.0f) {
+            EXPECT_LT(std::fabs(climb), 20.0f);
+        } else {
+            EXPECT_GT(climb, 500.0f);
+        }
+        for (const float frameMs : {5.0f, 50.0f}) {
+            SCOPED_TRACE(frameMs);
+            const auto [otherClimb, otherSpeed] = HandsOffFromTheTestMission(frameMs, trim);
+            EXPECT_NEAR(otherClimb, climb, std::max(0.02f * std::fabs(climb), 1.0f));
+            EXPECT_NEAR(otherSpeed, speed, 0.01f * speed);
+        }
     }
 }
 
