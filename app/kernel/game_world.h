@@ -201,6 +201,9 @@ public:
     NetChoice netChoice;
     int32_t trainingAircraft = 0;  // the visual type the player flies in training
     MissionResults missionResults{};
+    // 1 once the mission director has written the results of the flight; each mission load
+    // clears it with the block, so a flight that ended without results never shows old ones.
+    uint32_t missionResultsReady = 0;
     TrainingA2A trainingA2A;
     platform::JoystickCaps joyCaps;
     uint32_t joystickPresent = 1;
