@@ -9,7 +9,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n";
+    "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]"
+    " [--developer]\n";
 
 bool ReadNumber(const char* text, uint32_t& out) {
     if (!*text || std::strlen(text) > 9) return false;
@@ -27,6 +28,10 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--developer") {
+            options.developer = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "vzfly: %s needs a value\n%s", name.c_str(), kUsage);
             return false;

@@ -216,7 +216,8 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     platform::ScriptedJoystick stick(axes ? axes : 2);
     RunScope scope(axes ? &stick : nullptr);
     Application app;
-    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return Result::Failed;
+    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error, options_.developer ? "-isprogrammer" : ""))
+        return Result::Failed;
     platform::SRand(options_.seed);
 
     CGameWorld& world = *app.World();
