@@ -1,12 +1,12 @@
 #include "frontend/files/pilot_file.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/kernel/player_data.h"
 #include "app/report/message_report.h"
+#include "frontend/files/file_bytes.h"
 #include "frontend/files/pilot_record.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/byte_reader.h"
@@ -19,18 +19,7 @@ constexpr int kRosterRetiredAt = 2200;
 
 std::string DiskPath() { return platform::ResolveGamePath(kPilotFilePath); }
 
-// The file's bytes; false when it cannot be read (a missing file among them).
-bool ReadPilotFile(std::vector<uint8_t>& bytes) {
-    const std::string path = DiskPath();
-    // A folder in its place opens as a stream but reads as nothing.
-    if (!platform::UnreadableReason(path).empty()) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < 0) return false;
-    bytes.resize(size_t(size));
-    in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
-}
+bool ReadPilotFile(std::vector<uint8_t>& bytes) { return ReadFileBytes(DiskPath(), bytes); }
 
 std::vector<uint8_t> NewPilotRecord(const char* name) {
     CPlayerData fresh;
