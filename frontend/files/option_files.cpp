@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ uint32_t LoadGameVars(CGameWorld& world) {
     platform::ByteReader in;
     if (ReadFileBytes(DiskPath(kGameVarsPath), bytes)) in = platform::ByteReader(bytes.data(), bytes.size());
     const uint32_t count = in.U32();
-    world.startCount = in.ok() && bytes.size() >= 4 && count < UINT32_MAX ? count + 1 : 1;
+    world.startCount = in.ok() && count < UINT32_MAX ? count + 1 : 1;
     const uint8_t out[4] = {uint8_t(world.startCount), uint8_t(world.startCount >> 8), uint8_t(world.startCount >> 16),
                             uint8_t(world.startCount >> 24)};
     WriteWhole(kGameVarsPath, out, sizeof out);
