@@ -198,7 +198,9 @@ void ApplySetupVars(CGameWorld& world, AppState& state, CPostOffice& postOffice)
         in.Seek(kDriverNameAt);
         const std::string name = in.FixedString(kNameField);
         const AppDriverEntry* current = ChosenDriver(state);
-        CopyText(world.driverName, sizeof world.driverName, in.ok() ? name : current ? current->name : "");
+        const std::string currentName =
+            current ? std::string(current->name, strnlen(current->name, sizeof current->name)) : std::string();
+        CopyText(world.driverName, sizeof world.driverName, in.ok() ? name : currentName);
         in.Seek(kSavePasswordAt);
         const uint32_t save = in.U32();
         if (in.ok()) world.savePassword = save;
