@@ -10,9 +10,10 @@ constexpr int kStartPasses = 20;
 
 }  // namespace
 
-bool StartOnManualClock(Application& app, uint32_t startMs, uint32_t stepMs, std::string& error) {
+bool StartOnManualClock(Application& app, uint32_t startMs, uint32_t stepMs, std::string& error,
+                        const char* commandLine) {
     platform::SetManualClock(startMs);
-    if (!app.AppInit("")) return error = "the program did not start", false;
+    if (!app.AppInit(commandLine)) return error = "the program did not start", false;
     for (int i = 0; i < kStartPasses && !app.World()->FindObjectByType(kTypeSoundManager); ++i) {
         platform::AdvanceManualClock(stepMs);
         if (!app.Pass()) return error = "the program ended during its start-up", false;

@@ -11,8 +11,9 @@ class Surface;
 
 // Sets the manual clock to `startMs`, starts the program and runs it, `stepMs` a pass, until
 // its start-up has made the processes that live for the whole run (the sound manager last);
-// false with `error`.
-bool StartOnManualClock(Application& app, uint32_t startMs, uint32_t stepMs, std::string& error);
+// false with `error`. `commandLine` holds the program's command-line words.
+bool StartOnManualClock(Application& app, uint32_t startMs, uint32_t stepMs, std::string& error,
+                        const char* commandLine = "");
 
 // The frame the last pass showed: the front buffer after a flip in full screen, the back
 // buffer that was copied to the window otherwise.

@@ -169,10 +169,9 @@ public:
     char loginName[256] = {};
     char loginPassword[256] = {};
     uint32_t savePassword = 1;
-    uint8_t joystickMap[257] = {};
     int32_t masterVolume = 100;
     int32_t voiceVolume = 100;
-    int32_t musicVolume = 100;
+    int32_t musicVolume = -1500;  // 1/100 dB; at or below -3000 the menu music is off
     uint32_t skyTextures = 1;
     uint32_t fogOn = 0;
     uint32_t gouraud = 1;
@@ -201,11 +200,14 @@ public:
     NetChoice netChoice;
     int32_t trainingAircraft = 0;  // the visual type the player flies in training
     MissionResults missionResults{};
+    // 1 once the mission director has written the results of the flight; each mission load
+    // clears it with the block, so a flight that ended without results never shows old ones.
+    uint32_t missionResultsReady = 0;
     TrainingA2A trainingA2A;
     platform::JoystickCaps joyCaps;
     uint32_t joystickPresent = 1;
     uint32_t joystickPolling = 0;
-    float enemySize = 0.0f;
+    float enemySize = 1.0f;
     float enemySurvivability = 1.0f;
     float playerSurvivability = 1.0f;
     float altitudeSensitivity = 1.0f;
@@ -287,6 +289,19 @@ public:
     void SetDefaultButtonMap();
     // The command of a button code; codes beyond the map give none.
     uint8_t ButtonCommand(uint32_t code) const { return code < kButtonMapSize ? buttonMap[code] : 0; }
+    // Raised when the option files are first loaded in a run; the joystick page takes it.
+    uint32_t buttonMapReload = 0;
+
+    // The option words as "PlayerData\SetupVars.bin" holds them, and the chosen 3-D driver's
+    // name; loading copies the words to the live settings (the fields above and the
+    // application state's render options), the words below among them.
+    static constexpr int kSetupWords = 28;
+    int32_t setupWords[kSetupWords] = {};
+    char driverName[80] = {};
+    int32_t spareOptions[3] = {1, 1, 1};  // words 0, 1 and 12, which nothing else reads
+    uint32_t soundOn = 1;
+    uint32_t musicOn = 1;
+    uint32_t voicesOn = 1;
 
     // The flight commands' view of the network game: the radio chat's keyboard flags (null
     // while no chat exists) and whether this machine hosts the peer-session game.

@@ -219,7 +219,8 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     RunScope scope(axes ? &stick : nullptr);
     Application app;
     app.Window().IgnoreDesktopEvents(options_.display);
-    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error)) return Result::Failed;
+    if (!StartOnManualClock(app, kStartMs, options_.stepMs, error, options_.developer ? "-isprogrammer" : ""))
+        return Result::Failed;
     if (options_.display && !app.Window().HasDisplay()) {
         app.Shutdown();
         return error = "there is no display to show the flight on (SDL_VIDEODRIVER, DISPLAY)", Result::Refused;

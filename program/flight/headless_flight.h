@@ -20,6 +20,7 @@ struct FlightOptions {
     uint32_t seed = 1;            // set after the start-up's own seeding
     uint32_t frameEvery = 20;     // passes between saved frames; 0 saves none
     std::string outDir;           // frames and the summary; made when missing
+    bool developer = false;       // developer mode for any flight, as -isprogrammer gives it
     std::vector<FlightInput> script;
     bool profile = false;  // the summary ends with the median split of the flight's passes
     bool display = false;  // shown on the environment's display, which must be there

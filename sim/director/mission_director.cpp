@@ -61,6 +61,7 @@ CMissionDirObj::CMissionDirObj(CGameWorld* world, CExecuteList* executeList, CPo
         messageP2[i] = defaults.MessageP2[i];
     }
     World()->missionResults = MissionResults{};
+    World()->missionResultsReady = 0;
 }
 
 CMissionDirObj::~CMissionDirObj() {
@@ -382,4 +383,5 @@ void CMissionDirObj::WriteResults(int32_t success, int32_t listCMet) {
     r.Event4Seen = event4Seen;
     r.SecondaryGoalsMet = listCMet;
     r.ThirdGoalsMet = 0;
+    World()->missionResultsReady = 1;
 }

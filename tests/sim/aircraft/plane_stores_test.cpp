@@ -37,8 +37,10 @@ struct Stores : fixtures::SimScene {
         pilot = new CPlayerData;
         delete k.world.currentPilot;
         k.world.currentPilot = pilot;
-        pilot->firstWeaponSet = {2, 4};
-        pilot->secondWeaponSet = {3, 7};
+        pilot->SelectWeapon(2);
+        pilot->SelectWeapon(4);
+        pilot->SelectWeapon2(3);
+        pilot->SelectWeapon2(7);
         mission.flights[5].WingStoreType = 1;
         mission.flights[5].CenterStoreType = 7;
     }

@@ -32,8 +32,9 @@ struct WeaponsBench : ::testing::Test {
         ASSERT_TRUE(bench.Build(error)) << error;
         world = bench.World();
         world->gameMode = kModeCampaign;
-        world->currentPilot->firstWeaponSet = {3, 4};  // rockets under the wings, a bomb below
-        reports.Clear();                               // the scene's sun light, which needs a device
+        world->currentPilot->SelectWeapon(3);  // rockets under the wings
+        world->currentPilot->SelectWeapon(4);  // a bomb below
+        reports.Clear();  // the scene's sun light, which needs a device
     }
     // The variant id a store instance shows; -1 when the model has none of the id and hides it.
     static int32_t VariantId(CTransformNode* node) {

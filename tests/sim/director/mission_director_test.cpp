@@ -497,6 +497,23 @@ TEST_F(Director, ResultsBlockIsWrittenInTheWorldsOrder) {
     EXPECT_EQ(std::vector<int32_t>(words, words + 72), expected);
 }
 
+// The world's results flag says the block holds this flight's results: raised when they are
+// written, and cleared with the block by the next mission's director.
+TEST_F(Director, TheResultsFlagIsRaisedByTheResultsAndClearedByTheNextMission) {
+    k.world.missionResultsReady = 1;
+    delete director;
+    director = new CMissionDirObj(&k.world, &k.executeList, &k.postOffice);
+    EXPECT_EQ(k.world.missionResultsReady, 0u);
+    Step(0.0f);
+    EXPECT_EQ(k.world.missionResultsReady, 0u) << "a flight under way has no results";
+    End();
+    EXPECT_EQ(k.world.missionResultsReady, 1u);
+    delete director;
+    director = new CMissionDirObj(&k.world, &k.executeList, &k.postOffice);
+    EXPECT_EQ(k.world.missionResultsReady, 0u);
+    EXPECT_EQ(k.world.missionResults.MissionEnded, 0);
+}
+
 TEST(DirectorCount, ASecondDirectorIsReportedOnce) {
     Kernel k;
     MessageReportCapture capture;
