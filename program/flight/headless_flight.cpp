@@ -10,6 +10,7 @@
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
+#include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/clock.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
@@ -211,6 +212,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     // A desktop's focus, mouse and paint events would reach the queue between the script's keys.
     platform::UseHeadlessDrivers();
     InstallFlightProcesses();
+    InstallCockpitDisplays();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);
