@@ -22,21 +22,24 @@ struct Label {
 };
 
 constexpr Label kCockpitLabels[] = {
-    {"VORURODOD", 0},      {"VORURODODB", 1},        {"VORURODOD2", 2},     {"RIDEZIRE", 3},
-    {"RIDEZIREDELTA", 4},  {"SUPERRIDEZIRE", 5},     {"VURERAVODE", 6},     {"DOZIZE", 11},
-    {"DIDUREZIRI", 12},    {"DURIDEV", 13},          {"VURERAVODE_GUNNER", 0}, {"DURIDEV_GUNNER", 0},
+    {"VORURODOD", 0},     {"VORURODODB", 1},    {"VORURODOD2", 2},        {"RIDEZIRE", 3},
+    {"RIDEZIREDELTA", 4}, {"SUPERRIDEZIRE", 5}, {"VURERAVODE", 6},        {"DOZIZE", 11},
+    {"DIDUREZIRI", 12},   {"DURIDEV", 13},      {"VURERAVODE_GUNNER", 0}, {"DURIDEV_GUNNER", 0},
 };
 
 constexpr Label kViewLabels[] = {
-    {"FRONT", 0},          {"FRONT_DOWN", 1},    {"FRONT_UP", 2},   {"RIGHT_FRONT", 3},    {"RIGHT_FRONT_UP", 4},
-    {"RIGHT", 5},          {"RIGHT_UP", 6},      {"RIGHT_REAR", 7}, {"RIGHT_REAR_UP", 8},  {"LEFT_FRONT", 9},
-    {"LEFT_FRONT_UP", 10}, {"LEFT", 11},         {"LEFT_UP", 12},   {"LEFT_REAR", 13},     {"LEFT_REAR_UP", 14},
-    {"MAP", 17},           {"COM_PANEL", 22},
+    {"FRONT", 0},    {"FRONT_DOWN", 1}, {"FRONT_UP", 2},      {"RIGHT_FRONT", 3}, {"RIGHT_FRONT_UP", 4}, {"RIGHT", 5},
+    {"RIGHT_UP", 6}, {"RIGHT_REAR", 7}, {"RIGHT_REAR_UP", 8}, {"LEFT_FRONT", 9},  {"LEFT_FRONT_UP", 10}, {"LEFT", 11},
+    {"LEFT_UP", 12}, {"LEFT_REAR", 13}, {"LEFT_REAR_UP", 14}, {"MAP", 17},        {"COM_PANEL", 22},
 };
 
 constexpr Label kDeviceLabels[] = {
-    {"RADAR", kDeviceRadar},         {"TSD_MAP", kDeviceTsdMap}, {"TTW_INFO", kDeviceTtwInfo},
-    {"TSD_OWNSHIP", kDeviceTsdOwnship}, {"COCKPIT", kDeviceCockpit}, {"DAMAGE", kDeviceDamage},
+    {"RADAR", kDeviceRadar},
+    {"TSD_MAP", kDeviceTsdMap},
+    {"TTW_INFO", kDeviceTtwInfo},
+    {"TSD_OWNSHIP", kDeviceTsdOwnship},
+    {"COCKPIT", kDeviceCockpit},
+    {"DAMAGE", kDeviceDamage},
     {"COM_PANEL_DEVICE", kDeviceComPanel},
 };
 
@@ -112,7 +115,8 @@ int COverlayObject::ReadOverlayData() {
     char word[256];
     SkipCaption(in);
     const int32_t cockpitType = MapLabelToCockpit(NextWord(in, word));
-    if (cockpitType < 0) return Unmatched("COverlayObject::MapLabelToCockpit\nUnable to Match Cockpit Type\nCheckDataFile");
+    if (cockpitType < 0)
+        return Unmatched("COverlayObject::MapLabelToCockpit\nUnable to Match Cockpit Type\nCheckDataFile");
     int32_t viewCount = 0;
     SkipCaption(in);
     in.ReadInt(viewCount);
@@ -147,8 +151,7 @@ bool COverlayObject::ReadViewBlock(CHarrikIFStream& in, int32_t cockpitType, int
     return true;
 }
 
-bool COverlayObject::ReadDevice(CHarrikIFStream& in, COverlayView& view, int32_t cockpitType,
-                                int32_t& lastInteger) {
+bool COverlayObject::ReadDevice(CHarrikIFStream& in, COverlayView& view, int32_t cockpitType, int32_t& lastInteger) {
     char word[256];
     OverlayDeviceSpec spec;
     spec.kind = MapLabelToDevice(NextWord(in, word));

@@ -174,8 +174,8 @@ int COverlayObject::QueueBlits(const COverlayView& view) {
     const platform::Rect source{0, 0, view.width, view.height};
     bool queued = blitManager != nullptr;
     if (queued && band_)
-        queued = blitManager->AddBlt(0, bandTop_, band_.get(), platform::Rect{0, 0, band_->Width(), band_->Height()},
-                                     0, kDirtyRectangleList);
+        queued = blitManager->AddBlt(0, bandTop_, band_.get(), platform::Rect{0, 0, band_->Width(), band_->Height()}, 0,
+                                     kDirtyRectangleList);
     if (queued)
         queued = blitManager->AddBlt(view.x, view.y, overlaySurface.get(), source, platform::kFastSrcColorKey,
                                      kDirtyRectangleList);

@@ -7,9 +7,9 @@ const std::vector<std::string> kKitCockpitLabels = {
     "VORURODOD",  "VORURODODB", "VORURODOD2", "RIDEZIRE", "RIDEZIREDELTA",     "SUPERRIDEZIRE",
     "VURERAVODE", "DOZIZE",     "DIDUREZIRI", "DURIDEV",  "VURERAVODE_GUNNER", "DURIDEV_GUNNER"};
 const std::vector<std::string> kKitViewLabels = {
-    "FRONT",      "FRONT_DOWN",    "FRONT_UP", "RIGHT_FRONT", "RIGHT_FRONT_UP", "RIGHT",
-    "RIGHT_UP",   "RIGHT_REAR",    "RIGHT_REAR_UP", "LEFT_FRONT", "LEFT_FRONT_UP", "LEFT",
-    "LEFT_UP",    "LEFT_REAR",     "LEFT_REAR_UP", "MAP",        "COM_PANEL"};
+    "FRONT",    "FRONT_DOWN", "FRONT_UP",      "RIGHT_FRONT", "RIGHT_FRONT_UP", "RIGHT",
+    "RIGHT_UP", "RIGHT_REAR", "RIGHT_REAR_UP", "LEFT_FRONT",  "LEFT_FRONT_UP",  "LEFT",
+    "LEFT_UP",  "LEFT_REAR",  "LEFT_REAR_UP",  "MAP",         "COM_PANEL"};
 const std::vector<std::string> kKitDeviceLabels = {"RADAR",   "TSD_MAP", "TTW_INFO",        "TSD_OWNSHIP",
                                                    "COCKPIT", "DAMAGE",  "COM_PANEL_DEVICE"};
 
@@ -49,11 +49,14 @@ private:
 };
 
 bool CheckView(const KitOverlayView& v, std::string& error) {
-    if (!Listed(kKitViewLabels, v.label)) error = "no view is labelled " + v.label;
+    if (!Listed(kKitViewLabels, v.label))
+        error = "no view is labelled " + v.label;
     else if (!PlainToken(v.picture) || v.picture.size() + kArtworkFolderLength > kMaxToken)
         error = "the picture name \"" + v.picture + "\" is not a token that fits below RealTimeArtWork";
-    else if (v.panel && (v.width <= 0 || v.height <= 0)) error = "the panel has no size";
-    else if (v.pictureRows <= 0) error = "the 3-D picture has no rows";
+    else if (v.panel && (v.width <= 0 || v.height <= 0))
+        error = "the panel has no size";
+    else if (v.pictureRows <= 0)
+        error = "the 3-D picture has no rows";
     for (const KitOverlayDevice& d : v.devices)
         if (error.empty() && !Listed(kKitDeviceLabels, d.label)) error = "no device is labelled " + d.label;
     if (!error.empty()) error = "view " + v.label + ": " + error;

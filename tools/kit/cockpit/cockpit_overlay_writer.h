@@ -36,7 +36,7 @@ struct KitOverlayDevice {
 struct KitOverlayView {
     std::string label;
     bool panel = false;
-    std::string picture = "none";  // below "RealTimeArtWork\"
+    std::string picture = "none";                 // below "RealTimeArtWork\"
     int32_t x = 0, y = 0, width = 0, height = 0;  // pixels
     int32_t pictureRows = 480;                    // the 3-D picture's height
     std::vector<KitOverlayDevice> devices;
