@@ -13,14 +13,14 @@
 #include "platform/video/messages.h"
 #include "render/pipeline/transform_pipeline.h"
 #include "tests/fixtures/temp_dir.h"
-#include "tests/program/recorded_game.h"
+#include "tests/program/flown_game.h"
 
 namespace {
 
 constexpr uint32_t kStepMs = 50;
 constexpr uint32_t kKeyF1 = 0x70, kKeyF3 = 0x72;
 
-class CockpitFlight : public RecordedGame {
+class CockpitFlight : public FlownGame {
 protected:
     void StartTestFlight() {
         ScopedSetting flight(platform::kSettingStartFlight, "test");

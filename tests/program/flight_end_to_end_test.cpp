@@ -19,7 +19,7 @@
 #include "sim/control/control.h"
 #include "sim/director/mission_director.h"
 #include "tests/fixtures/temp_dir.h"
-#include "tests/program/recorded_game.h"
+#include "tests/program/flown_game.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Flight {
     std::string resultsOutput;
 };
 
-class FlightEndToEnd : public RecordedGame {
+class FlightEndToEnd : public FlownGame {
 protected:
     template <class T>
     T* Vehicle(int32_t index) const {

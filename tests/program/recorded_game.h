@@ -10,7 +10,6 @@
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
 #include "app/report/message_report.h"
-#include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
 #include "platform/video/surface.h"
@@ -43,11 +42,11 @@ protected:
             std::make_unique<DiskAudio>(::testing::UnitTest::GetInstance()->current_test_info()->name(), diskDelayMs_);
         platform::SetManualClock(kStartMs);
         InstallFlightProcesses();
-        InstallCockpitDisplays();
     }
     void TearDown() override {
         app.reset();
         SetSetupProcessFactory(nullptr);
+        flightSetupHooks = FlightSetupHooks{};
         platform::UseRealClock();
     }
 

@@ -10,10 +10,10 @@
 
 #include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
+#include "tools/datakit/bitmap_bmp.h"
 #include "tools/datakit/cockpit_step.h"
 #include "tools/datakit/datakit.h"
 #include "tools/kit/archive/hrk_writer.h"
-#include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
 
@@ -78,12 +78,7 @@ bool LoadingPicture(std::vector<uint8_t>& bytes, std::string& error) {
     DrawPage(b, dc, *title, *line);
     for (int32_t k = 0; k < kStrips; ++k) DrawStrip(b, dc, *small, k);
 
-    BmpPicture picture;
-    picture.width = kWidth;
-    picture.height = kHeight;
-    picture.bitCount = 24;
-    picture.pixels = b.Pixels();
-    return BuildBmp(picture, bytes, error);
+    return BitmapBmp(b, bytes, error);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
-#include "tools/kit/bmp/bmp_writer.h"
+#include "tools/datakit/bitmap_bmp.h"
 #include "tools/kit/cockpit/cockpit_overlay_writer.h"
 
 namespace {
@@ -160,12 +160,7 @@ bool DrawPanel(const KitOverlayView& view, int32_t mode, const std::string& fami
         DrawComPanel(b, dc, *font, title);
     else
         DrawFront(b, dc, *font, mode, view.label == "FRONT_DOWN" ? 200 : 290);
-    BmpPicture picture;
-    picture.width = kWidth;
-    picture.height = kHeight;
-    picture.bitCount = 24;
-    picture.pixels = b.Pixels();
-    return BuildBmp(picture, bytes, error);
+    return BitmapBmp(b, bytes, error);
 }
 
 }  // namespace
