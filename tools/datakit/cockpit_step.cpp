@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kSourceFolder = "Cockpits";
 constexpr int32_t kWidth = 640, kHeight = 400;
+constexpr int32_t kFrontSill = 290, kFrontDownSill = 200;  // the panel's top row
 constexpr uint32_t kFrame = 0x3A3F45, kPanel = 0x2A2E33, kBezel = 0x8A9098, kFace = 0x121812;
 constexpr uint32_t kMapGround = 0x1C3A24, kMapGrid = 0x2E5A3A;
 
@@ -79,13 +80,14 @@ void DrawFront(platform::Bitmap& b, platform::DeviceContext& dc, const platform:
     CanopyFrame(b, sill);
     Fill(b, {0, sill, kWidth, kHeight}, kPanel);
     Fill(b, {0, sill, kWidth, sill + 6}, kFrame);
-    for (const Area& a : kFrontAreas[mode]) {
-        Area shifted = a;
-        // The forward-down view looks lower into the same panel.
-        const int32_t lift = 290 - sill;
-        if (a.rect.top >= 280) shifted.rect = {a.rect.left, a.rect.top - lift, a.rect.right, a.rect.bottom - lift / 2};
-        Instrument(b, dc, font, shifted);
-    }
+    // Looked down into, the same panel fills more of the picture: its rows from the forward
+    // view's sill down are spread from this view's sill down, and the glare shield rises.
+    auto row = [sill](int32_t y) {
+        return y < kFrontSill ? y - (kFrontSill - sill)
+                              : sill + (y - kFrontSill) * (kHeight - sill) / (kHeight - kFrontSill);
+    };
+    for (const Area& a : kFrontAreas[mode])
+        Instrument(b, dc, font, {a.name, {a.rect.left, row(a.rect.top), a.rect.right, row(a.rect.bottom)}});
 }
 
 void DrawMap(platform::Bitmap& b, platform::DeviceContext& dc, const platform::Font& font, const std::string& family) {
@@ -159,7 +161,7 @@ bool DrawPanel(const KitOverlayView& view, int32_t mode, const std::string& fami
     else if (view.label == "COM_PANEL")
         DrawComPanel(b, dc, *font, title);
     else
-        DrawFront(b, dc, *font, mode, view.label == "FRONT_DOWN" ? 200 : 290);
+        DrawFront(b, dc, *font, mode, view.label == "FRONT_DOWN" ? kFrontDownSill : kFrontSill);
     return BitmapBmp(b, bytes, error);
 }
 
