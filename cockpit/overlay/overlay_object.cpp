@@ -185,11 +185,12 @@ int COverlayObject::QueueBlits(const COverlayView& view) {
 }
 
 void COverlayObject::HandOverAircraft() {
-    const CGameWorld& world = *World();
+    if (aircraftGone_) return;
     if (!aircraft.Empty()) {
-        if (aircraft.Resolve(world)) return;
-        // The aircraft is gone: the devices must not draw from it any longer.
-        aircraft.Reset();
+        if (aircraft.Resolve(*World())) return;
+        // The aircraft is gone: the devices must not draw from it any longer, and the mission's
+        // one aircraft is not replaced.
+        aircraftGone_ = true;
         ForEachDevice([](COverlayDevice* device, void*) { device->SetPlane(nullptr); }, nullptr);
         return;
     }

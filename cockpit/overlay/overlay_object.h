@@ -92,6 +92,7 @@ private:
     bool ReadViewBlock(CHarrikIFStream& in, int32_t cockpitType, int32_t& lastInteger);
     bool ReadDevice(CHarrikIFStream& in, COverlayView& view, int32_t cockpitType, int32_t& lastInteger);
 
+    bool aircraftGone_ = false;
     std::shared_ptr<platform::Surface> band_;
     int32_t bandTop_ = 0;
     platform::device3d::ViewportDesc frameViewport_{};

@@ -118,11 +118,13 @@ TEST_F(Overlay, TheDevicesGetTheFollowedAircraftOnceAndNullOnceItIsGone) {
     ASSERT_EQ(overlay->Run(), 1);
     ASSERT_EQ(overlay->Run(), 1);
     EXPECT_EQ(map->planes, (std::vector<CPlaneObject*>{nullptr, nullptr, player}));
-    scene->camera1->owner = nullptr;
+    // Gone, it is not replaced, whatever the camera follows next.
+    CPlaneObject* other = Player();
     delete player;
     ASSERT_EQ(overlay->Run(), 1);
-    EXPECT_EQ(map->planes.back(), nullptr);
-    EXPECT_EQ(map->planes.size(), 4u);
+    ASSERT_EQ(overlay->Run(), 1);
+    EXPECT_EQ(map->planes, (std::vector<CPlaneObject*>{nullptr, nullptr, player, nullptr}));
+    EXPECT_NE(other, nullptr);
 }
 
 TEST_F(Overlay, ThePanelIsQueuedOnceAFrameOnTheDirtyListWithTheBandUnderIt) {
