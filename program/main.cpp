@@ -1,8 +1,9 @@
-// Program entry: the command line as one line of words, the flight made known to the kernel,
-// then the game.
+// Program entry: the command line as one line of words, the flight and its cockpit displays
+// made known to the kernel, then the game.
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
+#include "cockpit/overlay/cockpit_displays.h"
 #include "program/application.h"
 #include "sim/setup/setup_object.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
     InstallFlightProcesses();
+    InstallCockpitDisplays();
     return WinMain(line.c_str());
 }

@@ -9,6 +9,7 @@
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
+#include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/runtime.h"
@@ -115,16 +116,18 @@ std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, b
     s += Line("flight: %s", o.flight.c_str());
     s += Line("step: %u ms, seed %u, %d passes, %u.%03u s", o.stepMs, o.seed, passes, flightMs / 1000, flightMs % 1000);
     s += Line("ended: %s", ended ? "yes" : "no");
-    if (outcome == kOutcomeNone) s += "outcome: none\n";
-    else s += Line("outcome: %d", outcome);
+    if (outcome == kOutcomeNone)
+        s += "outcome: none\n";
+    else
+        s += Line("outcome: %d", outcome);
     if (ended) {
         s += Line("success: %d", r.MissionSuccess);
         s += Line("kills: enemy vehicles %d, enemy objects %d, friendly vehicles %d", r.EnemyVehicleKills,
                   r.EnemyObjectKills, r.FriendlyVehicleKills);
         s += Line("losses: flight %d, friendly vehicles %d, friendly objects %d", r.FlightLost, r.FriendlyVehiclesLost,
                   r.FriendlyObjectsLost);
-        s += Line("scores: vehicles %d, objects %d, credits earned %d, credits fined %d", r.VehicleScore,
-                  r.ObjectScore, r.CreditsEarned, r.CreditsFined);
+        s += Line("scores: vehicles %d, objects %d, credits earned %d, credits fined %d", r.VehicleScore, r.ObjectScore,
+                  r.CreditsEarned, r.CreditsFined);
         s += Line("landing bonus: %d", r.LandingBonus);
     } else {
         s += "results: not written (the flight did not end)\n";
@@ -213,6 +216,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     // headless there is no desktop, and on a display its events are not taken.
     platform::UseHeadlessDrivers(options_.display);
     InstallFlightProcesses();
+    InstallCockpitDisplays();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);

@@ -14,7 +14,7 @@
 #include "platform/base/settings.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/fixtures/temp_dir.h"
-#include "tests/program/recorded_game.h"
+#include "tests/program/flown_game.h"
 #include "tools/kit/mission/mission_writer.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t kStepMs = 50;
 
-class BuiltMissions : public RecordedGame {
+class BuiltMissions : public FlownGame {
 protected:
     // Runs the start-up with the flight named, then passes until the flight runs or a report
     // stops it; then a second of flight.

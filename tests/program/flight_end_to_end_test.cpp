@@ -19,7 +19,7 @@
 #include "sim/control/control.h"
 #include "sim/director/mission_director.h"
 #include "tests/fixtures/temp_dir.h"
-#include "tests/program/recorded_game.h"
+#include "tests/program/flown_game.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Flight {
     std::string resultsOutput;
 };
 
-class FlightEndToEnd : public RecordedGame {
+class FlightEndToEnd : public FlownGame {
 protected:
     template <class T>
     T* Vehicle(int32_t index) const {
@@ -179,11 +179,12 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     ASSERT_NO_FATAL_FAILURE(Fly(first));
 
     // The scene, the land tiles, the vehicles by record (six aircraft, the carrier among them,
-    // and two boats), the environment, the ground targets, the guns and the director.
-    const std::vector<int32_t> loaded = {kTypeScene,       kTypeLandTiles,      kTypeWorldObject, kTypeWorldObject,
-                                         kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject,
-                                         kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject,
-                                         kTypeGunManager,  kTypeMissionDirector};
+    // and two boats), the cockpit overlay, the environment, the screen tint, the ground targets,
+    // the guns and the director.
+    const std::vector<int32_t> loaded = {kTypeScene,       kTypeLandTiles,   kTypeWorldObject,    kTypeWorldObject,
+                                         kTypeWorldObject, kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject,
+                                         kTypeWorldObject, kTypeWorldObject, kTypeCockpitOverlay, kTypeWorldObject,
+                                         kTypeScreenTint,  kTypeWorldObject, kTypeGunManager,     kTypeMissionDirector};
     EXPECT_EQ(first.loadedTypes, loaded);
     EXPECT_TRUE(first.pairEngagedPlayersFlight) << "the enemy pair never attacked the player's flight";
 
@@ -200,13 +201,14 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
         }
     }
     EXPECT_TRUE(flightSound);
-    // The director asks for its own deletion as it ends. Then the return: land tiles, no cockpit
-    // overlay, no helmet display, the guns, no tint; the scene's objects (its eight vehicles,
+    // The director asks for its own deletion as it ends. Then the return: land tiles, the cockpit
+    // overlay, no helmet display, the guns, the tint; the scene's objects (its eight vehicles,
     // the environment and the ground targets; munitions in flight are among them), the scene,
     // the director (gone already: the request names none) and the setup process itself.
     ASSERT_GE(deletions.size(), 19u);
     EXPECT_EQ(std::vector<int32_t>(deletions.begin(), deletions.begin() + 6),
-              (std::vector<int32_t>{kTypeMissionDirector, kTypeLandTiles, 0, 0, kTypeGunManager, 0}));
+              (std::vector<int32_t>{kTypeMissionDirector, kTypeLandTiles, kTypeCockpitOverlay, 0, kTypeGunManager,
+                                    kTypeScreenTint}));
     EXPECT_EQ(std::vector<int32_t>(deletions.end() - 3, deletions.end()),
               (std::vector<int32_t>{kTypeScene, 0, kTypeSetup}));
     for (size_t i = 6; i + 3 < deletions.size(); ++i) EXPECT_EQ(deletions[i], kTypeWorldObject) << i;

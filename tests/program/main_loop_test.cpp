@@ -12,6 +12,7 @@
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
 #include "app/report/message_report.h"
+#include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/settings.h"
 #include "platform/base/stop_signal.h"
 #include "platform/video/messages.h"
@@ -51,6 +52,7 @@ struct MainLoop : ::testing::Test {
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         InstallFlightProcesses();
+        InstallCockpitDisplays();
     }
     void TearDown() override { SetSetupProcessFactory(nullptr); }
 

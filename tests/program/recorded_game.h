@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         app.reset();
         SetSetupProcessFactory(nullptr);
+        flightSetupHooks = FlightSetupHooks{};
         platform::UseRealClock();
     }
 

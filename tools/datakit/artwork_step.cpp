@@ -1,4 +1,5 @@
-// The flight's artwork archive "SkyrendData\RealTimeArtwork.hrk": the mission loading page, a
+// The flight's artwork archive "SkyrendData\RealTimeArtwork.hrk": the cockpit panels
+// (cockpit_step.cpp) and the mission loading page, a
 // 640 x 624 picture whose top 400 rows are the page and whose rows 480 to 623 hold six 640 x 24
 // progress strips, strip k showing k + 1 of the loading's six steps. The loading copies the page
 // to the top of the screen and the step's strip over the page's rows 274 to 297.
@@ -9,9 +10,10 @@
 
 #include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
+#include "tools/datakit/bitmap_bmp.h"
+#include "tools/datakit/cockpit_step.h"
 #include "tools/datakit/datakit.h"
 #include "tools/kit/archive/hrk_writer.h"
-#include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
 
@@ -76,21 +78,22 @@ bool LoadingPicture(std::vector<uint8_t>& bytes, std::string& error) {
     DrawPage(b, dc, *title, *line);
     for (int32_t k = 0; k < kStrips; ++k) DrawStrip(b, dc, *small, k);
 
-    BmpPicture picture;
-    picture.width = kWidth;
-    picture.height = kHeight;
-    picture.bitCount = 24;
-    picture.pixels = b.Pixels();
-    return BuildBmp(picture, bytes, error);
+    return BitmapBmp(b, bytes, error);
 }
 
 }  // namespace
 
 bool BuildArtwork(const DataKitContext& context) {
+    std::vector<HrkMember> members;
+    if (!BuildCockpitPanels(context, members)) return false;
     std::vector<uint8_t> page;
     std::string error;
-    if (!LoadingPicture(page, error) ||
-        !WriteHrkArchive(context.Out("SkyrendData/RealTimeArtwork.hrk"), {{"Pic_MissionLoading.BMP", page}}, error)) {
+    if (!LoadingPicture(page, error)) {
+        std::fprintf(stderr, "datakit: the artwork archive: %s\n", error.c_str());
+        return false;
+    }
+    members.push_back({"Pic_MissionLoading.BMP", std::move(page)});
+    if (!WriteHrkArchive(context.Out("SkyrendData/RealTimeArtwork.hrk"), std::move(members), error)) {
         std::fprintf(stderr, "datakit: the artwork archive: %s\n", error.c_str());
         return false;
     }

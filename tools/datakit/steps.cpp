@@ -19,6 +19,7 @@ bool BuildStoresData(const DataKitContext& context);
 bool BuildMissions(const DataKitContext& context);
 bool BuildBoatsData(const DataKitContext& context);
 bool BuildGunData(const DataKitContext& context);
+bool BuildCockpitOverlays(const DataKitContext& context);
 bool BuildArtwork(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
@@ -39,6 +40,7 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"missions", BuildMissions},
     {"boats", BuildBoatsData},
     {"gun data", BuildGunData},
+    {"cockpit overlays", BuildCockpitOverlays},
     {"artwork", BuildArtwork},
     {nullptr, nullptr},
 };
