@@ -13,6 +13,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
 #include "sim/aircraft/plane_object.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/program/recorded_game.h"
 #include "tools/kit/mission/mission_writer.h"
@@ -226,8 +227,10 @@ void PrintTo(const BuiltFlight& f, std::ostream* out) { *out << f.name << " " <<
 class EachBuiltMission : public BuiltMissions, public ::testing::WithParamInterface<BuiltFlight> {};
 
 // Every computer pilot that starts on a patrol flies one the mission describes, and two minutes
-// of each flight, flown hands-off, raise no report: nothing stops a flight with a box.
+// of each flight, flown hands-off, raise no report: nothing stops a flight with a box. Every
+// file the flight opens is in the tree: each reader logs a file it cannot open.
 TEST_P(EachBuiltMission, FliesTwoMinutesWithoutAReport) {
+    LogCapture log;
     ASSERT_NO_FATAL_FAILURE(StartFlight(GetParam().name, GetParam().variant));
     ASSERT_EQ(World()->flightRunning, 1u);
     for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
@@ -241,6 +244,7 @@ TEST_P(EachBuiltMission, FliesTwoMinutesWithoutAReport) {
     // Long steps: the frame step cuts them into the same sub-steps.
     ASSERT_NO_FATAL_FAILURE(RunFor(120000, 5 * kStepMs));
     EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
+    EXPECT_EQ(log.LinesWith("cannot open"), 0) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltMissions, EachBuiltMission,
