@@ -7,6 +7,7 @@
 #include "app/frame/frame_state.h"
 #include "app/report/message_report.h"
 #include "platform/base/clock.h"
+#include "platform/base/float_convert.h"
 #include "platform/base/runtime.h"
 
 ReadoutState& Readouts() { return Frame().readouts; }
@@ -63,6 +64,13 @@ bool BlitLine(platform::Surface& buffer, platform::Size size, int32_t x, int32_t
     return true;
 }
 
+// The triangles the 3-D device has drawn since it was made; 0 without a device.
+uint32_t DeviceTriangles() {
+    platform::device3d::Stats stats;
+    if (Frame().info.lpD3DDevice) Frame().info.lpD3DDevice->GetStats(&stats);
+    return stats.trianglesDrawn;
+}
+
 }  // namespace
 
 void ReleaseReadoutBuffers() {
@@ -106,7 +114,7 @@ int UpdateFrameRateBuffer(float frameRate, int32_t trianglesPerSecond) {
 std::string FrameRateText(float frameRate, int32_t trianglesPerSecond) {
     std::string fps, tps;
     if (frameRate > 0.0f) {
-        const int64_t hundredths = int64_t(frameRate * 100.0f);
+        const int64_t hundredths = platform::TruncateClamped<int64_t>(frameRate * 100.0, 0, 99999999, 0);
         fps = platform::FormatString("%d.%02d fps   ", int(hundredths / 100), int(hundredths % 100));
     }
     if (trianglesPerSecond > 0) tps = platform::FormatString("%ld tps   ", long(trianglesPerSecond));
@@ -135,14 +143,13 @@ void ResetFrameRateCounter() {
     r.LastClock = platform::ClockMs();
     r.FrameCount = 0;
     r.FramesSinceMeasure = 0;
-    r.LastTriangles = 0;
+    r.LastTriangles = DeviceTriangles();
     r.FrameRate = 0.0f;
     r.TrianglesPerSecond = 0;
 }
 
 int CountFrame() {
     ReadoutState& r = Readouts();
-    const D3DAppInfo& info = Frame().info;
     ++r.FrameCount;
     ++r.FramesSinceMeasure;
     if (r.FrameCount < 100) return 1;
@@ -150,10 +157,10 @@ int CountFrame() {
     const uint32_t now = platform::ClockMs();
     const float seconds = float(now - r.LastClock) * 0.001f;
     r.LastClock = now;
-    platform::device3d::Stats stats;
-    if (info.lpD3DDevice) info.lpD3DDevice->GetStats(&stats);
-    const uint32_t triangles = stats.trianglesDrawn - r.LastTriangles;
-    r.LastTriangles = stats.trianglesDrawn;
+    // A device made since the last measurement (a flight's return makes one) counts from 0.
+    const uint32_t drawn = DeviceTriangles();
+    const uint32_t triangles = drawn >= r.LastTriangles ? drawn - r.LastTriangles : drawn;
+    r.LastTriangles = drawn;
     // With no time elapsed the rate is unbounded: the last measurement stands.
     if (seconds > 0.0f) {
         r.FrameRate = float(r.FramesSinceMeasure) / seconds;
@@ -166,16 +173,19 @@ int CountFrame() {
 
 int BlitReadouts(int32_t* count, platform::Rect* rects) {
     ReadoutState& r = Readouts();
-    const D3DAppInfo& info = Frame().info;
-    const platform::Size client = info.szClient;
-    if (r.bShowFrameRate && !r.bSingleStep && r.lpFrameRateBuffer && r.szFrameRateText.cx > 0 &&
-        r.szFrameRateText.cy > 0 && r.szFrameRateText.cx < client.cx && r.szFrameRateText.cy < client.cy) {
-        if (!BlitLine(*r.lpFrameRateBuffer, r.szFrameRateText, CentredX(client.cx, r.szFrameRateText.cx), 0, count,
-                      rects))
+    const platform::Size client = Frame().info.szClient;
+    auto fits = [client](platform::Size s) { return s.cx > 0 && s.cy > 0 && s.cx < client.cx && s.cy < client.cy; };
+    const bool showInfo = r.bShowInfo && r.lpInfoBuffer && fits(r.szInfoText);
+    // The bottom lines: the flight's own lines (readout, messages) fill the top of the view.
+    int32_t bottom = client.cy;
+    if (showInfo) bottom -= r.szInfoText.cy;
+    if (r.bShowFrameRate && !r.bSingleStep && r.lpFrameRateBuffer && fits(r.szFrameRateText) &&
+        bottom >= r.szFrameRateText.cy) {
+        if (!BlitLine(*r.lpFrameRateBuffer, r.szFrameRateText, CentredX(client.cx, r.szFrameRateText.cx),
+                      bottom - r.szFrameRateText.cy, count, rects))
             return 1;
     }
-    if (r.bShowInfo && r.lpInfoBuffer && r.szInfoText.cx > 0 && r.szInfoText.cy > 0 && r.szInfoText.cx < client.cx &&
-        r.szInfoText.cy < client.cy)
+    if (showInfo)
         BlitLine(*r.lpInfoBuffer, r.szInfoText, CentredX(client.cx, r.szInfoText.cx), client.cy - r.szInfoText.cy,
                  count, rects);
     return 1;

@@ -1,6 +1,6 @@
 #pragma once
-// Two text readouts over the 3-D view: the frame rate (frames and triangles a second) centred at
-// the top, and the display mode centred at the bottom.
+// Two text readouts over the 3-D view, centred on the bottom lines: the frame rate (frames and
+// triangles a second) and, below it, the display mode.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -68,17 +68,8 @@ struct HostOptions {
 };
 
 // The aircraft, stores and launch site chosen for a network or online game, and the side
-// chosen online.
+// chosen online: the front end's choices, which the network missions' builders read.
 struct NetChoice {
-    int32_t aircraftType = 0;
-    int32_t centerStoreType = 0;
-    int32_t wingStoreType = 0;
-    int32_t launchSite = 0;
-    int32_t onlineSide = 0;
-};
-
-// The front end's choices for network and online games.
-struct NetChoices {
     int32_t aircraftType = 0;  // a visual type
     int32_t centerStoreType = 0;
     int32_t wingStoreType = 0;
@@ -235,7 +226,6 @@ public:
     float netClockCorrection[2] = {};
     uint32_t killedRemoteCount = 0;
     int32_t netScore = 0;
-    NetChoices netChoices;
     HarrikFile* artworkArchive = nullptr;
     uint32_t overlayMemoryCaps = 0x4000;  // video memory
     CForceFeedbackObject* forceFeedback = nullptr;

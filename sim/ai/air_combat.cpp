@@ -1,5 +1,6 @@
 // The air combat manoeuvres: the attack (far and close modes), the dive away from the target
 // and the extension away from it.
+#include <algorithm>
 #include <cmath>
 
 #include "sim/ai/manoeuvre_math.h"

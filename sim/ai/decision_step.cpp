@@ -1,5 +1,6 @@
 // The AI pilot's decision step: the best hostile, the waypoint walk with its arrival messages,
 // the target, and the AI state chosen by the weighted vote of the sixteen decision inputs.
+#include <algorithm>
 #include <cmath>
 
 #include "sim/ai/manoeuvre_math.h"

@@ -2,6 +2,7 @@
 // members, hold the wheel brakes until released, flaps by speed, gear up once climbing, then
 // fly the track through the point. Its own control law turns an acceleration demand into the
 // controls, with the gains of AI parameters 100 to 112.
+#include <algorithm>
 #include <cmath>
 
 #include "sim/ai/manoeuvre_math.h"

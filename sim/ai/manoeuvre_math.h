@@ -2,8 +2,8 @@
 // What the AI manoeuvres share: the aircraft a pilot flies, and vector expressions written the
 // way the steering formulas read, each over the one vector module of the program.
 #include "app/math/vector_math.h"
-#include "app/report/message_report.h"
 #include "sim/aircraft/plane_object.h"
+#include "sim/aircraft/waypoint_actions.h"
 #include "sim/control/control.h"
 
 namespace manoeuvre {
@@ -28,7 +28,7 @@ enum DataFault : uint32_t {
 inline void ReportDataFaultOnce(CControl& pilot, DataFault fault, const char* text) {
     if (pilot.reportedDataFaults & fault) return;
     pilot.reportedDataFaults |= fault;
-    MessageReport("CControl: aircraft %d: %s", pilot.owner ? pilot.owner->objectId : -1, text);
+    LogPilotDataFault(pilot, "%s", text);
 }
 
 inline Vector3 operator+(const Vector3& a, const Vector3& b) {

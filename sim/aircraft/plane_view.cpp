@@ -53,7 +53,8 @@ constexpr CockpitView kCockpitViews[] = {
 
 bool OutsideView(int16_t request) { return (request >= 0x40 && request <= 0x45) || request == 0x47; }
 
-int32_t Truncated(double v) { return platform::TruncateClamped<int32_t>(v, INT32_MIN, INT32_MAX, 0); }
+// The readout's whole numbers: one out of range stands at the nearest end, one not a number at 0.
+int32_t Truncated(double v, int32_t limit = INT32_MAX) { return platform::TruncateClamped<int32_t>(v, -limit, limit, 0); }
 
 }  // namespace
 
@@ -188,7 +189,8 @@ void CPlaneObject::ShowExternalViewReadout() {
     const float now = ExecuteList()->clock;
     if (readoutRefreshTime > now) return;
     readoutRefreshTime = now + kReadoutRefresh;
-    const int32_t altitudeValue = Truncated((altitude + 0.5) * 0.1) * 10;
+    // Tens of feet, limited so that the feet they stand for fit too.
+    const int32_t altitudeValue = Truncated((altitude + 0.5) * 0.1, INT32_MAX / 10) * 10;
     int32_t knots = Truncated(speed * 0.5921053);
     // Scaled by the density ratio to sea level.
     if (speedScaling) knots = Truncated(knots * double(airDensity) * 420.71603);

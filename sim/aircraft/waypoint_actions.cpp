@@ -1,7 +1,11 @@
 #include "sim/aircraft/waypoint_actions.h"
 
-#include "app/report/message_report.h"
+#include <cstdarg>
+#include <string>
+
 #include "platform/base/float_convert.h"
+#include "platform/base/log.h"
+#include "platform/base/runtime.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/control/control.h"
 
@@ -16,6 +20,14 @@ CPlaneObject* MissionAircraft(const CControl& control, int64_t index) {
 
 int32_t VehicleIndexParam(double value) { return platform::TruncateOr<int32_t>(value, -1); }
 
+void LogPilotDataFault(const CControl& control, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = platform::FormatStringV(format, args);
+    va_end(args);
+    platform::LogLine("CControl: aircraft %d: %s", control.owner ? control.owner->objectId : -1, text.c_str());
+}
+
 namespace {
 
 // The vehicle index of a formation or guidance waypoint; one that names no record is reported
@@ -24,8 +36,8 @@ int32_t LinkedVehicleIndex(CControl& control, double value, int32_t action) {
     const int32_t index = VehicleIndexParam(value);
     if (index >= 0 && index < kMissionVehicles) return index;
     if (!control.linkIndexReported)
-        MessageReport("CControl: aircraft %d: waypoint action %d names vehicle %d, which is not 0 to 31; it has none",
-                      control.owner ? control.owner->objectId : -1, action, index);
+        LogPilotDataFault(control, "waypoint action %d names vehicle %d, which is not 0 to 31; it has none", action,
+                          index);
     control.linkIndexReported = 1;
     return -1;
 }

@@ -15,3 +15,6 @@ CPlaneObject* MissionAircraft(const CControl& control, int64_t index);
 // A waypoint parameter taken as a vehicle index: truncated toward zero; -1 when it is not a
 // number or does not fit.
 int32_t VehicleIndexParam(double value);
+// Writes a fault of the mission's or the AI's data that the pilot flies on past with a safe
+// value to the log, "CControl: aircraft N: " first. No box: it must never stop a flight.
+void LogPilotDataFault(const CControl& control, const char* format, ...) __attribute__((format(printf, 2, 3)));

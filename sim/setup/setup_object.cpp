@@ -117,6 +117,8 @@ int CSetupObject::ReturnToMenuMode() {
         requestDeletion(scene);
     }
     CProcess* blitManager = world->FindObjectByType(kTypeBltManager);
+    // The blit manager outlives the flight; the flight's lines (its readout lasts 9999 s) must not.
+    if (auto* blits = dynamic_cast<CBltManager*>(blitManager)) blits->FreeTextOverlays();
     world->view3DOn = 0;
     world->joystickPolling = 0;
     requestDeletion(world->FindObjectByType(kTypeMissionDirector));
@@ -137,6 +139,10 @@ int CSetupObject::ReturnToMenuMode() {
         platform::LogLine("%s", block.c_str());
         std::fputs(block.c_str(), stdout);
         std::fflush(stdout);
+        // The end of the flight silenced its sounds; leaving for a flight, the menus turn them
+        // on again with the player's volumes, so here the return does.
+        SendMessage(kGroupSoundControl, kSoundEffectsOn, uint32_t(world->masterVolume), 0, 0);
+        SendMessage(kGroupSoundControl, kSoundVoicesOn, uint32_t(world->voiceVolume), 0, 0);
         SendMessage(kGroupLauncher, kLauncherLoadMission, 0, 0, 0);
     }
     SendMessage(kGroupBlit, kBlitCursorOn, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
 #include "sim/aircraft/plane_object.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/program/flown_game.h"
 #include "tools/kit/mission/mission_writer.h"
@@ -216,5 +217,46 @@ TEST_F(BuiltMissions, AnAircraftWhoseSetUpStoppedEndsTheLoadingOrStaysOut) {
     ASSERT_NO_FATAL_FAILURE(StartFlight("test"));
     ExpectStoppedWith("CAero - Cannot find file StoresData.hrk!");
 }
+
+struct BuiltFlight {
+    const char* name;
+    uint32_t variant;
+};
+void PrintTo(const BuiltFlight& f, std::ostream* out) { *out << f.name << " " << f.variant; }
+
+class EachBuiltMission : public BuiltMissions, public ::testing::WithParamInterface<BuiltFlight> {};
+
+// Every computer pilot that starts on a patrol flies one the mission describes, and two minutes
+// of each flight, flown hands-off, raise no report: nothing stops a flight with a box. Every
+// file the flight opens is in the tree: each reader logs a file it cannot open.
+TEST_P(EachBuiltMission, FliesTwoMinutesWithoutAReport) {
+    LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(StartFlight(GetParam().name, GetParam().variant));
+    ASSERT_EQ(World()->flightRunning, 1u);
+    for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next) {
+        auto* p = dynamic_cast<CPlaneObject*>(n->data);
+        if (!p || !p->control || p->human || p->control->WaypointAction != 0) continue;
+        const float* patrol = p->control->PatrolParams;
+        EXPECT_GE(patrol[3], 1.0f) << "aircraft " << p->objectId << ": patrol speed, mph";
+        EXPECT_GT(patrol[6], 1.0f) << "aircraft " << p->objectId << ": load factor";
+        EXPECT_NE(patrol[4] * patrol[4] + patrol[5] * patrol[5], 0.0f) << "aircraft " << p->objectId << ": axis";
+    }
+    // Long steps: the frame step cuts them into the same sub-steps.
+    ASSERT_NO_FATAL_FAILURE(RunFor(120000, 5 * kStepMs));
+    EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
+    EXPECT_EQ(log.LinesWith("cannot open"), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltMissions, EachBuiltMission,
+                         ::testing::Values(BuiltFlight{"test", 0}, BuiltFlight{"campaign", 0}, BuiltFlight{"free", 0},
+                                           BuiltFlight{"training-landing", 0}, BuiltFlight{"training-ground", 0},
+                                           BuiltFlight{"training-ground", 1}, BuiltFlight{"training-ground", 2},
+                                           BuiltFlight{"training-air", 0}, BuiltFlight{"training-carrier", 0}),
+                         [](const ::testing::TestParamInfo<BuiltFlight>& flight) {
+                             std::string name = std::string(flight.param.name) + std::to_string(flight.param.variant);
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(GameSound, AnEffectAndTheMusicPostedToTheProgramAreHeardWhereTheyPlay) {
     ASSERT_NO_FATAL_FAILURE(run(500));
     const uint32_t effectAt = Now();
     ASSERT_EQ(SendToPostOffice(kGroupSound, uint32_t(effect), 0, 0, 0), 1);
-    ASSERT_NO_FATAL_FAILURE(run(1000));
+    ASSERT_NO_FATAL_FAILURE(run(2000));
     const uint32_t musicAt = Now();
     ASSERT_EQ(SendToPostOffice(kGroupSound, uint32_t(music), 0, 0, 0), 1);
     ASSERT_NO_FATAL_FAILURE(run(2000));
@@ -43,7 +43,7 @@ TEST_F(GameSound, AnEffectAndTheMusicPostedToTheProgramAreHeardWhereTheyPlay) {
     ASSERT_GE(mix.size(), size_t(musicAt + 2000) * 22050 / 1000 * 2);
     EXPECT_EQ(Rms(mix, 0, effectAt), 0.0) << "nothing plays before the effect";
     EXPECT_GT(Rms(mix, effectAt + 40, effectAt + 400), 1000.0);
-    EXPECT_EQ(Rms(mix, effectAt + 600, musicAt), 0.0) << "the effect is over, the music not begun";
+    EXPECT_EQ(Rms(mix, effectAt + 1700, musicAt), 0.0) << "the effect is over, the music not begun";
     EXPECT_GT(Rms(mix, musicAt + 100, musicAt + 2000), 1000.0);
 }
 

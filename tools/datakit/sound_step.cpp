@@ -1,5 +1,5 @@
 // The sounds of the game, synthesised: every slot file and engine set the sound manager
-// loads (a missing one stops the game), the streamed effects, music and some voices.
+// loads (a missing one stops the game), the streamed effects, music and every voice.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +44,27 @@ Samples Chirp(double seconds, double from, double to, double amplitude) {
 
 Samples Burst(double seconds, double amplitude, double decay, uint32_t seed) {
     return kit::SynthNoise(kRate, seconds, amplitude, decay, seed);
+}
+
+// An explosion: noise through a low-pass filter at `cutoffHz` (three one-pole stages, steep
+// enough that no hiss is left), at its loudest at once and dying away over seconds, so it
+// rumbles where a gun's burst cracks.
+Samples Rumble(double seconds, double cutoffHz, double amplitude, double decaySeconds, uint32_t seed) {
+    const Samples noise = kit::SynthNoise(kRate, seconds, 1.0, decaySeconds, seed);
+    const double a = 1.0 - std::exp(-2.0 * 3.14159265358979 * cutoffHz / kRate);
+    std::vector<double> low(noise.size());
+    double stage[3] = {}, peak = 0.0;
+    for (size_t i = 0; i < noise.size(); ++i) {
+        double x = noise[i];
+        for (double& y : stage) x = y += a * (x - y);
+        low[i] = x;
+        peak = std::max(peak, std::fabs(x));
+    }
+    Samples out(noise.size());
+    const double gain = peak > 0.0 ? amplitude * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < low.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(low[i] * gain, -32768.0, 32767.0));
+    kit::FadeEnds(out, kRate, 0.005);
+    return out;
 }
 
 // A loop must join without a click: whole periods of its tones, no fades.
@@ -101,9 +122,13 @@ Samples SoundFor(const std::string& name, bool loop) {
     }
     if (Contains(name, "Hitonme") || Contains(name, "HitObj"))
         return Add(Burst(0.3, 0.7, 0.06 * vary, h), Tone(0.1, 200 * vary, 0.3));
-    if (Contains(name, "ExpCls")) return Burst(0.8, 0.9, 0.25 * vary, h);
-    if (Contains(name, "ExpFar")) return Burst(1.0, 0.35, 0.4 * vary, h);
-    if (Contains(name, "ExpBig")) return Add(Burst(2.0, 0.95, 0.6 * vary, h), Chirp(1.0, 120, 40, 0.5));
+    // Near, far (quieter, duller) and big explosions; the streamed ones and the flak likewise.
+    if (Contains(name, "ExpCls") || Contains(name, "EXP-NEAR") || Contains(name, "FLAKEXP") ||
+        Contains(name, "LDropEXP"))
+        return Rumble(1.6, 180 * vary, 0.9, 0.6 * vary, h);
+    if (Contains(name, "ExpFar") || Contains(name, "EXP-FAR") || Contains(name, "FLAKFAR"))
+        return Rumble(2.0, 110 * vary, 0.45, 0.8 * vary, h);
+    if (Contains(name, "ExpBig")) return Rumble(3.0, 140 * vary, 0.95, 1.2 * vary, h);
     if (Contains(name, "Plsma")) return Contains(name, "Rmp") ? Chirp(0.6, 200, 2000, 0.4) : Chirp(0.3, 2000, 400, 0.5);
     if (Contains(name, "DrgnFire")) return Add(Burst(0.5, 0.5, 0.2, h), Chirp(0.5, 800, 200, 0.3));
     if (Contains(name, "music")) {
@@ -139,11 +164,11 @@ bool BuildSounds(const DataKitContext& context) {
         std::string name = std::string(kEffectStreamPrefix) + e.name;
         ok = Write(context, name, SoundFor(name, false), Contains(name, "music")) && ok;
     }
-    // A few of the computer voices of each side; the others are simply not heard.
-    for (uint32_t i = 0; i < 8; ++i) {
+    // Every computer voice of both sides: a flight may call any of them.
+    for (uint32_t i = 0; i < std::size(kVoiceNamesUsa); ++i)
         ok = Write(context, std::string(kVoicePrefixUsa) + kVoiceNamesUsa[i] + ".snd", Voice(i, false), false) && ok;
+    for (uint32_t i = 0; i < std::size(kVoiceNamesDaduz); ++i)
         ok = Write(context, std::string(kVoicePrefixDaduz) + kVoiceNamesDaduz[i] + ".snd", Voice(i, true), false) && ok;
-    }
     if (!ok) std::fprintf(stderr, "datakit: some sounds could not be written\n");
     return ok;
 }

@@ -64,7 +64,19 @@ TEST_F(ReadoutTest, MeasuresEveryHundredFramesAndKeepsTheRateWithoutElapsedTime)
     EXPECT_EQ(r.FramesSinceMeasure, 0);
 }
 
-TEST_F(ReadoutTest, LinesAreCentredAndAppendedToTheExtents) {
+// A device made anew (as at a flight's return) counts its triangles from 0 again: the rate
+// counts what it drew, never the wrapped difference to the old device's count.
+TEST_F(ReadoutTest, ADeviceThatCountsAnewGivesNoWrappedTriangleRate) {
+    ReadoutState& r = Readouts();
+    r.LastTriangles = 5000000;
+    Frames(100, 10);
+    EXPECT_EQ(r.TrianglesPerSecond, 0);
+    EXPECT_EQ(FrameRateText(r.FrameRate, r.TrianglesPerSecond), "100.00 fps   ");
+    EXPECT_EQ(FrameRateText(1e30f, 0), "999999.99 fps   ");
+}
+
+// The top of the view holds the flight's own lines; the readouts take the bottom ones.
+TEST_F(ReadoutTest, LinesAreCentredAtTheBottomAndAppendedToTheExtents) {
     ReadoutState& r = Readouts();
     r.bShowFrameRate = true;
     r.szFrameRateText = {200, 20};
@@ -72,11 +84,18 @@ TEST_F(ReadoutTest, LinesAreCentredAndAppendedToTheExtents) {
     platform::Rect rects[D3DAPP_MAXCLEARRECTS] = {{0, 0, 640, 480}};
     ASSERT_EQ(BlitReadouts(&count, rects), 1);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(rects[1], (platform::Rect{219, 0, 419, 20}));
+    EXPECT_EQ(rects[1], (platform::Rect{219, 460, 419, 480}));
 
-    // Single-step mode hides the frame rate; the mode line shows at the bottom when switched on.
-    r.bSingleStep = true;
+    // With the mode line switched on it takes the last line and the frame rate the one above.
     r.bShowInfo = true;
+    count = 0;
+    BlitReadouts(&count, rects);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(rects[0], (platform::Rect{219, 480 - r.szInfoText.cy - 20, 419, 480 - r.szInfoText.cy}));
+    EXPECT_EQ(rects[1].bottom, 480);
+
+    // Single-step mode hides the frame rate.
+    r.bSingleStep = true;
     count = 0;
     BlitReadouts(&count, rects);
     ASSERT_EQ(count, 1);

@@ -10,6 +10,7 @@
 #include "app/sound/sound_files.h"
 #include "app/sound/sound_object.h"
 #include "app/sound/sound_tables.h"
+#include "app/sound/wave_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
 #include "platform/sound/sound_device.h"
@@ -22,7 +23,49 @@ namespace {
 
 bool SampleTreeHasSounds() { return platform::FileExists(platform::ResolveGamePath("Sounds\\Snd_MenuMusic.snd")); }
 
+// The 16-bit mono samples of a sound file of the tree; empty after a failure.
+std::vector<int16_t> SoundSamples(const char* gameName) {
+    WaveFile wave(kSlotWaveTexts, [](const char* format, const char*) { ADD_FAILURE() << format; });
+    if (wave.Open(SoundPathInDataTree(gameName)) != WaveFile::OpenResult::Opened || !wave.FindDataChunk()) return {};
+    EXPECT_EQ(wave.Format().bitsPerSample, 16) << gameName;
+    EXPECT_EQ(wave.Format().channels, 1) << gameName;
+    std::vector<int16_t> samples(wave.DataSize() / 2);
+    if (wave.ReadData(samples.data(), uint32_t(samples.size() * 2)) != int64_t(samples.size() * 2)) return {};
+    return samples;
+}
+
+// Sign changes a second: a low rumble changes sign a few hundred times, a crack of noise
+// thousands of times.
+double CrossingsPerSecond(const std::vector<int16_t>& s, uint32_t rate) {
+    size_t crossings = 0;
+    for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+    return s.empty() ? 0.0 : double(crossings) * rate / double(s.size());
+}
+
 }  // namespace
+
+// Every voice a flight can call, of both sides, is in the tree.
+TEST(SoundSampleTree, EveryVoiceOfBothSidesIsInTheTree) {
+    ASSERT_TRUE(SampleTreeHasSounds()) << "no sounds in " << platform::DataRoot() << ": build the sampledata target";
+    ASSERT_EQ(VoiceStreamTable().size(), 177u);
+    for (const SoundStreamRecord& r : VoiceStreamTable())
+        EXPECT_TRUE(platform::FileExists(platform::ResolveGamePath(r.fileName))) << r.fileName;
+}
+
+// Explosions rumble low and long; the guns crack short.
+TEST(SoundSampleTree, ExplosionsAreLowLongBurstsUnlikeTheGuns) {
+    ASSERT_TRUE(SampleTreeHasSounds()) << "no sounds in " << platform::DataRoot() << ": build the sampledata target";
+    constexpr uint32_t kRate = 22050;
+    for (const char* name : {"Sounds\\Snd_ExpCls1.snd", "Sounds\\Snd_ExpFar2.snd", "Sounds\\Snd_ExpBig3.snd",
+                             "Sounds\\Snd_EXP-NEAR.snd", "Sounds\\Snd_EXP-FAR.snd", "Sounds\\Snd_FLAKEXP.snd"}) {
+        const std::vector<int16_t> s = SoundSamples(name);
+        EXPECT_GE(s.size(), size_t(1.5 * kRate)) << name;
+        EXPECT_LT(CrossingsPerSecond(s, kRate), 800.0) << name;
+    }
+    const std::vector<int16_t> gun = SoundSamples("Sounds\\Snd_50MjGun.snd");
+    EXPECT_LT(gun.size(), size_t(0.5 * kRate));
+    EXPECT_GT(CrossingsPerSecond(gun, kRate), 2000.0);
+}
 
 TEST(SoundSampleTree, EverySlotAndEngineSetLoadsWithoutAReport) {
     ASSERT_TRUE(SampleTreeHasSounds()) << "no sounds in " << platform::DataRoot() << ": build the sampledata target";
@@ -45,7 +88,7 @@ TEST(SoundSampleTree, EverySlotAndEngineSetLoadsWithoutAReport) {
 }
 
 // The whole path from a posted sound id to the samples SDL writes: the execute list runs the
-// sound manager on SDL's disk driver, an explosion is posted at 0.5 s and the music at 1.5 s.
+// sound manager on SDL's disk driver, an explosion is posted at 0.5 s and the music at 2.5 s.
 TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
     ASSERT_TRUE(SampleTreeHasSounds()) << "no sounds in " << platform::DataRoot() << ": build the sampledata target";
     std::vector<int16_t> mix;
@@ -66,8 +109,8 @@ TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
             }
         };
         runFor(480);
-        kernel->postOffice.Deliver(kGroupSound, 105, 0, 0, 0);  // a close explosion
-        runFor(1000);
+        kernel->postOffice.Deliver(kGroupSound, 105, 0, 0, 0);  // a close explosion, 1.6 s
+        runFor(2000);
         kernel->postOffice.Deliver(kGroupSound, 5, 0, 0, 0);  // the music
         runFor(2000);
         EXPECT_TRUE(reports.Texts().empty());
@@ -78,9 +121,9 @@ TEST(SoundSampleTree, TheDiskDriverRecordsTheEffectAndTheMusic) {
     }
 
     // The explosion is posted before the frame at 500 ms (counting from the first frame's clock).
-    ASSERT_GE(mix.size(), 3400u * 22050 / 1000 * 2);
+    ASSERT_GE(mix.size(), 4400u * 22050 / 1000 * 2);
     EXPECT_EQ(Rms(mix, 0, 500), 0.0);
     EXPECT_GT(Rms(mix, 500, 600), 3000.0);
-    EXPECT_EQ(Rms(mix, 1400, 1500), 0.0);  // the explosion has died away, the music not begun
-    EXPECT_GT(Rms(mix, 1700, 3400), 2000.0);
+    EXPECT_EQ(Rms(mix, 2200, 2500), 0.0);  // the explosion has died away, the music not begun
+    EXPECT_GT(Rms(mix, 2700, 4400), 2000.0);
 }

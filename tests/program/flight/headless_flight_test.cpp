@@ -18,6 +18,7 @@
 
 #include "program/flight/flight_command.h"
 #include "sim/aircraft/plane_object.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -244,7 +245,13 @@ TEST(TestSortie, ShootsDownTheFighterAheadHoldsLevelOnTheAutopilotAndLandsTheSam
         return flight.Summary();
     };
     Seen seen;
-    const std::string summary = fly("sortie", seen);
+    std::string summary;
+    {
+        // Each reader logs a file it cannot open: every file the sortie opens is in the tree.
+        LogCapture log;
+        summary = fly("sortie", seen);
+        EXPECT_EQ(log.LinesWith("cannot open"), 0) << log.Text();
+    }
     SCOPED_TRACE(summary);
     EXPECT_EQ(Field(summary, "ended"), "yes");
     EXPECT_EQ(Field(summary, "outcome"), "1");

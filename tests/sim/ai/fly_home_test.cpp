@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/kernel/airbase_record.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/sim/ai/ai_fixture.h"
 
 namespace {
@@ -266,8 +267,9 @@ TEST_F(Landing, TheDirectLawWithoutASpeedHoldsNone) {
     EXPECT_EQ(pilot->HomeKind, 6);
 }
 
-// A turn offset of 0 or below would divide by zero: 2640 ft, reported once.
+// A turn offset of 0 or below would divide by zero: 2640 ft, logged once.
 TEST_F(Landing, ATurnOffsetOfZeroTakesTheDefault) {
+    LogCapture log;
     pilot->ApproachLegs[1] = 0.0f;
     plane->position = {-2000.0f, 300.0f, -800.0f};
     plane->SetLastRunTime(1000.0f);
@@ -276,7 +278,8 @@ TEST_F(Landing, ATurnOffsetOfZeroTakesTheDefault) {
     EXPECT_NEAR(pilot->ApproachWork[2], 300.0f - 2640.0f, 1e-3f);
     Step(2);
     EXPECT_TRUE(std::isfinite(pilot->SteerRight.z));
-    EXPECT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(log.LinesWith("its approach turn offset is 0 or below"), 1);
+    EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sim/aircraft/plane_object.h"
 #include "sim/mission/mission_data.h"
 #include "tests/app/kernel/kernel_fixture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mission_fixture.h"
 #include "tests/sim/scene_fixture.h"
 
@@ -340,6 +341,7 @@ TEST_F(MissionSetup, AWaypointsVehicleIndexOutsideTheRecordsLinksNoneAndIsReport
         CMissionFlight& r = Record(vehicle, 3);
         r.Waypoint[0].Maneuver = c.code;
         r.Waypoint[0].ManeuverParam[3] = c.index;
+        LogCapture log;
         Make(vehicle);
         reports.Clear();
         auto* a = static_cast<CPlaneObject*>(objects[vehicle]);
@@ -348,8 +350,8 @@ TEST_F(MissionSetup, AWaypointsVehicleIndexOutsideTheRecordsLinksNoneAndIsReport
             EXPECT_EQ(a->leader, nullptr) << c.index;
             EXPECT_EQ(a->control->FormationLeader, nullptr) << c.index;
         }
-        ASSERT_EQ(reports.Texts().size(), 1u) << c.code << " " << c.index;
-        EXPECT_NE(reports.Texts()[0].find("which is not 0 to 31"), std::string::npos) << reports.Texts()[0];
+        EXPECT_TRUE(reports.Texts().empty()) << reports.Texts()[0];
+        EXPECT_EQ(log.LinesWith("which is not 0 to 31; it has none"), 1) << c.code << " " << c.index;
         ++vehicle;
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/moving/moving_object.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/sim/ai/ai_fixture.h"
 
 namespace {
@@ -86,15 +87,17 @@ TEST_F(PatrolOn, AFarAircraftFliesAtTheTrackAlongALine) {
     EXPECT_NEAR(pilot->SteerRight.z, 0.0f, 1e-6f);
 }
 
-// A patrol speed below 1 mph would make no track: the controller's 300 mph, reported once.
+// A patrol speed below 1 mph would make no track: the controller's 300 mph, logged once.
 TEST_F(PatrolOn, APatrolSpeedBelowOneMileAnHourTakesTheDefault) {
+    LogCapture log;
     pilot->PatrolParams[3] = 0.0f;
     FlyAt(0.0f, 9071.0f);
     EXPECT_EQ(pilot->PatrolParams[3], 300.0f);
     EXPECT_NEAR(Length(pilot->SteerVel), kV, 0.01f);
     pilot->PatrolParams[3] = 0.5f;
     FlyAt(0.0f, 9071.0f);
-    EXPECT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(log.LinesWith("its patrol speed is below 1 mph; it patrols at 300 mph"), 1);
+    EXPECT_TRUE(Reports().empty()) << "no box stops the flight";
 }
 
 // Within 50000 ft of home with fuel above the reserve the patrol flies the landing instead.

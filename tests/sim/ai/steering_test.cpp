@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/ai/pursuit_params.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/sim/ai/ai_fixture.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(Steering, RatesAreDampedAndTheRudderFollowsTheForwardSpeed) {
 }
 
 // The boost fades from its full value at the low pressure to none at the high one; a band of
-// zero width gives none and is reported once.
+// zero width gives none and is logged once.
 TEST_F(Steering, RateBoostFadesOverItsBandAndAZeroBandGivesNone) {
     struct Case {
         float low, high, dynamicPressure, elevator;
@@ -128,12 +129,13 @@ TEST_F(Steering, RateBoostFadesOverItsBandAndAZeroBandGivesNone) {
         plane->dynamicPressure = c.dynamicPressure;
         EXPECT_NEAR(Steer(*pilot, {5000, 0, 0}, plane->Velocity).y, c.elevator, kTol) << c.dynamicPressure;
     }
-    reports.Clear();
+    LogCapture log;
     SetSteering({{kRollBoost, 2.0f}, {kRollBoost + 1, 80.0f}, {kRollBoost + 2, 80.0f}});
     plane->bodyRates = {0.1f, 0.0f, 0.0f};
     EXPECT_NEAR(Steer(*pilot, {5000, 0, 0}, plane->Velocity).x, 0.0f, kTol);
     Steer(*pilot, {5000, 0, 0}, plane->Velocity);
-    EXPECT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(log.LinesWith("its roll-damping boost has equal low and high pressures"), 1);
+    EXPECT_TRUE(Reports().empty());
 }
 
 // The throttle integrator takes its rate of the sum and stays within 0.1; a negative demand

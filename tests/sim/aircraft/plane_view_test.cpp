@@ -2,6 +2,7 @@
 // lines' ageing, the toggled line and the outside views' readout, on a real blit manager.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -156,6 +157,27 @@ TEST_F(Views, TheOutsideViewsReadSpeedHeadingAndAltitudeFourTimesASecond) {
     plane->ShowExternalViewReadout();
     // The knots times the density ratio to sea level, just under a half here, truncated.
     EXPECT_EQ(platform::Cp1251ToUtf8(plane->readoutOverlay->text).substr(0, 4), "129 ");
+
+    // Values no whole number holds stand at the readout's ends, or at 0 when they are not numbers.
+    const struct {
+        float speed, heading, altitude;
+        const char* text;
+    } extremes[] = {
+        {440.0f, 0.3f, 3.0e10f, "260 ктн   17 грд      2147483640 фт "},
+        {440.0f, 0.3f, -3.0e10f, "260 ктн   17 грд      -2147483640 фт "},
+        {NAN, NAN, NAN, "0 ктн   0 грд      0 фт "},
+        {INFINITY, 0.0f, -INFINITY, "2147483647 ктн   0 грд      -2147483640 фт "},
+    };
+    plane->speedScaling = 0;
+    for (const auto& e : extremes) {
+        plane->speed = e.speed;
+        plane->heading = e.heading;
+        plane->altitude = e.altitude;
+        k.executeList.clock += 0.5f;
+        plane->ShowExternalViewReadout();
+        ASSERT_NE(plane->readoutOverlay, nullptr);
+        EXPECT_EQ(platform::Cp1251ToUtf8(plane->readoutOverlay->text), e.text);
+    }
 
     Request(0);
     plane->ShowExternalViewReadout();
