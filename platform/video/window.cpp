@@ -475,14 +475,24 @@ bool Window::Present(const Surface& surface) {
             break;
         }
     }
-    if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.format != format) {
+    return ShowPixels(pixels, pitch, surface.Width(), surface.Height(), format);
+}
+
+bool Window::Present(const Bitmap& frame) {
+    if (!presenter_ || !presenter_->renderer || frame.Width() <= 0 || frame.Height() <= 0) return false;
+    return ShowPixels(frame.Pixels().data(), frame.Width() * 4, frame.Width(), frame.Height(),
+                      SDL_PIXELFORMAT_XRGB8888);
+}
+
+bool Window::ShowPixels(const void* pixels, int pitch, int32_t width, int32_t height, uint32_t format) {
+    Presenter& p = *presenter_;
+    if (!p.texture || p.width != width || p.height != height || p.format != format) {
         if (p.texture) SDL_DestroyTexture(p.texture);
-        p.texture =
-            SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
+        p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!p.texture) return false;
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-        p.width = surface.Width();
-        p.height = surface.Height();
+        p.width = width;
+        p.height = height;
         p.format = format;
         SDL_RenderSetLogicalSize(p.renderer, p.width, p.height);
     }

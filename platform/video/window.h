@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class Bitmap;
 class Surface;
 
 // One accelerator: a key (with Alt, Control, Shift as needed) that becomes a command.
@@ -92,6 +93,10 @@ public:
     void DetachPrimary(const Surface* primary);
     // Shows a surface now, scaled to the window.
     bool Present(const Surface& surface);
+    // Shows a picture of the frame now (an in-game dialog over the last frame).
+    bool Present(const Bitmap& frame);
+    // The primary last attached (null: none), whose pixels are the frame now on screen.
+    std::shared_ptr<Surface> Primary() const { return primary_.lock(); }
 
     // While a modal box is open, input that arrives for the game window is dropped.
     void DiscardInput();
@@ -105,6 +110,7 @@ private:
     void TranslateEvent(const void* sdlEvent);
     void QueueKey(bool down, uint32_t vk, bool extended, bool repeat);
     void UpdateToggles();
+    bool ShowPixels(const void* pixels, int pitch, int32_t width, int32_t height, uint32_t format);
 
     std::deque<Message> queue_;
     std::string error_;
