@@ -38,6 +38,8 @@ Bitmap LastFrame(Window& owner) {
     return frame;
 }
 
+bool IsInput(uint32_t message) { return message >= kMsgKeyDown && message <= kMsgMButtonUp; }
+
 // One modal run's loop over the owner's messages.
 class ModalLoop {
 public:
@@ -103,7 +105,7 @@ private:
                 break;
             default:
                 // Other input goes nowhere while the dialog is up; the rest is the game's.
-                if (m.message >= kMsgKeyDown && m.message <= kMsgMButtonUp) return false;
+                if (IsInput(m.message)) return false;
                 kept_.push_back(m);
                 return false;
         }
@@ -112,6 +114,9 @@ private:
 
     void Finish() {
         if (!owner_) return;
+        // What was queued behind the end: the dialog's input goes, the rest is the game's.
+        for (Message m; owner_->PeekMessage(&m);)
+            if (!IsInput(m.message)) kept_.push_back(m);
         if (display_) {
             if (std::shared_ptr<Surface> primary = owner_->Primary()) owner_->Present(*primary);
             owner_->TakeFocus();
