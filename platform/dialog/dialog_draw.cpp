@@ -170,7 +170,9 @@ void Dialog::DrawControl(DeviceContext& dc, const Control& c, bool focused) cons
             Outline(dc, {r.left + kThumbWidth / 2, mid - 2, r.right - kThumbWidth / 2, mid + 2}, kEdge);
             const int32_t range = c.rangeMax - c.rangeMin;
             const int32_t width = std::max(r.Width() - kThumbWidth, 1);
-            auto xOf = [&](int32_t p) { return r.left + kThumbWidth / 2 + (range ? (p - c.rangeMin) * width / range : 0); };
+            auto xOf = [&](int32_t p) {
+                return r.left + kThumbWidth / 2 + (range ? (p - c.rangeMin) * width / range : 0);
+            };
             if (c.tickStep > 0)
                 for (int64_t p = c.rangeMin; p <= c.rangeMax; p += c.tickStep)
                     Fill(dc, {xOf(int32_t(p)), mid + 10, xOf(int32_t(p)) + 1, mid + 14}, kEdge);

@@ -14,7 +14,7 @@ inline constexpr uint32_t kMsgHScroll = 0x0114;     // word: scroll code | posit
 
 // Command notifications.
 inline constexpr uint32_t kNotifyClicked = 0;
-inline constexpr uint32_t kNotifySelChange = 1;       // a drop-down's selection
+inline constexpr uint32_t kNotifySelChange = 1;  // a drop-down's selection
 inline constexpr uint32_t kNotifyEditChange = 0x0300;
 // Notify code of a tab control whose selection changed.
 inline constexpr int64_t kNotifyTabSelChange = -551;

@@ -25,9 +25,9 @@ struct ControlTemplate {
     std::string text;
     Rect rect;
     uint32_t styles = 0;
-    int32_t limit = 0;                  // an edit's character limit; 0 takes the default
+    int32_t limit = 0;                   // an edit's character limit; 0 takes the default
     int32_t rangeMin = 0, rangeMax = 0;  // a trackbar's range
-    int32_t tickStep = 0;               // a trackbar's tick marks every so many positions; 0 none
+    int32_t tickStep = 0;                // a trackbar's tick marks every so many positions; 0 none
 };
 
 // A dialog resource: the size is in dialog units of the template's font.

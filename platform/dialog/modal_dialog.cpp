@@ -25,8 +25,8 @@ Bitmap LastFrame(Window& owner) {
     Bitmap frame(Window::kFrameWidth, Window::kFrameHeight);
     std::shared_ptr<Surface> primary = owner.Primary();
     if (!primary || Failed(primary->IsLost())) return frame;
-    const PixelView view{const_cast<uint8_t*>(primary->Pixels()), primary->Pitch(), primary->Width(),
-                         primary->Height(), primary->Format()};
+    const PixelView view{const_cast<uint8_t*>(primary->Pixels()), primary->Pitch(), primary->Width(), primary->Height(),
+                         primary->Format()};
     const DeviceContext source(view, primary->CurrentPalette());
     for (int32_t y = 0; y < std::min(frame.Height(), view.height); ++y)
         for (int32_t x = 0; x < std::min(frame.Width(), view.width); ++x) {
@@ -38,13 +38,14 @@ Bitmap LastFrame(Window& owner) {
     return frame;
 }
 
-bool IsInput(uint32_t message) { return message >= kMsgKeyDown && message <= kMsgMButtonUp; }
+bool IsInput(uint32_t message) {
+    return (message >= kMsgKeyDown && message <= kMsgSysChar) || (message >= kMsgMouseMove && message <= kMsgMButtonUp);
+}
 
 // One modal run's loop over the owner's messages.
 class ModalLoop {
 public:
-    ModalLoop(Window* owner, Dialog& dialog)
-        : owner_(owner), dialog_(dialog), display_(owner && owner->HasDisplay()) {}
+    ModalLoop(Window* owner, Dialog& dialog) : owner_(owner), dialog_(dialog), display_(owner && owner->HasDisplay()) {}
 
     void Run() {
         if (display_) frame_ = LastFrame(*owner_);

@@ -82,7 +82,9 @@ inline DialogProcedure DemoProcedure(DemoRecord& record) {
             case kMsgHScroll:
                 record.trace.push_back("scroll " + std::to_string(lParam) + " " + std::to_string(wParam >> 16));
                 return 0;
-            case kMsgNotify: record.trace.push_back("notify " + std::to_string(wParam) + " " + std::to_string(lParam)); return 0;
+            case kMsgNotify:
+                record.trace.push_back("notify " + std::to_string(wParam) + " " + std::to_string(lParam));
+                return 0;
             default: return 0;
         }
     };

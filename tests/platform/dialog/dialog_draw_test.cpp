@@ -29,7 +29,8 @@ struct DialogPicture : ::testing::Test {
         ASSERT_EQ(frame->Lock(nullptr, &locked, 0), kVideoOk);
         for (int32_t y = 0; y < 480; ++y) {
             auto* row = reinterpret_cast<uint16_t*>(locked.pixels + size_t(y) * size_t(locked.pitch));
-            for (int32_t x = 0; x < 640; ++x) row[x] = y < 300 ? uint16_t(((y / 10) << 5) | 31) : uint16_t(0x0210 + x / 40);
+            for (int32_t x = 0; x < 640; ++x)
+                row[x] = y < 300 ? uint16_t(((y / 10) << 5) | 31) : uint16_t(0x0210 + x / 40);
         }
         frame->Unlock();
     }

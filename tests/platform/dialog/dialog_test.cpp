@@ -70,8 +70,8 @@ TEST(DemoDialogRun, TheResponderAndInputEventsGiveTheSameTraceAndValues) {
     DemoRecord typed;
     EXPECT_EQ(RunModalDialog(&window, kDemoId, DemoProcedure(typed), 7), kIdOk);
 
-    const std::vector<std::string> expected = {"init 7",        "command 1001 768", "command 1001 768",
-                                               "command 1002 0", "command 1005 0",  "scroll 1007 3",
+    const std::vector<std::string> expected = {"init 7",         "command 1001 768", "command 1001 768",
+                                               "command 1002 0", "command 1005 0",   "scroll 1007 3",
                                                "command 1008 1", "command 1 0"};
     EXPECT_EQ(scripted.trace, expected);
     EXPECT_EQ(typed.trace, expected);
@@ -138,8 +138,8 @@ TEST_F(DemoDialog, RadioButtonsOfAGroupAreExclusiveByClickAndByArrows) {
     EXPECT_EQ(checked(), std::vector<int32_t>{kFilterBilinear});
     // The check box before the group is left alone.
     EXPECT_FALSE(dialog->IsChecked(kFog));
-    EXPECT_EQ(record.trace, (std::vector<std::string>{"command 1006 0", "command 1004 0", "command 1006 0",
-                                                      "command 1005 0"}));
+    EXPECT_EQ(record.trace,
+              (std::vector<std::string>{"command 1006 0", "command 1004 0", "command 1006 0", "command 1005 0"}));
 }
 
 TEST_F(DemoDialog, ATrackbarStopsAtBothEndsOfItsRange) {
@@ -153,8 +153,8 @@ TEST_F(DemoDialog, ATrackbarStopsAtBothEndsOfItsRange) {
     EXPECT_EQ(dialog->TrackbarPosition(kDetail), 4);
     Keys({kVkHome});
     EXPECT_EQ(dialog->TrackbarPosition(kDetail), 0);
-    EXPECT_EQ(record.trace, (std::vector<std::string>{"scroll 1007 1", "scroll 1007 2", "scroll 1007 4",
-                                                      "scroll 1007 0"}));
+    EXPECT_EQ(record.trace,
+              (std::vector<std::string>{"scroll 1007 1", "scroll 1007 2", "scroll 1007 4", "scroll 1007 0"}));
     // A drag past either end holds the thumb at that end.
     const Rect r = FrameRect(*dialog, t, kDetail);
     dialog->MouseDown({r.left, Centre(r).y});
@@ -204,8 +204,8 @@ TEST_F(DemoDialog, ADropDownIsChosenByKeysAndByTheMouse) {
     ClickAt(Centre(box));
     ClickAt({box.left - 40, box.bottom + 4});
     EXPECT_EQ(dialog->Selection(kDriver), 1);
-    EXPECT_EQ(record.trace, (std::vector<std::string>{"command 1008 1", "command 1008 1", "command 1008 1",
-                                                      "command 1008 1"}));
+    EXPECT_EQ(record.trace,
+              (std::vector<std::string>{"command 1008 1", "command 1008 1", "command 1008 1", "command 1008 1"}));
 }
 
 TEST_F(DemoDialog, AMissingControlOrTemplateIsAnErrorNotACrash) {

@@ -23,7 +23,9 @@ using namespace dialog_test;
 
 namespace {
 
-bool Installed(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }
+bool Installed(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0;
+}
 
 // The first line a command prints.
 std::string FirstLine(const std::string& command) {
@@ -102,7 +104,9 @@ TEST_F(OnDisplay, XdotoolDrivesTheDemoDialogInTheGameWindowAsTheResponderDoes) {
         for (int i = 0; i < 200 && !opened; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first drawing reaches the screen
         const std::string id = FirstLine(std::string("xdotool search --name '^") + kTitle + "$'");
-        auto at = [&](Point p) { return "mousemove --sync --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
+        auto at = [&](Point p) {
+            return "mousemove --sync --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y);
+        };
         auto click = [&](Point p) { return at(p) + " click 1 sleep 0.1"; };
         const Rect track = FrameRect(*layout, t, kDetail);
         const Rect driver = FrameRect(*layout, t, kDriver);

@@ -30,7 +30,8 @@ TEST_F(ModalRun, WithoutAResponderOrADisplayItEndsAsCancelWould) {
     EXPECT_EQ(RunModalDialog(nullptr, kDemoId, DemoProcedure(record), 3), kIdCancel);
     EXPECT_EQ(record.trace, (std::vector<std::string>{"init 3", "command 2 0"}));
     // A procedure that ignores Cancel is ended all the same.
-    EXPECT_EQ(RunModalDialog(nullptr, kDemoId, [](Dialog&, uint32_t, uint64_t, int64_t) -> int64_t { return 0; }, 0),
+    EXPECT_EQ(RunModalDialog(
+                  nullptr, kDemoId, [](Dialog&, uint32_t, uint64_t, int64_t) -> int64_t { return 0; }, 0),
               kIdCancel);
     // A window with nothing queued answers nothing either.
     Window window;
@@ -54,12 +55,13 @@ TEST_F(ModalRun, AStopRequestEndsItAsCancelAndLeavesTheQuitToTheGame) {
 TEST_F(ModalRun, ClosingTheWindowEndsItAsCancelAndTheCloseReachesTheGameButNotTheDialogsKeys) {
     Window window;
     window.PostMessage(kMsgActivate, kActivateInactive, 0);
+    window.PostMessage(kMsgCommand, 40001, 0);  // an accelerator's command is the game's too
     window.PostMessage(kMsgClose, 0, 0);
     window.FeedKey(true, kVkReturn, false);
     EXPECT_EQ(RunModalDialog(&window, kDemoId, DemoProcedure(record), 0), kIdCancel);
     std::vector<uint32_t> left;
     for (Message m; window.PeekMessage(&m);) left.push_back(m.message);
-    EXPECT_EQ(left, (std::vector<uint32_t>{kMsgActivate, kMsgClose}));
+    EXPECT_EQ(left, (std::vector<uint32_t>{kMsgActivate, kMsgCommand, kMsgClose}));
 }
 
 TEST_F(ModalRun, OneDialogAtATimeAndOnlyRegisteredOnes) {

@@ -40,6 +40,5 @@ TEST(TabDialog, TabsRecreateTheirPageInsideTheDisplayAreaOfAFullFrameDialog) {
     });
     EXPECT_EQ(RunModalDialog(nullptr, kFrameId, FrameProcedure(state), 0), kJoystick);
     SetDialogResponder(nullptr);
-    EXPECT_EQ(state.pages,
-              (std::vector<std::string>{"init 939", "command 1011", "init 940", "init 939"}));
+    EXPECT_EQ(state.pages, (std::vector<std::string>{"init 939", "command 1011", "init 940", "init 939"}));
 }
