@@ -20,16 +20,16 @@ DialogResponder& Responder() {
     return responder;
 }
 
-// The frame now on screen as a picture, black where the window has no primary.
+// The frame now on screen as a picture, a black frame when the window has no primary.
 Bitmap LastFrame(Window& owner) {
-    Bitmap frame(Window::kFrameWidth, Window::kFrameHeight);
     std::shared_ptr<Surface> primary = owner.Primary();
-    if (!primary || Failed(primary->IsLost())) return frame;
+    if (!primary || Failed(primary->IsLost())) return Bitmap(Window::kFrameWidth, Window::kFrameHeight);
+    Bitmap frame(primary->Width(), primary->Height());
     const PixelView view{const_cast<uint8_t*>(primary->Pixels()), primary->Pitch(), primary->Width(), primary->Height(),
                          primary->Format()};
     const DeviceContext source(view, primary->CurrentPalette());
-    for (int32_t y = 0; y < std::min(frame.Height(), view.height); ++y)
-        for (int32_t x = 0; x < std::min(frame.Width(), view.width); ++x) {
+    for (int32_t y = 0; y < frame.Height(); ++y)
+        for (int32_t x = 0; x < frame.Width(); ++x) {
             const ColorRef c = source.GetPixel(x, y);
             frame.SetPixel(x, y, uint32_t(ColorRefRed(c)) << 16 | uint32_t(ColorRefGreen(c)) << 8 | ColorRefBlue(c));
         }
