@@ -116,7 +116,6 @@ struct Window::Presenter {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    PixelFormat source = PixelFormat::Rgb565;  // the surface format the texture was made for
     uint32_t format = 0;                       // the texture's
     std::vector<uint32_t> direct;              // formats the renderer copies without converting
 
@@ -510,21 +509,10 @@ bool Window::Present(const Surface& surface) {
     if (!presenter_) return true;
     const double start = WallSeconds();
     Presenter& p = *presenter_;
-    if (!p.texture || p.width != surface.Width() || p.height != surface.Height() || p.source != surface.Format()) {
-        if (p.texture) SDL_DestroyTexture(p.texture);
-        p.format = p.TextureFormatFor(surface.Format());
-        p.texture =
-            SDL_CreateTexture(p.renderer, p.format, SDL_TEXTUREACCESS_STREAMING, surface.Width(), surface.Height());
-        if (!p.texture) return false;
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-        p.width = surface.Width();
-        p.height = surface.Height();
-        p.source = surface.Format();
-        SDL_RenderSetLogicalSize(p.renderer, p.width, p.height);
-    }
     void* texels = nullptr;
     int texelPitch = 0;
-    if (SDL_LockTexture(p.texture, nullptr, &texels, &texelPitch) != 0) return false;
+    if (!LockTexture(surface.Width(), surface.Height(), p.TextureFormatFor(surface.Format()), texels, texelPitch))
+        return false;
     auto* to = static_cast<uint8_t*>(texels);
     const uint8_t* from = surface.Pixels();
     if (p.format == Presenter::SdlFormat(surface.Format())) {
@@ -535,14 +523,48 @@ bool Window::Present(const Surface& surface) {
         ConvertToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
                           surface.CurrentPalette(), to, texelPitch);
     }
+    ShowTexture();
+    ++presented_.frames;
+    presented_.seconds += WallSeconds() - start;
+    return true;
+}
+
+bool Window::Present(const Bitmap& frame) {
+    if (!presenter_ || frame.Width() <= 0 || frame.Height() <= 0) return false;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (!LockTexture(frame.Width(), frame.Height(), SDL_PIXELFORMAT_RGB888, texels, texelPitch)) return false;
+    const size_t rowBytes = size_t(frame.Width()) * 4;
+    const auto* from = reinterpret_cast<const uint8_t*>(frame.Pixels().data());
+    for (int32_t y = 0; y < frame.Height(); ++y)
+        std::memcpy(static_cast<uint8_t*>(texels) + size_t(y) * size_t(texelPitch), from + size_t(y) * rowBytes,
+                    rowBytes);
+    ShowTexture();
+    return true;
+}
+
+bool Window::LockTexture(int32_t width, int32_t height, uint32_t format, void*& texels, int& pitch) {
+    Presenter& p = *presenter_;
+    if (!p.texture || p.width != width || p.height != height || p.format != format) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!p.texture) return false;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+        p.width = width;
+        p.height = height;
+        p.format = format;
+        SDL_RenderSetLogicalSize(p.renderer, p.width, p.height);
+    }
+    return SDL_LockTexture(p.texture, nullptr, &texels, &pitch) == 0;
+}
+
+void Window::ShowTexture() {
+    Presenter& p = *presenter_;
     SDL_UnlockTexture(p.texture);
     SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
     SDL_RenderClear(p.renderer);
     SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
     SDL_RenderPresent(p.renderer);
-    ++presented_.frames;
-    presented_.seconds += WallSeconds() - start;
-    return true;
 }
 
 void Window::DiscardInput() {

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class Bitmap;
 class Surface;
 
 // One accelerator: a key (with Alt, Control, Shift as needed) that becomes a command.
@@ -102,6 +103,10 @@ public:
     // A tool that feeds scripted input shows its frames on a display but takes no event from
     // the desktop (focus, paint, mouse, keys), so that the run is the same as headless.
     void IgnoreDesktopEvents(bool on) { desktopIgnored_ = on; }
+    // Shows a picture of the frame now (an in-game dialog over the last frame).
+    bool Present(const Bitmap& frame);
+    // The primary last attached (null: none), whose pixels are the frame now on screen.
+    std::shared_ptr<Surface> Primary() const { return primary_.lock(); }
 
     // While a modal box is open, input that arrives for the game window is dropped.
     void DiscardInput();
@@ -116,6 +121,9 @@ private:
     void TranslateEvent(const void* sdlEvent);
     void QueueKey(bool down, uint32_t vk, bool extended, bool repeat);
     void UpdateToggles();
+    // The presenter's streaming texture at this size and format, locked for writing; then shown.
+    bool LockTexture(int32_t width, int32_t height, uint32_t format, void*& texels, int& pitch);
+    void ShowTexture();
 
     std::deque<Message> queue_;
     std::string error_;
