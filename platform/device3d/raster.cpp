@@ -16,9 +16,8 @@ using namespace raster;
 
 namespace {
 
-// Vertices are snapped to 1/16 pixel; coordinates beyond the guard band are clipped first so
-// that the fixed-point edge maths cannot overflow.
-constexpr int kSubpixel = 16;
+// Coordinates beyond the guard band are clipped first so that the fixed-point edge maths cannot
+// overflow.
 constexpr float kGuard = 16384.0f;
 
 inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
