@@ -57,12 +57,37 @@ struct Edge {
 
 }  // namespace
 
+namespace {
+
+int64_t Snap(float coordinate) { return static_cast<int64_t>(std::floor(coordinate * kSubpixel + 0.5f)); }
+
+// The rows of pixel centres from snapped Y `top` to `bottom`, cut to the scissor.
+void Rows(const Rect& scissor, int64_t top, int64_t bottom, int64_t* yTop, int64_t* yEnd) {
+    *yTop = std::max<int64_t>(CeilDiv(top, kSubpixel), scissor.top);
+    *yEnd = std::min<int64_t>(CeilDiv(bottom, kSubpixel), scissor.bottom);
+}
+
+}  // namespace
+
+bool CoversNoRow(const RasterJob& job, const RasterVertex* tri) {
+    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    for (int i = 0; i < 3; ++i) {
+        if (!Finite(tri[i].y) || std::fabs(tri[i].x) > kGuard || std::fabs(tri[i].y) > kGuard) return false;
+        const int64_t y = Snap(tri[i].y);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    int64_t yTop = 0, yEnd = 0;
+    Rows(job.scissor, top, bottom, &yTop, &yEnd);
+    return yTop >= yEnd;
+}
+
 bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e) {
     const A* v[3] = {&a, &b, &c};
     SnappedPoint* s = e->s;
     for (int i = 0; i < 3; ++i) {
-        s[i].X = static_cast<int64_t>(std::floor(v[i]->x * kSubpixel + 0.5f));
-        s[i].Y = static_cast<int64_t>(std::floor(v[i]->y * kSubpixel + 0.5f));
+        s[i].X = Snap(v[i]->x);
+        s[i].Y = Snap(v[i]->y);
     }
     // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
     if (s[1].Y < s[0].Y) {
@@ -79,9 +104,8 @@ bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A
     }
     int64_t cross = (s[1].X - s[0].X) * (s[2].Y - s[0].Y) - (s[2].X - s[0].X) * (s[1].Y - s[0].Y);
     if (cross == 0) return false;
-    const Rect& sc = job.scissor;
-    const int64_t yTop = std::max<int64_t>(CeilDiv(s[0].Y, kSubpixel), sc.top);
-    const int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
+    int64_t yTop = 0, yEnd = 0;
+    Rows(job.scissor, s[0].Y, s[2].Y, &yTop, &yEnd);
     if (yTop >= yEnd) return false;
     e->yTop = static_cast<int32_t>(yTop);
     e->yEnd = static_cast<int32_t>(yEnd);
@@ -202,7 +226,7 @@ double Area(const RasterVertex* p, int n) {
     double a = 0;
     for (int i = 0; i < n; ++i) {
         const RasterVertex& q = p[i];
-        const RasterVertex& r = p[(i + 1) % n];
+        const RasterVertex& r = p[i + 1 < n ? i + 1 : 0];
         a += static_cast<double>(q.x) * r.y - static_cast<double>(r.x) * q.y;
     }
     return a;
@@ -365,8 +389,10 @@ void CopyFlatColors(RasterVertex& to, const RasterVertex& from) {
     }
 }
 
+bool FacesAway(const RasterVertex* poly, int count, uint32_t cull) { return Culled(cull, Area(poly, count)); }
+
 bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull) {
-    if (Culled(cull, Area(poly, count))) return false;
+    if (FacesAway(poly, count, cull)) return false;
     RasterPolygon(job, poly, count);
     return true;
 }
