@@ -173,7 +173,13 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
     setup.dy = t.dy;
     const SnappedPoint* s = e.s;
     const Rect& sc = job.scissor;
-    double base[A::kCount];
+    double base[A::kCount], a0[A::kCount], dx[A::kCount], dy[A::kCount];
+    // The planes in double once, so that each row's values are a few vector operations.
+    for (int k = 0; k < A::kCount; ++k) {
+        a0[k] = t.a0[k];
+        dx[k] = t.dx[k];
+        dy[k] = t.dy[k];
+    }
     // The bounds of the rows drawn, added to the job's once.
     int64_t drawnLeft = INT64_MAX, drawnRight = INT64_MIN, drawnTop = INT64_MAX, drawnBottom = INT64_MIN;
     Edge longEdge, shortEdge;
@@ -198,7 +204,7 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
         double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
         // Every attribute, in vector registers: those without planes have steps of 0 and are
         // not read anyway.
-        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
+        for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
         t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         if (drawnLeft > xl) drawnLeft = xl;
         if (drawnRight < xr) drawnRight = xr;
