@@ -11,9 +11,11 @@ namespace {
 constexpr size_t kBatchCommands = 64;
 // Waits wake at least this often, so none can hang on a lost wake-up.
 constexpr auto kWakeEvery = std::chrono::milliseconds(100);
-// How long a thread looks for new work before it sleeps: about the gaps within a frame, when
-// the calling thread is busy with other work than drawing.
-constexpr auto kLookFor = std::chrono::milliseconds(1);
+// The work, in pixels, that pays for waking one more thread: waking and the cold caches of the
+// woken cost about as much as drawing this many pixels.
+constexpr uint64_t kWakeWork = 32 * 1024;
+// What a primitive costs in a band besides its pixels (its set-up), counted as pixels.
+constexpr uint32_t kSetUpWork = 48;
 
 }  // namespace
 
@@ -39,15 +41,18 @@ void BandWorkers::SetJob(const RasterJob& job) {
 
 void BandWorkers::Add(const raster::TriangleEdges& t) {
     open_->triangles.push_back(t);
-    Record(false, static_cast<uint32_t>(open_->triangles.size() - 1), t.yTop, t.yEnd);
+    const int64_t left = std::min({t.s[0].X, t.s[1].X, t.s[2].X}), right = std::max({t.s[0].X, t.s[1].X, t.s[2].X});
+    const int64_t width = std::clamp<int64_t>((right - left) / raster::kSubpixel + 1, 1, pending_.scissor.Width());
+    Record(false, static_cast<uint32_t>(open_->triangles.size() - 1), t.yTop, t.yEnd, static_cast<int32_t>(width));
 }
 
 void BandWorkers::Add(const raster::LineSetup& l) {
     open_->lines.push_back(l);
-    Record(true, static_cast<uint32_t>(open_->lines.size() - 1), l.yTop, l.yEnd);
+    const int32_t rows = l.yEnd - l.yTop;
+    Record(true, static_cast<uint32_t>(open_->lines.size() - 1), l.yTop, l.yEnd, (l.steps + rows - 1) / rows);
 }
 
-void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) {
+void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd, int32_t width) {
     Batch& b = *open_;
     if (!jobInBatch_) {
         auto j = std::make_unique<Job>();
@@ -67,40 +72,46 @@ void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd) 
     const uint32_t command = static_cast<uint32_t>(b.commands.size());
     b.commands.push_back(Command{line, static_cast<uint32_t>(b.jobs.size() - 1), index});
     const size_t last = static_cast<size_t>((yEnd - 1) / kBandRows);
-    if (b.bands.size() <= last) b.bands.resize(last + 1);
-    for (size_t band = static_cast<size_t>(yTop / kBandRows); band <= last; ++band) b.bands[band].push_back(command);
+    if (b.bands.size() <= last) {
+        b.bands.resize(last + 1);
+        b.bandWork.resize(last + 1);
+    }
+    // The work of each band, so that only as many threads are woken as it pays for.
+    for (size_t band = static_cast<size_t>(yTop / kBandRows); band <= last; ++band) {
+        b.bands[band].push_back(command);
+        const int32_t top = static_cast<int32_t>(band) * kBandRows;
+        const int32_t rows = std::min(yEnd, top + kBandRows) - std::max(yTop, top);
+        b.bandWork[band] += static_cast<uint32_t>(rows * width) + kSetUpWork;
+    }
     if (b.commands.size() >= kBatchCommands) Submit();
 }
 
 void BandWorkers::Submit() {
     if (open_->commands.empty()) return;
-    bool wake = false;
+    int wake = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Batch& b = *open_;
         const uint64_t seq = submitted_;
-        if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, false});
+        if (bands_.size() < b.bands.size()) bands_.resize(b.bands.size(), Band{seq, seq, 0, false});
         b.bandsLeft = 0;
-        int ready = 0;  // bands that had no work left before this batch
         for (size_t i = 0; i < b.bands.size(); ++i) {
             if (b.bands[i].empty()) continue;
-            if (!bands_[i].busy && bands_[i].next >= bands_[i].last) ++ready;
             bands_[i].last = seq + 1;
+            bands_[i].work += b.bandWork[i];
+            unclaimed_ += b.bandWork[i];
             ++b.bandsLeft;
         }
         queue_.push_back(std::move(open_));
         ++submitted_;
-        ++news_;
         Recycle();
         if (!spare_.empty()) {
             open_ = std::move(spare_.back());
             spare_.pop_back();
         }
-        // Waking a thread costs the waker a system call: this thread wakes one only when none
-        // is awake to take the work, and each woken one wakes the next (DrawOneBand).
-        wake = ready > 0 && sleeping_ > 0 && looking_ == 0;
+        wake = ToWake();
     }
-    if (wake) work_.notify_one();
+    Wake(wake);
     if (!open_) open_ = std::make_unique<Batch>();
     jobInBatch_ = false;
 }
@@ -115,6 +126,7 @@ void BandWorkers::Recycle() {
         b->lines.clear();
         b->commands.clear();
         for (auto& list : b->bands) list.clear();
+        std::fill(b->bandWork.begin(), b->bandWork.end(), 0u);
         spare_.push_back(std::move(b));
     }
 }
@@ -124,6 +136,18 @@ bool BandWorkers::Drawn() const {
         if (b.busy || b.next < b.last) return false;
     }
     return true;
+}
+
+int BandWorkers::ToWake() {
+    // Each thread woken and not yet drawing is counted against the work it will take.
+    const int64_t wanted = static_cast<int64_t>(unclaimed_ / kWakeWork) - woken_;
+    const int n = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(sleeping_ - woken_, wanted)));
+    woken_ += n;
+    return n;
+}
+
+void BandWorkers::Wake(int n) {
+    for (int i = 0; i < n; ++i) work_.notify_one();
 }
 
 bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer) {
@@ -140,11 +164,8 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
     cursor_ = (found + 1) % count;
     // By index: the calling thread may grow the bands while this one draws.
     bands_[found].busy = true;
-    bool more = false;
-    for (size_t k = 1; k < count && !more; ++k) {
-        const Band& b = bands_[(found + k) % count];
-        more = !b.busy && b.next < b.last;
-    }
+    unclaimed_ -= bands_[found].work;
+    bands_[found].work = 0;
     const uint64_t from = std::max(bands_[found].next, first_), to = bands_[found].last;
     std::vector<Batch*> batches;
     batches.reserve(static_cast<size_t>(to - from));
@@ -153,17 +174,16 @@ bool BandWorkers::DrawOneBand(std::unique_lock<std::mutex>& lock, size_t drawer)
         Batch* b = queue_[static_cast<size_t>(s - first_)].get();
         if (found < b->bands.size() && !b->bands[found].empty()) batches.push_back(b);
     }
-    const bool wake = more && sleeping_ > 0 && looking_ == 0;
+    const int wake = ToWake();
     lock.unlock();
-    if (wake) work_.notify_one();
+    Wake(wake);
     Rect drawn;
     for (Batch* b : batches) DrawBand(*b, static_cast<int32_t>(found), drawn);
     lock.lock();
     for (Batch* b : batches) --b->bandsLeft;
     bands_[found].next = to;
     bands_[found].busy = false;
-    // Batches that came for the band while it was drawn are new work for the threads looking.
-    if (to < bands_[found].last) ++news_;
+    if (drawer < threads_.size()) ++threadBands_;
     drawn_[drawer] = Union(drawn_[drawer], drawn);
     return true;
 }
@@ -183,28 +203,24 @@ Rect BandWorkers::Finish() {
     return all;
 }
 
+uint64_t BandWorkers::BandsDrawnByThreads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threadBands_;
+}
+
 void BandWorkers::Run(size_t drawer) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
-        if (DrawOneBand(lock, drawer)) {
-            if (Drawn()) done_.notify_all();
-            continue;
-        }
-        // A new batch usually comes within microseconds: look for it a while before sleeping,
-        // as waking a sleeper costs more than the batch takes to draw.
-        const uint64_t seen = news_.load(std::memory_order_relaxed);
-        ++looking_;
-        lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + kLookFor;
-        while (news_.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until) {
-            std::this_thread::yield();
-        }
-        lock.lock();
-        --looking_;
-        if (news_.load(std::memory_order_relaxed) != seen || stop_) continue;
+        // Only a thread woken for work draws: the calling thread draws whatever none was woken
+        // for, so that a small frame costs no other thread anything.
         ++sleeping_;
-        work_.wait_for(lock, kWakeEvery);
+        const bool called = work_.wait_for(lock, kWakeEvery, [this] { return stop_ || woken_ > 0; });
         --sleeping_;
+        if (!called || stop_) continue;
+        --woken_;
+        while (DrawOneBand(lock, drawer)) {
+            if (Drawn()) done_.notify_all();
+        }
     }
 }
 

@@ -382,9 +382,11 @@ void Device::DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool l
         if (!DrawScreenPolygon(job, v, count, raster_.cull)) return;
         ++stats_.trianglesDrawn;
     }
-    if (tap_)
-        tap_(DrawnPrimitive{&raster_, job.texture, job.textureAlpha, job.textureKeyed, job.perspective, v,
-                            line ? 2 : count});
+    if (tap_) Tap(job, v, line ? 2 : count);
+}
+
+void Device::Tap(const RasterJob& job, const RasterVertex* v, int count) const {
+    tap_(DrawnPrimitive{&raster_, job.texture, job.textureAlpha, job.textureKeyed, job.perspective, v, count});
 }
 
 void Device::FinishJob(const RasterJob& job) {
@@ -471,12 +473,25 @@ Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t v
                             raster_.fog && fogMode == kFogLinear,
                             BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogStart)]),
                             BitsFloat(lightStates_[static_cast<uint32_t>(LightState::FogEnd)])};
-    pipeline_->TransformAndLight(state, v, vertexCount, idx, indexCount);
+    pipeline_->Transform(state, v, vertexCount, idx, indexCount);
     const bool clip = !(flags & kDrawDoNotClip);
     const int per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
         ClipVertex poly[8];
         RasterVertex rv[8];
+        if (per == 3) {
+            const VertexPipeline::Triangle t = pipeline_->PlaceTriangle(idx + i, clip, raster_.cull, rv);
+            if (t == VertexPipeline::Triangle::Dropped) continue;
+            if (t == VertexPipeline::Triangle::Facing) {
+                // One that covers no pixel row counts as drawn, but is neither lit nor rasterised.
+                ++stats_.trianglesDrawn;
+                if (!tap_ && CoversNoRow(job, rv)) continue;
+                pipeline_->ShadeTriangle(idx + i, raster_.gouraud, job.perspective, rv);
+                RasterPolygon(job, rv, 3);
+                if (tap_) Tap(job, rv, 3);
+                continue;
+            }
+        }
         const int n = pipeline_->Clip(idx + i, per, clip, raster_.gouraud, poly);
         if (n == 0 || !pipeline_->Project(poly, n, job.perspective, rv)) continue;
         DrawScreen(job, rv, n, per == 2);

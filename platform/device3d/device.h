@@ -140,6 +140,7 @@ private:
     // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
     RasterJob MakeJob(uint32_t flags);
     void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);
+    void Tap(const RasterJob& job, const RasterVertex* v, int count) const;
     void FinishJob(const RasterJob& job);
     Rect ViewportRect(const ViewportDesc& desc) const;
     Rect TargetRect() const;

@@ -8,6 +8,9 @@
 
 namespace platform::device3d::raster {
 
+// Vertices are snapped to this fraction of a pixel.
+constexpr int kSubpixel = 16;
+
 struct SnappedPoint {
     int64_t X = 0, Y = 0;  // 1/16 pixel
 };

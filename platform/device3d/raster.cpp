@@ -16,9 +16,8 @@ using namespace raster;
 
 namespace {
 
-// Vertices are snapped to 1/16 pixel; coordinates beyond the guard band are clipped first so
-// that the fixed-point edge maths cannot overflow.
-constexpr int kSubpixel = 16;
+// Coordinates beyond the guard band are clipped first so that the fixed-point edge maths cannot
+// overflow.
 constexpr float kGuard = 16384.0f;
 
 inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
@@ -58,12 +57,37 @@ struct Edge {
 
 }  // namespace
 
+namespace {
+
+int64_t Snap(float coordinate) { return static_cast<int64_t>(std::floor(coordinate * kSubpixel + 0.5f)); }
+
+// The rows of pixel centres from snapped Y `top` to `bottom`, cut to the scissor.
+void Rows(const Rect& scissor, int64_t top, int64_t bottom, int64_t* yTop, int64_t* yEnd) {
+    *yTop = std::max<int64_t>(CeilDiv(top, kSubpixel), scissor.top);
+    *yEnd = std::min<int64_t>(CeilDiv(bottom, kSubpixel), scissor.bottom);
+}
+
+}  // namespace
+
+bool CoversNoRow(const RasterJob& job, const RasterVertex* tri) {
+    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    for (int i = 0; i < 3; ++i) {
+        if (!Finite(tri[i].y) || std::fabs(tri[i].x) > kGuard || std::fabs(tri[i].y) > kGuard) return false;
+        const int64_t y = Snap(tri[i].y);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    int64_t yTop = 0, yEnd = 0;
+    Rows(job.scissor, top, bottom, &yTop, &yEnd);
+    return yTop >= yEnd;
+}
+
 bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e) {
     const A* v[3] = {&a, &b, &c};
     SnappedPoint* s = e->s;
     for (int i = 0; i < 3; ++i) {
-        s[i].X = static_cast<int64_t>(std::floor(v[i]->x * kSubpixel + 0.5f));
-        s[i].Y = static_cast<int64_t>(std::floor(v[i]->y * kSubpixel + 0.5f));
+        s[i].X = Snap(v[i]->x);
+        s[i].Y = Snap(v[i]->y);
     }
     // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
     if (s[1].Y < s[0].Y) {
@@ -80,9 +104,8 @@ bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A
     }
     int64_t cross = (s[1].X - s[0].X) * (s[2].Y - s[0].Y) - (s[2].X - s[0].X) * (s[1].Y - s[0].Y);
     if (cross == 0) return false;
-    const Rect& sc = job.scissor;
-    const int64_t yTop = std::max<int64_t>(CeilDiv(s[0].Y, kSubpixel), sc.top);
-    const int64_t yEnd = std::min<int64_t>(CeilDiv(s[2].Y, kSubpixel), sc.bottom);
+    int64_t yTop = 0, yEnd = 0;
+    Rows(job.scissor, s[0].Y, s[2].Y, &yTop, &yEnd);
     if (yTop >= yEnd) return false;
     e->yTop = static_cast<int32_t>(yTop);
     e->yEnd = static_cast<int32_t>(yEnd);
@@ -150,7 +173,13 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
     setup.dy = t.dy;
     const SnappedPoint* s = e.s;
     const Rect& sc = job.scissor;
-    double base[A::kCount];
+    double base[A::kCount], a0[A::kCount], dx[A::kCount], dy[A::kCount];
+    // The planes in double once, so that each row's values are a few vector operations.
+    for (int k = 0; k < A::kCount; ++k) {
+        a0[k] = t.a0[k];
+        dx[k] = t.dx[k];
+        dy[k] = t.dy[k];
+    }
     // The bounds of the rows drawn, added to the job's once.
     int64_t drawnLeft = INT64_MAX, drawnRight = INT64_MIN, drawnTop = INT64_MAX, drawnBottom = INT64_MIN;
     Edge longEdge, shortEdge;
@@ -175,7 +204,7 @@ void raster::DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t ro
         double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
         // Every attribute, in vector registers: those without planes have steps of 0 and are
         // not read anyway.
-        for (int k = 0; k < A::kCount; ++k) base[k] = t.a0[k] + t.dx[k] * ox + t.dy[k] * oy;
+        for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
         t.span(job, p, setup, base, static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
         if (drawnLeft > xl) drawnLeft = xl;
         if (drawnRight < xr) drawnRight = xr;
@@ -203,7 +232,7 @@ double Area(const RasterVertex* p, int n) {
     double a = 0;
     for (int i = 0; i < n; ++i) {
         const RasterVertex& q = p[i];
-        const RasterVertex& r = p[(i + 1) % n];
+        const RasterVertex& r = p[i + 1 < n ? i + 1 : 0];
         a += static_cast<double>(q.x) * r.y - static_cast<double>(r.x) * q.y;
     }
     return a;
@@ -366,8 +395,10 @@ void CopyFlatColors(RasterVertex& to, const RasterVertex& from) {
     }
 }
 
+bool FacesAway(const RasterVertex* poly, int count, uint32_t cull) { return Culled(cull, Area(poly, count)); }
+
 bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull) {
-    if (Culled(cull, Area(poly, count))) return false;
+    if (FacesAway(poly, count, cull)) return false;
     RasterPolygon(job, poly, count);
     return true;
 }

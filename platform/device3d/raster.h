@@ -53,6 +53,12 @@ void CopyFlatColors(RasterVertex& to, const RasterVertex& from);
 // Clips the polygon to the guard band and draws it as a fan of triangles.
 void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count);
 
+// Whether the polygon is dropped by its winding (`cull` mode), or has no area.
+bool FacesAway(const RasterVertex* poly, int count, uint32_t cull);
+// Whether a triangle inside the guard band certainly draws nothing, from its positions alone:
+// no row of pixel centres of the scissor crosses it (a distant model's many tiny triangles).
+bool CoversNoRow(const RasterJob& job, const RasterVertex* tri);
+
 // A screen primitive as the device draws it: a polygon unless culled by its winding (`cull`
 // mode), a line clipped to the scissor. Return whether it was drawn rather than dropped.
 bool DrawScreenPolygon(RasterJob& job, const RasterVertex* poly, int count, uint32_t cull);

@@ -145,6 +145,11 @@ int HardwareResident(CTextureObject* t, AppState& s) {
             return 0;
         }
         if (!flush.Once()) return 0;
+        // Only textures can be evicted. Plain surfaces take video memory whenever it fits
+        // (readouts, overlays), so a budget that just fits the frame's buffers and a readout
+        // leaves less room for textures than one a little smaller, where the readout went to
+        // system memory: with the 32-bit Z buffer the buffers take 2400 KB and the readout
+        // 20 KB, so 2425 KB stops here where 2410 KB draws.
         if (!EvictTail()) {
             MessageReport("No More Textures In video memory!");
             return 0;

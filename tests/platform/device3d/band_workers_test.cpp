@@ -2,6 +2,8 @@
 // writes to every pixel, and everything that reads or changes what the workers use waits.
 #include <cstring>
 
+#include "platform/device3d/band_workers.h"
+#include "platform/device3d/primitive_setup.h"
 #include "platform/video/display_device.h"
 #include "tests/fixtures/surface_fixture.h"
 #include "tests/platform/device3d/device_fixture.h"
@@ -130,6 +132,39 @@ TEST_F(BandTest, SceneTornDownWithWorkStillBinnedDrawsItAndStops) {
     dev_.reset();
     EXPECT_EQ(RawAt(10, 10), 0x001F);
     EXPECT_EQ(RawAt(63, 47), 0x001F);
+}
+
+// A frame of a few small triangles is not worth waking a thread for: the calling thread draws
+// it alone, however many threads there are, and the pixels are those of one thread.
+TEST(BandWork, ASmallFrameIsDrawnByTheCallingThreadAlone) {
+    std::vector<uint16_t> pixels(64 * 48, 0);
+    RasterState state;
+    RasterJob job;
+    job.state = &state;
+    job.target = PixelView{reinterpret_cast<uint8_t*>(pixels.data()), 128, 64, 48, PixelFormat::Rgb565};
+    job.scissor = Rect{0, 0, 64, 48};
+    BandWorkers workers(kManyThreads);
+    workers.SetJob(job);
+    std::vector<uint16_t> once(pixels.size(), 0);
+    RasterJob alone = job;
+    alone.target.pixels = reinterpret_cast<uint8_t*>(once.data());
+    const raster::Pixel pixel = raster::MakePixel(alone);
+    // Aircraft far off: a few pixels each, spread over every band.
+    for (int i = 0; i < 40; ++i) {
+        const float x = float(i % 8) * 7.0f + 2.0f, y = float(i / 8) * 9.0f + 1.0f;
+        const RasterVertex a = ScreenVertex(DeviceRig::TL(x, y, 0.5f, 0xFFFF0000u + uint32_t(i)), false);
+        const RasterVertex b = ScreenVertex(DeviceRig::TL(x + 4, y + 1, 0.5f, 0xFF00FF00u), false);
+        const RasterVertex c = ScreenVertex(DeviceRig::TL(x + 1, y + 5, 0.5f, 0xFF0000FFu), false);
+        raster::TriangleEdges e;
+        ASSERT_TRUE(raster::PlaceTriangle(job, a, b, c, &e));
+        workers.Add(e);
+        raster::TriangleSetup t;
+        raster::SetUpTriangle(alone, pixel, e, &t);
+        raster::DrawTriangleRows(alone, t, e.yTop, e.yEnd);
+    }
+    EXPECT_FALSE(workers.Finish().Empty());
+    EXPECT_EQ(workers.BandsDrawnByThreads(), 0u);
+    EXPECT_EQ(pixels, once);
 }
 
 // A display surface the device draws into: its lock and its blits wait for the workers.

@@ -1,22 +1,30 @@
 // The showcase flight's first passes inside the real program: every pass draws without a
 // report, the sky, the fog and a target group show where the view puts them, and the saved
-// frames equal their golden pictures.
+// frames equal their golden pictures; the same frames on one and on eight drawing threads and
+// with a video budget that keeps evicting textures; a frame drawn with the mip-mapped images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/frame/d3d_app.h"
 #include "app/kernel/execute_list.h"
+#include "platform/base/settings.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
 #include "program/flyby/showcase.h"
 #include "program/manual_run.h"
+#include "render/material/texture_list.h"
 #include "render/motion/target_instance.h"
 #include "render/scene/scene_object.h"
 #include "render/scene/view_camera.h"
 #include "render/target/target_manager.h"
+#include "render/texture/texture_object.h"
 #include "tests/fixtures/golden_image.h"
 #include "tests/program/recorded_game.h"
 
@@ -27,9 +35,37 @@ constexpr int kPasses = 60;
 constexpr float kFocalPixels = 554.26f;
 const int kGoldenFrames[] = {0, 30, 59};
 
-std::string GoldenPath(int frame) {
+std::string GoldenPath(const std::string& name) {
     const std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../../fixtures/render/flyby_" + std::to_string(frame) + ".png";
+    return here.substr(0, here.rfind('/')) + "/../../fixtures/render/" + name + ".png";
+}
+
+uint64_t FrameHash(const std::vector<uint8_t>& rgb) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t b : rgb) h = (h ^ b) * 0x100000001B3ull;
+    return h;
+}
+
+// A setting for the length of a test, back to what it was after.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const std::string& value)
+        : name_(name), old_(platform::Settings::Get().Value(name)) {
+        platform::Settings::Get().Set(name_, value);
+    }
+    ~ScopedSetting() { platform::Settings::Get().Set(name_, old_); }
+    ScopedSetting(const ScopedSetting&) = delete;
+    ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+private:
+    std::string name_, old_;
+};
+
+// The textures that hold a video copy.
+size_t ResidentTextures() {
+    size_t n = 0;
+    for (auto* node = TextureResidencyList().head; node; node = node->next) ++n;
+    return n;
 }
 
 // The sky texture's bands, top to bottom (data/Textures/textures.txt).
@@ -82,23 +118,68 @@ protected:
         show.scene->GetTerrainHeight({x, y, 0}, height, normal, 8000);
         return height;  // the ground's z below sea level
     }
+    // Flies the first `passes` of the showcase from a fresh program, the mip-mapped images and
+    // the linear mip-mapped filter with `mipMapped`; `look` sees every shown frame. The hashes
+    // of the frames, and the fewest textures resident after a pass.
+    struct Flown {
+        std::vector<uint64_t> hashes;
+        size_t fewestResident = SIZE_MAX;
+    };
+    using Look = std::function<void(int, const std::vector<uint8_t>&, Showcase&)>;
+    Flown Fly(int passes, bool mipMapped, const Look& look = {}) {
+        Flown flown;
+        if (!app) {
+            app = std::make_unique<Application>();
+            platform::SetManualClock(kStartMs);
+        }
+        EXPECT_NO_FATAL_FAILURE(Start());
+        Showcase show;
+        std::string error;
+        EXPECT_TRUE(show.Build(*app, error)) << error;
+        if (!error.empty()) return flown;
+        if (mipMapped) {
+            D3DAppRenderState& state = app->RenderState();
+            state.TextureFilter = platform::device3d::kFilterLinearMipLinear;
+            EXPECT_TRUE(D3DAppSetRenderState(&state));
+            DestroyAllTextures();  // loaded again from the .MIP images
+        }
+        for (int frame = 0; frame < passes; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            show.Step(frame);
+            EXPECT_NO_FATAL_FAILURE(Pass(Showcase::kFrameMs));
+            EXPECT_FALSE(app->ExecuteList()->Stopped());
+            if (app->ExecuteList()->Stopped()) break;
+            const std::vector<uint8_t> rgb = ShownFrame();
+            flown.hashes.push_back(FrameHash(rgb));
+            flown.fewestResident = std::min(flown.fewestResident, ResidentTextures());
+            if (look) look(frame, rgb, show);
+        }
+        EXPECT_TRUE(reports.Texts().empty()) << reports.Texts()[0];
+        app->Shutdown();
+        app.reset();
+        return flown;
+    }
+    // Saves the shown frame as a PNG and compares what was saved with the golden picture.
+    void MatchGolden(const std::vector<uint8_t>& rgb, const std::string& name) {
+        std::string error;
+        const std::string path = ::testing::TempDir() + name + ".png";
+        ASSERT_TRUE(platform::SaveSurfacePng(::ShownFrame(*app), path, &error)) << error;
+        int w = 0, h = 0;
+        std::vector<uint8_t> saved;
+        ASSERT_TRUE(vz_test::ReadPng(path, &w, &h, &saved));
+        ASSERT_EQ(saved.size(), rgb.size());
+        // The drawn frame, whatever rounding widened its 5-6-5 channels.
+        for (size_t i = 0; i < saved.size(); ++i)
+            ASSERT_EQ(saved[i] >> (i % 3 == 1 ? 2 : 3), rgb[i] >> (i % 3 == 1 ? 2 : 3)) << "byte " << i;
+        vz_test::ExpectGoldenImage(GoldenPath(name), w, h, saved);
+        std::remove(path.c_str());
+    }
 };
 
 TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    Showcase show;
-    std::string error;
-    ASSERT_TRUE(show.Build(*app, error)) << error;
-    ASSERT_EQ(show.targets->groups.size(), 5u);
-    const CTargetGroup& harbour = *show.targets->groups[0];
-    const std::string dir = ::testing::TempDir();
-    for (int frame = 0; frame < kPasses; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        show.Step(frame);
-        ASSERT_NO_FATAL_FAILURE(Pass(Showcase::kFrameMs));
-        ASSERT_FALSE(app->ExecuteList()->Stopped());
-        const std::vector<uint8_t> rgb = ShownFrame();
+    Fly(kPasses, false, [this](int frame, const std::vector<uint8_t>& rgb, Showcase& show) {
         if (frame == 0) {
+            ASSERT_EQ(show.targets->groups.size(), 5u);
             // The top rows look 18 degrees above the horizon: the dome, without fog.
             for (int x = 0; x < 640; x += 16)
                 for (int y = 0; y < 4; ++y) EXPECT_TRUE(SkyTexel(At(rgb, float(x), float(y)))) << x << ", " << y;
@@ -114,7 +195,7 @@ TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
         if (frame == kPasses - 1) {
             // The harbour's west shed stands where the view puts it, 6,000 ft ahead: its shaded
             // wall without the jungle's green, which shows just west of it.
-            const Vector3 shed = harbour.elements[0].referencePoint;
+            const Vector3 shed = show.targets->groups[0]->elements[0].referencePoint;
             float column = 0, row = 0;
             Project(frame, shed, column, row);
             const uint8_t* seen = At(rgb, column, row);
@@ -122,22 +203,45 @@ TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
             const uint8_t* beside = At(rgb, column - 10, row);
             EXPECT_GT(beside[1], beside[0] + 20) << "the jungle beside it";
         }
-        for (int golden : kGoldenFrames) {
-            if (golden != frame) continue;
-            const std::string path = dir + "flyby_" + std::to_string(frame) + ".png";
-            ASSERT_TRUE(platform::SaveSurfacePng(::ShownFrame(*app), path, &error)) << error;
-            int w = 0, h = 0;
-            std::vector<uint8_t> saved;
-            ASSERT_TRUE(vz_test::ReadPng(path, &w, &h, &saved));
-            ASSERT_EQ(saved.size(), rgb.size());
-            // The drawn frame, whatever rounding widened its 5-6-5 channels.
-            for (size_t i = 0; i < saved.size(); ++i)
-                ASSERT_EQ(saved[i] >> (i % 3 == 1 ? 2 : 3), rgb[i] >> (i % 3 == 1 ? 2 : 3)) << "byte " << i;
-            vz_test::ExpectGoldenImage(GoldenPath(frame), w, h, saved);
-            std::remove(path.c_str());
-        }
+        for (int golden : kGoldenFrames)
+            if (golden == frame) MatchGolden(rgb, "flyby_" + std::to_string(frame));
+    });
+}
+
+// Neither the drawing threads nor a video budget that evicts textures all the time change a
+// pixel: 2440 KB leaves room for the frame's buffers, the frame-rate readout and two of the
+// 64 x 64 textures at a time.
+TEST_F(Flyby, OneOrEightThreadsAndATightVideoBudgetDrawTheSameFrames) {
+    constexpr int kFrames = 12;
+    Flown one, eight, tight;
+    {
+        ScopedSetting threads(platform::kSettingRenderThreads, "1");
+        one = Fly(kFrames, false);
     }
-    EXPECT_TRUE(reports.Texts().empty()) << reports.Texts()[0];
+    {
+        ScopedSetting threads(platform::kSettingRenderThreads, "8");
+        eight = Fly(kFrames, false);
+    }
+    {
+        ScopedSetting budget(platform::kSettingVideoMemoryKb, "2440");
+        tight = Fly(kFrames, false);
+    }
+    ASSERT_EQ(one.hashes.size(), size_t(kFrames));
+    EXPECT_EQ(eight.hashes, one.hashes);
+    EXPECT_EQ(tight.hashes, one.hashes);
+    // The budget did make the cache evict: fewer textures stayed resident.
+    EXPECT_LT(tight.fewestResident, one.fewestResident);
+}
+
+// The sea, sand and jungle of the first frame drawn from their .MIP images with the linear
+// mip-mapped filter: the far sea blends its smaller levels.
+TEST_F(Flyby, TheFirstFrameDrawnWithTheMipMappedImages) {
+    std::vector<uint8_t> linear;
+    Fly(1, false, [&](int, const std::vector<uint8_t>& rgb, Showcase&) { linear = rgb; });
+    Fly(1, true, [&](int, const std::vector<uint8_t>& rgb, Showcase&) {
+        EXPECT_NE(rgb, linear);
+        MatchGolden(rgb, "flyby_mip_0");
+    });
 }
 
 }  // namespace
