@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 // frame is paused. Without a box (headless runs, tests) it is only logged, nothing is paused,
 // and it returns at once.
 void MessageReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How many texts have been reported in this run; and the first text reported after the
+// count `count` (without its line break; the oldest still kept when more than 16 followed), ""
+// when none was. The end of a failed run names what failed first.
+uint64_t MessageReportCount();
+std::string FirstReportSince(uint64_t count);
 
 // Finds the text that replaces `format` (start-up installs the archive's translation table);
 // the reporter takes it only when it takes the same arguments in the same way. A report made
