@@ -79,6 +79,21 @@ const char* TranslatedFormat(const char* format, std::string& translation) {
 
 }  // namespace
 
+namespace {
+thread_local ReportedFile* innermostFile = nullptr;
+}  // namespace
+
+ReportedFile::ReportedFile(std::string file) : file_(std::move(file)), outer_(innermostFile) { innermostFile = this; }
+
+ReportedFile::~ReportedFile() { innermostFile = outer_; }
+
+std::string WithReportedFile(std::string text) {
+    if (!innermostFile || innermostFile->file_.empty() || text.find(innermostFile->file_) != std::string::npos)
+        return text;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text + "  File: " + innermostFile->file_;
+}
+
 void RecordReportedText(const std::string& text) {
     if (currentCapture) currentCapture->texts_.push_back(text);
 }
@@ -103,6 +118,9 @@ void MessageReport(const char* format, ...) {
     // Room for the line break and the terminating NUL.
     int length = platform::FormatV(text, kTextBuffer - 2, used, args);
     va_end(args);
+    const std::string named = WithReportedFile(std::string(text, static_cast<size_t>(length)));
+    length = static_cast<int>(std::min(named.size(), kTextBuffer - 3));
+    std::memcpy(text, named.data(), static_cast<size_t>(length));
     std::memcpy(text + length, "\r\n", 3);
 
     platform::LogLine("%s", std::string(text, static_cast<size_t>(length)).c_str());

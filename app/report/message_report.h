@@ -32,6 +32,22 @@ void SetMessageBoxHook(MessageBoxHook hook);
 using MessageReportPauseHook = std::function<void(bool pause)>;
 void SetMessageReportPauseHook(MessageReportPauseHook hook);
 
+// While it lives, a text reported on this thread that does not name `file` already gets a
+// last line that does, so that a reader's refusal says which file it refused whatever part of
+// the reader reports it. The innermost names its file.
+class ReportedFile {
+public:
+    explicit ReportedFile(std::string file);
+    ~ReportedFile();
+    ReportedFile(const ReportedFile&) = delete;
+    ReportedFile& operator=(const ReportedFile&) = delete;
+
+private:
+    friend std::string WithReportedFile(std::string text);
+    std::string file_;
+    ReportedFile* outer_;
+};
+
 // Records every text reported while it lives (the innermost capture takes them), exactly
 // as it would be shown, line break included.
 class MessageReportCapture {

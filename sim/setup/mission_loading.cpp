@@ -287,6 +287,7 @@ int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
 TargetManager* LoadTargetDatabaseFile(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                       CSceneObject* scene, const char* name) {
     const std::string path = std::string(world->dataRoot) + name;
+    const ReportedFile reported(path);
     std::ifstream in(platform::ResolveGamePath(path), std::ios::binary);
     if (!in) {
         MessageReport("Could not find %s in the Models Directory.", path.c_str());
