@@ -75,6 +75,7 @@ bool CheckMissionFile(CMissionData& mission, const std::string& path, uint64_t f
         ClampCode(i, "Side", r.Side, 0, 1, clamped);
         ClampCode(i, "SkillLevel", r.SkillLevel, 0, 3, clamped);
     }
-    if (!clamped.empty()) platform::LogLine("the mission file %s has codes out of range: %s", path.c_str(), clamped.c_str());
+    if (!clamped.empty())
+        platform::LogLine("the mission file %s has codes out of range: %s", path.c_str(), clamped.c_str());
     return true;
 }

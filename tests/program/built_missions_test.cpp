@@ -212,9 +212,13 @@ TEST_F(BuiltMissions, ADamagedMissionFileOrAMissingFileEndsTheLoadingNamingIt) {
         std::function<void(std::vector<uint8_t>&)> damage;
         const char* report;
     } cases[] = {
-        {"one byte short", {}, [](std::vector<uint8_t>& b) { b.pop_back(); },
+        {"one byte short",
+         {},
+         [](std::vector<uint8_t>& b) { b.pop_back(); },
          "The mission file .\\Missions\\Testin.ssv is 206893 bytes long; a mission file holds 206894."},
-        {"a position that is no number", {}, noNumberNorth,
+        {"a position that is no number",
+         {},
+         noNumberNorth,
          "The mission file .\\Missions\\Testin.ssv cannot be flown: vehicle record 1 has PositionNorth nan"},
         {"no mission file", {kTestMission}, nullptr, "Cant find mission file: .\\Missions\\Testin.ssv, "},
         {"no target database", {"Models/SkyrendTargets.tdb"}, nullptr, "Could not find "},

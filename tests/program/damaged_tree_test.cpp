@@ -129,7 +129,8 @@ protected:
             fixtures::MirrorTree(built, tree.Path(), {file});
             if (damage != Damage::Deleted) {
                 const std::vector<char> bytes = Damaged(built / file, damage, seed);
-                std::ofstream(tree.Path() + "/" + file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+                std::ofstream(tree.Path() + "/" + file, std::ios::binary)
+                    .write(bytes.data(), std::streamsize(bytes.size()));
             }
             testing::internal::CaptureStderr();
             const bool flew = Fly(tree.Path());

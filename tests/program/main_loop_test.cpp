@@ -290,7 +290,9 @@ TEST_F(MainLoop, TheProgramsExitCodeTellsAFailedStartFromAQuit) {
         {kSettingVideoMemoryKb, "-1", "", "The setting video_memory_kb (VZ_VIDEO_MEMORY_KB) is \"-1\""},
         {kSettingVideoMemoryKb, "18014398509481984", "", "from 1024 to 1048576"},
         {kSettingArchiveModulus, "0", "", "archive_modulus"},
-        {kSettingRenderThreads, "65", "", "The setting render_threads (VZ_RENDER_THREADS) is \"65\"; it must be a whole number from 1 to 64 or \"auto\"."},
+        {kSettingRenderThreads, "65", "",
+         "The setting render_threads (VZ_RENDER_THREADS) is \"65\"; it must be a whole number from 1 to 64 or "
+         "\"auto\"."},
         {kSettingArchiveKey, "short", "", "archive_key"},
         {kSettingDataRoot, "/nonexistent/tree", "",
          "\"/nonexistent/tree\" (setting data_root, VZ_DATA_ROOT) cannot be used: No such file or directory"},

@@ -85,7 +85,7 @@ TEST_F(DamagedBitmaps, PictureLargerThanItsBytesIsRefusedBeforeASurfaceIsMade) {
         for (size_t field : {18u, 22u}) ASSERT_TRUE(kit::ByteWriter(bmp).PatchU32(field, side));
         EXPECT_FALSE(FromArchive(bmp)) << side;
         ASSERT_EQ(reports.Texts().size(), 1u) << side;
-        EXPECT_EQ(reports.Texts()[0], "The pixel data of the bitmap pic.bmp is shorter than its rows\n  File: " +
-                                          archivePath + "\r\n");
+        EXPECT_EQ(reports.Texts()[0],
+                  "The pixel data of the bitmap pic.bmp is shorter than its rows\n  File: " + archivePath + "\r\n");
     }
 }

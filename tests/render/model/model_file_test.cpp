@@ -132,8 +132,9 @@ TEST_F(ModelFile, ARefusedRecordDiscardsTheModel) {
     ASSERT_TRUE(BuildBox({0, 0, 0}, {1, 1, 1}, orphan.mesh, error));
     ASSERT_TRUE(fixtures::PutFakeBody(w, {orphan}, {}, error));
     EXPECT_EQ(WriteAndLoad("Orphan", w.Bytes()), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
-                                   "Could not find material needed to render this model!\n  File: Models\\ORPHAN.mdl\r\n"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Could not find material needed to render this model!\n  File: Models\\ORPHAN.mdl\r\n"});
 }
 
 // The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).

@@ -77,7 +77,8 @@ TEST(MissionCheck, AVehicleThatCannotStartIsRefusedNamingTheFileTheRecordAndTheF
         const char* says;
     } cases[] = {
         {[&](CMissionFlight& f) { f.PositionNorth = double(nan); }, "has PositionNorth nan"},
-        {[](CMissionFlight& f) { f.PositionEast = 3.0e9; }, "has PositionEast 3e+09 (it must be from -1e+07 to 1e+07 ft)"},
+        {[](CMissionFlight& f) { f.PositionEast = 3.0e9; },
+         "has PositionEast 3e+09 (it must be from -1e+07 to 1e+07 ft)"},
         {[&](CMissionFlight& f) { f.PositionDown = -inf; }, "has PositionDown -inf"},
         {[](CMissionFlight& f) { f.PositionDown = -2.2e8; }, "has PositionDown -2.2e+08"},
         {[&](CMissionFlight& f) { f.InitialSpeed = nan; }, "has InitialSpeed nan"},

@@ -379,7 +379,8 @@ TEST(DamagedMissionFile, CutsAtRecordsAndAStrideThenCorruptions) {
         EXPECT_TRUE(taken || error.find("Damaged.ssv") != std::string::npos) << error;
         for (const CMissionFlight& f : doc->flights) {
             if (!taken || f.PilotKind < 0 || f.VisualType <= -1) continue;
-            EXPECT_TRUE(std::isfinite(f.PositionNorth) && std::isfinite(f.PositionEast) && std::isfinite(f.PositionDown));
+            EXPECT_TRUE(std::isfinite(f.PositionNorth) && std::isfinite(f.PositionEast) &&
+                        std::isfinite(f.PositionDown));
             EXPECT_TRUE(std::isfinite(f.InitialSpeed) && std::isfinite(f.Heading));
             EXPECT_TRUE(f.Side >= 0 && f.Side <= 1 && f.SkillLevel >= 0 && f.SkillLevel <= 3 && f.PilotKind <= 1);
         }
