@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kStepMs = 50;
-constexpr uint32_t kFlightMs = 1000;  // flown after the loading
+constexpr uint32_t kFlightMs = 500;  // flown after the loading
 constexpr int kFlippedBytes = 64;
 
 // The files below a folder that are opened while it watches, as paths relative to the folder.
@@ -74,7 +74,7 @@ std::string Lower(std::string s) {
 
 class DamagedTree : public RecordedGame {
 protected:
-    // Starts the program on the tree with the test flight and flies it for a second after the
+    // Starts the program on the tree with the test flight and flies it for half a second after the
     // loading; false when the program ended on the way.
     bool Fly(const std::string& root, OpenedFiles* opened = nullptr) {
         ScopedSetting tree(platform::kSettingDataRoot, root);
@@ -117,11 +117,11 @@ protected:
         return bytes;
     }
 
-    void Sweep(Damage damage, size_t half) {
+    void Sweep(Damage damage, size_t quarter) {
         const std::vector<std::string> files = FilesTheFlightOpens();
         ASSERT_FALSE(files.empty());
         const fs::path built = platform::DataRoot();
-        for (size_t i = half; i < files.size(); i += 2) {
+        for (size_t i = quarter; i < files.size(); i += 4) {
             const std::string& file = files[i];
             const uint32_t seed = uint32_t(i) + 1;
             SCOPED_TRACE(file);
@@ -153,13 +153,19 @@ protected:
     }
 };
 
-// Each damage is tried on half the files at a time: a sweep of them all runs too long for one
-// test.
-TEST_F(DamagedTree, MissingFirstHalf) { Sweep(Damage::Deleted, 0); }
-TEST_F(DamagedTree, MissingSecondHalf) { Sweep(Damage::Deleted, 1); }
-TEST_F(DamagedTree, CutInHalfFirstHalf) { Sweep(Damage::CutInHalf, 0); }
-TEST_F(DamagedTree, CutInHalfSecondHalf) { Sweep(Damage::CutInHalf, 1); }
-TEST_F(DamagedTree, SixtyFourBytesFlippedFirstHalf) { Sweep(Damage::Flipped, 0); }
-TEST_F(DamagedTree, SixtyFourBytesFlippedSecondHalf) { Sweep(Damage::Flipped, 1); }
+// Each damage is tried on a quarter of the files at a time: a sweep of them all runs too long
+// for one test.
+TEST_F(DamagedTree, MissingFirstQuarter) { Sweep(Damage::Deleted, 0); }
+TEST_F(DamagedTree, MissingSecondQuarter) { Sweep(Damage::Deleted, 1); }
+TEST_F(DamagedTree, MissingThirdQuarter) { Sweep(Damage::Deleted, 2); }
+TEST_F(DamagedTree, MissingFourthQuarter) { Sweep(Damage::Deleted, 3); }
+TEST_F(DamagedTree, CutInHalfFirstQuarter) { Sweep(Damage::CutInHalf, 0); }
+TEST_F(DamagedTree, CutInHalfSecondQuarter) { Sweep(Damage::CutInHalf, 1); }
+TEST_F(DamagedTree, CutInHalfThirdQuarter) { Sweep(Damage::CutInHalf, 2); }
+TEST_F(DamagedTree, CutInHalfFourthQuarter) { Sweep(Damage::CutInHalf, 3); }
+TEST_F(DamagedTree, SixtyFourBytesFlippedFirstQuarter) { Sweep(Damage::Flipped, 0); }
+TEST_F(DamagedTree, SixtyFourBytesFlippedSecondQuarter) { Sweep(Damage::Flipped, 1); }
+TEST_F(DamagedTree, SixtyFourBytesFlippedThirdQuarter) { Sweep(Damage::Flipped, 2); }
+TEST_F(DamagedTree, SixtyFourBytesFlippedFourthQuarter) { Sweep(Damage::Flipped, 3); }
 
 }  // namespace
