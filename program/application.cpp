@@ -355,7 +355,7 @@ int Application::AppRenderFrame() {
         return 0;
     }
     if (!RenderScene(&extents_)) {
-        MessageReport("RenderScene failed.\n");
+        if (!simulationEnded_) MessageReport("RenderScene failed.\n");
         return 0;
     }
     extents_.count = 1;
@@ -389,7 +389,12 @@ int Application::RenderScene(FrameExtents* extents) {
     s.fogWanted = globals_.renderState.bFogEnabled;
     w.fogOn = s.fogWanted;
 
-    if (!executeList_->RunFrame()) return 0;
+    if (!executeList_->RunFrame()) {
+        // A process that stopped the simulation has said why, and no later pass can run: the run
+        // ends now rather than after two more failed frames.
+        simulationEnded_ = executeList_->Stopped() && MessageReportCount() != quietReports_;
+        return 0;
+    }
 
     info_->b3DView = w.view3DOn != 0;
     globals_.renderState.FogColor = w.fogColor;
@@ -494,16 +499,28 @@ bool Application::Pass() {
     if (info_ && info_->bPaused) {
         if (input_) input_->NotifyPause();
     } else if (info_ && info_->bRenderingIsOK && !info_->bMinimized && !globals_.quitFlag) {
-        if (!RecordFrameResult(AppRenderFrame() != 0)) return false;
+        frameReports_ = MessageReportCount();
+        const bool ok = AppRenderFrame() != 0;
+        if (ok && MessageReportCount() == frameReports_) quietReports_ = frameReports_;
+        if (!RecordFrameResult(ok)) return false;
     }
     if (globals_.exitRequest) AppQuit();
     return !globals_.quitFlag;
 }
 
 bool Application::RecordFrameResult(bool ok) {
+    if (ok) return true;
     // Failures are counted over the whole run, never reset by good frames.
-    if (ok || ++failedFrames_ < kMaxFailedFrames) return true;
-    MessageReport("Rendering has failed too many times.  Aborting execution.\n");
+    if (!simulationEnded_ && ++failedFrames_ < kMaxFailedFrames) return true;
+    // The error that ended the run is the last text the player sees: the first report of the
+    // frame that stopped the simulation, else the first since the last frame that ran without
+    // one; the frame's own text only when nothing said why.
+    const uint64_t now = MessageReportCount();
+    const std::string cause = FirstReportSince(simulationEnded_ && now > frameReports_ ? frameReports_ : quietReports_);
+    if (cause.empty())
+        MessageReport("Rendering has failed too many times.  Aborting execution.\n");
+    else if (cause != FirstReportSince(now - 1))
+        MessageReport("The game ends after this error: %s", cause.c_str());
     QuitOnError();
     return false;
 }

@@ -7,6 +7,7 @@
 #include "app/frame/d3d_app.h"
 #include "app/input/game_input.h"
 #include "app/kernel/app_services.h"
+#include "app/report/message_report.h"
 #include "platform/video/window.h"
 #include "program/command_line.h"
 
@@ -64,7 +65,9 @@ public:
     // One pass of the loop: at most one window message, then at most one frame. False once
     // the loop is to end.
     bool Pass();
-    // Counts a failed frame; the third of the run ends the program (false).
+    // Counts a failed frame; the third of the run ends the program (false), as does the first
+    // of a simulation that a process stopped after its report. The run then ends with the error
+    // that ended it as its last text.
     bool RecordFrameResult(bool ok);
     // Frame, kernel and window, in that order; safe to call more than once.
     void Shutdown();
@@ -121,6 +124,12 @@ private:
     AppGlobals globals_;
     bool frameCreated_ = false;
     int failedFrames_ = 0;
+    // A process stopped the simulation after its report; the run ends at that frame.
+    bool simulationEnded_ = false;
+    // The reports counted when the current frame began, and at the start of the last frame
+    // that ran without one.
+    uint64_t frameReports_ = MessageReportCount();
+    uint64_t quietReports_ = MessageReportCount();
     int exitCode_ = 0;
     CommandLineFlags flags_;
     std::unique_ptr<GameInput> input_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/runtime.h"
 
@@ -41,47 +42,41 @@ int HarrikFile::Open(const char* path, uint32_t slotCount) {
         platform::LogOpenFailure(diskPath);
         return 0;
     }
+    auto refuse = [&](const char* why) {
+        std::fclose(f);
+        platform::LogLine("the archive %s cannot be read: %s", diskPath.c_str(), why);
+        return 0;
+    };
     int64_t fileSize = FileSize(f);
     uint8_t countBytes[4];
-    if (fileSize < 4 || std::fread(countBytes, 1, 4, f) != 4) {
-        std::fclose(f);
-        return 0;
-    }
+    if (fileSize < 4 || std::fread(countBytes, 1, 4, f) != 4) return refuse("it is shorter than its member count");
     const uint32_t count = platform::ByteReader(countBytes, 4).U32();
     // The directory and its end marker must fit the file before anything is allocated.
     int64_t directoryEnd = 4 + int64_t{kEntrySize} * count;
-    if (count == 0 || directoryEnd > fileSize) {
-        std::fclose(f);
-        return 0;
-    }
+    if (count == 0 || directoryEnd > fileSize) return refuse("its directory does not fit in the file");
     auto directory = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kEntrySize * size_t{count}]);
-    if (!directory || std::fread(directory.get(), 1, kEntrySize * size_t{count}, f) != kEntrySize * size_t{count}) {
-        std::fclose(f);
-        return 0;
-    }
+    if (!directory || std::fread(directory.get(), 1, kEntrySize * size_t{count}, f) != kEntrySize * size_t{count})
+        return refuse("its directory could not be read");
     platform::ByteReader entries(directory.get(), kEntrySize * size_t{count});
     int64_t previous = directoryEnd;
     for (uint32_t i = 0; i < count; ++i) {
         const int64_t offset = entries.U32();
         const uint8_t* name = entries.here();
-        if (!entries.Skip(kNameSize) || !std::memchr(name, 0, kNameSize)) break;
+        if (!entries.Skip(kNameSize) || !std::memchr(name, 0, kNameSize)) return refuse("a member name has no end");
         // Offsets may not decrease and the first member may not start inside the directory.
-        if (offset < previous) break;
+        if (offset < previous) return refuse("its member offsets go backwards");
         previous = offset;
-        if (i + 1 == count) {
-            file_ = f;
-            slots_ = std::move(slots);
-            slotCount_ = slotCount;
-            directory_ = std::move(directory);
-            entryCount_ = count;
-            openFlag_ = 1;
-            filePosition_ = directoryEnd;
-            fileSize_ = fileSize;
-            return 1;
-        }
     }
-    std::fclose(f);
-    return 0;
+    file_ = f;
+    path_ = diskPath;
+    slots_ = std::move(slots);
+    slotCount_ = slotCount;
+    directory_ = std::move(directory);
+    entryCount_ = count;
+    openFlag_ = 1;
+    filePosition_ = directoryEnd;
+    fileSize_ = fileSize;
+    return 1;
 }
 
 void HarrikFile::Close() {

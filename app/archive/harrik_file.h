@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // One open member of an archive: the caller's handle from Locate to Release.
 struct HarrikSlot {
@@ -43,6 +44,8 @@ public:
     int ReadAt(void* buffer, uint32_t offset, uint32_t length);
 
     bool IsOpen() const { return openFlag_ != 0; }
+    // The file on disk the archive was opened from.
+    const std::string& Path() const { return path_; }
     uint32_t EntryCount() const { return entryCount_; }
     int32_t LockedCount() const { return lockedCount_; }
     // Directory access for the tools: the name and offset of entry i (the end marker is
@@ -55,6 +58,7 @@ private:
     uint32_t MemberEnd(const HarrikSlot* slot) const;
 
     std::FILE* file_ = nullptr;
+    std::string path_;
     std::unique_ptr<HarrikSlot[]> slots_;
     uint32_t entryCount_ = 0;
     uint32_t slotCount_ = 0;

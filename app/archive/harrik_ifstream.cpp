@@ -56,6 +56,7 @@ int CHarrikIFStream::Open(const char* name, HarrikFile* archive) {
 
 int CHarrikIFStream::LocateMember(const char* name, HarrikFile* archive) {
     if (!archive || !name) return 0;
+    const ReportedFile reported(archive->Path());
     const char* base = std::strrchr(name, '\\');
     base = base ? base + 1 : name;
     HarrikSlot* slot = archive->Locate(base);

@@ -1,7 +1,9 @@
 #include "app/report/message_report.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <mutex>
 
 #include "platform/base/log.h"
 #include "platform/base/runtime.h"
@@ -27,6 +29,18 @@ MessageReportPauseHook& PauseHook() {
 }
 
 MessageReportCapture* currentCapture = nullptr;
+
+// The latest texts with their numbers (the first report is 1), so that the end of a failed run
+// can name what failed first.
+constexpr uint64_t kKeptTexts = 16;
+std::mutex recentMutex;
+uint64_t reportCount = 0;
+std::string recentTexts[kKeptTexts];
+
+void KeepText(const char* text, size_t length) {
+    std::lock_guard lock(recentMutex);
+    recentTexts[++reportCount % kKeptTexts].assign(text, length);
+}
 // Above 0 while a translation is looked up: a report from there is shown untranslated.
 int lookupDepth = 0;
 
@@ -65,6 +79,21 @@ const char* TranslatedFormat(const char* format, std::string& translation) {
 
 }  // namespace
 
+namespace {
+thread_local ReportedFile* innermostFile = nullptr;
+}  // namespace
+
+ReportedFile::ReportedFile(std::string file) : file_(std::move(file)), outer_(innermostFile) { innermostFile = this; }
+
+ReportedFile::~ReportedFile() { innermostFile = outer_; }
+
+std::string WithReportedFile(std::string text) {
+    if (!innermostFile || innermostFile->file_.empty() || text.find(innermostFile->file_) != std::string::npos)
+        return text;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text + "  File: " + innermostFile->file_;
+}
+
 void RecordReportedText(const std::string& text) {
     if (currentCapture) currentCapture->texts_.push_back(text);
 }
@@ -89,9 +118,25 @@ void MessageReport(const char* format, ...) {
     // Room for the line break and the terminating NUL.
     int length = platform::FormatV(text, kTextBuffer - 2, used, args);
     va_end(args);
+    const std::string named = WithReportedFile(std::string(text, static_cast<size_t>(length)));
+    length = static_cast<int>(std::min(named.size(), kTextBuffer - 3));
+    std::memcpy(text, named.data(), static_cast<size_t>(length));
     std::memcpy(text + length, "\r\n", 3);
 
     platform::LogLine("%s", std::string(text, static_cast<size_t>(length)).c_str());
+    KeepText(text, static_cast<size_t>(length));
     RecordReportedText(text);
     if (MessageBoxHook& box = BoxHook()) box(text, kTitle, PauseHook());
+}
+
+uint64_t MessageReportCount() {
+    std::lock_guard lock(recentMutex);
+    return reportCount;
+}
+
+std::string FirstReportSince(uint64_t count) {
+    std::lock_guard lock(recentMutex);
+    if (count >= reportCount) return "";
+    const uint64_t first = std::max(count + 1, reportCount > kKeptTexts ? reportCount - kKeptTexts + 1 : 1);
+    return recentTexts[first % kKeptTexts];
 }

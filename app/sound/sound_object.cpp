@@ -161,6 +161,7 @@ int CSoundObject::LoadSFX(int slot) {
 }
 
 SoundBuffer* CSoundObject::LoadWaveFile(const std::string& name) {
+    const ReportedFile reported(name);
     auto report = [this](const char* format, const char* argument) { ErrorText(format, argument); };
     WaveFile wave(kSlotWaveTexts, report);
     WaveFile::OpenResult opened = wave.Open(SoundPathAsGiven(name));

@@ -89,6 +89,7 @@ bool DrawBitmapEntry(Surface* surface, const BitmapEntry& picture, const char* n
 std::shared_ptr<Surface> LoadBitmapSurface(DisplayDevice* display, const char* fileName, int32_t, int32_t,
                                            HarrikFile* archive) {
     if (!archive || !display || !fileName) return nullptr;
+    const ReportedFile reported(archive->Path());
     const char* slash = std::strrchr(fileName, '\\');
     const char* base = slash ? slash + 1 : fileName;
     HarrikSlot* slot = archive->Locate(base);

@@ -119,7 +119,7 @@ std::string ResolveGamePath(std::string_view gamePath) {
     bool absolute = !gamePath.empty() && gamePath[0] == '/';
     std::optional<std::vector<std::string>> split = SplitComponents(gamePath);
     if (!split) {
-        LogLine("refused the game path \"%.*s\": it climbs above its folder", int(gamePath.size()), gamePath.data());
+        LogLine("refused the game path \"%s\": it climbs above its folder", std::string(gamePath).c_str());
         return "";
     }
     const std::vector<std::string>& parts = *split;

@@ -13,6 +13,8 @@ struct Entry {
     const char* fallback;
     // A numeric setting's range; both 0 for a text setting.
     uint64_t min = 0, max = 0;
+    // The one word a numeric setting takes besides its numbers, if any; it reads as 0.
+    const char* word = nullptr;
 };
 
 #ifndef VZ_DEFAULT_DATA_ROOT
@@ -31,7 +33,7 @@ const Entry kEntries[] = {
     {kSettingD3DPath, "VZ_D3D_PATH", ""},
     {kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "4096", 1024, 1048576},
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
-    {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto"},
+    {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
 };
 
@@ -118,6 +120,10 @@ bool Settings::Number(const std::string& name, uint64_t* out, std::string* error
         return false;
     }
     const std::string& text = Value(name);
+    if (entry->word && (text.empty() || text == entry->word)) {
+        *out = 0;
+        return true;
+    }
     uint64_t value = 0;
     if (ParseWhole(text, &value) && value >= entry->min && value <= entry->max) {
         *out = value;
@@ -126,7 +132,7 @@ bool Settings::Number(const std::string& name, uint64_t* out, std::string* error
     if (error)
         *error = "The setting " + name + " (" + entry->environment + ") is \"" + text +
                  "\"; it must be a whole number from " + std::to_string(entry->min) + " to " +
-                 std::to_string(entry->max) + ".";
+                 std::to_string(entry->max) + (entry->word ? std::string(" or \"") + entry->word + "\"" : "") + ".";
     return false;
 }
 

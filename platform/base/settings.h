@@ -36,7 +36,8 @@ public:
     // The value of a known setting; an unknown name is a programming error and yields "".
     const std::string& Value(const std::string& name) const;
 
-    // A numeric setting: its whole text is a decimal number within the setting's range.
+    // A numeric setting: its whole text is a decimal number within the setting's range, or
+    // the one word the setting takes instead (render_threads' "auto", or empty), which gives 0.
     // False with a text that names the setting, its value and the range.
     bool Number(const std::string& name, uint64_t* out, std::string* error) const;
     // Every numeric setting at once, as the program's start checks them; false with the text

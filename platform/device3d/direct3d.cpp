@@ -80,10 +80,11 @@ Direct3D::Direct3D() : alive_(std::make_shared<bool>(true)) {}
 Direct3D::~Direct3D() = default;
 
 int RenderThreadsSetting() {
-    const std::string& text = platform::Settings::Get().Value(platform::kSettingRenderThreads);
-    char* end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && end && *end == '\0' && n >= 1 && n <= Device::kMaxRenderThreads) return static_cast<int>(n);
+    // The program's start has refused a value out of range; "auto" reads as 0.
+    uint64_t n = 0;
+    if (platform::Settings::Get().Number(platform::kSettingRenderThreads, &n, nullptr) && n >= 1 &&
+        n <= uint64_t(Device::kMaxRenderThreads))
+        return static_cast<int>(n);
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -14,6 +14,7 @@
 CModel* LoadModelFile(const char* dataRoot, const char* path, uint32_t id, HarrikFile* textureArchive) {
     const std::string fileName = std::string(dataRoot) + path + ".mdl";
     const char* name = fileName.c_str();
+    const ReportedFile reported(fileName);
     std::ifstream in(platform::ResolveGamePath(fileName), std::ios::binary);
     if (!in) {
         MessageReport("Model Loading Error:\n  Could not find model file %s\n", name);

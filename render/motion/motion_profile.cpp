@@ -1,6 +1,7 @@
 #include "render/motion/motion_profile.h"
 
 #include "app/report/message_report.h"
+#include "platform/base/log.h"
 #include "platform/base/path_functions.h"
 #include "render/motion/motion_reader.h"
 
@@ -69,7 +70,11 @@ std::unique_ptr<CMotionElement> ReadElementTree(CMotionReader& reader, const std
 std::optional<std::string> FindMotionProfile(const std::string& modelFileName) {
     platform::PathParts parts = platform::SplitPath(modelFileName);
     std::string path = platform::FullPath(platform::MakePath(parts.drive, parts.dir, parts.name, "MDF"));
-    if (!platform::FindFirst(path)) return std::nullopt;
+    // A model without a profile simply has no motions; the developer's log still says so.
+    if (!platform::FindFirst(path)) {
+        platform::DebugPrintf("%s has no motion profile %s\n", modelFileName.c_str(), path.c_str());
+        return std::nullopt;
+    }
     return path;
 }
 

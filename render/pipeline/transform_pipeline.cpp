@@ -50,6 +50,10 @@ uint32_t MixBytes(uint32_t a, uint32_t b, float t, int bytes) {
 
 uint32_t WithFog(uint32_t specular, uint32_t fog) { return (specular & 0x00FFFFFFu) | fog << 24; }
 
+// A vertex in the eye's plane (hw 0) has no place on the screen: rhw 0, which the device
+// does not draw, instead of a division by zero.
+float ReciprocalW(float hw) { return hw != 0.0f ? 1.0f / hw : 0.0f; }
+
 }  // namespace
 
 CTransformPipeline& TransformPipeline() { return pipeline; }
@@ -134,7 +138,7 @@ void CTransformPipeline::TransformVertices(uint32_t count, TransformRequest* req
             unionCode |= v.outcode;
             if (v.outcode) continue;
         }
-        v.rhw = 1.0f / v.hw;
+        v.rhw = ReciprocalW(v.hw);
         v.sx = (v.hx * v.rhw + 1.0f) * halfWidth + screenX;
         v.sy = (1.0f - v.hy * v.rhw) * halfHeight + screenY;
         v.sz = v.hz * v.rhw;
@@ -225,7 +229,7 @@ void CTransformPipeline::Emit(const PipelineVertex& a, const PipelineVertex& b, 
     for (const PipelineVertex* v : {&a, &b, &c}) {
         TLVertex out = ScreenVertexOf(*v);
         if (v->outcode & kOutcodeClipperMade) {
-            out.rhw = 1.0f / v->hw;
+            out.rhw = ReciprocalW(v->hw);
             const float x = std::clamp(v->hx * out.rhw, -1.0f, 1.0f);
             const float y = std::clamp(-v->hy * out.rhw, -1.0f, 1.0f);
             out.sx = (x + 1.0f) * halfWidth + screenX;

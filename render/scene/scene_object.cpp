@@ -165,6 +165,8 @@ uint32_t CSceneObject::RemoveInstance(CTransformNode* instance, uint32_t list) {
 }
 
 void CSceneObject::DeleteAllInstances() {
+    // A frame that failed half-way leaves the models' materials queued: the queues go first.
+    queues.Clear();
     for (PtrList<CTransformNode>* list : {&renderList2, &renderList3, &renderList1, &renderList4}) {
         for (CTransformNode* instance : *list) delete instance;
         list->Clear();
@@ -173,7 +175,6 @@ void CSceneObject::DeleteAllInstances() {
     for (CModel* model : models) delete model;
     models.Clear();
     terrain = nullptr;
-    queues.Clear();
     DestroyAllTextures();
     FreeTextureList();
 }

@@ -172,8 +172,9 @@ int LandDetailOrder(const CLandInstance& instance, const Vector3& eye, const Vec
     for (int k = 0; k < 4; ++k) {
         const Vector3 v{corners[k][0] - eyeModel.x, -eyeModel.y, corners[k][1] - eyeModel.z};
         const float length = VecLength(v);
-        Vector3 unit;
-        if (length > best && VecDot(VecScaleRight(unit, v, 1.0f / length), heading) > 0.0f) {
+        // The sign of the dot product is the unit vector's, without dividing by a length that
+        // is 0 when the eye stands on the corner.
+        if (length > best && VecDot(v, heading) > 0.0f) {
             chosen = k + 1;
             best = length;
         }

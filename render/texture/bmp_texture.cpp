@@ -143,6 +143,7 @@ std::shared_ptr<Surface> CBmpTexture::Load(platform::DisplayDevice* display, con
     *hasAlpha = 0;
     archive_ = archive;
     Release();
+    const ReportedFile reported(archive ? archive->Path() : std::string(fileName));
     if (Read(fileName, image_) != kRead) return nullptr;
 
     // Only pure black is transparent: the darkest other colours are lifted clear of it.

@@ -223,6 +223,7 @@ std::shared_ptr<Surface> LoadMipTexture(platform::DisplayDevice* display, const 
     if (!dot) return nullptr;
     const std::string name = std::string(textureName, dot) + ".MIP";
     CMipChain chain;
+    const ReportedFile reported(archive ? archive->Path() : name);
     if (!(archive ? ReadMipArchive(name.c_str(), archive, &chain) : ReadMipFile(name.c_str(), &chain))) return nullptr;
     const uint32_t fileFormat = chain.format;
     if (fileFormat != kFormat8888 && !ConvertMipChain(&chain)) return nullptr;

@@ -30,6 +30,7 @@
 #include "sim/explosion/target_explosions.h"
 #include "sim/guns/gun_data_loader.h"
 #include "sim/guns/stationary_gun_mgr.h"
+#include "sim/mission/mission_check.h"
 #include "sim/mission/mission_data.h"
 #include "sim/mission/mission_doc_builders.h"
 #include "sim/setup/mission_models.h"
@@ -105,7 +106,7 @@ int CSetupObject::LoadMission() {
     // From here the scene owns the texture archive and closes it when it goes.
     scene->SetModelArchive(textureArchive.release());
     new CLandObjectMgr(world, ExecuteList(), PostOffice());
-    if (!LoadMissionFile(*mission, scene)) return AbandonLoading(nullptr);
+    if (!LoadMissionFile(*mission, scene)) return AbandonLoading(scene->modelArchive.get());
 
     SendMessage(kGroupSound, kSoundFlightStart, 0, 0, 0);
     if (world->gameMode != kModeTestMission) new CDirectShowObject(world, ExecuteList(), PostOffice(), launchVideoName);
@@ -121,9 +122,17 @@ int CSetupObject::LoadMissionFile(CMissionData& mission, CSceneObject* scene) {
         MessageReport("Cant find mission file: %s, ", path.c_str());
         return 0;
     }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
     mission.ReadMissionData(file);
     file.close();
     platform::DebugOutput("SimFile read\n");
+    std::string why;
+    if (!CheckMissionFile(mission, path, size > 0 ? uint64_t(size) : 0, &why)) {
+        MessageReport("%s", why.c_str());
+        return 0;
+    }
 
     world->ReadAirbaseFile(".\\Missions\\Airbase.dat");
     const MissionBaseData bases = mission.BaseData();
@@ -278,6 +287,7 @@ int CSetupObject::LoadTargetDatabase(CSceneObject* scene) {
 TargetManager* LoadTargetDatabaseFile(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                       CSceneObject* scene, const char* name) {
     const std::string path = std::string(world->dataRoot) + name;
+    const ReportedFile reported(path);
     std::ifstream in(platform::ResolveGamePath(path), std::ios::binary);
     if (!in) {
         MessageReport("Could not find %s in the Models Directory.", path.c_str());

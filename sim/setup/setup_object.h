@@ -92,7 +92,7 @@ private:
     // not stall on them.
     void PreloadTextures(HarrikFile* textureArchive);
     // A failed loading closes what it opened: the world's artwork archive and the texture
-    // archive the scene does not own yet (null once it does); always 0.
+    // archive, which stays with the scene, closed, once the scene has it; always 0.
     int AbandonLoading(HarrikFile* textureArchive);
     // A flight named by the start_flight setting becomes the game mode and is loaded.
     void StartNamedFlight();

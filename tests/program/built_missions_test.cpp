@@ -4,15 +4,23 @@
 // tree that differs only in its test mission (and, where a case says, a missing archive).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/archive/harrik_file.h"
 #include "app/kernel/address_book.h"
 #include "app/kernel/post_office.h"
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
+#include "render/scene/scene_object.h"
 #include "sim/aircraft/plane_object.h"
+#include "tests/fixtures/data_tree_copy.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/program/flown_game.h"
@@ -23,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kStepMs = 50;
+constexpr char kTestMission[] = "Missions/Testin.ssv";
 
 class BuiltMissions : public FlownGame {
 protected:
@@ -33,7 +42,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         World()->airToGroundVariant = airToGroundVariant;
         for (int i = 0; i < 5 && !World()->flightRunning && reports.Texts().empty(); ++i)
-            ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
+            if (!PassOrEnd(kStepMs)) return;
         if (World()->flightRunning) {
             ASSERT_NO_FATAL_FAILURE(RunFor(1000, kStepMs));
         }
@@ -42,30 +51,23 @@ protected:
     // A copy of the built tree in which the test mission is `mission` and the files named (game
     // paths relative to the root, '/' between folders) are missing. Folders on the way to a
     // changed file are made; everything else is linked.
-    void UseTree(const kit::MissionWriter& mission, const std::set<std::string>& missing = {}) {
+    // The mission's bytes pass through `damage` when one is given; a missing test mission is
+    // not written at all.
+    void UseTree(const kit::MissionWriter& mission, const std::set<std::string>& missing = {},
+                 const std::function<void(std::vector<uint8_t>&)>& damage = nullptr) {
         const fs::path built = platform::DataRoot();
         std::set<std::string> changed = missing;
-        changed.insert("Missions/Testin.ssv");
+        changed.insert(kTestMission);
         tree_ = std::make_unique<TempDir>();
-        Mirror(built, fs::path(tree_->Path()), "", changed);
-        std::string error;
-        ASSERT_TRUE(mission.Write(tree_->Path() + "/Missions/Testin.ssv", error)) << error;
+        fixtures::MirrorTree(built, fs::path(tree_->Path()), changed);
         root_ = std::make_unique<ScopedSetting>(platform::kSettingDataRoot, tree_->Path());
-    }
-
-    static void Mirror(const fs::path& from, const fs::path& to, const std::string& relative,
-                       const std::set<std::string>& changed) {
-        fs::create_directories(to);
-        for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-            const std::string name = relative + e.path().filename().string();
-            if (changed.count(name)) continue;
-            bool onTheWay = false;
-            for (const std::string& c : changed) onTheWay = onTheWay || c.rfind(name + "/", 0) == 0;
-            if (onTheWay)
-                Mirror(e.path(), to / e.path().filename(), name + "/", changed);
-            else
-                fs::create_symlink(e.path(), to / e.path().filename());
-        }
+        if (missing.count(kTestMission)) return;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(mission.Build(bytes, error)) << error;
+        if (damage) damage(bytes);
+        std::ofstream(tree_->Path() + "/" + kTestMission, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     // A fighter at 5000 ft over the sea south of the main island, flying north.
@@ -95,10 +97,19 @@ protected:
         return nullptr;
     }
 
+    // The report that stopped the loading ended the run: it is the last text the player saw.
+    // What the loading opened is closed again; the texture archive stays with the scene.
     void ExpectStoppedWith(const std::string& text) {
         EXPECT_EQ(World()->flightRunning, 0u);
+        EXPECT_TRUE(app->QuitFlag());
         ASSERT_FALSE(reports.Texts().empty());
         EXPECT_EQ(reports.Texts().front().rfind(text, 0), 0u) << reports.Texts().front();
+        EXPECT_EQ(reports.Texts().back(), reports.Texts().front());
+        EXPECT_EQ(World()->artworkArchive, nullptr);
+        if (auto* scene = dynamic_cast<CSceneObject*>(World()->FindObjectByType(kTypeScene))) {
+            ASSERT_NE(scene->modelArchive, nullptr);
+            EXPECT_FALSE(scene->modelArchive->IsOpen()) << "the texture archive is closed";
+        }
     }
 
     // Before the program that reads it goes, and after it.
@@ -184,10 +195,61 @@ TEST_F(BuiltMissions, AMissionTheLoadingCannotUseStopsItWithItsReport) {
         app = std::make_unique<Application>();
         ASSERT_NO_FATAL_FAILURE(StartFlight("test"));
         ExpectStoppedWith(c.report);
-        // What the loading opened is closed again.
-        EXPECT_EQ(World()->artworkArchive, nullptr) << c.what;
         EndProgram();
     }
+}
+
+// A mission file of the wrong size or with a vehicle that cannot start is refused with a text
+// that names it; so is a missing mission file or target database.
+TEST_F(BuiltMissions, ADamagedMissionFileOrAMissingFileEndsTheLoadingNamingIt) {
+    // Vehicle 1's PositionNorth, a float64 at byte 132 of its record.
+    const auto noNumberNorth = [](std::vector<uint8_t>& b) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::memcpy(&b[6020 + 132], &nan, sizeof nan);
+    };
+    const struct {
+        const char* what;
+        std::set<std::string> missing;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* report;
+    } cases[] = {
+        {"one byte short",
+         {},
+         [](std::vector<uint8_t>& b) { b.pop_back(); },
+         "The mission file .\\Missions\\Testin.ssv is 206893 bytes long; a mission file holds 206894."},
+        {"a position that is no number",
+         {},
+         noNumberNorth,
+         "The mission file .\\Missions\\Testin.ssv cannot be flown: vehicle record 1 has PositionNorth nan"},
+        {"no mission file", {kTestMission}, nullptr, "Cant find mission file: .\\Missions\\Testin.ssv, "},
+        {"no target database", {"Models/SkyrendTargets.tdb"}, nullptr, "Could not find "},
+    };
+    app.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::MissionWriter m;
+        Fighter(m, 0, 0, 0);
+        Fighter(m, 1, 1, 11);
+        m.settings.eyepoint = 0;
+        ASSERT_NO_FATAL_FAILURE(UseTree(m, c.missing, c.damage));
+        app = std::make_unique<Application>();
+        ASSERT_NO_FATAL_FAILURE(StartFlight("test"));
+        ExpectStoppedWith(c.report);
+        EndProgram();
+    }
+    // Bytes past the layout are not read, and said once.
+    kit::MissionWriter m;
+    Fighter(m, 0, 0, 0);
+    m.settings.eyepoint = 0;
+    ASSERT_NO_FATAL_FAILURE(UseTree(m, {}, [](std::vector<uint8_t>& b) { b.resize(b.size() + 2); }));
+    app = std::make_unique<Application>();
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(StartFlight("test"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(World()->flightRunning, 1u);
+    const std::string said = "the 2 bytes after its 206894 are not read";
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
 }
 
 // Without the store archive no aircraft finishes its set-up: the player's ends the loading, a

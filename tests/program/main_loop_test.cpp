@@ -205,6 +205,40 @@ TEST_F(MainLoop, TheThirdFailedFrameEndsTheProgramWhateverLiesBetween) {
     EXPECT_EQ(app.Run(), 1);
 }
 
+// A process that stops the simulation after saying why ends the run at that frame, with the
+// error that ended it as the last text: its own when it said one thing, else a closing text
+// that repeats the first.
+TEST_F(MainLoop, AStoppedSimulationEndsTheRunWithItsFirstErrorAsTheLastText) {
+    struct Stopper : CProcess {
+        Stopper(Application& app, std::vector<const char*> texts)
+            : CProcess(app.World(), app.ExecuteList(), app.PostOffice(), kTypeWorldObject, 0, 0), texts_(texts) {}
+        int Run() override {
+            for (const char* t : texts_) MessageReport("%s", t);
+            return 0;
+        }
+        std::vector<const char*> texts_;
+    };
+    const struct {
+        std::vector<const char*> texts;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{"cannot read Models\\Tool.mdl"}, {"cannot read Models\\Tool.mdl\r\n"}},
+        {{"cannot read Sounds\\Snd_jet.snd", "921: a consequence"},
+         {"cannot read Sounds\\Snd_jet.snd\r\n", "921: a consequence\r\n",
+          "The game ends after this error: cannot read Sounds\\Snd_jet.snd\r\n"}},
+    };
+    for (const auto& c : cases) {
+        Application app;
+        Start(app, "");
+        MessageReportCapture capture;
+        new Stopper(app, c.texts);
+        EXPECT_FALSE(app.Pass());
+        EXPECT_TRUE(app.QuitFlag());
+        EXPECT_EQ(capture.Texts(), c.shown);
+        EXPECT_EQ(app.Run(), 1);
+    }
+}
+
 TEST_F(MainLoop, QuittingFromARunFinishesThePassThenTearsDownOnceInOrder) {
     std::vector<std::string> journal;
     {
@@ -258,6 +292,9 @@ TEST_F(MainLoop, TheProgramsExitCodeTellsAFailedStartFromAQuit) {
         {kSettingVideoMemoryKb, "-1", "", "The setting video_memory_kb (VZ_VIDEO_MEMORY_KB) is \"-1\""},
         {kSettingVideoMemoryKb, "18014398509481984", "", "from 1024 to 1048576"},
         {kSettingArchiveModulus, "0", "", "archive_modulus"},
+        {kSettingRenderThreads, "65", "",
+         "The setting render_threads (VZ_RENDER_THREADS) is \"65\"; it must be a whole number from 1 to 64 or "
+         "\"auto\"."},
         {kSettingArchiveKey, "short", "", "archive_key"},
         {kSettingDataRoot, "/nonexistent/tree", "",
          "\"/nonexistent/tree\" (setting data_root, VZ_DATA_ROOT) cannot be used: No such file or directory"},

@@ -63,6 +63,11 @@ protected:
         platform::AdvanceManualClock(stepMs);
         ASSERT_TRUE(app->Pass());
     }
+    // The same for a pass that may end the program: false once it has.
+    bool PassOrEnd(uint32_t stepMs) {
+        platform::AdvanceManualClock(stepMs);
+        return app->Pass();
+    }
     void RunFor(uint32_t ms, uint32_t stepMs) {
         for (uint32_t end = Now() + ms; Now() < end;) ASSERT_NO_FATAL_FAILURE(Pass(stepMs));
     }

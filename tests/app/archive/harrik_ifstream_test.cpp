@@ -102,7 +102,9 @@ TEST_F(StreamTest, MissingMemberReportsUnlessQuiet) {
     stream.Close();
     EXPECT_EQ(stream.Open("Other.txt", &archive), 0);
     ASSERT_EQ(capture.Texts().size(), 2u);
-    EXPECT_EQ(capture.Texts()[0], "CHarrikIFStream:  Failed to locate file Other.txt within HarrikFile\r\n");
+    // Below the archive the report names the archive's file too.
+    EXPECT_EQ(capture.Texts()[0],
+              "CHarrikIFStream:  Failed to locate file Other.txt within HarrikFile\n  File: " + path + "\r\n");
     EXPECT_EQ(capture.Texts()[1], "CHarrikIFStream:  Unable to find file Other.txt in HarrikFile\r\n");
 }
 

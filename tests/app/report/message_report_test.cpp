@@ -105,6 +105,35 @@ TEST_F(ReportTest, LongTextIsCutToFitTheLineBreak) {
     EXPECT_EQ(Last(), std::string(253, 'w') + "\r\n");
 }
 
+// A reader's report names the file it reads unless it already does; the innermost file wins,
+// and the text stays within the reporter's bound.
+TEST_F(ReportTest, AReportWhileAFileIsReadNamesTheFile) {
+    {
+        const ReportedFile archive("/data/Art.hrk");
+        MessageReport("Mesh %s is short.\n", "HULL");
+        EXPECT_EQ(Last(), "Mesh HULL is short.\n  File: /data/Art.hrk\r\n");
+        {
+            const ReportedFile model("Models\\Tool.mdl");
+            MessageReport("Cannot read Models\\Tool.mdl");
+            EXPECT_EQ(Last(), "Cannot read Models\\Tool.mdl\r\n");
+            MessageReport("no faces");
+            EXPECT_EQ(Last(), "no faces\n  File: Models\\Tool.mdl\r\n");
+        }
+        MessageReport("%s", std::string(300, 'w').c_str());
+        EXPECT_EQ(Last().size(), 255u);
+    }
+    MessageReport("after");
+    EXPECT_EQ(Last(), "after\r\n");
+    // The count and the first text after a count, for the end of a failed run.
+    const uint64_t before = MessageReportCount();
+    EXPECT_EQ(FirstReportSince(before), "");
+    MessageReport("first");
+    MessageReport("second");
+    EXPECT_EQ(MessageReportCount(), before + 2);
+    EXPECT_EQ(FirstReportSince(before), "first");
+    EXPECT_EQ(FirstReportSince(before + 1), "second");
+}
+
 TEST_F(ReportTest, ReportWhileReadingTheTableIsShownUntranslated) {
     Table("\"" + std::string(300, 'x') + "\"\r\n\"Oops\"\r\n\"Mine\"\r\n\"Yours\"\r\nEndOfTranslationFile\r\n");
     MessageReport("Mine");

@@ -470,7 +470,11 @@ TEST(SoundManagerSetUp, BrokenSlotFilesAreReported) {
         MessageReportCapture reports;
         auto* sound = new CSoundObject(&kernel.world, &kernel.executeList, &kernel.postOffice);
         ASSERT_FALSE(reports.Texts().empty()) << c.text;
-        EXPECT_EQ(reports.Texts()[0], std::string(c.text) + "\r\n");
+        // Every refusal names the file: in its own words, else on a line of its own.
+        const std::string text = c.text;
+        EXPECT_EQ(reports.Texts()[0], text.find("Snd_Trigger") != std::string::npos
+                                          ? text + "\r\n"
+                                          : text + "\n  File: Sounds\\Snd_Trigger.snd\r\n");
         EXPECT_EQ(sound->SlotBuffer(17), nullptr);
         EXPECT_EQ(sound->Run(), 0);
     }

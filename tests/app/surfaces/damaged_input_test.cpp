@@ -29,9 +29,11 @@ protected:
     }
 
     // The picture as an archive member, loaded; null when refused, which is always reported.
+    std::string archivePath;
     std::shared_ptr<Surface> FromArchive(const std::vector<uint8_t>& bmp) {
         HarrikFile archive;
-        EXPECT_EQ(archive.Open(dir.Write("b.hrk", ArchiveBytes({{"pic.bmp", bmp}})).c_str(), 1), 1);
+        archivePath = dir.Write("b.hrk", ArchiveBytes({{"pic.bmp", bmp}}));
+        EXPECT_EQ(archive.Open(archivePath.c_str(), 1), 1);
         reports.Clear();
         auto surface = LoadBitmapSurface(&display, "Art\\pic.bmp", 0, 0, &archive);
         if (!surface) {
@@ -83,6 +85,7 @@ TEST_F(DamagedBitmaps, PictureLargerThanItsBytesIsRefusedBeforeASurfaceIsMade) {
         for (size_t field : {18u, 22u}) ASSERT_TRUE(kit::ByteWriter(bmp).PatchU32(field, side));
         EXPECT_FALSE(FromArchive(bmp)) << side;
         ASSERT_EQ(reports.Texts().size(), 1u) << side;
-        EXPECT_EQ(reports.Texts()[0], "The pixel data of the bitmap pic.bmp is shorter than its rows\r\n");
+        EXPECT_EQ(reports.Texts()[0],
+                  "The pixel data of the bitmap pic.bmp is shorter than its rows\n  File: " + archivePath + "\r\n");
     }
 }

@@ -84,7 +84,16 @@ TEST_F(PathsTest, AGamePathThatClimbsAboveItsFolderIsRefused) {
         {".\\..", ""},
         {"/tmp/../../etc", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::ResolveGamePath(c.path), c.want) << c.path;
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::ResolveGamePath(c.path), c.want) << c.path;
+        const std::string log = testing::internal::GetCapturedStderr();
+        // The refusal names the path as the game wrote it.
+        if (c.want.empty())
+            EXPECT_NE(log.find("refused the game path \"" + std::string(c.path) + "\""), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "");
+    }
 }
 
 // The start says which folder it was given and what the system says about it.
@@ -145,56 +154,74 @@ TEST(Settings, FileThenEnvironmentOverrideDefaults) {
     s.Set(platform::kSettingDebugLog, saved);
 }
 
-// A numeric setting is its whole text as a decimal number within its range; anything else
-// is refused with a text naming the setting, its variable, the value and the range.
+// A numeric setting is its whole text as a decimal number within its range (render_threads
+// also takes "auto", which reads as 0); anything else is refused with a text naming the
+// setting, its variable, the value and the range.
 TEST(Settings, NumbersAreParsedWholeAndRangeChecked) {
     auto& s = platform::Settings::Get();
-    const std::string savedMemory = s.Value(platform::kSettingVideoMemoryKb);
-    const std::string savedModulus = s.Value(platform::kSettingArchiveModulus);
-    struct Case {
+    struct Range {
         const char* name;
+        const char* environment;
+        const char* range;
+    };
+    const Range memory{platform::kSettingVideoMemoryKb, "VZ_VIDEO_MEMORY_KB", "from 1024 to 1048576."};
+    const Range modulus{platform::kSettingArchiveModulus, "VZ_ARCHIVE_MODULUS", "from 1 to 255."};
+    const Range threads{platform::kSettingRenderThreads, "VZ_RENDER_THREADS", "from 1 to 64 or \"auto\"."};
+    struct Case {
+        const Range& setting;
         const char* text;
-        uint64_t want;  // 0: refused
+        bool accepted;
+        uint64_t want;
     } cases[] = {
-        {platform::kSettingVideoMemoryKb, "4096", 4096},
-        {platform::kSettingVideoMemoryKb, "1024", 1024},
-        {platform::kSettingVideoMemoryKb, "1048576", 1048576},
-        {platform::kSettingVideoMemoryKb, "1023", 0},
-        {platform::kSettingVideoMemoryKb, "1048577", 0},
-        {platform::kSettingVideoMemoryKb, "-1", 0},
-        {platform::kSettingVideoMemoryKb, "99999999999999999999", 0},
-        {platform::kSettingVideoMemoryKb, "18014398509481984", 0},  // 2^54, which times 1024 wraps to 0
-        {platform::kSettingVideoMemoryKb, "0", 0},
-        {platform::kSettingVideoMemoryKb, "abc", 0},
-        {platform::kSettingVideoMemoryKb, "", 0},
-        {platform::kSettingVideoMemoryKb, " 4096", 0},
-        {platform::kSettingVideoMemoryKb, "+4096", 0},
-        {platform::kSettingVideoMemoryKb, "4096kb", 0},
-        {platform::kSettingVideoMemoryKb, "0x1000", 0},
-        {platform::kSettingArchiveModulus, "1", 1},
-        {platform::kSettingArchiveModulus, "255", 255},
-        {platform::kSettingArchiveModulus, "0", 0},
-        {platform::kSettingArchiveModulus, "256", 0},
+        {memory, "4096", true, 4096},
+        {memory, "1024", true, 1024},
+        {memory, "1048576", true, 1048576},
+        {memory, "1023", false, 0},
+        {memory, "1048577", false, 0},
+        {memory, "-1", false, 0},
+        {memory, "99999999999999999999", false, 0},
+        {memory, "18014398509481984", false, 0},  // 2^54, which times 1024 wraps to 0
+        {memory, "0", false, 0},
+        {memory, "abc", false, 0},
+        {memory, "", false, 0},
+        {memory, " 4096", false, 0},
+        {memory, "+4096", false, 0},
+        {memory, "4096kb", false, 0},
+        {memory, "0x1000", false, 0},
+        {memory, "auto", false, 0},
+        {modulus, "1", true, 1},
+        {modulus, "255", true, 255},
+        {modulus, "0", false, 0},
+        {modulus, "256", false, 0},
+        {threads, "1", true, 1},
+        {threads, "64", true, 64},
+        {threads, "auto", true, 0},
+        {threads, "", true, 0},
+        {threads, "0", false, 0},
+        {threads, "65", false, 0},
+        {threads, "-1", false, 0},
+        {threads, "abc", false, 0},
+        {threads, "99999999999", false, 0},
+        {threads, "Auto", false, 0},
     };
     for (const Case& c : cases) {
-        s.Set(c.name, c.text);
-        uint64_t value = 0;
+        SCOPED_TRACE(std::string(c.setting.name) + " = \"" + c.text + "\"");
+        const std::string saved = s.Value(c.setting.name);
+        s.Set(c.setting.name, c.text);
+        uint64_t value = 7;
         std::string error;
-        EXPECT_EQ(s.Number(c.name, &value, &error), c.want != 0) << c.name << " = " << c.text;
-        EXPECT_EQ(s.CheckNumbers(&error), c.want != 0) << c.name << " = " << c.text;
-        if (c.want != 0) {
-            EXPECT_EQ(value, c.want) << c.text;
+        EXPECT_EQ(s.Number(c.setting.name, &value, &error), c.accepted);
+        EXPECT_EQ(s.CheckNumbers(&error), c.accepted);
+        s.Set(c.setting.name, saved);
+        if (c.accepted) {
+            EXPECT_EQ(value, c.want);
             continue;
         }
-        EXPECT_NE(error.find(c.name), std::string::npos) << error;
-        EXPECT_NE(error.find("\"" + std::string(c.text) + "\""), std::string::npos) << error;
-        const bool memory = std::string(c.name) == platform::kSettingVideoMemoryKb;
-        EXPECT_NE(error.find(memory ? "VZ_VIDEO_MEMORY_KB" : "VZ_ARCHIVE_MODULUS"), std::string::npos) << error;
-        EXPECT_NE(error.find(memory ? "from 1024 to 1048576" : "from 1 to 255"), std::string::npos) << error;
-        s.Set(c.name, memory ? savedMemory : savedModulus);
+        EXPECT_NE(error.find(std::string("The setting ") + c.setting.name + " (" + c.setting.environment + ") is \"" +
+                             c.text + "\"; it must be a whole number " + c.setting.range),
+                  std::string::npos)
+            << error;
     }
-    s.Set(platform::kSettingVideoMemoryKb, savedMemory);
-    s.Set(platform::kSettingArchiveModulus, savedModulus);
 }
 
 TEST(Clock, ManualClockWraps) {

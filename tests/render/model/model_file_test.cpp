@@ -114,7 +114,8 @@ TEST_F(ModelFile, AFileCutShortOrPromisingMoreMaterialsThanItHoldsIsReported) {
     EXPECT_EQ(WriteAndLoad("Many", many), nullptr);
     EXPECT_EQ(capture.Texts(),
               std::vector<std::string>{
-                  "Model Loading Error:\n  2147483647 materials do not fit in what is left of the file.\n\r\n"});
+                  "Model Loading Error:\n  2147483647 materials do not fit in what is left of the file.\n  File: "
+                  "Models\\MANY.mdl\r\n"});
 }
 
 TEST_F(ModelFile, NoMaterialsIsAModelWithoutMaterials) {
@@ -131,7 +132,9 @@ TEST_F(ModelFile, ARefusedRecordDiscardsTheModel) {
     ASSERT_TRUE(BuildBox({0, 0, 0}, {1, 1, 1}, orphan.mesh, error));
     ASSERT_TRUE(fixtures::PutFakeBody(w, {orphan}, {}, error));
     EXPECT_EQ(WriteAndLoad("Orphan", w.Bytes()), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Could not find material needed to render this model!\r\n"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Could not find material needed to render this model!\n  File: Models\\ORPHAN.mdl\r\n"});
 }
 
 // The sweep's suite is named for the fuzz seeds it leaves (scripts/fuzz).

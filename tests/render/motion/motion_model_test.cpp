@@ -137,7 +137,9 @@ TEST_F(MotionModel, MissingPartsAndMarkersLeaveTheAxisRecordInvalid) {
     ASSERT_NE(model, nullptr);
     const CMotionElement& flaps = *model->GetMotion(3);
     for (const auto& element : flaps.motions) EXPECT_EQ(element->axisRecords[0].valid, 0) << element->name;
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"The motion axis marker EmptyAxis has no triangles.\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{
+                  "The motion axis marker EmptyAxis has no triangles.\n  File: Models\\Plane.mdl\r\n"}));
     // The parts found still moved.
     EXPECT_EQ(Names(model->variants[0].lods[0].movingParts), (std::vector<std::string>{"Wing", "Leg"}));
 }
@@ -228,7 +230,8 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
     for (int i = 0; i < 4; ++i) huge[countAt + size_t(i)] = 0xFF;
     EXPECT_EQ(LoadBytes("Huge", huge), nullptr);
     EXPECT_EQ(reports.Texts().front(),
-              "Model Loading Error:\n  4294967295 variants do not fit in what is left of the file.\n\r\n");
+              "Model Loading Error:\n  4294967295 variants do not fit in what is left of the file.\n  File: "
+              "Models\\Huge.mdl\r\n");
 
     // A chain of 65 box-tree nodes.
     KitMotionModel deep = Plane();
@@ -239,7 +242,8 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
     }
     reports.Clear();
     EXPECT_EQ(LoadBytes("Deep", fixtures::MotionModelBytes(deep, false)), nullptr);
-    EXPECT_EQ(reports.Texts().front(), "Model Loading Error:\n  The box tree is deeper than 64.\n\r\n");
+    EXPECT_EQ(reports.Texts().front(),
+              "Model Loading Error:\n  The box tree is deeper than 64.\n  File: Models\\Deep.mdl\r\n");
     deep.variants[0].lods[1].boxTree->children[0].reset();
     deep.variants[0].lods[1].boxTree->children[1].reset();
     EXPECT_NE(LoadBytes("Shallow", fixtures::MotionModelBytes(deep)), nullptr);
@@ -254,25 +258,29 @@ TEST_F(MotionModel, BadCountsDeepTreesAndFailedMeshesFailTheModel) {
     unlit.materials.pop_back();
     ASSERT_TRUE(WriteMotionModel(unlit, loose, error));
     EXPECT_EQ(LoadBytes("Unlit", loose.Bytes()), nullptr);
-    EXPECT_EQ(reports.Texts().front(), "Could not find material needed to render this model!\r\n");
+    EXPECT_EQ(reports.Texts().front(),
+              "Could not find material needed to render this model!\n  File: Models\\Unlit.mdl\r\n");
     EXPECT_NE(LoadBytes("Lit", withGlass), nullptr);
 
     // Points whose differences' products would overflow: far vertices of a marker, a reference
     // point that is no number.
-    const char* const farText =
-        "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n\r\n";
+    const auto farText = [](const char* model) {
+        return "Model Loading Error:\n  Part LegAxis has a point beyond a billion feet or no number.\n  File: "
+               "Models\\" +
+               std::string(model) + ".mdl\r\n";
+    };
     for (float far : {2.0e9f, -1.0e30f}) {
         KitMotionModel wide = Plane();
         wide.variants[0].lods[0].fixedParts[2].meshes[0].mesh.vertices[1].y = far;
         reports.Clear();
         EXPECT_EQ(LoadBytes("Wide", fixtures::MotionModelBytes(wide)), nullptr) << far;
-        EXPECT_EQ(reports.Texts().front(), farText) << far;
+        EXPECT_EQ(reports.Texts().front(), farText("Wide")) << far;
     }
     KitMotionModel lost = Plane();
     lost.variants[0].lods[0].fixedParts[2].referencePoint.z = std::numeric_limits<float>::infinity();
     reports.Clear();
     EXPECT_EQ(LoadBytes("Lost", fixtures::MotionModelBytes(lost)), nullptr);
-    EXPECT_EQ(reports.Texts().front(), farText);
+    EXPECT_EQ(reports.Texts().front(), farText("Lost"));
 }
 
 }  // namespace

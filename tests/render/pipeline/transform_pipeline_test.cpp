@@ -102,6 +102,25 @@ TEST_F(Pipeline, WithoutClipFlagsEveryVertexIsWrittenEvenBehindTheEye) {
     }
 }
 
+// With hw = z, a vertex at z 0 lies in the eye's plane: it gets rhw 0, which the device drops,
+// whether or not the planes are tested (on the near plane is inside).
+TEST_F(Pipeline, AVertexInTheEyesPlaneGetsRhwZeroRatherThanADivisionByZero) {
+    Matrix perspective = Matrix::Identity();
+    perspective.m[2][3] = 1.0f;
+    perspective.m[3][3] = 0.0f;
+    p.SetThirdMatrix(perspective);
+    for (uint32_t planes : {0u, uint32_t(kOutcodeAllPlanes)}) {
+        std::vector<PipelineVertex> in{V(0, 0, 0), V(0.5f, 0, 1)};
+        std::vector<TLVertex> out;
+        Transform(in, out, planes);
+        EXPECT_EQ(in[0].outcode, 0u);
+        EXPECT_EQ(out[0].rhw, 0.0f) << planes;
+        EXPECT_EQ(out[0].sx, 8.0f);
+        EXPECT_EQ(out[0].sz, 0.0f);
+        EXPECT_EQ(out[1].rhw, 1.0f);
+    }
+}
+
 TEST_F(Pipeline, OutcodesMarkEachTestedPlaneAndOnlyInsideVerticesAreWritten) {
     struct Case {
         PipelineVertex v;

@@ -283,6 +283,10 @@ TEST_F(LandInstances, TheDetailOrderStartsAtTheFarthestCornerAhead) {
         // Looking away from the whole tile: corner 1, or 5 along x.
         {southWest, {-0.8f, -0.6f, 0}, 1},
         {southWest, {0, -1, 0}, 5},
+        // The eye on a corner at sea level: that corner is no direction at all.
+        {{0, 0, 0}, {0.8f, 0.6f, 0}, 4},
+        {{26400, 26400, 0}, {-0.8f, -0.6f, 0}, 1},
+        {{0, 26400, 0}, {0.6f, -0.8f, 0}, 3 + 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LandDetailOrder(tile, c.eye, c.forward), c.order) << c.forward.x << ", " << c.forward.y;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -242,11 +243,15 @@ TEST(DamagedTerrainMap, CutAndCorruptedFilesAreRefusedOrAnswerWithinTheirTables)
         std::unique_ptr<CModel> m(files.Load("Damaged"));
         auto* map = dynamic_cast<CTerrainMapModel*>(m.get());
         if (!map) return;
-        Vector3 n;
+        // A map that loads answers every finite point, inside it or not, from its land models:
+        // a finite height with a finite normal, and land (1) or water (0).
         for (int i = -1; i <= 3; ++i)
             for (int j = -1; j <= 2; ++j) {
-                map->TerrainHeightAt(In(i, j), n);
-                map->TerrainQueryAt(In(i, j));
+                Vector3 n{};
+                const float height = map->TerrainHeightAt(In(i, j), n);
+                EXPECT_TRUE(std::isfinite(height)) << "cell " << i << ", " << j;
+                EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << i << ", " << j;
+                EXPECT_LE(map->TerrainQueryAt(In(i, j)), 1u) << "cell " << i << ", " << j;
             }
     });
 }

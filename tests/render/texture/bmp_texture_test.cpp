@@ -148,9 +148,11 @@ TEST_F(BmpTextures, AnAlphaMapOfAnotherSizeOrANameWithoutExtensionFailsTheLoad) 
     EXPECT_EQ(Load({{"glass.bmp", image}, {"glass_Alpha.BMP", Bmp(Picture(4, 2, {0}, std::vector<uint32_t>(8)))}},
                    "glass.bmp"),
               nullptr);
-    EXPECT_EQ(OnlyReport(), "The Alpha Map for glass.bmp is not the same dimensions as it's RGB counterpart!\r\n");
+    const std::string archive = dir.Path() + "/t.hrk";
+    EXPECT_EQ(OnlyReport(),
+              NamingFile("The Alpha Map for glass.bmp is not the same dimensions as it's RGB counterpart!", archive));
     EXPECT_EQ(Load({{"glass", image}}, "glass"), nullptr);
-    EXPECT_EQ(OnlyReport(), "Bad Filename!  Does not contain a '.' (period) for the extension!\r\n");
+    EXPECT_EQ(OnlyReport(), NamingFile("Bad Filename!  Does not contain a '.' (period) for the extension!", archive));
 }
 
 TEST_F(BmpTextures, TopDownAndBottomUpImagesBothFillTheTopRowFirst) {
@@ -187,17 +189,18 @@ TEST_F(BmpTextures, OnlyUncompressedEightBitImagesAreTaken) {
     BmpPicture four = Picture(4, 1, {0, 0xFFFFFF}, {0, 1, 0, 1});
     four.bitCount = 4;
     EXPECT_EQ(Load({{"four.bmp", Bmp(four)}}, "four.bmp"), nullptr);
-    EXPECT_EQ(OnlyReport(), "Texture Loading Error:\n   four.bmp is not an 8 BIT file!\n\r\n");
+    const std::string archive = dir.Path() + "/t.hrk";
+    EXPECT_EQ(OnlyReport(), NamingFile("Texture Loading Error:\n   four.bmp is not an 8 BIT file!\n", archive));
 
     auto packed = Bmp(Picture(4, 1, {0, 0xFFFFFF}, {0, 1, 0, 1}));
     Put32(packed, kCompressionAt, 1);
     EXPECT_EQ(Load({{"rle.bmp", packed}}, "rle.bmp"), nullptr);
-    EXPECT_EQ(OnlyReport(), "Texture Loading Error:\n   rle.bmp is in a compressed format!\n\r\n");
+    EXPECT_EQ(OnlyReport(), NamingFile("Texture Loading Error:\n   rle.bmp is in a compressed format!\n", archive));
 
     auto notBmp = Bmp(Picture(4, 1, {0}, {0, 0, 0, 0}));
     notBmp[0] = 'X';
     EXPECT_EQ(Load({{"x.bmp", notBmp}}, "x.bmp"), nullptr);
-    EXPECT_EQ(OnlyReport(), "Texture Loading Error:\n   x.bmp not a valid bitmap image!\n\r\n");
+    EXPECT_EQ(OnlyReport(), NamingFile("Texture Loading Error:\n   x.bmp not a valid bitmap image!\n", archive));
 }
 
 TEST_F(BmpTextures, ImpossibleSizesAndMissingPixelsAreNotValidImages) {

@@ -226,7 +226,8 @@ TEST_F(MipTextures, AlphaBelowFullMarksTheTextureAsBlended) {
 
     app.opaqueTextureFormat = -1;
     EXPECT_EQ(Load({{"a.MIP", Bytes(p)}}, "a.bmp"), nullptr);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"Unknown format.  Exiting!\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{NamingFile("Unknown format.  Exiting!", dir.Path() + "/t.hrk")}));
 }
 
 TEST_F(MipTextures, AFileWithAnotherMagicIsNotAMipFile) {
@@ -235,7 +236,8 @@ TEST_F(MipTextures, AFileWithAnotherMagicIsNotAMipFile) {
     bytes[1] = 'I';
     bytes[2] = 'P';
     EXPECT_EQ(Load({{"u.MIP", bytes}}, "u.bmp"), nullptr);
-    EXPECT_EQ(reports.Texts(), (std::vector<std::string>{"u.MIP is not a Mip File!\r\n"}));
+    EXPECT_EQ(reports.Texts(),
+              (std::vector<std::string>{NamingFile("u.MIP is not a Mip File!", dir.Path() + "/t.hrk")}));
 }
 
 TEST_F(MipTextures, APlainFileReadsLikeAMember) {

@@ -20,6 +20,12 @@ namespace fixtures {
 
 class TextureDevice : public ::testing::Test {
 protected:
+    // A report as a reader of `file` makes it: the file named on its last line.
+    static std::string NamingFile(std::string text, const std::string& file) {
+        if (text.back() != '\n') text += '\n';
+        return text + "  File: " + file + "\r\n";
+    }
+
     static constexpr size_t kBudget = 1u << 20;
 
     // The RGB driver is the hardware one, the emulation driver the software one.

@@ -132,10 +132,11 @@ TEST_F(BoatObject, AMissingArchiveOrMemberLeavesTheBoatUnplacedAndItsRunAndHitsW
         if (archive) WriteArchive("SkyrendData/BoatsData.hrk", {{"Other.txt", BoatText(boatFile)}});
         reports.Clear();
         CBoatObject* boat = Placed();
-        // The stream reports a missing member in its own words.
+        // The stream reports a missing member in its own words, and names the archive's file.
         ASSERT_EQ(Reports().size(), archive ? 2u : 1u);
         EXPECT_EQ(Reports()[0], archive ? "CHarrikIFStream:  Failed to locate file "
-                                          "SkyrendData\\BoatsData\\DaduzAttack.txt within HarrikFile"
+                                          "SkyrendData\\BoatsData\\DaduzAttack.txt within HarrikFile\n  File: " +
+                                              dir.File("SkyrendData/BoatsData.hrk")
                                         : "CBoatObject:  Cannot find file BoatsData.hrk");
         EXPECT_EQ(boat->control, nullptr);
         EXPECT_EQ(boat->force, nullptr);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sim/mission/mission_check.h"
 #include "sim/mission/mission_data.h"
 #include "tests/fixtures/damaged_input.h"
 #include "tests/fixtures/mission_fixture.h"
@@ -365,6 +367,23 @@ TEST(DamagedMissionFile, CutsAtRecordsAndAStrideThenCorruptions) {
         int positive = 0;
         for (const CMissionTargetArea& a : doc->settings.TargetArea) positive += a.radius > 0.0f;
         EXPECT_EQ(doc->settings.TargetAreaCount, positive);
+        // The loading's check refuses every cut copy and, of the others, those whose vehicles
+        // cannot start, naming the file; what it takes starts from finite places with its codes
+        // in range.
+        std::string error;
+        testing::internal::CaptureStderr();
+        const bool taken = CheckMissionFile(*doc, "Damaged.ssv", bytes.size(), &error);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(taken && bytes.size() < valid.size());
+        EXPECT_EQ(taken, error.empty());
+        EXPECT_TRUE(taken || error.find("Damaged.ssv") != std::string::npos) << error;
+        for (const CMissionFlight& f : doc->flights) {
+            if (!taken || f.PilotKind < 0 || f.VisualType <= -1) continue;
+            EXPECT_TRUE(std::isfinite(f.PositionNorth) && std::isfinite(f.PositionEast) &&
+                        std::isfinite(f.PositionDown));
+            EXPECT_TRUE(std::isfinite(f.InitialSpeed) && std::isfinite(f.Heading));
+            EXPECT_TRUE(f.Side >= 0 && f.Side <= 1 && f.SkillLevel >= 0 && f.SkillLevel <= 3 && f.PilotKind <= 1);
+        }
         if (bytes.size() == valid.size()) return;
         for (size_t v = 0; v < 32; ++v) {
             if ((v + 1) * 6020 <= bytes.size()) {
