@@ -131,7 +131,7 @@ void CPlaneObject::FadGuidanceStep(float h) {
                 aimPoint = VecSum(aimPoint, VecScaled(aside, (closingAhead + 300.0f) * (kCloseDistance - D) * kPerFoot *
                                                                  c[0] * 3.0f));
             }
-            aimPoint = VecDifference(aimPoint, VecScaled(Across(r1, u), c[1]));
+            aimPoint = VecDifference(aimPoint, VecScaled(Across(r1, u), c[aero::kFadSideClosureEntry]));
             Vector3 S = VecDifference(aimPoint, position);
             const float aimLength = VecLength(S);
             if (aimLength > kAimLimit) S = VecScaled(S, kAimLimit / aimLength);

@@ -18,12 +18,12 @@
 // GearDown = brakeCommand, flapCommand, gearCommand; the gear lever flag = the gear-down flag;
 // the gear motion flag = gearMotionRunning; ZoneHalf* = hitBoxHalfExtent; the AI's steering
 // constants (SteerLeadTime to SteerRollBoostHighQ, in their listed order) = fadCoefficients 0
-// to 25 (19 is the FAD's alone); the autopilot block of the AI data file fills apAltitudeGain,
-// apClimbGain, apIntegral, apHeadingGain, apBankGain, apRollDamping, apPitchDamping in that
-// order; lastHitterId = the world object's lastHitId; ownedHere = its netOwned. The controller
-// words: see sim/control/control.h. Of the scene: FindAirbaseAt's baseId is the heading word and
-// its approach the runway word; an instance's visible is its drawn flag, a camera's stepRequest
-// its view-changed flag.
+// to 25 (19, and the sideways-closure time in 26, are the FAD's alone); the autopilot block of
+// the AI data file fills apAltitudeGain, apClimbGain, apIntegral, apHeadingGain, apBankGain,
+// apRollDamping, apPitchDamping in that order; lastHitterId = the world object's lastHitId;
+// ownedHere = its netOwned. The controller words: see sim/control/control.h. Of the scene:
+// FindAirbaseAt's baseId is the heading word and its approach the runway word; an instance's
+// visible is its drawn flag, a camera's stepRequest its view-changed flag.
 #include <cstdint>
 #include <memory>
 

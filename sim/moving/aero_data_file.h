@@ -48,6 +48,12 @@ inline constexpr int kHitBoxHalfExtent = 407;  // ft along forward, right, down
 inline constexpr int kGunStationsInFile = 8;
 inline constexpr int kStoreTypesInFile = 7;
 
+// Of the FAD coefficients the AI's steering reads entries 0 to 25 and the formation guidance
+// 0 and 2 to 19. Entry 1 is the steering's near range (ft), which cannot also be the guidance's
+// sideways-closure time (s): with one value either the patrol and the landing or the formation
+// stray, so the guidance reads that time from the first entry the steering leaves free.
+inline constexpr int kFadSideClosureEntry = 26;
+
 enum class Kind : uint8_t { Float, Int };
 // What a value must satisfy; a value that breaks it is reported.
 enum class Rule : uint8_t {

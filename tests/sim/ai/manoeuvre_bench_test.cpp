@@ -3,6 +3,8 @@
 // patrol, a route of three points, and the way home to the main island's runway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -46,9 +48,8 @@ struct ManoeuvreBench : ::testing::Test {
             if (!each()) return;
         }
     }
-    // The main island's runway as home: touchdown 800 ft short of abeam its taxi point, which
-    // lies beside the strip, so that the roll-out brakes straight ahead on the strip; a 3 degree
-    // glide path along the runway's heading.
+    // The main island's runway as home: touchdown 1000 ft past the threshold on a 3 degree glide
+    // path along the runway's heading; its taxi point lies on the centre line ahead.
     Vector3 SetHomeOnTheMainRunway() {
         const AirbaseRecord* runway = nullptr;
         for (const AirbaseRecord* r : bench.World()->airbases)
@@ -58,40 +59,61 @@ struct ManoeuvreBench : ::testing::Test {
         const float heading = runway->heading * 0.01745329f;
         const Vector3 along{std::cos(heading), std::sin(heading), 0.0f};
         const Vector3 ref{runway->refPoint[0], runway->refPoint[1], runway->refPoint[2]};
-        const Vector3 taxi{runway->taxiPoint[0], runway->taxiPoint[1], runway->refPoint[2]};
-        const Vector3 home = ref + (Dot(taxi - ref, along) - 800.0f) * along;
+        taxiPoint = {runway->taxiPoint[0], runway->taxiPoint[1], runway->taxiPoint[2]};
+        const Vector3 home = ref - (0.5f * runway->length - 1000.0f) * along;
         const float params[6] = {home.x, home.y, home.z, along.x, along.y, 0.0524f};
         for (int i = 0; i < 6; ++i) pilot->HomeParams[i] = params[i];
         pilot->manoeuvre = [](CControl& c) { c.FlyHome(); };
         return home;
     }
     // Flies home until the aircraft is out of play, at most `seconds`: it must touch down with
-    // its gear commanded out, stop on the ground and then leave the world as destroyed.
+    // its gear commanded out, roll along the centre line towards the runway's taxi point, which
+    // the airbase query gives it, brake within 1250 ft of it, stop and then leave the world as
+    // destroyed.
     void FlyHomeUntilOutOfPlay(float seconds) {
+        constexpr int kTouchedDownWord = 8, kTaxiPointWord = 3;
         bool touchedDown = false;
-        float lastSpeed = 0.0f, lastHeight = 0.0f;
+        float lastSpeed = 0.0f, lastHeight = 0.0f, taxiTargetSpeed = 0.0f;
+        Vector3 touchdown{}, braking{}, stop{}, answered{};
         Fly(seconds, [&] {
             if (plane->damage > plane->damageLimit) return false;
             lastSpeed = plane->speed;
             lastHeight = plane->heightAboveGround;
+            stop = plane->position;
             if (plane->onGround && !touchedDown) {
                 touchedDown = true;
+                touchdown = plane->position;
                 EXPECT_EQ(plane->gearCommand, 1.0f);
                 EXPECT_EQ(plane->gearDown, 1);
                 EXPECT_LT(plane->Velocity.z, 30.0f);
             }
+            if (plane->onGround && !pilot->LandingWork[kTouchedDownWord]) {
+                braking = plane->position;
+                taxiTargetSpeed = Length(pilot->SteerVel);
+                const int32_t* words = pilot->LandingWork + kTaxiPointWord;
+                answered = {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]), 0.0f};
+            }
             return true;
         });
-        EXPECT_TRUE(touchedDown);
-        // Stopping (below 10 ft/s the frame after), not crashed.
+        ASSERT_TRUE(touchedDown);
+        EXPECT_EQ(answered.x, taxiPoint.x);
+        EXPECT_EQ(answered.y, taxiPoint.y);
+        EXPECT_FLOAT_EQ(taxiTargetSpeed, 15.0f);
+        // The roll-out along the strip, and the stop (below 10 ft/s the frame after), not a
+        // crash, near the centre line short of the taxi point.
+        EXPECT_GT(braking.x - touchdown.x, 4000.0f);
+        EXPECT_LT(std::fabs(stop.y - taxiPoint.y), 100.0f);
         EXPECT_LT(lastSpeed, 12.0f);
         EXPECT_GT(lastHeight, 0.0f);
+        EXPECT_LT(stop.x, taxiPoint.x);
+        EXPECT_LT(Distance(stop, taxiPoint), 1250.0f);
         EXPECT_NEAR(plane->damage, 1.1f * plane->damageLimit, 1e-3f);
         EXPECT_LT(plane->position.x, -999000.0f);
     }
 
     FlightBench bench;
     CPlaneObject* plane = nullptr;
+    Vector3 taxiPoint{};
     fixtures::ManoeuvrePilot* pilot = nullptr;
 };
 

@@ -124,7 +124,9 @@ TEST_P(FlyableType, HandsOffAtTheStartOfEveryBuiltMissionItKeepsItsPitchForTwent
     }
 }
 
-TEST_P(FlyableType, ReachesItsTopSpeedBetween400And450Mph) {
+// The aero data's top speed, the air attack's reference (full throttle below it), is the one
+// the type reaches, within 10 ft/s.
+TEST_P(FlyableType, ReachesItsTopSpeedBetween400And450MphAndItsDataGivesIt) {
     float low = kCruise, high = 1000.0f;
     plane->throttle = 1.0f;
     for (int i = 0; i < 30; ++i) {
@@ -134,6 +136,7 @@ TEST_P(FlyableType, ReachesItsTopSpeedBetween400And450Mph) {
     }
     EXPECT_GT(low, 400.0f * kMph);
     EXPECT_LT(low, 450.0f * kMph);
+    EXPECT_NEAR(plane->force->lastCoefficients[1], low, 10.0f);
 }
 
 TEST_P(FlyableType, StallsCleanBetween110And130MphAndLowerWithHalfFlaps) {

@@ -107,6 +107,29 @@ TEST_F(Fad, BeyondFourMilesTheCoefficientLawResetsItsThrottleIntegral) {
     EXPECT_GT(plane->fadCoefficients[17], 0.0f);
 }
 
+// Drifting left of a place ahead, the coefficient law rolls right towards it, or left once its
+// sideways-closure time takes enough of the drift off; the steering's near range in entry 1
+// changes nothing.
+TEST_F(Fad, TheCoefficientLawTakesItsSidewaysClosureTimeFromItsOwnWordNotTheNearRange) {
+    Leader(1000.0f);
+    plane->Velocity = plane->bodyVelocity = {300.0f, -10.0f, 0.0f};
+    float* c = plane->fadCoefficients;
+    c[0] = 1.0f;
+    c[2] = 0.001f;  // aileron per ft of the aim across
+    const auto aileron = [&](float nearRange, float closureTime) {
+        c[1] = nearRange;
+        c[aero::kFadSideClosureEntry] = closureTime;
+        plane->aileronInput = 0.0f;
+        plane->UpdateFadPoint();
+        plane->FadGuidanceStep(1.0f / 60.0f);
+        return plane->aileronInput;
+    };
+    const float open = aileron(0.0f, 0.0f);
+    EXPECT_GT(open, 0.0f);
+    EXPECT_EQ(aileron(3000.0f, 0.0f), open);
+    EXPECT_LT(aileron(0.0f, 20.0f), 0.0f);
+}
+
 TEST_F(Fad, ThePullForceActsOnlyAboveHalfTheLevel) {
     Leader(200.0f);
     for (float level : {0.5f, 1.0f}) {

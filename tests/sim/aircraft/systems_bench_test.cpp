@@ -1,28 +1,20 @@
 // The pilot's systems on the flight bench, with the built tree's test mission: an approach to
 // its runway with the auto-land that ends the mission as a landing, a FAD formation behind a
-// computer-flown leader, and the air-to-air tracker following an enemy that flies away. The
-// tree's FAD words hold the AI's steering constants, so the formation's aircraft flies an aero
-// member of the test's own with the guidance's coefficients.
+// computer-flown leader, and the air-to-air tracker following an enemy that flies away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/kernel/post_office.h"
 #include "platform/base/paths.h"
-#include "platform/base/settings.h"
 #include "render/target/track_records.h"
 #include "sim/director/mission_director.h"
-#include "tests/fixtures/archive_fixture.h"
 #include "tests/fixtures/flight_bench.h"
-#include "tests/fixtures/temp_dir.h"
 #include "tests/sim/aircraft/test_mission_bases.h"
-#include "tools/kit/aero/aero_data_writer.h"
 
 namespace {
 
@@ -35,31 +27,6 @@ constexpr float kNorth = 0.0f;      // heading, rad
 // The test mission's runway: its reference point, north-bound.
 constexpr Vector3 kRunway{52800.0f, -422400.0f, 0.0f};
 constexpr Vector3 kOverSea{-40000.0f, -415000.0f, -5000.0f};
-
-// A fighter that flies as the tree's does, its FAD words the formation guidance's own: aim 6 s
-// ahead on the relative velocity, 1 s of the sideways closure taken off, roll and pitch on the
-// aim, throttle on the aim ahead with a slow integral, the brake when closing faster than 2 s.
-KitAeroData FormationFighter(int32_t typeCode, float emptyMass) {
-    KitAeroData d;
-    d.typeCode = typeCode;
-    d.hitBoxHalfExtent[0] = 18.0f;
-    d.hitBoxHalfExtent[1] = 17.0f;
-    d.hitBoxHalfExtent[2] = 5.0f;
-    const std::pair<const char*, float> values[] = {
-        {"emptyMass", emptyMass},  {"inertiaRoll", 12700},    {"inertiaPitch", 20700},   {"inertiaYaw", 32000},
-        {"pushLoadGain", 3},       {"pullLoadGain", 6},       {"wingArea", 240},         {"baseMaxLift", 1.3f},
-        {"liftAtZeroAlpha", 0.2f}, {"zeroLiftDrag", 0.022f},  {"inducedDragDivisor", 1}, {"extraDragArea", 1},
-        {"extraDragFactor", 1},    {"brakeDragFactor", 20},   {"seaLevelPower", 2800},   {"ratedAltitude", 15000},
-        {"powerLapse", 0.05f},     {"sideForceGain", 200},    {"rollGain", 5},           {"rollPressureLow", 50},
-        {"rollRateLow", 1},        {"rollPressureHigh", 200}, {"rollRateHigh", 2.5f},    {"sideslipRollGain", 0.01f},
-        {"wheelHeight", 5},        {"topSpeed", 660},
-    };
-    for (const auto& [name, value] : values) EXPECT_TRUE(SetAeroValue(d, name, value)) << name;
-    const float fad[20] = {6,    1, 0.004f, 0.5f, 0.5f,   1,     0.3f,  0.02f, 0.5f,  1,
-                           0.2f, 0, 0,      0.5f, 0.002f, 0.01f, 0.02f, 0,     0.01f, 2};
-    std::copy(std::begin(fad), std::end(fad), d.fadCoefficients);
-    return d;
-}
 
 // Listens on the sound group, so the voices can be read back.
 class Listener : public CProcess {
@@ -139,41 +106,32 @@ TEST_F(SystemsBench, AnApproachLowersGearAndFlapsCallsTheStripAndTheAutoLandEnds
     EXPECT_LT(p->speed, 250.0f * kMph);
 }
 
+// The tree's own fighter and two-seater, starting at the slot and 2000 ft behind it (joining
+// takes its time).
 TEST_F(SystemsBench, EngagedInFadBehindALevelLeaderTheCoefficientLawHoldsTheSlot) {
     struct Case {
         uint32_t type;
-        float emptyMass;  // slug: the two-seater carries its gunner and turret
-        float behind;     // ft behind the slot at the start
+        float behind;  // ft behind the slot at the start
+        float from;    // s from which it holds the slot
     };
     for (const Case c :
-         {Case{0, 300.0f, 0.0f}, Case{0, 300.0f, 2000.0f}, Case{2, 315.0f, 0.0f}, Case{2, 315.0f, 2000.0f}}) {
+         {Case{0, 0.0f, 30.0f}, Case{0, 2000.0f, 45.0f}, Case{2, 0.0f, 30.0f}, Case{2, 2000.0f, 45.0f}}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.behind << " ft behind");
         const Vector3 lead{kOverSea.x + 30000.0f * float(c.type) + c.behind, kOverSea.y, kOverSea.z};
         CPlaneObject* leader = bench.MakeAircraft(c.type, lead, 300.0f * kMph, kNorth, BenchRole::Computer);
         leader->throttle = 0.5f;
         CPlaneObject* p = bench.MakeAircraft(c.type, {lead.x - 60.0f - c.behind, lead.y + 30.0f, lead.z + 10.0f},
                                              300.0f * kMph, kNorth, BenchRole::Player);
-        {
-            // The tree's models and terrain stay loaded; only the force model reads this root.
-            TempDir dir;
-            ScopedSetting root{platform::kSettingDataRoot, dir.Path()};
-            std::string text, error;
-            ASSERT_TRUE(BuildAeroDataText(FormationFighter(int32_t(c.type), c.emptyMass), text, error)) << error;
-            dir.Write("SkyrendData/AeroData.hrk", ArchiveBytes({TextMember("Formation_apd.txt", text)}));
-            delete p->force;
-            p->force = new CAeroForce(p, "Formation_apd.txt");
-            ASSERT_EQ(p->force->errorFlag, 0u);
-        }
-        EXPECT_GT(std::fabs(p->fadCoefficients[0]), 1e-5f);
+        ASSERT_GT(std::fabs(p->fadCoefficients[0]), 1e-5f);
         p->leader = leader;
         ASSERT_EQ(p->EngageFad(), 1);
         float worst = 0.0f;
         for (int frame = 0; frame < FlightBench::FramesFor(60.0f); ++frame) {
             ASSERT_TRUE(bench.Step());
-            if (frame > FlightBench::FramesFor(50.0f)) worst = std::max(worst, VecDistance(p->position, p->fadPoint));
+            if (frame >= FlightBench::FramesFor(c.from)) worst = std::max(worst, VecDistance(p->position, p->fadPoint));
         }
         EXPECT_EQ(p->fadLevel, 1.0f);
-        EXPECT_LT(worst, 200.0f);
+        EXPECT_LT(worst, 300.0f);
         EXPECT_NEAR(leader->position.z, lead.z, 200.0f);
         delete p;
         delete leader;

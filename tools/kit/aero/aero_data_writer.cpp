@@ -164,6 +164,10 @@ bool SetAeroValue(KitAeroData& d, const std::string& name, float value) {
             d.fadCoefficients[i] = value;
             return true;
         }
+    if (name == "fadSideClosureTime") {
+        d.fadCoefficients[kFadSideClosureEntry] = value;
+        return true;
+    }
     return false;
 }
 
@@ -207,8 +211,10 @@ struct Family {
     std::vector<std::pair<std::string, int32_t>> members;
 };
 
-// The formation guidance reads the first twenty FAD coefficients.
+// The formation guidance's twenty coefficients, in its own order: each stands in its FAD entry
+// but the sideways-closure time, whose entry 1 is the steering's near range.
 constexpr size_t kFadSourceCoefficients = 20;
+int FadEntry(size_t coefficient) { return coefficient == 1 ? kFadSideClosureEntry : int(coefficient); }
 
 // The numbers after the statement's word; false unless there are exactly `count`.
 bool Numbers(std::istringstream& in, size_t count, std::vector<double>& out) {
@@ -291,7 +297,7 @@ bool Statement(const std::string& word, std::istringstream& in, Family& f, std::
         }
     } else if (word == "fad") {
         if (!Numbers(in, kFadSourceCoefficients, v)) return false;
-        for (size_t i = 0; i < v.size(); ++i) f.data.fadCoefficients[i] = float(v[i]);
+        for (size_t i = 0; i < v.size(); ++i) f.data.fadCoefficients[FadEntry(i)] = float(v[i]);
     } else {
         why = "unknown statement " + word;
         return false;

@@ -26,6 +26,9 @@ struct KitStoreGeometry {
     float leftLaunchDirection[3] = {}, rightLaunchDirection[3] = {}, centerLaunchDirection[3] = {};
 };
 
+// The FAD entry of the formation guidance's sideways-closure time, past the steering's 26.
+constexpr int kFadSideClosureEntry = 26;
+
 struct KitAeroData {
     float viewDistance = 90.0f;  // ft
     int32_t typeCode = 0;
@@ -37,6 +40,7 @@ struct KitAeroData {
     float fuelFlowHigh = 0.2f;        // above it
     // Altitude gain, climb gain, pitch damping, heading gain, bank gain, roll damping.
     float autopilot[6] = {0.0015f, 0.015f, 1.0f, 2.0f, 3.0f, 0.5f};
+    // The steering's entries 0 to 25, the guidance's 0, 2 to 19 and 26.
     float fadCoefficients[48] = {};
     float aiTuning[9] = {};       // entry 2 is not in the file
     int32_t gunStationCount = 0;  // 0 to 8
@@ -102,9 +106,12 @@ struct KitAeroMember {
 //                                steerClosureGain (per ft/s), steerThrottleAccelGain,
 //                                steerThrottleTrim, steerThrottleTrimRate, steerPitchBoost,
 //                                steerPitchBoostLowQ, steerPitchBoostHighQ (lb/ft^2),
-//                                steerRollBoost, steerRollBoostLowQ, steerRollBoostHighQ
+//                                steerRollBoost, steerRollBoostLowQ, steerRollBoostHighQ;
+//                                and the formation guidance's own fadSideClosureTime (s)
 //   fad C0 ... C19               the formation guidance's coefficients 0 to 19 (lead time s,
-//                                gains, the blend distance C5 in ft, the throttle integral C17)
+//                                gains, the blend distance C5 in ft, the throttle integral C17);
+//                                each fills its FAD entry but C1, the sideways-closure time,
+//                                which fills fadSideClosureTime (entry 1 is steerNearRange)
 //
 // The family's statements apply to all its members, wherever they stand in the family.
 // Refuses unknown statements, wrong counts of numbers, more than 8 guns, types outside 1 to 7,

@@ -92,6 +92,7 @@ aero pullLoadGain 6
 aero topSpeed 660
 aero steerNearRange 3000
 aero steerRollBoostHighQ 150
+aero fadSideClosureTime 1
 member B_apd.txt 4
 damage 30
 family tool
@@ -120,6 +121,7 @@ member Tool_apd.txt 25
     EXPECT_FLOAT_EQ(b.pullLoadGain, 6.0f);
     EXPECT_FLOAT_EQ(b.fadCoefficients[1], 3000.0f);  // the steering constants, 20th left out
     EXPECT_FLOAT_EQ(b.fadCoefficients[25], 150.0f);
+    EXPECT_FLOAT_EQ(b.fadCoefficients[kFadSideClosureEntry], 1.0f);
     const KitAeroData& tool = members[2].data;
     EXPECT_EQ(tool.gunStationCount, 0);
     EXPECT_FLOAT_EQ(tool.damageLimit, 20.0f);
@@ -139,15 +141,19 @@ member Tool_apd.txt 25
     EXPECT_NE(error.find("line 10"), std::string::npos) << error;
 }
 
-TEST(AeroDataWriter, TheFadLineGivesTheFirstTwentyFormationCoefficients) {
+TEST(AeroDataWriter, TheFadLineGivesTheGuidancesTwentyCoefficientsTheSideClosureTimeItsOwnEntry) {
     std::string source = "family f\nmember A_apd.txt 0\nfad";
     for (int i = 1; i <= 20; ++i) source += " " + std::to_string(i);
     std::vector<KitAeroMember> members;
     std::string error;
     ASSERT_TRUE(ParseAeroSource(source + "\n", members, error)) << error;
-    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[0], 1.0f);
-    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[19], 20.0f);
-    EXPECT_FLOAT_EQ(members[0].data.fadCoefficients[20], 0.0f);
+    const float* c = members[0].data.fadCoefficients;
+    EXPECT_FLOAT_EQ(c[0], 1.0f);
+    EXPECT_FLOAT_EQ(c[1], 0.0f);  // the steering's near range
+    EXPECT_FLOAT_EQ(c[2], 3.0f);
+    EXPECT_FLOAT_EQ(c[19], 20.0f);
+    EXPECT_FLOAT_EQ(c[20], 0.0f);
+    EXPECT_FLOAT_EQ(c[kFadSideClosureEntry], 2.0f);
     EXPECT_FALSE(ParseAeroSource("family f\nfad 1 2 3\n", members, error));
 }
 
