@@ -20,7 +20,7 @@ void CopyInto(char* dest, size_t size, const char* text) {
 }
 
 bool Contains(const CHotSpotTable& t, int h, double px, double py) {
-    const int n = t.pointCounts[h];
+    const int n = std::min(t.pointCounts[h], int32_t(kMaxHotSpotCorners));
     if (n <= 0) return false;
     for (int k = 0; k < n; ++k) {
         const HotSpotPoint& a = t.points[k][h];
@@ -29,13 +29,6 @@ bool Contains(const CHotSpotTable& t, int h, double px, double py) {
         if ((bx - ax) * (py - by) - (by - ay) * (px - bx) < 0.0) return false;
     }
     return true;
-}
-
-template <size_t N>
-int32_t FindName(const char (&names)[kMaxPageElements][N], int32_t count, const char* name) {
-    for (int32_t i = 0; i < std::min(count, int32_t(kMaxPageElements)); ++i)
-        if (std::strcmp(names[i], name) == 0) return i;
-    return 0;
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ void AddHotSpot(CHotSpotTable* table, int32_t h, const char* name, const char* l
     delete[] table->labels[h];
     table->names[h] = CopyName(name);
     table->labels[h] = CopyName(label);
-    for (int k = 0; k < corners; ++k) table->points[k][h] = points[k];
+    for (int k = 0; points && k < corners; ++k) table->points[k][h] = points[k];
     table->targets[h] = target;
 }
 
@@ -71,7 +64,9 @@ HotSpotHit* HitTestHotSpots(CMenuPage* page, uint32_t packedPoint) {
 }
 
 int32_t FindPageElement(const CMenuPage* page, const char* name) {
-    return FindName(page->elementNames, page->elementCount, name);
+    for (int32_t e = 0; e < std::min(page->elementCount, int32_t(kMaxPageElements)); ++e)
+        if (std::strncmp(page->elementNames[e], name, kElementNameSize) == 0) return e;
+    return 0;
 }
 
 int32_t FindHotSpot(const CMenuPage* page, const char* name) {
@@ -94,7 +89,7 @@ int32_t MenuMouseOver(CMenuPage* page, int32_t entered, uint32_t packedPoint, CG
     m.lastMouseY = y;
 
     HotSpotHit* hit = HitTestHotSpots(page, packedPoint);
-    auto hitEnabled = [&] { return page->enabled[CheckElementIndex(page, FindPageElement(page, hit->label))] != 0; };
+    auto hitEnabled = [&] { return page->enabled[FindPageElement(page, hit->label)] != 0; };
     int32_t hovered;
     if (page->lockedHotSpot == -1) {
         hovered = hit ? hit->index : -1;

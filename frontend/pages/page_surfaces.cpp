@@ -64,7 +64,7 @@ int dd_loadpage(CMenuPage* page) {
 }
 
 int dd_load_assc_surf(CMenuPage* page, int32_t slot) {
-    if (slot < 0 || slot >= kPageSurfaceSlots) return 0;
+    if (slot < 1 || slot >= kPageSurfaceSlots) return 0;
     page->surfaces[slot].reset();
     page->surfaces[slot] = Load(page->surfaceNames[slot]);
     if (!page->surfaces[slot]) {

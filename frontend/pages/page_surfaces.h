@@ -17,6 +17,7 @@ class DisplayDevice;
 void PageSurfaceContext(platform::DisplayDevice* display, CBltManager* blt);
 // The page bitmap of the background index, and the associated bitmaps whose load flag is set.
 int dd_loadpage(CMenuPage* page);
+// Loads the associated bitmap of slot 1 to 34.
 int dd_load_assc_surf(CMenuPage* page, int32_t slot);
 // Releases slots 1 to 34. Returns 1.
 int PageSurfacesRelease(CMenuPage* page);
