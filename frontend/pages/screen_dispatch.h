@@ -1,5 +1,5 @@
 #pragma once
-// The one place where page ids meet their handlers. The handler issues register each page's
+// The one place where page ids meet their handlers. The page modules register each page's
 // handler at start-up; a page without one takes no message.
 #include <cstdint>
 
