@@ -211,7 +211,11 @@ public:
     uint32_t missionMode = 0;
     CArenaSession* arenaSession = nullptr;
     uint32_t onlineActive = 0;
+    // The menus' quit flag: raised when an online or peer-session connection was lost or the
+    // game is to end.
     uint32_t netSessionEnded = 0;
+    // Raised when the settings dialog is left with its joystick button.
+    uint32_t joystickRequest = 0;
     // The flight's mission kind and the menus' extras.
     uint32_t trainingMission = 0;     // 1 while a training mission is loaded
     uint32_t airToGroundVariant = 0;  // which air-to-ground training mission: 0, 1 or another

@@ -1,0 +1,9 @@
+#include "frontend/pages/menu_module.h"
+
+namespace {
+MenuModule gMenu;
+}
+
+MenuModule& Menu() { return gMenu; }
+
+void ResetMenuModule() { gMenu = MenuModule{}; }

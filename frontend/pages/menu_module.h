@@ -1,0 +1,54 @@
+#pragma once
+// The menus' state that outlives pages and menu processes: one object for the whole run.
+#include <cstdint>
+
+#include "frontend/pages/menu_events.h"
+
+class CBltManager;
+class CGameWorld;
+class HarrikFile;
+namespace platform {
+class DisplayDevice;
+}
+
+// The result of the last successful hot-spot hit test; handlers keep a pointer to it only
+// until the next hit test.
+struct HotSpotHit {
+    int32_t index = 0;
+    int32_t count = 0;  // the page's hot-spot count
+    char name[80] = {};
+    char label[100] = {};  // the name of the hot-spot's element
+    int32_t target = 0;
+};
+
+inline constexpr int32_t kMenuStay = 100;
+inline constexpr int32_t kMenuFly = 101;
+
+struct MenuModule {
+    CGameWorld* world = nullptr;       // stored by every menu process
+    HarrikFile* artArchive = nullptr;  // the menu artwork, owned by the live menu process
+    int32_t menuResult = kMenuStay;
+
+    HotSpotHit hit;
+    // Hover state shared by all pages.
+    int32_t lastHovered = -1;
+    int32_t lastMouseX = 0, lastMouseY = 0;
+
+    // The auto-advance timer.
+    int32_t timerPageId = 0;
+    int32_t timerFirstCall = 1;
+    int32_t timerRunning = 0;
+    uint32_t timerStart = 0;
+    // The switch check.
+    uint32_t lastSwitchCheck = 0;
+
+    // The page loader's device and blit manager.
+    platform::DisplayDevice* display = nullptr;
+    CBltManager* blt = nullptr;
+
+    MenuEvent events = StartMenuEvents();
+};
+
+MenuModule& Menu();
+// Back to the state at program start (tests, which run many menus in one process).
+void ResetMenuModule();
