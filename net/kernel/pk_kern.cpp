@@ -32,6 +32,10 @@ const MsgDef* RowOf(uint32_t group, uint32_t id) {
 
 int SlotOf(int connection) { return connection == PK_LOOPBACK_FD ? kernel.loopbackSlot : connection; }
 
+bool IsLoopback(int connection) {
+    return connection == PK_LOOPBACK_FD || (!kernel.connections.empty() && connection == kernel.loopbackSlot);
+}
+
 // The connection's buffer, made on first use; null for a number outside the table.
 RxBuf* BufferOf(int connection) {
     int slot = SlotOf(connection);
@@ -124,7 +128,7 @@ int SetMsgHandler(uint32_t group, uint32_t id, MsgHandler handler) {
 
 int SendMsg(int connection, NetMsg* message) {
     if (connection == PK_LOOPBACK_FD) {
-        PkDispatch(kernel.loopbackSlot, message);
+        PkDispatch(PK_LOOPBACK_FD, message);
         return 1;
     }
     return PkSendFrame(connection, message, SkWriter);
@@ -197,8 +201,7 @@ int PkDispatch(int connection, NetMsg* message) {
         PK_LOG(NET_ERROR, "No processor for %s", row->name);
         return 0;
     }
-    const bool loopback = connection == PK_LOOPBACK_FD || connection == kernel.loopbackSlot;
-    return row->handler(loopback ? PK_LOOPBACK_FD : connection, message);
+    return row->handler(IsLoopback(connection) ? PK_LOOPBACK_FD : connection, message);
 }
 
 int PkEncodeMsg(const NetMsg* message, uint8_t* body, int capacity) {

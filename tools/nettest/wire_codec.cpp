@@ -173,6 +173,7 @@ bool Decode(const std::string& format, const std::vector<uint8_t>& fields, size_
 bool DecodeFields(const std::string& format, const std::vector<uint8_t>& fields, std::vector<WireValue>* out,
                   std::string* error) {
     size_t at = 0;
+    error->clear();
     return Decode(format, fields, &at, out, error);
 }
 

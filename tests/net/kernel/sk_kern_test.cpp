@@ -64,14 +64,16 @@ TEST_F(SocketKernelTest, FailedConnectsLeaveNothingOpen) {
 }
 
 TEST_F(SocketKernelTest, FullTableRefusesAndIndicesAreReusedLowestFirst) {
-    TestServer server({}, 8000);
+    TestServer server({nettest::Send({1})}, 8000);
     for (int expected = 1; expected <= 19; ++expected) ASSERT_EQ(Connect(server.port()), expected);
+    // The server, in this process too, has taken its connection once its byte is here.
+    ASSERT_TRUE(PollUntil([] { return DataOf(1).size() == 1; }));
     const size_t before = OpenDescriptors();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Connect(server.port()), -3);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(OpenDescriptors(), before);
-    EXPECT_EQ(Calls().size(), 19u);
+    EXPECT_EQ(Calls().size(), 20u);
     EXPECT_EQ(SkClose(7), 0);
     EXPECT_EQ(SkClose(3), 0);
     EXPECT_EQ(Connect(server.port()), 3);
