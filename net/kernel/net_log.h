@@ -53,3 +53,11 @@ char* ReadLineStripped(char* buffer, int size, FILE* stream);
             NetLog(__VA_ARGS__);                      \
         }                                             \
     } while (0)
+
+// The modules' own statements.
+#define PK_LOG(level, ...) NET_LOG_AT(kNetModulePacket, level, __VA_ARGS__)
+#define SK_LOG(level, ...) NET_LOG_AT(kNetModuleSocket, level, __VA_ARGS__)
+#define TK_LOG(level, ...) NET_LOG_AT(kNetModuleTicket, level, __VA_ARGS__)
+#define ID_LOG(level, ...) NET_LOG_AT(kNetModulePlayerId, level, __VA_ARGS__)
+#define FT_LOG(level, ...) NET_LOG_AT(kNetModuleFileTransfer, level, __VA_ARGS__)
+#define SY_LOG(level, ...) NET_LOG_AT(kNetModuleLogin, level, __VA_ARGS__)

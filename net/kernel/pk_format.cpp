@@ -4,8 +4,6 @@
 
 #include "net/kernel/net_log.h"
 
-#define PK_LOG(level, ...) NET_LOG_AT(kNetModulePacket, level, __VA_ARGS__)
-
 namespace {
 
 // The longest element format an array may have.

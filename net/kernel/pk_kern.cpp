@@ -6,8 +6,6 @@
 #include "net/kernel/pk_format.h"
 #include "net/kernel/sk_kern.h"
 
-#define PK_LOG(level, ...) NET_LOG_AT(kNetModulePacket, level, __VA_ARGS__)
-
 namespace {
 
 constexpr uint8_t kStartByte = 0x02;

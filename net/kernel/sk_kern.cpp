@@ -9,8 +9,6 @@
 #include "net/kernel/zero_block.h"
 #include "platform/net/socket.h"
 
-#define SK_LOG(level, ...) NET_LOG_AT(kNetModuleSocket, level, __VA_ARGS__)
-
 namespace {
 
 // Sockets past this many in one wait are not waited for.
@@ -181,9 +179,9 @@ int SkRead(int index) {
 }
 
 int SkSelect(int timeoutMs) {
-    int handles[kSkWaitSockets];
-    uint16_t ready[kSkWaitSockets];
-    size_t waited[kSkWaitSockets];
+    int handles[kSkWaitSockets] = {};
+    uint16_t ready[kSkWaitSockets] = {};
+    size_t waited[kSkWaitSockets] = {};
     int count = 0;
     for (size_t position = 0; position < kernel.polls.size(); ++position) {
         PollFds& poll = kernel.polls[position];

@@ -12,8 +12,6 @@
 
 namespace {
 
-#define TEST_LOG(level, ...) NET_LOG_AT(kNetModulePacket, level, __VA_ARGS__)
-
 std::string Captured(void (*write)()) {
     ::testing::internal::CaptureStderr();
     write();
@@ -36,9 +34,9 @@ TEST_F(NetLogTest, DefaultSwitchesAndLineShape) {
     }
     static int evaluated = 0;
     const std::string log = Captured([] {
-        TEST_LOG(NET_ERROR, "Bad Check Sum\n");
-        TEST_LOG(NET_MSG, "Msg Sent %d", ++evaluated);
-        TEST_LOG(NET_COM, "Writing Fd=%d", ++evaluated);
+        PK_LOG(NET_ERROR, "Bad Check Sum\n");
+        PK_LOG(NET_MSG, "Msg Sent %d", ++evaluated);
+        PK_LOG(NET_COM, "Writing Fd=%d", ++evaluated);
     });
     EXPECT_EQ(evaluated, 0);
     EXPECT_TRUE(std::regex_match(log, std::regex("[0-9]+:Vexal:ERROR\\(pkkern,[0-9]+\\)-Bad Check Sum\n\n"))) << log;
@@ -46,9 +44,9 @@ TEST_F(NetLogTest, DefaultSwitchesAndLineShape) {
 
 TEST_F(NetLogTest, CallersArgumentsAndOutsideTexts) {
     const std::string log = Captured([] {
-        TEST_LOG(NET_INFO, "value %d", 42);
-        TEST_LOG(NET_INFO, "server said %s", "%n%s%x");
-        TEST_LOG(NET_FIXED, "%s", std::string(5000, 'z').c_str());
+        PK_LOG(NET_INFO, "value %d", 42);
+        PK_LOG(NET_INFO, "server said %s", "%n%s%x");
+        PK_LOG(NET_FIXED, "%s", std::string(5000, 'z').c_str());
     });
     std::istringstream lines(log);
     std::string first, second, third;
@@ -69,8 +67,8 @@ TEST_F(NetLogTest, DebugSwitchCopiesEveryLineToTheDebugLog) {
     platform::Settings::Get().Set(platform::kSettingDebugLog, path);
     NetLogSetSwitch(NET_DEBUG, true);
     Captured([] {
-        TEST_LOG(NET_ERROR, "failed %d", 7);
-        TEST_LOG(NET_INFO, "%s", std::string(5000, 'q').c_str());
+        PK_LOG(NET_ERROR, "failed %d", 7);
+        PK_LOG(NET_INFO, "%s", std::string(5000, 'q').c_str());
     });
     std::ifstream in(path);
     std::string error, info;

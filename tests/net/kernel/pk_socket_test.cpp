@@ -34,15 +34,17 @@ std::string Hex(const Bytes& bytes) {
 
 TEST_F(PacketsOverSockets, GoldenFramesArriveAndTheClientCodesTheSameBytes) {
     const Bytes all = golden::Join({golden::kScalarsFrame, golden::kTextFrame, golden::kBlockFrame,
-                                    golden::kArrayFrame, golden::kEmptyFrame, golden::kSecretFrame});
-    // Junk, a frame split over three writes, a bad checksum and the rest in one write.
-    Bytes damaged = golden::kEmptyArrayFrame;
-    damaged.back() ^= 0xFF;
+                                    golden::kArrayFrame, golden::kEmptyFrame, golden::kSecretFrame,
+                                    golden::kEmptyArrayFrame});
+    // Junk, a frame split over three writes, a bad checksum, then the rest and the frames only
+    // a peer writes (over-long and NUL-cut texts) in one write.
+    const Bytes damaged = {0x02, 0x00, 0x03, 0x07, 0x03, 0x00, 0xF5};
     const Bytes head(all.begin(), all.begin() + 5), middle(all.begin() + 5, all.begin() + 16),
         rest(all.begin() + 16, all.end());
     nettest::TestServer server({nettest::AwaitBytes(all.size()), nettest::Send({0x55, 0x66}), nettest::Send(head),
                                 nettest::Sleep(50), nettest::Send(middle), nettest::Sleep(50),
-                                nettest::Send(golden::Join({damaged, rest}))});
+                                nettest::Send(golden::Join({damaged, rest, golden::kLongTextFrame,
+                                                            golden::kNulTextFrame}))});
     const int connection = ConnectPackets(server.port());
     ASSERT_EQ(connection, 1);
 
@@ -54,9 +56,10 @@ TEST_F(PacketsOverSockets, GoldenFramesArriveAndTheClientCodesTheSameBytes) {
     NetMsg empty = golden::Message(golden::kEmpty);
     NetMsg secret = golden::Message(golden::kSecret);
     golden::PutText(secret, 0, "secret");
+    NetMsg tooMany = golden::Message(golden::kArray, {17});
     ::testing::internal::CaptureStderr();
-    for (NetMsg* m : {&scalars, &text, &block, &array, &empty, &secret}) EXPECT_GT(SendMsg(connection, m), 0);
-    ASSERT_TRUE(sockets::PollUntil([] { return golden::Log().size() == 6; }));
+    for (NetMsg* m : {&scalars, &text, &block, &array, &empty, &secret, &tooMany}) EXPECT_GT(SendMsg(connection, m), 0);
+    ASSERT_TRUE(sockets::PollUntil([] { return golden::Log().size() == 9; }));
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(server.Received(), all);
     EXPECT_NE(log.find("Bad Frame 55"), std::string::npos);
@@ -65,9 +68,16 @@ TEST_F(PacketsOverSockets, GoldenFramesArriveAndTheClientCodesTheSameBytes) {
     std::vector<uint32_t> ids;
     for (const auto& r : golden::Log()) ids.push_back(r.message.id);
     EXPECT_EQ(ids, (std::vector<uint32_t>{golden::kScalars, golden::kText, golden::kBlock, golden::kArray,
-                                          golden::kEmpty, golden::kSecret}));
+                                          golden::kEmpty, golden::kSecret, golden::kArray, golden::kTextThenByte,
+                                          golden::kText}));
+    EXPECT_EQ(int32_t(golden::Log()[0].message.slot[1]), -2);
     EXPECT_EQ(golden::TextAt(golden::Log()[1].message, 0), "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(golden::Log()[3].message.slot[5], 0xFFFFFFFFu);
     EXPECT_EQ(golden::TextAt(golden::Log()[5].message, 0), "secret");
+    EXPECT_EQ(golden::Log()[6].message.slot[0], 0u);
+    EXPECT_EQ(golden::TextAt(golden::Log()[7].message, 0), "1234567");
+    EXPECT_EQ(golden::Log()[7].message.slot[2], 0x2Au);
+    EXPECT_EQ(golden::TextAt(golden::Log()[8].message, 0), "AB");
     for (const auto& r : golden::Log()) EXPECT_EQ(r.connection, connection);
 }
 
