@@ -6,7 +6,7 @@ namespace platform::net_detail {
 // VZ_NET_LOOPBACK_ONLY=1: nothing may leave the machine.
 bool LoopbackOnly();
 bool IsLoopbackAddress(uint32_t address);
-// Milliseconds from now until the deadline for waits sliced so that a stop request is seen.
+// The longest piece of a wait, so that a stop request is seen at once.
 inline constexpr int kWaitSliceMs = 50;
 
 }  // namespace platform::net_detail
