@@ -25,6 +25,8 @@ inline constexpr const char* kSettingRenderThreads = "render_threads";
 inline constexpr const char* kSettingStartFlight = "start_flight";
 // Folders searched for the frame's pictures when D3DPATH is not set.
 inline constexpr const char* kSettingD3DPath = "d3d_path";
+// The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
+inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

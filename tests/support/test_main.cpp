@@ -15,11 +15,13 @@
 // operations, divisions by zero and overflows trap, so a NaN or an infinity fails the test
 // where it starts rather than somewhere downstream; VZ_FP_TRAPS=0 leaves them off for the
 // pass on a real display, whose system graphics drivers compute with the exceptions masked.
+// Sockets reach only this machine's loopback addresses.
 int main(int argc, char** argv) {
     const char* traps = std::getenv("VZ_FP_TRAPS");
     if (!traps || std::string(traps) != "0") ::feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("VZ_NET_LOOPBACK_ONLY", "1", 1);
     std::string scratch = (std::filesystem::temp_directory_path() / "vz_test_XXXXXX").string();
     bool haveScratch = ::mkdtemp(scratch.data()) != nullptr;
     if (haveScratch) {
