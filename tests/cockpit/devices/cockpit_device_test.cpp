@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kernel/airbase_record.h"
 #include "app/kernel/execute_list.h"
+#include "app/kernel/radio_chat_lines.h"
+#include "sim/aircraft/approach_record.h"
 #include "app/report/message_report.h"
 #include "tests/cockpit/overlay/overlay_fixture.h"
 
@@ -243,6 +246,175 @@ TEST_F(CockpitDeviceTest, FailedCopyIsReportedOnceAndTriedAgain) {
     d->SetSurface(art.get());
     EXPECT_TRUE(d->UpdateDevice(overlay.get()));
     EXPECT_TRUE(Shows(d->Layout().tsdScale.at, d->Layout().tsdScale.states[plane->tsdScaleIndex]));
+}
+
+}  // namespace
+
+namespace {
+
+class FakeChat : public RadioChatLines {
+public:
+    int32_t Channel() const override { return 0; }
+    bool TextChanged() const override { return changed; }
+    bool NameChanged() const override { return false; }
+    const char* Line(int32_t i) const override { return lines[i].c_str(); }
+    Colour LineColour(int32_t i) const override { return i == redLine ? Colour{255, 0, 0} : Colour{0, 255, 0}; }
+    int32_t HistoryCount() const override { return count; }
+    const char* Addressee() const override { return ""; }
+    const char* InputLine() const override { return input.c_str(); }
+    Colour InputColour() const override { return {255, 255, 0}; }
+    bool Typing() const override { return typing; }
+    bool NameEntry() const override { return false; }
+    bool CursorOn() const override { return cursor; }
+
+    std::string lines[kLines];
+    std::string input;
+    int32_t count = 0;
+    int32_t redLine = -1;
+    bool typing = false, cursor = false, changed = false;
+};
+
+class CockpitChatTest : public CockpitDeviceTest {
+protected:
+    // The send line's and the receive lines' areas on the overlay after one fresh update.
+    std::vector<uint16_t> Drawn(int32_t area) {
+        Fill(overlay.get(), false);
+        auto d = Device(0);
+        EXPECT_TRUE(d->UpdateDevice(overlay.get()));
+        const Rect r = d->Layout().chat[area];
+        platform::SurfaceDesc desc;
+        EXPECT_EQ(overlay->Lock(nullptr, &desc, platform::kLockWait), platform::kVideoOk);
+        std::vector<uint16_t> out;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                out.push_back(reinterpret_cast<const uint16_t*>(desc.pixels + y * desc.pitch)[x]);
+        overlay->Unlock();
+        return out;
+    }
+    FakeChat chat;
+};
+
+TEST_F(CockpitChatTest, NoChatDrawsNoLines) {
+    const std::vector<uint16_t> none = Drawn(0);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](uint16_t v) { return v == 0xFFFF; }));
+    k.world.chatLines = &chat;
+    const std::vector<uint16_t> empty = Drawn(0);
+    k.world.chatLines = nullptr;
+    EXPECT_NE(empty, none);  // the resting send line, copied from its scratch area
+}
+
+TEST_F(CockpitChatTest, SendLineShowsItsLastCharactersAndTheCursor) {
+    k.world.chatLines = &chat;
+    const std::vector<uint16_t> empty = Drawn(0);
+    chat.input = "abcdefghijklmnopqrstuvwxyz0123";
+    chat.typing = true;
+    chat.cursor = true;
+    const std::vector<uint16_t> on = Drawn(0);
+    chat.cursor = false;
+    const std::vector<uint16_t> off = Drawn(0);
+    EXPECT_NE(on, off);
+    EXPECT_NE(off, empty);
+    chat.typing = false;
+    chat.input = "hijklmnopqrstuvwxyz0123_";
+    EXPECT_EQ(Drawn(0), on);
+    k.world.chatLines = nullptr;
+}
+
+TEST_F(CockpitChatTest, ReceiveLinesAreTheLastTwoOfTheHistory) {
+    k.world.chatLines = &chat;
+    chat.lines[0] = "first";
+    chat.lines[1] = "second";
+    chat.count = 1;
+    const std::vector<uint16_t> one = Drawn(2);
+    chat.count = 0;
+    EXPECT_EQ(Drawn(2), one);  // lines 0 and 1 either way
+    chat.lines[2] = "third line, cut at twenty-two";
+    chat.count = 3;
+    const std::vector<uint16_t> three = Drawn(2);
+    EXPECT_NE(three, one);
+    chat.lines[0] = "second";
+    chat.lines[1] = "third line, cut at twenty-two and more";
+    chat.count = 2;
+    EXPECT_EQ(Drawn(2), three);  // a long line ends at its field's 22 characters
+    chat.redLine = 1;
+    EXPECT_NE(Drawn(2), three);  // each line in its own colour
+    k.world.chatLines = nullptr;
+}
+
+TEST_F(CockpitDeviceTest, ViewChangeRedrawsAllButTheEmptyBars) {
+    auto d = Device(0);
+    plane->engineSpool = 0.0f;
+    ASSERT_TRUE(d->UpdateDevice(overlay.get()));
+    Fill(overlay.get(), false);
+    d->MarkDirty();
+    ASSERT_TRUE(d->UpdateDevice(overlay.get()));
+    const CockpitLayout& l = d->Layout();
+    EXPECT_TRUE(Shows(l.tsdScale.at, l.tsdScale.states[plane->tsdScaleIndex]));
+    EXPECT_TRUE(Shows(l.targetImage, l.panelImages[0]));
+    ExpectDigits(*d, l.rpmDigits, {10, 10, 0});
+    EXPECT_TRUE(Untouched({l.ttbBar.background.left, l.ttbBar.background.top}));
+}
+
+TEST_F(CockpitDeviceTest, LandingDotSitsOnTheApproachWithinItsBox) {
+    AirbaseRecord base;
+    base.refPoint[0] = 10000.0f;
+    base.refPoint[2] = -500.0f;
+    plane->approachRecord = std::make_unique<ApproachRecord>();
+    plane->approachRecord->airbase = &base;
+    plane->masterMode = 2;
+    TTWRecord r;
+    r.pictureIndex = 14;
+    plane->ttwRecord = &r;
+    k.executeList.oneSecondFlag = 1;
+    const struct {
+        float distance, aircraftZ;
+        int32_t x, y;
+    } cases[] = {{2.0f, -1500.0f, 207 - 28, 329 - 4 - 1}, {20.0f, -1500.0f, 136, 324}, {1.0f, -30000.0f, 193, 294}};
+    for (const auto& c : cases) {
+        Fill(overlay.get(), false);
+        r.distance = c.distance;
+        plane->position.z = c.aircraftZ;
+        auto d = Device(0);
+        ASSERT_TRUE(d->UpdateDevice(overlay.get()));
+        EXPECT_TRUE(Shows({c.x, c.y}, d->Layout().dotImage)) << c.distance;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CockpitDeviceTest, WeaponTypesAndLabelsFollowTheStores) {
+    const struct {
+        int32_t wingType, centerType, leftArmed, rightArmed, centerArmed, wingJettison, centerJettison;
+        int32_t left, right, ctr, label, ctrLabel, ext;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0},  // no stores
+        {1, 0, 1, 0, 0, 0, 0, 9, 8, 0, 3, 0, 0},  // left armed
+        {6, 4, 0, 0, 1, 1, 0, 10, 10, 2, 2, 1, 1},
+        {3, 7, 0, 1, 0, 0, 1, 8, 9, 3, 1, 1, 1},
+        {4, 0, 0, 0, 0, 0, 1, 8, 8, 0, 0, 0, 1},  // jettison armed without a centre store
+        {2, 7, 0, 0, 0, 0, 0, 8, 8, 1, 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        Fill(overlay.get(), false);
+        plane->wingStoreType = c.wingType, plane->centerStoreType = c.centerType;
+        plane->leftArmed = c.leftArmed, plane->rightArmed = c.rightArmed, plane->centerArmed = c.centerArmed;
+        plane->wingJettisonArmed = c.wingJettison, plane->centerJettisonArmed = c.centerJettison;
+        auto d = Device(1);
+        ASSERT_TRUE(d->UpdateDevice(overlay.get()));
+        const CockpitLayout& l = d->Layout();
+        SCOPED_TRACE(testing::Message() << "wing " << c.wingType << " centre " << c.centerType);
+        EXPECT_TRUE(Shows(l.leftWingType.at, l.leftWingType.states[c.left]));
+        EXPECT_TRUE(Shows(l.rightWingType.at, l.rightWingType.states[c.right]));
+        EXPECT_TRUE(Shows(l.ctrType.at, l.ctrType.states[c.ctr]));
+        EXPECT_TRUE(Shows(l.wingLabel.at, l.wingLabel.states[c.label]));
+        EXPECT_TRUE(Shows(l.ctrLabel.at, l.ctrLabel.states[c.ctrLabel]));
+        EXPECT_TRUE(Shows(l.ext.at, l.ext.states[c.ext]));
+        // The counts show only with a store of their kind.
+        EXPECT_EQ(Untouched(l.leftWpnDigits[1]), c.wingType == 0);
+        EXPECT_EQ(Untouched(l.ctrWpnDigits[1]), c.centerType == 0);
+    }
 }
 
 }  // namespace
