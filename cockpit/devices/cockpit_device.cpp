@@ -1,20 +1,15 @@
 #include "cockpit/devices/cockpit_device.h"
 
-#include "cockpit/devices/cockpit_digits.h"
-
-#include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/frame/d3d_app.h"
-#include "app/kernel/airbase_record.h"
 #include "app/kernel/app_services.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
 #include "app/surfaces/bitmap_surfaces.h"
 #include "platform/video/surface.h"
-#include "sim/aircraft/approach_record.h"
 #include "sim/aircraft/plane_object.h"
 
 using platform::Point;
@@ -109,17 +104,14 @@ bool CCockpitDevice::DamageBar(Frame& f, Slot& slot, int32_t level, const Point*
 }
 
 void CCockpitDevice::Reset() {
-    for (Slot* s : {&tsdScale_, &sideFilter_, &masterMode_, &altElev_, &planeType_, &leftFlap_, &rightFlap_,
-                    &speedBrake_, &autoPilot_, &emg_, &gear_, &fad_, &fadPosition_, &leftWingType_, &rightWingType_,
-                    &ctrType_, &ext_, &gun_, &wingLabel_, &ctrLabel_, &ownDamage_, &decimal_, &pilotSkill_, &dot_})
+    for (Slot* s : {&tsdScale_, &sideFilter_, &masterMode_, &altElev_, &chatDrawn_, &planeType_, &leftFlap_,
+                    &rightFlap_, &speedBrake_, &autoPilot_, &emg_, &gear_, &fad_, &fadPosition_, &leftWingType_,
+                    &rightWingType_, &ctrType_, &ext_, &gun_, &wingLabel_, &ctrLabel_, &ownDamage_, &decimal_,
+                    &pilotSkill_, &dot_})
         s->last = -1;
-    for (Slot* group : {chat_, ctrWpn_, leftWpn_, rightWpn_, pfr_, ttb_, dist_})
-        for (int32_t k = 0; k < 2; ++k) group[k].last = -1;
-    chat_[2].last = chat_[3].last = -1;
-    for (Slot* group : {rpm_, boost_, airspeed_})
-        for (int32_t k = 0; k < 3; ++k) group[k].last = -1;
-    for (Slot* group : {elev_, points_})
-        for (int32_t k = 0; k < 5; ++k) group[k].last = -1;
+    for (auto [group, count] : {std::pair{ctrWpn_, 2}, {leftWpn_, 2}, {rightWpn_, 2}, {pfr_, 2}, {ttb_, 2}, {dist_, 2},
+                                {rpm_, 3}, {boost_, 3}, {airspeed_, 3}, {elev_, 5}, {points_, 5}})
+        for (int32_t k = 0; k < count; ++k) group[k].last = -1;
     decimalShown_ = 0;
     blinkPhase_ = 0;
     pfrBar_.last = ttbBar_.last = rpmBar_.last = targetDamage_.last = 0;

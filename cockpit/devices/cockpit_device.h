@@ -87,7 +87,7 @@ private:
     int32_t decimalShown_ = 0, blinkPhase_ = 0;
 
     Slot tsdScale_, sideFilter_, masterMode_, altElev_;
-    Slot chat_[4];
+    Slot chatDrawn_, chatClear_, chatSend_, chatReceive_;  // chatDrawn_: 1 once both line groups are up
     Slot planeType_, leftFlap_, rightFlap_, speedBrake_, autoPilot_, emg_, gear_, fad_, fadPosition_;
     Slot leftWingType_, rightWingType_, ctrType_, ext_, gun_, wingLabel_, ctrLabel_;
     Slot ctrWpn_[2], leftWpn_[2], rightWpn_[2], ownDamage_;

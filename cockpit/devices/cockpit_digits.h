@@ -1,5 +1,5 @@
 #pragma once
-// The panel's number handling, shared by its pages.
+// The panel's number handling and failure texts, shared by its pages.
 #include <algorithm>
 #include <cstdint>
 
@@ -22,5 +22,8 @@ inline void SplitDigits(int32_t v, int32_t count, int32_t* out) {
     for (int32_t k = count - 1; k >= 0; --k, place *= 10) out[k] = (v / place) % 10;
     for (int32_t k = 0; k < count - 1 && out[k] == 0; ++k) out[k] = kDigitBlank;
 }
+
+// The failure text of a copy onto the overlay, with the error text for its "%s".
+#define BLIT_FAILURE(name) "ERROR 21 - Error Blitting " name " to Overlay Surface!\n%s"
 
 inline int32_t Clamp10(int32_t level) { return std::clamp(level, 0, 10); }

@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kSendChars = 24;
 constexpr int32_t kReceiveChars = 22;
 
-#define BLIT_FAILURE(name) "ERROR 21 - Error Blitting " name " to Overlay Surface!\n%s"
 
 }  // namespace
 
@@ -43,19 +42,19 @@ bool CCockpitDevice::TopRow(Frame& f) {
 bool CCockpitDevice::ChatLines(Frame& f) {
     const RadioChatLines* chat = world_ ? world_->chatLines : nullptr;
     if (!chat) return true;
-    if (chat_[0].last == 1 && !chat->TextChanged() && !chat->NameChanged()) return true;
-    chat_[0].last = -1;
+    if (chatDrawn_.last == 1 && !chat->TextChanged() && !chat->NameChanged()) return true;
+    chatDrawn_.last = -1;
     const Rect* r = layout_.chat;
     Surface* art = f.artwork;
     auto scratch = [&](int32_t from, int32_t to) {
         return art && !platform::Failed(art->BltFast(r[to].left, r[to].top, art, &r[from], platform::kFastWait));
     };
     if (!scratch(0, 1) || !scratch(2, 3)) {
-        if (!chat_[1].reported) MessageReport("CCockpitDevice:  Error clearing text working surfaces!");
-        chat_[1].reported = true;
+        if (!chatClear_.reported) MessageReport("CCockpitDevice:  Error clearing text working surfaces!");
+        chatClear_.reported = true;
         return false;
     }
-    chat_[1].reported = false;
+    chatClear_.reported = false;
     auto draw = [&](Slot& slot, const Rect& box, const std::string& text, int32_t weight,
                     RadioChatLines::Colour c, const char* failure) {
         if (text.empty()) return true;
@@ -73,9 +72,9 @@ bool CCockpitDevice::ChatLines(Frame& f) {
     if (chat->Typing() && !chat->NameEntry()) send += chat->CursorOn() ? "_" : " ";
     if (send.size() > size_t(kSendChars)) send.erase(0, send.size() - kSendChars);
     const Rect sendBox{r[1].left, r[1].top + 6, r[1].right, r[1].bottom + 6};
-    if (!draw(chat_[2], sendBox, send, 144, chat->InputColour(), "CCockpitDevice:  Error blitting send text!"))
+    if (!draw(chatSend_, sendBox, send, 144, chat->InputColour(), "CCockpitDevice:  Error blitting send text!"))
         return false;
-    if (!Put(chat_[2], f.overlay, art, r[1], {r[0].left, r[0].top},
+    if (!Put(chatSend_, f.overlay, art, r[1], {r[0].left, r[0].top},
              "CCockpitDevice:  Error blitting send text buffer to destination surface!"))
         return false;
 
@@ -85,13 +84,13 @@ bool CCockpitDevice::ChatLines(Frame& f) {
         const char* line = chat->Line(firstLine + k);
         const std::string text = std::string(line ? line : "").substr(0, kReceiveChars);
         const Rect box{r[3].left + 18, r[3].top + 13 * k, r[3].right, r[3].top + 11 + 13 * k};
-        if (!draw(chat_[3], box, text, 132, chat->LineColour(firstLine + k), "CComPanelDevice:  Error blitting text!"))
+        if (!draw(chatReceive_, box, text, 132, chat->LineColour(firstLine + k), "CComPanelDevice:  Error blitting text!"))
             return false;
     }
-    if (!Put(chat_[3], f.overlay, art, r[3], {r[2].left, r[2].top},
+    if (!Put(chatReceive_, f.overlay, art, r[3], {r[2].left, r[2].top},
              "CCockpitDevice:  Error blitting receive text buffer to destination surface!"))
         return false;
-    chat_[0].last = 1;
+    chatDrawn_.last = 1;
     return true;
 }
 

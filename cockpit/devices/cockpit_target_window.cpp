@@ -15,7 +15,6 @@ using platform::Rect;
 
 namespace {
 
-#define BLIT_FAILURE(name) "ERROR 21 - Error Blitting " name " to Overlay Surface!\n%s"
 constexpr const char* kImageFailure = BLIT_FAILURE("TTW image");
 
 }  // namespace
