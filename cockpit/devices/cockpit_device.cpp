@@ -77,7 +77,7 @@ bool CCockpitDevice::Copy(Frame& f, Slot& slot, int32_t state, Surface* source, 
 bool CCockpitDevice::Indicator(Frame& f, Slot& slot, int32_t state, const Rect* states, int32_t count, Point at,
                                const char* failure) {
     if (state == slot.last || state < 0 || state >= count) return true;
-    return Copy(f, slot, state, f.artwork, states[state], at, failure);
+    return Copy(f, slot, state, f.artwork, states[state], at, failure, state);
 }
 
 bool CCockpitDevice::Digits(Frame& f, Slot* slots, int32_t count, const int32_t* digits, CockpitStrip strip,

@@ -242,7 +242,8 @@ TEST_F(CockpitDeviceTest, FailedCopyIsReportedOnceAndTriedAgain) {
     EXPECT_FALSE(d->UpdateDevice(overlay.get()));
     EXPECT_FALSE(d->UpdateDevice(overlay.get()));
     ASSERT_EQ(reports.Texts().size(), 1u);
-    EXPECT_NE(reports.Texts()[0].find("TSD Scale Indicator"), std::string::npos);
+    EXPECT_NE(reports.Texts()[0].find("TSD Scale Indicator to Overlay Surface! Scale Value was 3"), std::string::npos)
+        << reports.Texts()[0];
     d->SetSurface(art.get());
     EXPECT_TRUE(d->UpdateDevice(overlay.get()));
     EXPECT_TRUE(Shows(d->Layout().tsdScale.at, d->Layout().tsdScale.states[plane->tsdScaleIndex]));
