@@ -15,6 +15,7 @@ class CPlayerData;
 class CArenaSession;
 class CRadioChat;
 class RadioChatKeys;
+class RadioChatLines;
 class CForceFeedbackObject;
 class CMenuPage;
 class HarrikFile;
@@ -297,9 +298,11 @@ public:
     uint32_t musicOn = 1;
     uint32_t voicesOn = 1;
 
-    // The flight commands' view of the network game: the radio chat's keyboard flags (null
-    // while no chat exists) and whether this machine hosts the peer-session game.
+    // The flight commands' view of the network game: the radio chat's keyboard flags and the
+    // lines the cockpit shows (both null while no chat exists), and whether this machine hosts
+    // the peer-session game.
     RadioChatKeys* chatKeys = nullptr;
+    RadioChatLines* chatLines = nullptr;
     uint32_t dplayHost = 0;
 
 private:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
@@ -19,6 +20,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/window.h"
 #include "program/application.h"
+#include "program/flight/panel_state_line.h"
 #include "program/manual_run.h"
 #include "program/pass_profile.h"
 #include "sim/aircraft/plane_object.h"
@@ -275,6 +277,12 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
             std::snprintf(name, sizeof name, "frame_%05d.png", pass);
             if (!platform::SaveSurfacePng(ShownFrame(app), (out / name).string(), &error))
                 return error = std::string(name) + ": " + error, Result::Failed;
+            if (plane) {
+                std::snprintf(name, sizeof name, "frame_%05d.txt", pass);
+                std::ofstream state(out / name);
+                if (!(state << PanelStateLine(*plane) << '\n'))
+                    return error = std::string("cannot write ") + (out / name).string(), Result::Failed;
+            }
         }
         if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
         ++pass;

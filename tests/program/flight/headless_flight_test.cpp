@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program/flight/flight_command.h"
+#include "program/flight/panel_state_line.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/fixtures/log_capture.h"
 
@@ -143,6 +144,7 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
         "5 key-down F3\n"
         "5.1 key-up F3\n");
     std::vector<float> throttle, aileron;
+    std::string panelAt50;
     auto fly = [&](const std::string& name) {
         options.outDir = Folder(name).string();
         HeadlessFlight flight(options);
@@ -151,6 +153,7 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
         flight.SetObserver([&](const FlightPass& p) {
             throttle.push_back(p.player ? p.player->throttle : -1.0f);
             aileron.push_back(p.player ? p.player->aileronInput : -9.0f);
+            if (p.pass == 50 && p.player) panelAt50 = PanelStateLine(*p.player);
         });
         std::string error;
         EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
@@ -165,7 +168,11 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     EXPECT_NE(first.find("trace hash: "), std::string::npos) << first;
     EXPECT_EQ(fly("second"), first);
     ExpectSameFiles(fs::current_path() / "headless_flight" / "first", fs::current_path() / "headless_flight" / "second");
-    EXPECT_EQ(Files(options.outDir).size(), 5u) << "four frames and the summary";
+    const auto files = Files(options.outDir);
+    EXPECT_EQ(files.size(), 9u) << "four frames, their state lines and the summary";
+    ASSERT_EQ(files.count("frame_00050.txt"), 1u);
+    EXPECT_EQ(files.at("frame_00050.txt"), panelAt50 + "\n");
+    EXPECT_EQ(panelAt50.rfind("rpm=", 0), 0u) << panelAt50;
 }
 
 // The profile adds its one line to the same flight's summary: headless nothing is presented,

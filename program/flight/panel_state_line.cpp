@@ -1,0 +1,16 @@
+#include "program/flight/panel_state_line.h"
+
+#include <cstdio>
+
+#include "sim/aircraft/plane_object.h"
+#include "sim/aircraft/ttw_record.h"
+
+std::string PanelStateLine(const CPlaneObject& plane) {
+    const TTWRecord record = plane.ttwRecord ? *plane.ttwRecord : TTWRecord{};
+    char line[256];
+    std::snprintf(line, sizeof line, "rpm=%.4f ttb=%.3f pfr=%.3f endurance=%.3f boost=%.3f dist=%.4f elev=%.2f speed=%.2f",
+                  double(plane.engineSpool), double(plane.minutesToHome), double(plane.enduranceMinutes),
+                  double(plane.fullEndurance), double(plane.boostEnergy), double(record.distance),
+                  double(record.elevation), double(record.airspeed));
+    return line;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The cockpit panel's values in a saved frame's state line, so a test can set what the panel
+// shows beside what the aircraft held.
+#include <string>
+
+class CPlaneObject;
+
+// "rpm=R ttb=T pfr=P endurance=E boost=B dist=D elev=H speed=S": the RPM fraction, the minutes
+// home and of fuel and their maximum, the boost seconds, and the target record's distance
+// (miles), elevation (ft) and airspeed (knots), -1 for each without a record.
+std::string PanelStateLine(const CPlaneObject& plane);
