@@ -15,6 +15,7 @@ constexpr double kKnotsPerFootSecond = 0.59210527;
 constexpr double kScaledKnotsPerDensity = 249.10818;  // density (slug/ft^3) x ft/s to scaled knots
 constexpr int32_t kLimitCoefficient = 2;
 constexpr int32_t kLandingMode = 2;
+constexpr float kNoLimit = 1.5707964f;  // without a force model nothing nears a limit short of 90 degrees
 
 template <size_t N>
 bool DrawAll(CHMDDigit (&digits)[N], platform::Surface* art, int32_t mode) {
@@ -37,7 +38,7 @@ void SetRow(CHMDDigit (&digits)[N], int32_t row) {
 }  // namespace
 
 float LimitAngleOfAttack(const CPlaneObject& plane) {
-    return plane.force ? plane.force->coefficients[kLimitCoefficient] : 0.0f;
+    return plane.force ? plane.force->coefficients[kLimitCoefficient] : kNoLimit;
 }
 
 CHMDReadout::CHMDReadout(CGameWorld* world, const platform::Rect& frameSource)

@@ -106,5 +106,6 @@ public:
     int32_t row = hmd::kRowNormal;
 };
 
-// The force model's limit angle of attack (radians): the third of its thirteen coefficients.
+// The force model's limit angle of attack (radians): the third of its thirteen coefficients;
+// 90 degrees without a force model.
 float LimitAngleOfAttack(const CPlaneObject& plane);
