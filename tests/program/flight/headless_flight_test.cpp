@@ -164,7 +164,7 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     EXPECT_NE(first.find("trace hash: "), std::string::npos) << first;
     EXPECT_EQ(fly("second"), first);
     ExpectSameFiles(fs::current_path() / "headless_flight" / "first", fs::current_path() / "headless_flight" / "second");
-    EXPECT_EQ(Files(options.outDir).size(), 5u) << "four frames and the summary";
+    EXPECT_EQ(Files(options.outDir).size(), 9u) << "four frames, their state lines and the summary";
 }
 
 // The profile adds its one line to the same flight's summary: headless nothing is presented,
