@@ -78,7 +78,6 @@ void DrawReadoutFrames(Canvas& c) {
     for (const Rect& r : {hmd::kHeadingFrame, hmd::kAirspeedFrame, hmd::kAltitudeFrame, hmd::kAoAFrame, hmd::kVsFrame})
         c.Outline(r, kGreen);
     // The hidden frames stay black: nothing of a hidden readout shows.
-    c.Text("A", hmd::kAoAFrame.right - 4, hmd::kAoAFrame.top + 2, kDim);
 }
 
 void DrawAttitude(Canvas& c) {
