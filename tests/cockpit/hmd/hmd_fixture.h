@@ -50,12 +50,12 @@ protected:
         k.world.DeleteAllObjects();
     }
 
-    // The artwork archive with the kit's helmet artwork, or without it.
-    void WriteArtwork(bool withHelmet) {
+    // The artwork archive with the kit's helmet artwork (readable or encoded), or without it.
+    void WriteArtwork(bool withHelmet, bool encoded = false) {
         std::vector<HrkMember> members;
         std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(BuildHmdArtwork(false, bytes, error)) << error;
+        ASSERT_TRUE(BuildHmdArtwork(encoded, bytes, error)) << error;
         members.push_back({withHelmet ? "Ovr_HMD.BMP" : "Other.BMP", bytes});
         dir.Write("SkyrendData/RealTimeArtwork.hrk", ArchiveBytes(std::move(members)));
         delete k.world.artworkArchive;
@@ -87,6 +87,13 @@ protected:
         return out;
     }
     bool Copied(const platform::Rect& source) const { return !CopiesOf(source).empty(); }
+    uint16_t BackPixel(int x, int y) {
+        platform::SurfaceDesc d;
+        EXPECT_EQ(back->Lock(nullptr, &d, platform::kLockWait), platform::kVideoOk);
+        const uint16_t v = reinterpret_cast<const uint16_t*>(d.pixels + y * d.pitch)[x];
+        back->Unlock();
+        return v;
+    }
 
     platform::DisplayDevice display;
     std::shared_ptr<platform::Surface> back;

@@ -3,6 +3,7 @@
 // artwork.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,36 @@ TEST_F(Display, MissingArtworkIsReportedAndQueuesNothing) {
     ASSERT_EQ(hmd->InitDeviceObjects(), 1);
     ASSERT_EQ(Frame(hmd), 1);
     EXPECT_TRUE(Copied(hmd::kHeadingFrame));
+}
+
+}  // namespace
+
+namespace {
+
+// Drawn from the artwork whose pixels name their own place: every pixel the display's copies
+// put on the screen is the artwork pixel its copy says, black left out.
+TEST_F(Display, EveryCopyLandsItsArtworkPixelsWhereItWasQueued) {
+    delete hmd;
+    WriteArtwork(true, true);
+    hmd = MakeDisplay();
+    player->masterMode = 2;
+    player->damage = 10.0f;
+    ASSERT_EQ(Frame(hmd, {5}), 1);
+    ASSERT_EQ(blits->Flush(), 1);
+    const BmpPicture art = HmdArtworkPicture(false);
+    std::map<std::pair<int, int>, std::pair<int, int>> landed;  // screen pixel: artwork pixel
+    for (const hmd::QueuedCopy& c : copies)
+        for (int sy = c.source.top; sy < c.source.bottom; ++sy)
+            for (int sx = c.source.left; sx < c.source.right; ++sx)
+                if (art.pixels[size_t(sy) * art.width + sx] != 0)
+                    landed[{c.x + sx - c.source.left, c.y + sy - c.source.top}] = {sx, sy};
+    ASSERT_GT(landed.size(), 200u);
+    for (const auto& [at, from] : landed) {
+        int x = 0, y = 0;
+        DecodeHmdPixel(BackPixel(at.first, at.second), &x, &y);
+        ASSERT_EQ(x, from.first & 0xFF) << at.first << ", " << at.second;
+        ASSERT_EQ(y, from.second & 0xFF) << at.first << ", " << at.second;
+    }
 }
 
 }  // namespace
