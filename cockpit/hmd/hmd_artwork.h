@@ -50,14 +50,14 @@ constexpr Rect GunMark(int32_t k) { return {kGunMarkLeft[k], kGunMarkTop, kGunMa
 
 // View legends, 34 x 34, by page.
 inline constexpr int32_t kPages = 16;
-inline constexpr int32_t kLegendLeft[kPages] = {1, 1, 253, 145, 397, 181, 433, 217, 469, 37, 289, 73, 325, 109, 361, 505};
+inline constexpr int32_t kLegendLeft[kPages] = {1,   1,  253, 145, 397, 181, 433, 217,
+                                                469, 37, 289, 73,  325, 109, 361, 505};
 constexpr Rect Legend(int32_t page) { return {kLegendLeft[page], 365, kLegendLeft[page] + 34, 399}; }
 
 // The status panel: small digits, bars, warning marks.
-inline constexpr Rect kStatusDigit[10] = {{1, 323, 8, 328},     {20, 323, 27, 328},   {37, 323, 51, 328},
-                                          {55, 323, 62, 328},   {73, 323, 80, 328},   {91, 323, 98, 328},
-                                          {109, 323, 116, 328}, {127, 323, 134, 328}, {145, 323, 152, 328},
-                                          {163, 323, 170, 328}};
+inline constexpr Rect kStatusDigit[10] = {
+    {1, 323, 8, 328},   {20, 323, 27, 328},   {37, 323, 51, 328},   {55, 323, 62, 328},   {73, 323, 80, 328},
+    {91, 323, 98, 328}, {109, 323, 116, 328}, {127, 323, 134, 328}, {145, 323, 152, 328}, {163, 323, 170, 328}};
 inline constexpr Rect kDamageFrame{1, 239, 89, 242};
 inline constexpr int32_t kDamageSteps = 10;
 constexpr Rect DamageFill(int32_t k) { return {91 - 9 * k, 244, 89, 247}; }

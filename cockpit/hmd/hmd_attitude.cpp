@@ -29,9 +29,7 @@ void Turn(CScreenPoly& poly, double degrees) {
 
 uint32_t DrawList(int32_t mode) { return uint32_t(mode - 1); }
 
-double Dot(const Vector3& a, const Vector3& b) {
-    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-}
+double Dot(const Vector3& a, const Vector3& b) { return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z; }
 
 }  // namespace
 
@@ -91,8 +89,8 @@ void CHMDPitchRung::SetShape(int32_t newShape) {
         std::initializer_list<uint16_t> lines;
         int32_t ax, ay;
     };
-    static const Shape kShapes[3] = {{6, {0, 1, 1, 2, 3, 4, 4, 5}, 44, -3}, {4, {0, 1, 2, 3}, 54, 0},
-                                     {4, {0, 1, 1, 2, 2, 3}, 44, 3}};
+    static const Shape kShapes[3] = {
+        {6, {0, 1, 1, 2, 3, 4, 4, 5}, 44, -3}, {4, {0, 1, 2, 3}, 54, 0}, {4, {0, 1, 1, 2, 2, 3}, 44, 3}};
     const Shape& s = kShapes[std::clamp(newShape, -1, 1) + 1];
     poly.SetVertexCount(s.vertices);
     poly.SetIndexCount(int32_t(s.lines.size()));

@@ -105,8 +105,7 @@ bool CHMDGunMarks::UpdateDevice(platform::Surface* art, int32_t mode) {
         const int32_t k = plane->gunHmdMark[i];
         // An index past the artwork's nine marks has no mark to show either.
         if (!plane->gunArmed[i] || k < 0 || k >= hmd::kGunMarks) continue;
-        hmd::QueueCopy(blits, art, x + hmd::kGunMarkLeft[k], y + hmd::kGunMarkTop, hmd::GunMark(k), hmd::kOpaque,
-                       mode);
+        hmd::QueueCopy(blits, art, x + hmd::kGunMarkLeft[k], y + hmd::kGunMarkTop, hmd::GunMark(k), hmd::kOpaque, mode);
     }
     return true;
 }

@@ -17,9 +17,18 @@ constexpr int32_t kLegendX = CHMDObject::kRefX - 300, kLegendY = CHMDObject::kRe
 }  // namespace
 
 CHMDObject::CHMDObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice)
-    : CProcess(world, executeList, postOffice, kTypeHelmetDisplay, 0, kGroupCockpit), bankIndicator(world),
-      gunMarks(world), flightPathMarker(world), heading(world), airspeed(world), altitude(world), aoa(world),
-      verticalSpeed(world), boresight(world), viewLegend(world), statusPanel(world, executeList) {
+    : CProcess(world, executeList, postOffice, kTypeHelmetDisplay, 0, kGroupCockpit),
+      bankIndicator(world),
+      gunMarks(world),
+      flightPathMarker(world),
+      heading(world),
+      airspeed(world),
+      altitude(world),
+      aoa(world),
+      verticalSpeed(world),
+      boresight(world),
+      viewLegend(world),
+      statusPanel(world, executeList) {
     scene = dynamic_cast<CSceneObject*>(world->FindObjectByType(kTypeScene));
     material.diffuseColor[0] = 0;
     material.diffuseColor[1] = 255;
@@ -114,9 +123,9 @@ bool CHMDObject::UpdateAll() {
     platform::Surface* art = artwork.get();
     return flightPathMarker.UpdateDevice(art, mode) && bankIndicator.UpdateDevice(art, mode) &&
            gunMarks.UpdateDevice(art, mode) && heading.UpdateDevice(art, mode) && airspeed.UpdateDevice(art, mode) &&
-           altitude.UpdateDevice(art, mode) && aoa.UpdateDevice(art, mode) &&
-           verticalSpeed.UpdateDevice(art, mode) && boresight.UpdateDevice(art, mode) &&
-           viewLegend.UpdateDevice(art, page, mode) && statusPanel.UpdateDevice(art, mode);
+           altitude.UpdateDevice(art, mode) && aoa.UpdateDevice(art, mode) && verticalSpeed.UpdateDevice(art, mode) &&
+           boresight.UpdateDevice(art, mode) && viewLegend.UpdateDevice(art, page, mode) &&
+           statusPanel.UpdateDevice(art, mode);
 }
 
 bool CHMDObject::UpdateTargetsOnly() { return boresight.UpdateDevice(artwork.get(), mode); }

@@ -55,7 +55,8 @@ void CHMDReadout::QueueFrame(platform::Surface* art, int32_t mode) const {
 }
 
 CHMDThreeDigits::CHMDThreeDigits(CGameWorld* world, const platform::Rect& frameSource, int32_t firstDigitX)
-    : CHMDReadout(world, frameSource), digits{CHMDDigit(world), CHMDDigit(world), CHMDDigit(world)},
+    : CHMDReadout(world, frameSource),
+      digits{CHMDDigit(world), CHMDDigit(world), CHMDDigit(world)},
       firstDigitX_(firstDigitX) {}
 
 void CHMDThreeDigits::Place(int32_t frameX, int32_t frameY) {
@@ -90,8 +91,8 @@ void CHMDAirspeed::SetPosition(int32_t refX, int32_t refY) { Place(refX - 112, r
 bool CHMDAirspeed::UpdateDevice(platform::Surface* art, int32_t mode) {
     if (!plane) return true;
     const double speed = plane->speed;
-    const double v = plane->speedScaling ? speed * plane->airDensity * kScaledKnotsPerDensity
-                                         : speed * kKnotsPerFootSecond;
+    const double v =
+        plane->speedScaling ? speed * plane->airDensity * kScaledKnotsPerDensity : speed * kKnotsPerFootSecond;
     return Show(art, mode, platform::TruncateClamped<int32_t>(v, 0, 999, 0));
 }
 

@@ -153,16 +153,18 @@ std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, b
 std::string DisplayLine(const CGameWorld& world, const CPlaneObject* plane) {
     const auto* hmd = dynamic_cast<const CHMDObject*>(world.FindObjectByType(kTypeHelmetDisplay));
     if (!hmd || !plane) return "display none\n";
-    const int32_t damage = plane->damageLimit > 0.0f
-                               ? platform::TruncateClamped<int32_t>(plane->damage / plane->damageLimit * 100.0, 0, 100, 0)
-                               : 0;
-    return Line("mode %d page %d heading %d airspeed %d altitude %d aoa %d vs %d roll %d fpa %d master %d tsd %d "
-                "damage %d endurance %d left %d right %d centre %d",
-                hmd->mode, hmd->page, hmd->heading.lastValue, hmd->airspeed.lastValue, hmd->altitude.lastValue / 10 * 10,
-                hmd->aoa.lastValue, hmd->verticalSpeed.lastValue, platform::TruncateOr<int32_t>(-hmd->bankIndicator.lastBank, 0),
-                platform::TruncateOr<int32_t>(hmd->flightPathMarker.gamma, 0), plane->masterMode, plane->tsdScaleIndex,
-                damage, platform::TruncateOr<int32_t>(plane->enduranceMinutes, 0), plane->leftStoreCount,
-                plane->rightStoreCount, plane->centerStoreCount);
+    const int32_t damage = plane->damageLimit > 0.0f ? platform::TruncateClamped<int32_t>(
+                                                           plane->damage / plane->damageLimit * 100.0, 0, 100, 0)
+                                                     : 0;
+    return Line(
+        "mode %d page %d heading %d airspeed %d altitude %d aoa %d vs %d roll %d fpa %d master %d tsd %d "
+        "damage %d endurance %d left %d right %d centre %d",
+        hmd->mode, hmd->page, hmd->heading.lastValue, hmd->airspeed.lastValue, hmd->altitude.lastValue / 10 * 10,
+        hmd->aoa.lastValue, hmd->verticalSpeed.lastValue,
+        platform::TruncateOr<int32_t>(-hmd->bankIndicator.lastBank, 0),
+        platform::TruncateOr<int32_t>(hmd->flightPathMarker.gamma, 0), plane->masterMode, plane->tsdScaleIndex, damage,
+        platform::TruncateOr<int32_t>(plane->enduranceMinutes, 0), plane->leftStoreCount, plane->rightStoreCount,
+        plane->centerStoreCount);
 }
 
 bool CheckOptions(const FlightOptions& o, std::string& error) {

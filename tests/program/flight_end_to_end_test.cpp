@@ -182,10 +182,9 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     // and two boats), the cockpit overlay, the environment, the helmet display, the screen tint,
     // the ground targets, the guns and the director.
     const std::vector<int32_t> loaded = {
-        kTypeScene,       kTypeLandTiles,      kTypeWorldObject, kTypeWorldObject, kTypeWorldObject,  kTypeWorldObject,
-        kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject, kTypeWorldObject, kTypeCockpitOverlay,
-        kTypeWorldObject, kTypeHelmetDisplay,  kTypeScreenTint,  kTypeWorldObject, kTypeGunManager,
-        kTypeMissionDirector};
+        kTypeScene,         kTypeLandTiles,   kTypeWorldObject, kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject,
+        kTypeWorldObject,   kTypeWorldObject, kTypeWorldObject, kTypeWorldObject, kTypeCockpitOverlay, kTypeWorldObject,
+        kTypeHelmetDisplay, kTypeScreenTint,  kTypeWorldObject, kTypeGunManager,  kTypeMissionDirector};
     EXPECT_EQ(first.loadedTypes, loaded);
     EXPECT_TRUE(first.pairEngagedPlayersFlight) << "the enemy pair never attacked the player's flight";
 

@@ -45,8 +45,8 @@ TEST_F(Attitude, RungsAreTheThreeMultiplesOfFiveAroundTheFlightPathAngle) {
         double gamma;
         std::vector<int32_t> rungs;
     };
-    for (const Case& c : {Case{0, {-5, 0, 5}}, {7.5, {5, 10, 15}}, {2.4, {-5, 0, 5}}, {-2.6, {-10, -5, 0}},
-                          {-89.0, {-95, -90, -85}}}) {
+    for (const Case& c :
+         {Case{0, {-5, 0, 5}}, {7.5, {5, 10, 15}}, {2.4, {-5, 0, 5}}, {-2.6, {-10, -5, 0}}, {-89.0, {-95, -90, -85}}}) {
         marker->gamma = float(c.gamma);
         ASSERT_TRUE(marker->PlaceRungs());
         EXPECT_EQ(Pitches(), c.rungs) << c.gamma;

@@ -93,8 +93,13 @@ TEST_F(Marks, StoreCountsAndDropTanks) {
         float fuel;
         const char* want;
     };
-    for (const Case& c : {Case{1, 7, 2, 0, "7"}, {1, 10, 2, 0, "10"}, {1, 0, 2, 0, ""}, {0, 4, 1, 30.0f, "15"},
-                          {0, 4, 5, 0.0f, "0"}, {0, 4, 2, 30.0f, ""}, {0, 4, 1, -9.0f, ""}}) {
+    for (const Case& c : {Case{1, 7, 2, 0, "7"},
+                          {1, 10, 2, 0, "10"},
+                          {1, 0, 2, 0, ""},
+                          {0, 4, 1, 30.0f, "15"},
+                          {0, 4, 5, 0.0f, "0"},
+                          {0, 4, 2, 30.0f, ""},
+                          {0, 4, 1, -9.0f, ""}}) {
         plane->leftArmed = c.armed;
         plane->leftStoreCount = c.count;
         plane->wingStoreType = c.wingKind;

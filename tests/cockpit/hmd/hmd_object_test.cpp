@@ -80,10 +80,11 @@ TEST_F(Display, ElementsUpdateInTheirOrder) {
     player->masterMode = 2;  // the landing readouts show
     ASSERT_EQ(Frame(hmd, {5}), 1);
     std::vector<size_t> at;
-    for (const platform::Rect& r : {hmd::kMarker, hmd::kBankScale, hmd::kHeadingFrame, hmd::kAirspeedFrame,
-                                    hmd::kAltitudeFrame, hmd::kAoAFrame, hmd::kVsFrame, hmd::Legend(5),
-                                    hmd::kDamageFrame}) {
-        const auto it = std::find_if(copies.begin(), copies.end(), [&](const hmd::QueuedCopy& c) { return c.source == r; });
+    for (const platform::Rect& r :
+         {hmd::kMarker, hmd::kBankScale, hmd::kHeadingFrame, hmd::kAirspeedFrame, hmd::kAltitudeFrame, hmd::kAoAFrame,
+          hmd::kVsFrame, hmd::Legend(5), hmd::kDamageFrame}) {
+        const auto it =
+            std::find_if(copies.begin(), copies.end(), [&](const hmd::QueuedCopy& c) { return c.source == r; });
         ASSERT_NE(it, copies.end());
         at.push_back(size_t(it - copies.begin()));
     }

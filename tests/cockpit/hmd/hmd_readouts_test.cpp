@@ -171,7 +171,12 @@ TEST_F(Readouts, AngleOfAttackAndVerticalSpeedInLandingMode) {
         const char* want;
         int32_t row;
     };
-    for (const Case& c : {Case{-3.7, "-03", 2}, {-0.5, "_00", 2}, {18.5, "18", 1}, {20.0, "19", 0}, {20.01, "20", 0}, {90.0, "75", 0}}) {
+    for (const Case& c : {Case{-3.7, "-03", 2},
+                          {-0.5, "_00", 2},
+                          {18.5, "18", 1},
+                          {20.0, "19", 0},
+                          {20.01, "20", 0},
+                          {90.0, "75", 0}}) {
         plane->alphaShown = float(c.degrees * kRadiansPerDegree);
         Show(aoa);
         EXPECT_EQ(copies[0], (QueuedCopy{198, 166, hmd::kAoAFrame, hmd::kKeyed, 1}));

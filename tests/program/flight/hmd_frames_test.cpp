@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cockpit/hmd/hmd_artwork.h"
-#include "tools/flight/flight_script.h"
 #include "program/flight/headless_flight.h"
 #include "tests/fixtures/golden_image.h"
+#include "tools/flight/flight_script.h"
 #include "tools/kit/hmd/hmd_artwork_writer.h"
 
 namespace {
@@ -71,7 +71,8 @@ TEST(HelmetFrames, ForwardViewGlyphsAreTheArtworkCellsOfTheStateLinesDigits) {
     for (const char* name : {"frame_00010", "frame_00020", "frame_00030"}) {
         SCOPED_TRACE(name);
         Frame frame;
-        ASSERT_TRUE(vz_test::ReadPng((dir / (std::string(name) + ".png")).string(), &frame.width, &frame.height, &frame.rgb));
+        ASSERT_TRUE(
+            vz_test::ReadPng((dir / (std::string(name) + ".png")).string(), &frame.width, &frame.height, &frame.rgb));
         const auto state = StateLine(dir / (std::string(name) + ".txt"));
         ASSERT_EQ(state.at("mode"), 1);
         const int speed = state.at("airspeed"), feet = state.at("altitude");
