@@ -1,5 +1,6 @@
 #include "cockpit/overlay/cockpit_displays.h"
 
+#include "cockpit/hmd/hmd_object.h"
 #include "cockpit/overlay/overlay_object.h"
 #include "cockpit/tint/screen_tint.h"
 #include "sim/setup/setup_object.h"
@@ -14,5 +15,6 @@ CProcess* MakeCockpitOverlay(CGameWorld* world, CExecuteList* executeList, CPost
 
 void InstallCockpitDisplays() {
     flightSetupHooks.makeCockpitOverlay = MakeCockpitOverlay;
+    flightSetupHooks.makeHelmetDisplay = MakeHelmetDisplay;
     flightSetupHooks.makeScreenTint = MakeScreenTint;
 }

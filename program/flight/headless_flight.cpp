@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
+#include "cockpit/hmd/hmd_object.h"
 #include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
+#include "platform/base/float_convert.h"
 #include "platform/base/runtime.h"
 #include "platform/base/settings.h"
 #include "platform/base/trace_hash.h"
@@ -148,6 +149,32 @@ std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, b
     return s;
 }
 
+// What the helmet display showed in the pass, as `name value` pairs on one line: its readouts'
+// values, the bank and flight-path angles it drew with, and the state its status panel reads.
+std::string DisplayLine(const CGameWorld& world, const CPlaneObject* plane) {
+    const auto* hmd = dynamic_cast<const CHMDObject*>(world.FindObjectByType(kTypeHelmetDisplay));
+    if (!hmd || !plane) return "display none\n";
+    const int32_t damage = plane->damageLimit > 0.0f ? platform::TruncateClamped<int32_t>(
+                                                           plane->damage / plane->damageLimit * 100.0, 0, 100, 0)
+                                                     : 0;
+    return Line(
+        "mode %d page %d heading %d airspeed %d altitude %d aoa %d vs %d roll %d fpa %d master %d tsd %d "
+        "damage %d endurance %d left %d right %d centre %d",
+        hmd->mode, hmd->page, hmd->heading.lastValue, hmd->airspeed.lastValue, hmd->altitude.lastValue / 10 * 10,
+        hmd->aoa.lastValue, hmd->verticalSpeed.lastValue,
+        platform::TruncateOr<int32_t>(-hmd->bankIndicator.lastBank, 0),
+        platform::TruncateOr<int32_t>(hmd->flightPathMarker.gamma, 0), plane->masterMode, plane->tsdScaleIndex, damage,
+        platform::TruncateOr<int32_t>(plane->enduranceMinutes, 0), plane->leftStoreCount, plane->rightStoreCount,
+        plane->centerStoreCount);
+}
+
+// The frame's state line: what the helmet display showed, then what the cockpit panel reads.
+std::string StateLine(const CGameWorld& world, const CPlaneObject* plane) {
+    std::string line = DisplayLine(world, plane);
+    if (plane) line.insert(line.size() - 1, " " + PanelStateLine(*plane));
+    return line;
+}
+
 bool CheckOptions(const FlightOptions& o, std::string& error) {
     if (o.seconds < 1 || o.seconds > 3600) return error = "the seconds must be 1 to 3600", false;
     if (o.stepMs < 1 || o.stepMs > 1000) return error = "the step must be 1 to 1000 ms", false;
@@ -277,12 +304,10 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
             std::snprintf(name, sizeof name, "frame_%05d.png", pass);
             if (!platform::SaveSurfacePng(ShownFrame(app), (out / name).string(), &error))
                 return error = std::string(name) + ": " + error, Result::Failed;
-            if (plane) {
-                std::snprintf(name, sizeof name, "frame_%05d.txt", pass);
-                std::ofstream state(out / name);
-                if (!(state << PanelStateLine(*plane) << '\n'))
-                    return error = std::string("cannot write ") + (out / name).string(), Result::Failed;
-            }
+            std::snprintf(name, sizeof name, "frame_%05d.txt", pass);
+            const std::string line = StateLine(world, plane);
+            if (!platform::WriteFileAtomically((out / name).string(), line.data(), line.size()))
+                return error = "cannot write " + (out / name).string(), Result::Failed;
         }
         if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
         ++pass;

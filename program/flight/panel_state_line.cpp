@@ -7,8 +7,8 @@
 
 std::string PanelStateLine(const CPlaneObject& plane) {
     const TTWRecord record = plane.ttwRecord ? *plane.ttwRecord : TTWRecord{};
-    char line[256];
-    std::snprintf(line, sizeof line, "rpm=%.4f ttb=%.3f pfr=%.3f endurance=%.3f boost=%.3f dist=%.4f elev=%.2f speed=%.2f",
+    char line[320];
+    std::snprintf(line, sizeof line, "rpm %.4f ttb %.3f pfr %.3f pfrmax %.3f boost %.3f target_dist %.4f target_elev %.2f target_speed %.2f",
                   double(plane.engineSpool), double(plane.minutesToHome), double(plane.enduranceMinutes),
                   double(plane.fullEndurance), double(plane.boostEnergy), double(record.distance),
                   double(record.elevation), double(record.airspeed));

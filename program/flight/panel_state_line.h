@@ -5,7 +5,7 @@
 
 class CPlaneObject;
 
-// "rpm=R ttb=T pfr=P endurance=E boost=B dist=D elev=H speed=S": the RPM fraction, the minutes
+// "rpm R ttb T pfr P pfrmax E boost B target_dist D target_elev H target_speed S": the RPM fraction, the minutes
 // home and of fuel and their maximum, the boost seconds, and the target record's distance
 // (miles), elevation (ft) and airspeed (knots), -1 for each without a record.
 std::string PanelStateLine(const CPlaneObject& plane);

@@ -179,12 +179,12 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     ASSERT_NO_FATAL_FAILURE(Fly(first));
 
     // The scene, the land tiles, the vehicles by record (six aircraft, the carrier among them,
-    // and two boats), the cockpit overlay, the environment, the screen tint, the ground targets,
-    // the guns and the director.
-    const std::vector<int32_t> loaded = {kTypeScene,       kTypeLandTiles,   kTypeWorldObject,    kTypeWorldObject,
-                                         kTypeWorldObject, kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject,
-                                         kTypeWorldObject, kTypeWorldObject, kTypeCockpitOverlay, kTypeWorldObject,
-                                         kTypeScreenTint,  kTypeWorldObject, kTypeGunManager,     kTypeMissionDirector};
+    // and two boats), the cockpit overlay, the environment, the helmet display, the screen tint,
+    // the ground targets, the guns and the director.
+    const std::vector<int32_t> loaded = {
+        kTypeScene,         kTypeLandTiles,   kTypeWorldObject, kTypeWorldObject, kTypeWorldObject,    kTypeWorldObject,
+        kTypeWorldObject,   kTypeWorldObject, kTypeWorldObject, kTypeWorldObject, kTypeCockpitOverlay, kTypeWorldObject,
+        kTypeHelmetDisplay, kTypeScreenTint,  kTypeWorldObject, kTypeGunManager,  kTypeMissionDirector};
     EXPECT_EQ(first.loadedTypes, loaded);
     EXPECT_TRUE(first.pairEngagedPlayersFlight) << "the enemy pair never attacked the player's flight";
 
@@ -202,13 +202,13 @@ TEST_F(FlightEndToEnd, TheTestFlightLoadsFliesEndsAndStartsAgainTheSameWayTwice)
     }
     EXPECT_TRUE(flightSound);
     // The director asks for its own deletion as it ends. Then the return: land tiles, the cockpit
-    // overlay, no helmet display, the guns, the tint; the scene's objects (its eight vehicles,
+    // overlay, the helmet display, the guns, the tint; the scene's objects (its eight vehicles,
     // the environment and the ground targets; munitions in flight are among them), the scene,
     // the director (gone already: the request names none) and the setup process itself.
     ASSERT_GE(deletions.size(), 19u);
     EXPECT_EQ(std::vector<int32_t>(deletions.begin(), deletions.begin() + 6),
-              (std::vector<int32_t>{kTypeMissionDirector, kTypeLandTiles, kTypeCockpitOverlay, 0, kTypeGunManager,
-                                    kTypeScreenTint}));
+              (std::vector<int32_t>{kTypeMissionDirector, kTypeLandTiles, kTypeCockpitOverlay, kTypeHelmetDisplay,
+                                    kTypeGunManager, kTypeScreenTint}));
     EXPECT_EQ(std::vector<int32_t>(deletions.end() - 3, deletions.end()),
               (std::vector<int32_t>{kTypeScene, 0, kTypeSetup}));
     for (size_t i = 6; i + 3 < deletions.size(); ++i) EXPECT_EQ(deletions[i], kTypeWorldObject) << i;

@@ -171,8 +171,10 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     const auto files = Files(options.outDir);
     EXPECT_EQ(files.size(), 9u) << "four frames, their state lines and the summary";
     ASSERT_EQ(files.count("frame_00050.txt"), 1u);
-    EXPECT_EQ(files.at("frame_00050.txt"), panelAt50 + "\n");
-    EXPECT_EQ(panelAt50.rfind("rpm=", 0), 0u) << panelAt50;
+    const std::string& state = files.at("frame_00050.txt");
+    ASSERT_GT(state.size(), panelAt50.size()) << state;
+    EXPECT_EQ(state.substr(state.size() - panelAt50.size() - 1), panelAt50 + "\n") << "the panel's values end the line";
+    EXPECT_EQ(state.rfind("mode ", 0), 0u) << "the helmet display's values begin it: " << state;
 }
 
 // The profile adds its one line to the same flight's summary: headless nothing is presented,
