@@ -1,6 +1,7 @@
 // The decisions the sample tree's AI data makes: a fighter follows its waypoint's order until
-// an enemy comes within about 22000 ft or alerts it, climbs away from the terrain, and cycles a
-// ground attack between the dive and the climb-out by height and distance to the target.
+// an enemy comes within about 22000 ft (farther the more skilled it is) or alerts it, climbs
+// away from the terrain, and cycles a ground attack between the dive and the climb-out by
+// height and distance to the target.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,6 +57,29 @@ TEST_F(SampleDecisions, AnEnemyWithinFourMilesIsAttackedOneFartherAwayOnlyWhenIt
     }
     me->EngageShooter(enemy);  // the target manager's alert
     EXPECT_EQ(Decide(), 1);
+}
+
+TEST_F(SampleDecisions, TheMoreSkilledPilotAttacksFartherAndBreaksOffAGroundAttackSooner) {
+    struct Case {
+        int32_t order;  // also the state before
+        float skill;
+        float range;  // ft to the enemy
+        int32_t state;
+    };
+    const Case cases[] = {
+        {0, 3.0f, 26000.0f, 1},  {0, 2.0f, 26000.0f, 0},  {0, 2.0f, 24500.0f, 1},
+        {0, 0.0f, 24500.0f, 0},  {0, 0.0f, 23000.0f, 1},  {12, 3.0f, 23000.0f, 1},
+        {12, 0.0f, 23000.0f, 12}, {12, 0.0f, 21000.0f, 1},
+    };
+    CPlaneObject* enemy = Plane(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << ", skill " << c.skill << ", " << c.range << " ft");
+        Order(c.order);
+        pilot->AIState = c.order;
+        me->skillLevel = c.skill;
+        enemy->position = {c.range, 0.0f, -10000.0f};
+        EXPECT_EQ(Decide(), c.state);
+    }
 }
 
 TEST_F(SampleDecisions, NearTheTerrainTheClimbAwayWinsWhateverTheOrder) {
