@@ -142,7 +142,8 @@ struct CampaignRoomArt {
     int32_t target;
 };
 inline constexpr int32_t kRoomCellW = 90, kRoomCellH = 67, kRoomCells = 7;
-inline constexpr int32_t kRoomFirstRow = 585, kRoomRowStep = 2 * kRoomCellH + 4;
+// A room's second row of cells starts 69 rows below its first; rooms follow each other.
+inline constexpr int32_t kRoomFirstRow = 585, kRoomCellRowStep = 69, kRoomRowStep = 2 * kRoomCellRowStep;
 inline constexpr CampaignRoomArt kCampaignRooms[7] = {
     {"AC config anim", {60, 50}, {"AC config lite", {60, 120, 150, 146}, {0, 480}, kNoFrame, "Самолёт"}, 18},
     {"purchase AC anim", {260, 50}, {"purchase AC lite", {260, 120, 350, 146}, {90, 480}, kNoFrame, "Покупки"}, 13},
@@ -158,7 +159,7 @@ inline constexpr ArtPoint kCampaignVideoAt{98, 191};
 inline constexpr int32_t kCampaignHeight = kRoomFirstRow + 7 * kRoomRowStep;
 // Cell c (0 to 13) of room r's animation.
 inline constexpr ArtRect RoomCell(int32_t room, int32_t c) {
-    const int32_t top = kRoomFirstRow + room * kRoomRowStep + (c / kRoomCells) * kRoomCellH;
+    const int32_t top = kRoomFirstRow + room * kRoomRowStep + (c / kRoomCells) * kRoomCellRowStep;
     return ArtRect{(c % kRoomCells) * kRoomCellW, top, (c % kRoomCells + 1) * kRoomCellW, top + kRoomCellH};
 }
 
