@@ -165,7 +165,7 @@ platform::Bitmap DrawBackground(const CMenuPage& page, const Fonts& fonts) {
     for (int32_t y = 0; y < 480; ++y)
         Fill(b, {0, y, kWidth, y + 1}, (20 + tint) << 16 | uint32_t(30 + y / 8) << 8 | uint32_t(60 + y / 5));
     Fill(b, {0, 480, kWidth, b.Height()}, 0x101418);
-    Text(dc, *fonts.title, {0, 380, kWidth, 414}, page.name[0] ? page.name : page.backgroundNames[0], 0xE0D8A0);
+    Text(dc, *fonts.title, {0, 2, kWidth, 34}, page.name[0] ? page.name : page.backgroundNames[0], 0xE0D8A0);
     if (page.pageId == 33) {
         Fill(b, kViewAgainSpot, 0x4A6A3A);
         Text(dc, *fonts.small, kViewAgainSpot, "Смотреть снова", 0xF0F0F0);
