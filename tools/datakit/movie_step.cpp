@@ -28,6 +28,26 @@ const MovieLook kMovies[] = {
     {"Animations/Anim_ZIN_Launch.avi", 640, 480, 3.0, {160, 120, 90}, {60, 40, 30}, {230, 60, 40}, 98.0},
     {"Animations/Anim_USA_Eject.avi", 640, 480, 3.0, {180, 200, 240}, {20, 60, 120}, {250, 120, 30}, 147.0},
     {"Animations/Anim_Zin_Eject.avi", 640, 480, 3.0, {200, 150, 120}, {40, 30, 60}, {250, 80, 30}, 139.0},
+    // The campaign room's mail and award videos, shown at (98, 191) inside the page.
+    {"Animations/Anim_OpeningRemarks.AVI", 320, 240, 2.0, {40, 90, 150}, {50, 13, 30}, {250, 230, 120}, 150.0},
+    {"Animations/Anim_StarburstForVideo.AVI", 320, 240, 2.0, {51, 119, 167}, {55, 17, 39}, {250, 230, 120}, 159.0},
+    {"Animations/Anim_CrossofHonor.AVI", 320, 240, 2.0, {62, 148, 184}, {61, 20, 49}, {250, 230, 120}, 168.0},
+    {"Animations/Anim_SilverSword.AVI", 320, 240, 2.0, {73, 177, 1}, {0, 24, 59}, {250, 230, 120}, 177.0},
+    {"Animations/Anim_GoldenMedallionOfCourage.AVI", 320, 240, 2.0, {84, 6, 18}, {6, 28, 2}, {250, 230, 120}, 186.0},
+    {"Animations/Anim_CEOawardForExcellence.AVI", 320, 240, 2.0, {95, 35, 35}, {11, 31, 11}, {250, 230, 120}, 195.0},
+    {"Animations/Anim_ChiefPilot.AVI", 320, 240, 2.0, {106, 64, 52}, {17, 35, 21}, {250, 230, 120}, 204.0},
+    {"Animations/Anim_Pilot2ndClass.AVI", 320, 240, 2.0, {117, 93, 69}, {23, 39, 31}, {250, 230, 120}, 213.0},
+    {"Animations/Anim_Pilot1stClass.AVI", 320, 240, 2.0, {128, 122, 86}, {28, 42, 40}, {250, 230, 120}, 222.0},
+    {"Animations/Anim_SeniorPilot.AVI", 320, 240, 2.0, {139, 151, 103}, {34, 46, 50}, {250, 230, 120}, 231.0},
+    {"Animations/Anim_GuadalcanalCampaign.AVI", 320, 240, 2.0, {150, 180, 120}, {40, 50, 60}, {250, 230, 120}, 240.0},
+    {"Animations/Anim_FloridaCampaign.AVI", 320, 240, 2.0, {161, 9, 137}, {45, 53, 3}, {250, 230, 120}, 249.0},
+    {"Animations/Anim_IsabelCampaign.AVI", 320, 240, 2.0, {172, 38, 154}, {51, 57, 12}, {250, 230, 120}, 258.0},
+    {"Animations/Anim_RussellCampaign.AVI", 320, 240, 2.0, {183, 67, 171}, {57, 61, 22}, {250, 230, 120}, 267.0},
+    {"Animations/Anim_NewGeorgiaCampaign.AVI", 320, 240, 2.0, {194, 96, 188}, {62, 64, 32}, {250, 230, 120}, 276.0},
+    {"Animations/Anim_RendovaCampaign.AVI", 320, 240, 2.0, {5, 125, 5}, {1, 1, 41}, {250, 230, 120}, 285.0},
+    {"Animations/Anim_VellaLavellaCampaign.AVI", 320, 240, 2.0, {16, 154, 22}, {7, 5, 51}, {250, 230, 120}, 294.0},
+    {"Animations/Anim_KolombangaraCampaign.AVI", 320, 240, 2.0, {27, 183, 39}, {13, 9, 61}, {250, 230, 120}, 303.0},
+    {"Animations/Anim_ChoiseulCampaign.AVI", 320, 240, 2.0, {38, 12, 56}, {18, 12, 4}, {250, 230, 120}, 312.0},
 };
 
 constexpr int kFramesPerSecond = 15;

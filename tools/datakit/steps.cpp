@@ -21,6 +21,7 @@ bool BuildBoatsData(const DataKitContext& context);
 bool BuildGunData(const DataKitContext& context);
 bool BuildCockpitOverlays(const DataKitContext& context);
 bool BuildArtwork(const DataKitContext& context);
+bool BuildMenuArtwork(const DataKitContext& context);
 
 const DataKitStepEntry kDataKitSteps[] = {
     {"message table", BuildMessageTable},
@@ -42,5 +43,6 @@ const DataKitStepEntry kDataKitSteps[] = {
     {"gun data", BuildGunData},
     {"cockpit overlays", BuildCockpitOverlays},
     {"artwork", BuildArtwork},
+    {"menu artwork", BuildMenuArtwork},
     {nullptr, nullptr},
 };

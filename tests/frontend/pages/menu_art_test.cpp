@@ -1,0 +1,110 @@
+// The built pages on the sample tree's menu artwork: every member a builder names is there,
+// every frame lies inside its bitmap, and each page drawn through the blit manager is saved
+// as menu-pages/page_NN.png in the folder the test runs in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "frontend/pages/page_builders.h"
+#include "frontend/pages/page_layout.h"
+#include "frontend/pages/page_surfaces.h"
+#include "platform/base/paths.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
+#include "render/blit/blt_manager.h"
+#include "tests/fixtures/surface_fixture.h"
+#include "tests/frontend/pages/menu_fixture.h"
+
+using namespace menu_fixture;
+
+namespace {
+
+constexpr int32_t kDrawnPages[] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 14, 17, 21,
+                                   24, 25, 26, 28, 29, 33, 34, 35, 38, 42, 46, 47};
+
+int Presented() { return 1; }
+
+class MenuArt : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        const std::string path = platform::ResolveGamePath("SkyrendData\\MenuArtWork.hrk");
+        ASSERT_EQ(art.Open(path.c_str(), 1), 1) << path;
+        Menu().artArchive = &art;
+        back = fixtures::Plain(display, 640, 480);
+        k.world.ddraw = &display;
+        k.world.backBuffer = back.get();
+        k.world.clientWidth = 640;
+        k.world.clientHeight = 480;
+        blt = new CBltManager(&k.world, &k.executeList, &k.postOffice);
+        blt->SetPresenter(Presented);
+        PageSurfaceContext(&display, blt);
+        RegisterMenuPageBuilders();
+        ASSERT_NE(CreateFirstMenuPage(&k.world), nullptr);
+    }
+    uint16_t BackPixel(int32_t x, int32_t y) {
+        platform::SurfaceDesc d;
+        EXPECT_EQ(back->Lock(nullptr, &d, 0), platform::kVideoOk);
+        const uint16_t v = reinterpret_cast<const uint16_t*>(d.pixels + y * d.pitch)[x];
+        back->Unlock();
+        return v;
+    }
+    std::shared_ptr<platform::Surface> back;
+    CBltManager* blt = nullptr;  // the kernel deletes it
+};
+
+// A frame of element e inside the surface it is cut from.
+void ExpectFramesInside(CMenuPage* page) {
+    for (int e = 0; e < page->elementCount; ++e)
+        for (int f = 0; f < page->frameCount[e]; ++f) {
+            const int slot = page->frameSurface[e][f];
+            if (slot && !page->surfaces[slot]) {
+                ASSERT_EQ(dd_load_assc_surf(page, slot), 1) << page->surfaceNames[slot];
+            }
+            const platform::Surface* s = slot ? page->surfaces[slot].get() : page->bitmap.get();
+            ASSERT_NE(s, nullptr);
+            EXPECT_LE(page->srcRight[e][f], s->Width()) << page->elementNames[e] << " frame " << f;
+            EXPECT_LE(page->srcBottom[e][f], s->Height()) << page->elementNames[e] << " frame " << f;
+        }
+}
+
+}  // namespace
+
+TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
+    std::filesystem::create_directories("menu-pages");
+    for (int32_t id : kDrawnPages) {
+        SCOPED_TRACE("page " + std::to_string(id));
+        CMenuPage* page = GetMenuPage(id);
+        ASSERT_NE(page, nullptr);
+        page->fullScreenVideo = 0;  // the picture under a full-screen video, for the look
+        ASSERT_EQ(dd_loadpage(page), 1) << page->backgroundNames[0];
+        ASSERT_NE(page->bitmap, nullptr);
+        EXPECT_EQ(page->bitmap->Width(), 640);
+        EXPECT_GE(page->bitmap->Height(), 480);
+        ExpectFramesInside(page);
+        ASSERT_EQ(up_pg(page), 1);
+        ASSERT_EQ(blt->Run(), 1);
+        ASSERT_EQ(blt->Flush(), 1);
+        if (id != 38 && id != 42 && id != 47) {
+            // The plate's light face shows in its corner.
+            EXPECT_GE(BackPixel(kPageNumberPlate.left + 1, kPageNumberPlate.top + 1) >> 11, 28u);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "menu-pages/page_%02d.png", id);
+        std::string error;
+        EXPECT_TRUE(platform::SaveSurfacePng(*back, name, &error)) << error;
+        PageSurfacesRelease(page);
+        page->bitmap.reset();
+        page->surfaces[0].reset();
+    }
+    // The mail cell is keyed black: its ground is exactly black in the bitmap.
+    CMenuPage* room = GetMenuPage(10);
+    ASSERT_EQ(dd_loadpage(room), 1);
+    platform::SurfaceDesc d;
+    ASSERT_EQ(room->bitmap->Lock(nullptr, &d, 0), platform::kVideoOk);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(d.pixels + (kHaveMailCell.top + 1) * d.pitch)[kHaveMailCell.left + 1],
+              0u);
+    room->bitmap->Unlock();
+}
