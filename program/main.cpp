@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
+#include "cockpit/devices/cockpit_device.h"
 #include "cockpit/overlay/cockpit_displays.h"
 #include "program/application.h"
 #include "sim/setup/setup_object.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
     InstallFlightProcesses();
     InstallCockpitDisplays();
+    InstallCockpitDevices();
     return WinMain(line.c_str());
 }

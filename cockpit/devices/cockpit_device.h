@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/devices/cockpit_layout.h"
+#include "cockpit/layout/cockpit_layout.h"
 #include "cockpit/overlay/overlay_device.h"
 #include "sim/aircraft/ttw_record.h"
 
@@ -25,8 +25,6 @@ public:
     bool UpdateDevice(platform::Surface* overlay) override;
 
     const CockpitLayout& Layout() const { return layout_; }
-
-    static constexpr const char* kTargetImagesName = "RealTimeArtwork\\CockpitViews\\AllCockpits\\Ovr_AirToAirTargets.bmp";
 
 private:
     // The last-drawn state of one image, and whether its failure was reported since it last drew.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cockpit/devices/cockpit_layout.h"
+#include "cockpit/layout/cockpit_layout.h"
 
 // A float as a whole number, truncated toward zero and held inside what the readouts can show.
 inline int32_t Whole(float v) {

@@ -36,7 +36,9 @@ bool CCockpitDevice::TargetImage(Frame& f) {
                     BLIT_FAILURE("TTW image (boat)"));
     }
     if (mode == 1) {
-        if (index < 0 || index >= kAirTargetImages) return panel(0);
+        // One entry of the air table lies below the target-image bitmap; it shows as no target
+        // rather than failing every frame.
+        if (index < 0 || index >= kAirTargetImages || !Inside(l.airImages[index], *targetImages_)) return panel(0);
         return Copy(f, targetImage_, index, targetImages_.get(), l.airImages[index], l.targetImage, kImageFailure);
     }
     targetImage_.last = index;

@@ -9,6 +9,7 @@
 
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
+#include "cockpit/devices/cockpit_device.h"
 #include "cockpit/hmd/hmd_object.h"
 #include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/atomic_file.h"
@@ -246,6 +247,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     platform::UseHeadlessDrivers(options_.display);
     InstallFlightProcesses();
     InstallCockpitDisplays();
+    InstallCockpitDevices();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);

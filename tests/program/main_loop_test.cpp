@@ -12,6 +12,7 @@
 #include "app/kernel/mission_launcher.h"
 #include "app/kernel/process.h"
 #include "app/report/message_report.h"
+#include "cockpit/devices/cockpit_device.h"
 #include "cockpit/overlay/cockpit_displays.h"
 #include "platform/base/settings.h"
 #include "platform/base/stop_signal.h"
@@ -53,6 +54,7 @@ struct MainLoop : ::testing::Test {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         InstallFlightProcesses();
         InstallCockpitDisplays();
+        InstallCockpitDevices();
     }
     void TearDown() override { SetSetupProcessFactory(nullptr); }
 

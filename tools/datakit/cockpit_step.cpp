@@ -4,7 +4,9 @@
 // A panel is a 640 x 400 picture over the top of the screen: black where the 3-D scene shows
 // through (the canopy), the frame and the instrument panel in greys, each instrument an
 // outlined, named area where its device will draw. Layout mode 0 puts the radar in the panel's
-// lower left, layout mode 1 on the glare shield.
+// lower left, layout mode 1 on the glare shield. A view with the instrument panel device carries
+// the device's state images below its 400 rows, and its body shows that device's instruments at
+// rest (cockpit_panel_art.cpp).
 #include "tools/datakit/cockpit_step.h"
 
 #include <algorithm>
@@ -13,9 +15,11 @@
 #include <memory>
 #include <set>
 
+#include "cockpit/layout/cockpit_layout.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
 #include "tools/datakit/bitmap_bmp.h"
+#include "tools/datakit/cockpit_panel_art.h"
 #include "tools/kit/cockpit/cockpit_overlay_writer.h"
 
 namespace {
@@ -31,18 +35,11 @@ struct Area {
     platform::Rect rect;
 };
 
-// The instruments of the forward panel by layout mode.
+// The forward panel's other instruments by layout mode; the instrument panel device's own are
+// drawn over them where they meet.
 const std::vector<Area> kFrontAreas[2] = {
-    {{"RADAR", {24, 300, 154, 392}},
-     {"TSD", {170, 292, 300, 392}},
-     {"TTW", {316, 292, 446, 392}},
-     {"ENGINE", {462, 292, 616, 340}},
-     {"STATUS", {462, 346, 616, 392}}},
-    {{"RADAR", {250, 226, 390, 276}},
-     {"TSD", {24, 292, 184, 392}},
-     {"TTW", {200, 292, 360, 392}},
-     {"ENGINE", {376, 292, 616, 340}},
-     {"STATUS", {376, 346, 616, 392}}},
+    {{"RADAR", {24, 300, 154, 392}}, {"TSD", {170, 292, 300, 392}}},
+    {{"RADAR", {250, 226, 390, 276}}, {"TSD", {24, 292, 184, 392}}},
 };
 
 void Fill(platform::Bitmap& b, const platform::Rect& r, uint32_t rgb) {
@@ -135,10 +132,15 @@ bool ReadFamilies(const DataKitContext& context, std::vector<Family>& out) {
     return true;
 }
 
+const KitOverlayDevice* PanelDevice(const KitOverlayView& v) {
+    for (const KitOverlayDevice& d : v.devices)
+        if (d.label == "COCKPIT") return &d;
+    return nullptr;
+}
+
 int32_t LayoutMode(const KitCockpitMember& m) {
     for (const KitOverlayView& v : m.views)
-        for (const KitOverlayDevice& d : v.devices)
-            if (d.label == "COCKPIT") return d.number == 1 ? 1 : 0;
+        if (const KitOverlayDevice* d = PanelDevice(v)) return d->number == 1 ? 1 : 0;
     return 0;
 }
 
@@ -151,7 +153,8 @@ bool DrawPanel(const KitOverlayView& view, int32_t mode, const std::string& fami
         error = "no font to draw the panels with: " + platform::Font::LastError();
         return false;
     }
-    platform::Bitmap b(kWidth, kHeight);
+    const KitOverlayDevice* device = PanelDevice(view);
+    platform::Bitmap b(kWidth, device ? kCockpitArtRows : kHeight);
     platform::DeviceContext dc(&b);
     dc.SetBkMode(platform::kBkTransparent);
     std::string title = family;
@@ -162,6 +165,7 @@ bool DrawPanel(const KitOverlayView& view, int32_t mode, const std::string& fami
         DrawComPanel(b, dc, *font, title);
     else
         DrawFront(b, dc, *font, mode, view.label == "FRONT_DOWN" ? kFrontDownSill : kFrontSill);
+    if (device && !DrawCockpitPanelArt(b, device->number == 1 ? 1 : 0, error)) return false;
     return BitmapBmp(b, bytes, error);
 }
 
@@ -186,6 +190,13 @@ bool BuildCockpitPanels(const DataKitContext& context, std::vector<HrkMember>& o
             out.push_back(std::move(member));
         }
     }
+    HrkMember targets{BaseName(kTargetImagesName), {}};
+    std::string error;
+    if (!AirTargetImages(targets.data, error)) {
+        std::fprintf(stderr, "datakit: the target images: %s\n", error.c_str());
+        return false;
+    }
+    out.push_back(std::move(targets));
     return true;
 }
 

@@ -197,7 +197,10 @@ TEST_F(CockpitDeviceTest, TargetReadoutsFollowTheRecord) {
     ExpectDigits(*d, l.pointDigits, {10, 1, 2, 5, 0});
     EXPECT_TRUE(Shows(l.targetDamagePoints[5], l.damageRects[5]));
     r.distance = 12.5f;  // rounds half up
+    r.pictureIndex = 17;  // its rectangle lies below the target-image bitmap
     ASSERT_TRUE(d->UpdateDevice(overlay.get()));
+    EXPECT_TRUE(Shows(l.targetImage, l.panelImages[0]));
+    EXPECT_TRUE(reports.Texts().empty());
     ExpectDigits(*d, l.distDigits, {1, 3}, kStripDistance);
     const Point dot = l.distDecimal.at;
     EXPECT_TRUE(Shows(dot, {dot.x, dot.y, dot.x + 2, dot.y + 3}));  // the ones digit covers the rest

@@ -2,9 +2,6 @@
 // names is found in the flight's artwork archive.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "tests/cockpit/overlay/overlay_fixture.h"
 
 namespace {
@@ -12,12 +9,8 @@ namespace {
 struct BuiltCockpits : fixtures::CockpitScene {};
 
 TEST_F(BuiltCockpits, EveryTypeFindsItsMemberAndEveryPanelItNames) {
-    const char* built = std::getenv("VZ_DATA_ROOT");
-    ASSERT_NE(built, nullptr);
-    for (const char* archive : {"SkyrendData/CockpitViewOvrlayData.hrk", "SkyrendData/RealTimeArtwork.hrk"})
-        std::filesystem::copy_file(std::filesystem::path(built) / archive, dir.File(archive),
-                                   std::filesystem::copy_options::overwrite_existing);
-    OpenArtwork();
+    UseBuiltCockpits();
+    if (HasFatalFailure()) return;
     for (uint32_t type = 0; type <= 13; ++type) {
         SCOPED_TRACE("visual type " + std::to_string(type));
         CPlaneObject* plane = Player(type);
@@ -30,7 +23,8 @@ TEST_F(BuiltCockpits, EveryTypeFindsItsMemberAndEveryPanelItNames) {
             ++panels;
             ASSERT_NE(v.artwork, nullptr) << v.artworkName;
             EXPECT_EQ(v.artwork->Width(), v.width);
-            EXPECT_EQ(v.artwork->Height(), v.height);
+            // Panels with the instrument panel device carry its state images below the view.
+            EXPECT_GE(v.artwork->Height(), v.height);
         }
         // The forward view, the view into the panel, the map and the com panel.
         EXPECT_EQ(panels, 4);

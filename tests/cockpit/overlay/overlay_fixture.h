@@ -5,6 +5,8 @@
 // does with them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +154,15 @@ protected:
     void WriteArtwork(std::vector<HrkMember> pictures) {
         if (pictures.empty()) pictures.push_back({"Unused.BMP", PanelPicture(8, 8, 0)});
         dir.Write("SkyrendData/RealTimeArtwork.hrk", ArchiveBytes(std::move(pictures)));
+        OpenArtwork();
+    }
+    // The sample tree's cockpit overlays and artwork in place of the scene's own.
+    void UseBuiltCockpits() {
+        const char* built = std::getenv("VZ_DATA_ROOT");
+        ASSERT_NE(built, nullptr);
+        for (const char* archive : {"SkyrendData/CockpitViewOvrlayData.hrk", "SkyrendData/RealTimeArtwork.hrk"})
+            std::filesystem::copy_file(std::filesystem::path(built) / archive, dir.File(archive),
+                                       std::filesystem::copy_options::overwrite_existing);
         OpenArtwork();
     }
     // The world's artwork archive, which the world deletes.

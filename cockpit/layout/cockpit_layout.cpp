@@ -1,4 +1,4 @@
-#include "cockpit/devices/cockpit_layout.h"
+#include "cockpit/layout/cockpit_layout.h"
 
 namespace {
 

@@ -24,6 +24,8 @@ inline constexpr int32_t kPanelTargetImages = 15;
 inline constexpr int32_t kAirTargetImages = 24;
 inline constexpr int32_t kBoatImages = 6;
 inline constexpr int32_t kFirstBoatIndex = 26;
+// The target-image bitmap the air-to-air pictures and pilot-skill bars come from.
+inline constexpr const char* kTargetImagesName = "RealTimeArtwork\\CockpitViews\\AllCockpits\\Ovr_AirToAirTargets.bmp";
 
 struct CockpitLayout {
     bool set = false;
@@ -73,6 +75,12 @@ struct CockpitLayout {
     // Chat: A the send line and C the receive lines on the panel, B and D their scratch areas.
     platform::Rect chat[4]{};
 };
+
+// Whether r lies inside a picture of the given size, as every copy source must.
+template <typename Picture>
+bool Inside(const platform::Rect& r, const Picture& p) {
+    return r.left >= 0 && r.top >= 0 && r.right <= p.Width() && r.bottom <= p.Height() && !r.Empty();
+}
 
 // The panel image of each cockpit type in the indicator page.
 platform::Rect PlaneTypeImage(int32_t cockpitType);
