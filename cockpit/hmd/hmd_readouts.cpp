@@ -35,6 +35,23 @@ void SetRow(CHMDDigit (&digits)[N], int32_t row) {
     for (CHMDDigit& d : digits) d.SetColor(row);
 }
 
+// A signed landing readout: its colour row and its value, each set anew only when it changed
+// (the sign as the first digit's prefix), then every digit drawn.
+template <size_t N>
+bool ShowSigned(CHMDDigit (&digits)[N], int32_t& row, int32_t newRow, int32_t& lastValue, int32_t n,
+                platform::Surface* art, int32_t mode) {
+    if (newRow != row) {
+        row = newRow;
+        SetRow(digits, row);
+    }
+    if (n != lastValue) {
+        lastValue = n;
+        digits[0].SetPrefix(n < 0);
+        SetMagnitude(digits, N, n);
+    }
+    return DrawAll(digits, art, mode);
+}
+
 }  // namespace
 
 float LimitAngleOfAttack(const CPlaneObject& plane) {
@@ -160,17 +177,7 @@ bool CHMDAoAReadout::UpdateDevice(platform::Surface* art, int32_t mode) {
     a = std::isfinite(a) ? std::clamp(a, -75.0, 75.0) : 0.0;
     const double margin = limit - a;
     const int32_t newRow = margin <= 0 ? hmd::kRowLimit : margin < 2 ? hmd::kRowNearLimit : hmd::kRowNormal;
-    if (newRow != row) {
-        row = newRow;
-        SetRow(digits, row);
-    }
-    const int32_t n = hmd::Trunc(a);
-    if (n != lastValue) {
-        lastValue = n;
-        digits[0].SetPrefix(n < 0);
-        SetMagnitude(digits, 2, n);
-    }
-    return DrawAll(digits, art, mode);
+    return ShowSigned(digits, row, newRow, lastValue, hmd::Trunc(a), art, mode);
 }
 
 CHMDVerticalSpeed::CHMDVerticalSpeed(CGameWorld* world)
@@ -189,15 +196,5 @@ bool CHMDVerticalSpeed::UpdateDevice(platform::Surface* art, int32_t mode) {
     double v = double(plane->Velocity.z) * -60.0;
     v = std::isfinite(v) ? std::clamp(v, -9999.0, 9999.0) : 0.0;
     const int32_t newRow = v >= -6000.0 ? hmd::kRowNormal : hmd::kRowLimit;
-    if (newRow != row) {
-        row = newRow;
-        SetRow(digits, row);
-    }
-    const int32_t n = hmd::Trunc(v);
-    if (n != lastValue) {
-        lastValue = n;
-        digits[0].SetPrefix(n < 0);
-        SetMagnitude(digits, 4, n);
-    }
-    return DrawAll(digits, art, mode);
+    return ShowSigned(digits, row, newRow, lastValue, hmd::Trunc(v), art, mode);
 }
