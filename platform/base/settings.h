@@ -27,6 +27,9 @@ inline constexpr const char* kSettingStartFlight = "start_flight";
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 // The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
 inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
+// The online service operator's banner line (54 characters, the last a blank), which a game
+// server must send byte for byte.
+inline constexpr const char* kSettingOnlineBanner = "online_banner";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the
