@@ -40,6 +40,9 @@ const Entry kEntries[] = {
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
     {kSettingOnlineBanner, "VZ_ONLINE_BANNER", "Vavezurodu online service: pilots report to the arena ", 0, 0,
      nullptr, true},
+    {kSettingOnlineTicketHost, "VZ_ONLINE_TICKET_HOST", ""},
+    {kSettingOnlineTicketPort, "VZ_ONLINE_TICKET_PORT", "7021", 1, 65535},
+    {kSettingOnlineInfoUrl, "VZ_ONLINE_INFO_URL", ""},
 };
 
 const Entry* Find(const std::string& name) {
