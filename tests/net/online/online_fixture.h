@@ -19,10 +19,12 @@
 #include "tools/nettest/test_server.h"
 
 // The online login's tests: the kernels set up as the arena's network set-up does, waits
-// scaled to 10 ms a poll, and every message box answered and recorded.
+// scaled to 50 ms a poll, and every message box answered and recorded. A wait ends as soon as
+// its answer is in, so only a silent server costs the whole of it; the scale keeps enough of
+// each wait for a server slowed down by the sanitizers and a loaded machine.
 namespace online {
 
-inline constexpr int kFastPollMs = 10;
+inline constexpr int kFastPollMs = 50;
 
 struct Box {
     std::string text;

@@ -109,6 +109,8 @@ protected:
 
     void SetUp() override {
         OnlineTest::SetUp();
+        // A list of 34 arenas and their rates comes in a wait of ten polls.
+        SetOnlinePollMsForTests(100);
         tickets.arenas = FiveArenas();
     }
     void TearDown() override {
