@@ -64,25 +64,21 @@ int64_t OnArenaListNotify(platform::Dialog& dialog, int64_t notify) {
 
 int64_t wnuiarsl(platform::Dialog& dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
     switch (message) {
-    case platform::kMsgInitDialog:
-        Login().arenas.clear();
-        SetupArenaColumns(dialog);
-        dialog.SetFocus(kArenaListId);
-        RequestGameList(Login().ticketConnection, kTkGameIdentifier, 0, 0, AddArenaRow,
-                        reinterpret_cast<intptr_t>(&dialog), 0);
-        dialog.SetSelection(kArenaListId, dialog.ListItemCount(kArenaListId) > 0 ? 0 : -1);
-        return 1;
-    case platform::kMsgNotify:
-        return int32_t(wParam) == kArenaListId ? OnArenaListNotify(dialog, lParam) : 0;
-    case platform::kMsgCommand:
-        if (platform::CommandNotification(wParam) != platform::kNotifyClicked) return 0;
-        if (platform::CommandId(wParam) == kJoinButtonId && SelectArena(dialog)) dialog.End(1);
-        if (platform::CommandId(wParam) == platform::kIdCancel) dialog.End(0);
-        return 0;
-    case platform::kMsgDestroy:
-        SY_LOG(NET_DEBUG, "wnuiarsl WM_DESTROY");
-        return 0;
-    default:
-        return 0;
+        case platform::kMsgInitDialog:
+            Login().arenas.clear();
+            SetupArenaColumns(dialog);
+            dialog.SetFocus(kArenaListId);
+            RequestGameList(Login().ticketConnection, kTkGameIdentifier, 0, 0, AddArenaRow,
+                            reinterpret_cast<intptr_t>(&dialog), 0);
+            dialog.SetSelection(kArenaListId, dialog.ListItemCount(kArenaListId) > 0 ? 0 : -1);
+            return 1;
+        case platform::kMsgNotify: return int32_t(wParam) == kArenaListId ? OnArenaListNotify(dialog, lParam) : 0;
+        case platform::kMsgCommand:
+            if (platform::CommandNotification(wParam) != platform::kNotifyClicked) return 0;
+            if (platform::CommandId(wParam) == kJoinButtonId && SelectArena(dialog)) dialog.End(1);
+            if (platform::CommandId(wParam) == platform::kIdCancel) dialog.End(0);
+            return 0;
+        case platform::kMsgDestroy: SY_LOG(NET_DEBUG, "wnuiarsl WM_DESTROY"); return 0;
+        default: return 0;
     }
 }

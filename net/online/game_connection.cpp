@@ -50,9 +50,10 @@ int cnInit() {
     const size_t length = platform::Settings::Get().Value(platform::kSettingOnlineBanner).size();
     if (length != kBannerLength && !reported) {
         reported = true;
-        platform::LogLine("The setting online_banner holds %zu characters, not the operator's %zu: no game server "
-                          "will be accepted.",
-                          length, kBannerLength);
+        platform::LogLine(
+            "The setting online_banner holds %zu characters, not the operator's %zu: no game server "
+            "will be accepted.",
+            length, kBannerLength);
     }
     return 0;
 }
@@ -91,10 +92,10 @@ int PresentTicketToGame(Ticket* ticket) {
         return 0;
     }
     switch (r) {
-    case -4: Fail("Ticket presented is invalid."); break;
-    case -3: Fail("Presenting ticket timed out."); break;
-    case -2: Fail("No ticket to present."); break;
-    default: Fail("Unable to connect to game. Please try again."); break;
+        case -4: Fail("Ticket presented is invalid."); break;
+        case -3: Fail("Presenting ticket timed out."); break;
+        case -2: Fail("No ticket to present."); break;
+        default: Fail("Unable to connect to game. Please try again."); break;
     }
     return -1;
 }

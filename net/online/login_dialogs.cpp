@@ -13,7 +13,11 @@ void SymainKeepInstance() {
     arenas.size = {186, 140};
     arenas.controls = {
         {ControlKind::Static, -1, "Выберите арену", {7, 5, 179, 15}},
-        {ControlKind::ListView, kArenaListId, "", {7, 18, 179, 112}, platform::kStyleTabStop | platform::kStyleSortAscending},
+        {ControlKind::ListView,
+         kArenaListId,
+         "",
+         {7, 18, 179, 112},
+         platform::kStyleTabStop | platform::kStyleSortAscending},
         {ControlKind::PushButton, kJoinButtonId, "Присоединиться", {60, 119, 124, 133}, platform::kStyleTabStop},
         {ControlKind::PushButton, platform::kIdCancel, "Отмена", {129, 119, 179, 133}, platform::kStyleTabStop},
     };
@@ -26,7 +30,10 @@ void SymainKeepInstance() {
     callsign.controls = {
         {ControlKind::Static, -1, "Введите 6-значный ID", {7, 5, 143, 15}},
         {ControlKind::Edit, kCallsignEditId, "", {7, 18, 143, 31}, platform::kStyleTabStop, 6},
-        {ControlKind::PushButton, kCallsignOkId, "OK", {30, 40, 80, 55},
+        {ControlKind::PushButton,
+         kCallsignOkId,
+         "OK",
+         {30, 40, 80, 55},
          platform::kStyleTabStop | platform::kStyleDefault},
         {ControlKind::PushButton, kCallsignExitId, "Выход", {90, 40, 140, 55}, platform::kStyleTabStop},
     };

@@ -24,7 +24,7 @@ struct Credentials {
     }
 };
 
-bool Refused(platform::MessageBoxAnswer answer) { return answer == platform::MessageBoxAnswer::Yes; }
+bool Yes(platform::MessageBoxAnswer answer) { return answer == platform::MessageBoxAnswer::Yes; }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ int VersionCheckPrompt(int result, const std::string&, const std::string&, const
     using platform::MessageBoxButtons;
     if (result == 0) return 0;
     if (result == -5) {
-        const bool update = Refused(
+        const bool update = Yes(
             LoginBox("Warning: Your game is out of date.\nThis should not pose a problem, but you may be missing out\n"
                      "on some of the latest features from Nimbex Online.\nWould you like to download the latest "
                      "version?",
@@ -89,8 +89,8 @@ int VersionCheckPrompt(int result, const std::string&, const std::string&, const
     CloseGameConnection();
     if (result != -4) return -1;
     // No download is ever run from here: either answer ends the login.
-    if (Refused(LoginBox("Warning: Your game is out of date.\nWould you like to download the latest version?",
-                         kVersionTitle, MessageBoxButtons::YesNo)))
+    if (Yes(LoginBox("Warning: Your game is out of date.\nWould you like to download the latest version?",
+                     kVersionTitle, MessageBoxButtons::YesNo)))
         return -1;
     std::string text = "You will not be able to continue until you download\nthe latest version of the game.";
     const std::string& site = platform::Settings::Get().Value(platform::kSettingOnlineInfoUrl);

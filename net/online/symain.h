@@ -42,8 +42,7 @@ int BeginSession(const char* loginName, const char* password, void* output, cons
 int ConnectTicketServer(const char* hostOverride, const char* portOverride, char* loginName, const char* password,
                         Ticket* ticket);
 // 0 to go on after ConnectToGame's result, -1 to stop (the game connection then closed).
-int VersionCheckPrompt(int result, const std::string& callsign, const std::string& message,
-                       const std::string& failure);
+int VersionCheckPrompt(int result, const std::string& callsign, const std::string& message, const std::string& failure);
 // 0 when a call sign was accepted, 1 when the player left.
 int AskCallsign(int gameConnection, const char* loginName);
 // Registers the dialogs 134 and 135; once at start (again changes nothing).

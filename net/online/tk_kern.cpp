@@ -86,14 +86,14 @@ int CloseConnection(int, NetMsg*) { return -1; }
 // The messages meant for servers: logged, and otherwise ignored.
 const char* MisdirectedText(uint32_t id) {
     switch (id) {
-    case tkREQUEST_GAMELIST: return "Client should not receive RequestGameList Message";
-    case tkREQUEST_USERTYPE: return "Client should not receive RequestUserType Message";
-    case tkREQUEST_GAMERATE: return "Client should not receive RequestGameRate Message";
-    case tkGAMEBLOB_STORE: return "Client should not receive GameblobStore Message";
-    case tkGAMEBLOB_RTV_REQUEST: return "Client should not receive GameblobRtvRequest Message";
-    case tkLOCATE_MEMBER: return "Client/GameServer shouild not receive Locatechat message";
-    case tkFORWARD_IMCHAT: return "Client should not receive ForwardImchat message";
-    default: return "";
+        case tkREQUEST_GAMELIST: return "Client should not receive RequestGameList Message";
+        case tkREQUEST_USERTYPE: return "Client should not receive RequestUserType Message";
+        case tkREQUEST_GAMERATE: return "Client should not receive RequestGameRate Message";
+        case tkGAMEBLOB_STORE: return "Client should not receive GameblobStore Message";
+        case tkGAMEBLOB_RTV_REQUEST: return "Client should not receive GameblobRtvRequest Message";
+        case tkLOCATE_MEMBER: return "Client/GameServer shouild not receive Locatechat message";
+        case tkFORWARD_IMCHAT: return "Client should not receive ForwardImchat message";
+        default: return "";
     }
 }
 
@@ -213,12 +213,12 @@ MsgDef table[kTkMessages] = {
 
 const char* SocketErrorText(int code) {
     switch (code) {
-    case -4: return "SOCKET ERROR";
-    case -3: return "INVALID SOCKET";
-    case -2: return "HOST NOT FOUND";
-    // The socket kernel here never gives -1; the text stays for the code's sake.
-    case -1: return "COULD NOT FIND WINSOCK.DLL";
-    default: return "UNKNOWN ERROR OPENING SOCKET";
+        case -4: return "SOCKET ERROR";
+        case -3: return "INVALID SOCKET";
+        case -2: return "HOST NOT FOUND";
+        // The socket kernel here never gives -1; the text stays for the code's sake.
+        case -1: return "COULD NOT FIND WINSOCK.DLL";
+        default: return "UNKNOWN ERROR OPENING SOCKET";
     }
 }
 
@@ -282,8 +282,7 @@ int _SendRequestGameRate(int connection, uint32_t number, const char* gameIdenti
 }
 
 int LoginToTicketServer(const char* host, uint16_t port, char* loginName, const char* password, std::string* outText) {
-    const int connection =
-        SkConnect(host, port, platform::kInternetFamily, PkResetRxBuffer, PkReceive, nullptr);
+    const int connection = SkConnect(host, port, platform::kInternetFamily, PkResetRxBuffer, PkReceive, nullptr);
     if (connection < 0) return Fail(SocketErrorText(connection), outText);
     client.login.Start(connection);
     StrLower(loginName);
@@ -398,8 +397,8 @@ const MsgDef* TicketTable() { return table; }
 
 void tkAwaitAllForTests(int connection, ArenaRowCallback callback, Ticket* ticket) {
     tkResetForTests();
-    for (Await* await : {&client.login, &client.presentation, &client.ticket, &client.userType, &client.rate,
-                         &client.list})
+    for (Await* await :
+         {&client.login, &client.presentation, &client.ticket, &client.userType, &client.rate, &client.list})
         await->Start(connection);
     client.listCallback = callback;
     client.awaitedTicket = ticket;

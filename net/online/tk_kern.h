@@ -53,7 +53,7 @@ inline constexpr uint32_t kTkListEnd = 0xFFFFFFFF;
 
 // A ticket to one arena's game server, all zeros until filled by tkNEW_ISSUED_TICKET.
 struct Ticket {
-    char ticketId[20];  // up to 19 characters
+    char ticketId[20];      // up to 19 characters
     uint32_t ticketNumber;  // 0: no ticket
     uint32_t thirdNumber;
     char host[32];  // the game server, up to 31 characters

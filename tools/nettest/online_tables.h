@@ -19,9 +19,20 @@ const OnlineMessage* OnlineGroup(uint8_t group, int* count);
 // Ids the tests name.
 namespace tk {
 enum : uint8_t {
-    kLogin = 0, kLoginResponse = 1, kRequestTicket = 2, kPresentResponse = 3, kPresentTicket = 4,
-    kNewIssuedTicket = 5, kBillIssuedTicket = 6, kGameInfo = 7, kRequestGameInfo = 9, kRequestUserType = 17,
-    kUserTypeResponse = 18, kRequestGameRate = 19, kGameRateResponse = 20, kKill = 27
+    kLogin = 0,
+    kLoginResponse = 1,
+    kRequestTicket = 2,
+    kPresentResponse = 3,
+    kPresentTicket = 4,
+    kNewIssuedTicket = 5,
+    kBillIssuedTicket = 6,
+    kGameInfo = 7,
+    kRequestGameInfo = 9,
+    kRequestUserType = 17,
+    kUserTypeResponse = 18,
+    kRequestGameRate = 19,
+    kGameRateResponse = 20,
+    kKill = 27
 };
 }
 namespace cn {

@@ -33,9 +33,8 @@ TEST_F(GameConnectionTest, TheVersionIsRatedByItsCountedDigits) {
         uint32_t oldest;
         int result;
     } cases[] = {
-        {100000, 100000, 0},  {100090, 100000, 0},  {100990, 100000, 0}, {100001, 100000, -5},
-        {101000, 100000, -5}, {100000, 101000, -4}, {99000, 101000, -4}, {100990, 100090, 0},
-        {100000, 100009, -4},
+        {100000, 100000, 0},  {100090, 100000, 0}, {100990, 100000, 0}, {100001, 100000, -5}, {101000, 100000, -5},
+        {100000, 101000, -4}, {99000, 101000, -4}, {100990, 100090, 0}, {100000, 100009, -4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.newest << " " << c.oldest);
@@ -96,9 +95,8 @@ TEST_F(GameConnectionTest, FailedPresentationsAndMissingVersionDataHaveTheirText
     nettest::ProtocolServer mute;
     game.acceptsTicket = true;
     nettest::ServeGame(mute, game);
-    mute.On(0, tk::kPresentTicket, [](const nettest::Heard&) {
-        return std::vector<nettest::Answer>{nettest::PresentResponse(true)};
-    });
+    mute.On(0, tk::kPresentTicket,
+            [](const nettest::Heard&) { return std::vector<nettest::Answer>{nettest::PresentResponse(true)}; });
     ticket = IssuedTicket(mute.port());
     EXPECT_EQ(ConnectToGame(&ticket, &callsign, &message, &failure), -2);
     EXPECT_EQ(failure, "Unable to begin session. Please try again.");

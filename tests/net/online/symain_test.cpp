@@ -14,6 +14,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
 #include "platform/video/text.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/net/online/online_fixture.h"
 
@@ -97,8 +98,10 @@ TEST(LoginHost, TheSettingsThenTickipThenTheCallersServer) {
 }
 
 std::vector<nettest::Arena> FiveArenas() {
-    return {{"k-reef", "Reef", 105, 32, 10, 1250}, {"k-bay", "Bay", 102, 16, 16, 5},
-            {"k-north", "North", 104, 8, 1, 0},   {"k-delta", "Delta", 103, 12, 2, 300},
+    return {{"k-reef", "Reef", 105, 32, 10, 1250},
+            {"k-bay", "Bay", 102, 16, 16, 5},
+            {"k-north", "North", 104, 8, 1, 0},
+            {"k-delta", "Delta", 103, 12, 2, 300},
             {"k-cove", "Cove", 101, 20, 19, 99}};
 }
 
@@ -169,6 +172,8 @@ protected:
 
 TEST_F(SessionTest, TheArenaListIsSortedWithItsRatesAndPlayersAndASelectionIsNeeded) {
     std::vector<std::string> rows;
+    NetLogSetSwitch(NET_DEBUG, true);
+    LogCapture log;
     const int result = Run([&](Dialog& d) {
         for (int32_t i = 0; i < d.ListItemCount(kArenaListId); ++i)
             rows.push_back(d.ListItemText(kArenaListId, i) + " | " + d.ListCellText(kArenaListId, i, 1) + " | " +
@@ -186,6 +191,8 @@ TEST_F(SessionTest, TheArenaListIsSortedWithItsRatesAndPlayersAndASelectionIsNee
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Vavezurodu: Please select an arena."}));
     EXPECT_EQ(OpenSockets(), 0);
     EXPECT_TRUE(ticketServer.MessagesOf(0, nettest::tk::kRequestTicket).empty());
+    EXPECT_NE(log.Text().find("DEBUG(symain,"), std::string::npos);
+    EXPECT_NE(log.Text().find("wnuiarsl WM_DESTROY"), std::string::npos);
 }
 
 // The dialogs as a player sees them over a black frame, saved as dialog_frames/arena_list.png and
@@ -218,8 +225,8 @@ TEST_F(SessionTest, TheDialogsAsThePlayerSeesThem) {
                       const platform::Rect list = d.MapDialogRect({7, 18, 179, 112});
                       const platform::Rect client = d.ClientBounds();
                       chosenRow = reinterpret_cast<const uint16_t*>(
-                          frame->Pixels() + size_t(client.top + list.top + 4) * size_t(frame->Pitch()))
-                          [client.left + list.right - 6];
+                          frame->Pixels() +
+                          size_t(client.top + list.top + 4) * size_t(frame->Pitch()))[client.left + list.right - 6];
                       Join("Delta")(d);
                   },
                   [&](Dialog& d) {
@@ -235,8 +242,8 @@ TEST_F(SessionTest, TheDialogsAsThePlayerSeesThem) {
 TEST_F(SessionTest, AThirtyFourthArenaIsNotShownAndControlCharactersShowAsBlanks) {
     tickets.arenas.clear();
     for (int i = 0; i < 34; ++i)
-        tickets.arenas.push_back({"k" + std::to_string(i), "Arena\t" + std::to_string(100 + (i * 7) % 34),
-                                  uint32_t(200 + i), 8, 1, 100});
+        tickets.arenas.push_back(
+            {"k" + std::to_string(i), "Arena\t" + std::to_string(100 + (i * 7) % 34), uint32_t(200 + i), 8, 1, 100});
     std::vector<std::string> names;
     EXPECT_EQ(Run([&](Dialog& d) {
                   for (int32_t i = 0; i < d.ListItemCount(kArenaListId); ++i)
@@ -299,7 +306,12 @@ TEST_F(SessionTest, TheVersionPromptsGoOnOnlyForAnOptionalUpdateAnsweredNo) {
         {100001, 100000, true, MessageBoxAnswer::Yes, "", -1, {optional}},
         {100000, 101000, true, MessageBoxAnswer::Yes, "", -1, {tooOld}},
         {100000, 101000, true, MessageBoxAnswer::No, "", -1, {tooOld, cannot}},
-        {100000, 101000, true, MessageBoxAnswer::No, "https://ops.example/arena", -1,
+        {100000,
+         101000,
+         true,
+         MessageBoxAnswer::No,
+         "https://ops.example/arena",
+         -1,
          {tooOld, cannot + "\nFor more information, visit https://ops.example/arena."}},
         {100000, 100000, false, MessageBoxAnswer::Ok, "", -1, {}},
     };
@@ -407,17 +419,15 @@ TEST_F(SessionTest, BeginSessionEndToEnd) {
          {"Vavezurodu: Arena closed."}},
         {"ticket not accepted",
          [](nettest::ProtocolServer& g, nettest::ProtocolServer&) {
-             g.On(0, nettest::tk::kPresentTicket, [](const nettest::Heard&) {
-                 return std::vector<nettest::Answer>{nettest::PresentResponse(false)};
-             });
+             g.On(0, nettest::tk::kPresentTicket,
+                  [](const nettest::Heard&) { return std::vector<nettest::Answer>{nettest::PresentResponse(false)}; });
          },
          {},
          {"Vavezurodu: Ticket presented is invalid."}},
         {"no version data",
          [](nettest::ProtocolServer& g, nettest::ProtocolServer&) {
-             g.On(0, nettest::tk::kPresentTicket, [](const nettest::Heard&) {
-                 return std::vector<nettest::Answer>{nettest::PresentResponse(true)};
-             });
+             g.On(0, nettest::tk::kPresentTicket,
+                  [](const nettest::Heard&) { return std::vector<nettest::Answer>{nettest::PresentResponse(true)}; });
          },
          {},
          {"Vavezurodu: Unable to begin session. Please try again."}},

@@ -17,8 +17,8 @@ TEST(OnlineTables, RowsMatchTheProtocolAndTheirFormats) {
         uint8_t number;
         const MsgDef* rows;
         int count;
-    } groups[] = {{0, TicketTable(), kTkMessages}, {29, GameConnectionTable(), kCnMessages},
-                  {10, PlayerIdTable(), kIdMessages}};
+    } groups[] = {
+        {0, TicketTable(), kTkMessages}, {29, GameConnectionTable(), kCnMessages}, {10, PlayerIdTable(), kIdMessages}};
     for (const Group& g : groups) {
         int count = 0;
         const nettest::OnlineMessage* theirs = nettest::OnlineGroup(g.number, &count);
