@@ -15,6 +15,8 @@ struct Entry {
     uint64_t min = 0, max = 0;
     // The one word a numeric setting takes besides its numbers, if any; it reads as 0.
     const char* word = nullptr;
+    // Its value keeps the blanks at its end in the file (a line that must match byte for byte).
+    bool keepTrailingBlanks = false;
 };
 
 #ifndef VZ_DEFAULT_DATA_ROOT
@@ -36,6 +38,11 @@ const Entry kEntries[] = {
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
+    {kSettingOnlineBanner, "VZ_ONLINE_BANNER", "Vavezurodu online service: pilots report to the arena ", 0, 0,
+     nullptr, true},
+    {kSettingOnlineTicketHost, "VZ_ONLINE_TICKET_HOST", ""},
+    {kSettingOnlineTicketPort, "VZ_ONLINE_TICKET_PORT", "7021", 1, 65535},
+    {kSettingOnlineInfoUrl, "VZ_ONLINE_INFO_URL", ""},
 };
 
 const Entry* Find(const std::string& name) {
@@ -93,12 +100,19 @@ void Settings::Load(const std::string& fileText) {
     std::istringstream lines(fileText);
     std::string line;
     while (std::getline(lines, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        size_t eq = line.find('=');
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
+        size_t eq = trimmed.find('=');
         if (eq == std::string::npos) continue;
-        std::string name = Trim(line.substr(0, eq));
-        if (values_.count(name)) values_[name] = Trim(line.substr(eq + 1));
+        std::string name = Trim(trimmed.substr(0, eq));
+        const Entry* entry = Find(name);
+        if (!entry) continue;
+        std::string value = Trim(trimmed.substr(eq + 1));
+        if (entry->keepTrailingBlanks && !value.empty()) {
+            if (line.back() == '\r') line.pop_back();
+            value = line.substr(line.find_first_not_of(" \t", line.find('=') + 1));
+        }
+        values_[name] = value;
     }
     for (const Entry& e : kEntries) {
         const char* env = std::getenv(e.environment);

@@ -27,6 +27,15 @@ inline constexpr const char* kSettingStartFlight = "start_flight";
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 // The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
 inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
+// The online service operator's banner line (54 characters, the last a blank), which a game
+// server must send byte for byte.
+inline constexpr const char* kSettingOnlineBanner = "online_banner";
+// The online service's ticket server (host, and port 1 to 65535), which the "tickip" file
+// beside the settings overrides, and the operator's web site that the too-old-version box names
+// (empty: the box names none).
+inline constexpr const char* kSettingOnlineTicketHost = "online_ticket_host";
+inline constexpr const char* kSettingOnlineTicketPort = "online_ticket_port";
+inline constexpr const char* kSettingOnlineInfoUrl = "online_info_url";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

@@ -109,6 +109,8 @@ void Dialog::Cancel() {
     root.End(kIdCancel);
 }
 
+void Dialog::NotifyDestroyed() { Send(kMsgDestroy, 0, 0); }
+
 bool Dialog::Ended() const { return Root().ended_; }
 int64_t Dialog::EndCode() const { return Root().endCode_; }
 
@@ -235,8 +237,9 @@ std::string Dialog::Entry(int32_t id, int32_t index) const {
 
 bool Dialog::SetSelection(int32_t id, int32_t index) {
     Control* c = Find(id);
-    if (!c || index < -1 || index >= int32_t(c->entries.size())) return false;
+    if (!c || index < -1 || index >= c->Count()) return false;
     c->selection = index;
+    if (c->kind == ControlKind::ListView) c->focusItem = index;
     return true;
 }
 

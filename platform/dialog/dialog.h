@@ -67,6 +67,17 @@ public:
     std::string Entry(int32_t id, int32_t index) const;
     bool SetSelection(int32_t id, int32_t index);
     int32_t Selection(int32_t id) const;
+    // List views in report view: columns of pixel widths, items of a text and a parameter (in
+    // text order with kStyleSortAscending), one selected item (also SetSelection / Selection,
+    // which move the focused item too). The first column shows the item's text; the others'
+    // cells are asked from the procedure when shown (kNotifyListCellText).
+    bool AddListColumn(int32_t id, int32_t width);
+    int32_t InsertListItem(int32_t id, std::string_view utf8, int64_t param);  // its index, -1 on error
+    int32_t ListItemCount(int32_t id) const;
+    std::string ListItemText(int32_t id, int32_t index) const;
+    int64_t ListItemParam(int32_t id, int32_t index) const;
+    int32_t ListFocusItem(int32_t id) const;
+    std::string ListCellText(int32_t id, int32_t index, int32_t column);
     // A control added at run time (the tab control), with its rectangle in client pixels.
     bool AddControl(ControlKind kind, int32_t id, const Rect& rect, uint32_t styles = 0);
     bool MoveControl(int32_t id, const Rect& rect);
@@ -94,6 +105,8 @@ public:
     bool MoveTrackbar(int32_t id, int32_t position);
     bool Choose(int32_t id, int32_t index);  // a drop-down entry
     bool SelectTab(int32_t id, int32_t index);
+    bool PickListItem(int32_t id, int32_t index);
+    bool DoubleClickListItem(int32_t id, int32_t index);
     // Keys by virtual-key code, a typed code-page-1251 character, and the left mouse button at
     // a frame pixel.
     void KeyDown(uint32_t vk, bool shift);
@@ -101,6 +114,9 @@ public:
     void MouseDown(Point at);
     void MouseMove(Point at);
     void MouseUp(Point at);
+
+    // The modal run tells the procedure that the dialog is going (kMsgDestroy).
+    void NotifyDestroyed();
 
     // Draws the dialog (and its child) over what the context holds.
     void Draw(DeviceContext& dc) const;
@@ -116,6 +132,10 @@ private:
     void Command(const Control& c, uint32_t notification);
     void Scroll(Control& c, int32_t position, uint32_t code);
     void ChangeSelection(Control& c, int32_t index);
+    void ClickListRow(Control& c, int32_t index);
+    std::string CellText(const Control& c, int32_t index, int32_t column);
+    Control* FindList(int32_t id);
+    const Control* FindList(int32_t id) const;
     void Press(Control& c);
     void Insert(Control& c, std::string_view bytes);
     void Erase(Control& c);

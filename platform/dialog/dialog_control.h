@@ -20,6 +20,12 @@ inline constexpr int32_t kThumbWidth = 10;
 // A drop-down list's rows below its box.
 int32_t ListRowHeight(Size baseUnits);
 
+// A list view's item: its text (code page 1251) and the caller's parameter.
+struct ListItem {
+    std::string text;
+    int64_t param = 0;
+};
+
 struct Dialog::Control {
     ControlKind kind = ControlKind::Static;
     int32_t id = 0;
@@ -34,6 +40,15 @@ struct Dialog::Control {
     int32_t tickStep = 0;
     std::vector<std::string> entries;  // code page 1251
     int32_t selection = -1;
+    // A list view's columns (pixel widths), items and focused item.
+    std::vector<int32_t> columns;
+    std::vector<ListItem> items;
+    int32_t focusItem = -1;
+    // Its last click, to tell a double click.
+    int32_t clickedItem = -1;
+    uint32_t clickedMs = 0;
+
+    int32_t Count() const { return int32_t(kind == ControlKind::ListView ? items.size() : entries.size()); }
 
     bool Focusable() const {
         return enabled && visible && kind != ControlKind::Static && kind != ControlKind::GroupBox;

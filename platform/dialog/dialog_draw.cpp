@@ -3,6 +3,7 @@
 
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_control.h"
+#include "platform/video/code_page.h"
 #include "platform/video/text.h"
 
 namespace platform {
@@ -194,6 +195,27 @@ void Dialog::DrawControl(DeviceContext& dc, const Control& c, bool focused) cons
             }
             if (c.selection >= 0)
                 Label(dc, {r.left + 3, r.top, arrow.left - 2, r.bottom}, c.entries[size_t(c.selection)], ink, false);
+            break;
+        }
+        case ControlKind::ListView: {
+            Fill(dc, r, kField);
+            Outline(dc, r, focused ? kFocus : kEdge);
+            const int32_t row = ListRowHeight(baseUnits_);
+            Dialog& self = *const_cast<Dialog*>(this);
+            for (int32_t i = 0; i < int32_t(c.items.size()); ++i) {
+                const Rect line{r.left + 1, r.top + 1 + i * row, r.right - 1, r.top + 1 + (i + 1) * row};
+                if (line.bottom > r.bottom - 1) break;
+                // The selection shows also while the list has no focus.
+                const bool chosen = i == c.selection;
+                if (chosen) Fill(dc, line, focused ? kFocus : kPressed);
+                int32_t x = line.left;
+                for (int32_t column = 0; column < int32_t(c.columns.size()) && x < line.right; ++column) {
+                    const Rect cell{x + 3, line.top, std::min(x + c.columns[size_t(column)], line.right), line.bottom};
+                    Label(dc, cell, Utf8ToCp1251(self.CellText(c, i, column)), chosen && focused ? kCaptionInk : ink,
+                          false);
+                    x += c.columns[size_t(column)];
+                }
+            }
             break;
         }
         case ControlKind::Tab: {

@@ -26,10 +26,12 @@ void Dialog::Scroll(Control& c, int32_t position, uint32_t code) {
 }
 
 void Dialog::ChangeSelection(Control& c, int32_t index) {
-    index = std::clamp(index, 0, int32_t(c.entries.size()) - 1);
-    if (index == c.selection || c.entries.empty()) return;
+    index = std::clamp(index, 0, c.Count() - 1);
+    if (index == c.selection || c.Count() == 0) return;
     c.selection = index;
-    if (c.kind == ControlKind::Tab)
+    if (c.kind == ControlKind::ListView)
+        c.focusItem = index;
+    else if (c.kind == ControlKind::Tab)
         Send(kMsgNotify, uint64_t(c.id), kNotifyTabSelChange);
     else
         Command(c, kNotifySelChange);
@@ -259,6 +261,9 @@ void Dialog::KeyDown(uint32_t vk, bool shift) {
         case ControlKind::Tab:
             if (arrow) r.owner->ChangeSelection(*c, c->selection + (back ? -1 : 1));
             break;
+        case ControlKind::ListView:
+            if (vk == kVkUp || vk == kVkDown) r.owner->ChangeSelection(*c, c->selection + (vk == kVkUp ? -1 : 1));
+            break;
         default: break;
     }
 }
@@ -294,6 +299,11 @@ void Dialog::MouseDown(Point at) {
             r.owner->Scroll(c, r.owner->TrackbarAt(c, at.x), kScrollThumbTrack);
             break;
         case ControlKind::DropDown: openList_ = {r.owner, c.id}; break;
+        case ControlKind::ListView: {
+            const int32_t top = r.owner->ScreenRect(c).top + 1;
+            if (at.y >= top) r.owner->ClickListRow(c, (at.y - top) / ListRowHeight(r.owner->baseUnits_));
+            break;
+        }
         case ControlKind::Tab:
             for (int32_t i = 0; i < int32_t(c.entries.size()); ++i)
                 if (Inside(r.owner->TabHeaderRect(c, i), at)) {

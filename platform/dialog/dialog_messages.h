@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/video/messages.h"
 
@@ -16,8 +17,19 @@ inline constexpr uint32_t kMsgHScroll = 0x0114;     // word: scroll code | posit
 inline constexpr uint32_t kNotifyClicked = 0;
 inline constexpr uint32_t kNotifySelChange = 1;  // a drop-down's selection
 inline constexpr uint32_t kNotifyEditChange = 0x0300;
-// Notify code of a tab control whose selection changed.
+// Notify code of a tab control whose selection changed (the long parameter itself).
 inline constexpr int64_t kNotifyTabSelChange = -551;
+
+// A list view's notifications: the long parameter is the address of a ListViewNotify.
+inline constexpr int64_t kNotifyListCellText = -150;   // fill `text` with the cell's text (UTF-8)
+inline constexpr int64_t kNotifyListDoubleClick = -3;  // an item was double-clicked
+struct ListViewNotify {
+    int64_t code = 0;
+    int32_t item = -1;
+    int32_t column = 0;
+    int64_t param = 0;  // the item's parameter
+    std::string text;
+};
 
 // Scroll codes of a trackbar.
 inline constexpr uint32_t kScrollLineUp = 0;

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class ControlKind { Static, GroupBox, PushButton, CheckBox, RadioButton, Edit, Trackbar, DropDown, Tab };
+enum class ControlKind { Static, GroupBox, PushButton, CheckBox, RadioButton, Edit, Trackbar, DropDown, Tab, ListView };
 
 // Control styles, combined as bits.
 inline constexpr uint32_t kStyleDefault = 0x01;   // the button Enter presses
@@ -17,6 +17,7 @@ inline constexpr uint32_t kStylePassword = 0x08;  // an edit that shows asterisk
 inline constexpr uint32_t kStyleReadOnly = 0x10;  // an edit that cannot be typed into
 inline constexpr uint32_t kStyleDisabled = 0x20;
 inline constexpr uint32_t kStyleHidden = 0x40;
+inline constexpr uint32_t kStyleSortAscending = 0x80;  // a list view keeps its items sorted by text
 
 // One control of a template. Texts are UTF-8; rectangles are in dialog units.
 struct ControlTemplate {

@@ -154,6 +154,7 @@ int64_t RunModalDialog(Window* owner, int32_t templateId, DialogProcedure proced
     dialog->Init(param);
     if (Responder() && !dialog->Ended()) Responder()(*dialog);
     ModalLoop(owner, *dialog).Run();
+    dialog->NotifyDestroyed();
     return dialog->EndCode();
 }
 

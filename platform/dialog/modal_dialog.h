@@ -15,7 +15,7 @@ class Window;
 // stop request; a stop request, or the window being closed, ends it as id 2 would and leaves
 // the quit to the game. When it ends the game window shows its frame again and takes the
 // keyboard back. Without a display the dialog reads what is queued in the window and, once
-// nothing is, ends as id 2 would, saying so in the log.
+// nothing is, ends as id 2 would, saying so in the log. Its procedure hears kMsgDestroy last.
 int64_t RunModalDialog(Window* owner, int32_t templateId, DialogProcedure procedure, int64_t param);
 
 // Headless runs and tests: receives each dialog once it has been initialised and answers it

@@ -1,10 +1,14 @@
 // The packet kernel's receive path: a byte stream cut into random pieces, through every group
-// registered so far with their handlers live. Texts stay terminated inside their fields,
+// registered so far with their handlers live, the login's groups among them with every answer
+// awaited on the connection. Texts stay terminated inside their fields,
 // counts within their sizes, and nothing is read or written outside the frame and message.
 #include <algorithm>
 
 #include "net/kernel/net_log.h"
 #include "net/kernel/pk_kern.h"
+#include "net/online/game_connection.h"
+#include "net/online/id_kern.h"
+#include "net/online/tk_kern.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/net/kernel/golden_frames.h"
 
@@ -27,12 +31,21 @@ int CheckedHandler(int connection, NetMsg* m) {
     return (m->slot[0] & 0xFF) == 0x7F ? -1 : 0;
 }
 
+Ticket ticket;
+
+void CheckedRow(const ArenaRow* row, intptr_t, intptr_t) { fuzz::Require(row->info.arenaName[51] == 0); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     golden::SetUpKernel();
     NetLogSetSwitch(NET_ERROR, false);
     for (uint32_t id = 0; id < golden::kRows; ++id) SetMsgHandler(golden::kGroup, id, CheckedHandler);
+    tkInit(0, 0);
+    cnInit();
+    idInit();
+    tkAwaitAllForTests(1, CheckedRow, &ticket);
+    idAwaitForTests(1);
     // The pieces' lengths come from a generator seeded by the input itself.
     uint32_t state = 2166136261u;
     for (size_t i = 0; i < size && i < 16; ++i) state = (state ^ data[i]) * 16777619u;
@@ -43,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (PkReceive(1, data + at, int(piece), 2) != 0) PkResetRxBuffer(1, nullptr, 0, 1);
         at += piece;
     }
+    fuzz::Require(ticket.ticketId[19] == 0 && ticket.host[31] == 0);
     return 0;
 }

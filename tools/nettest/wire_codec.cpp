@@ -53,6 +53,27 @@ WireValue Number(int64_t value) { return WireValue{value}; }
 WireValue Text(const std::string& bytes) { return WireValue{0, bytes}; }
 WireValue Elements(std::vector<std::vector<WireValue>> elements) { return WireValue{0, {}, std::move(elements)}; }
 
+int SlotCount(const std::string& format) {
+    std::vector<FormatItem> items;
+    std::string error;
+    if (!ParseFormat(format, &items, &error)) return -1;
+    int slots = 0;
+    for (const FormatItem& item : items) {
+        switch (item.letter) {
+        case 's': slots += item.size / 4; break;
+        case 'm': slots += item.size / 4 + 1; break;
+        case 'a': {
+            const int element = SlotCount(item.element);
+            if (element < 0) return -1;
+            slots += item.size * element + 1;
+            break;
+        }
+        default: slots += 1; break;
+        }
+    }
+    return slots;
+}
+
 std::vector<uint8_t> Frame(uint8_t group, uint8_t id, const std::vector<uint8_t>& fields) {
     std::vector<uint8_t> frame{0x02};
     PutBE(&frame, fields.size() + 2, 2);

@@ -35,6 +35,8 @@ std::vector<WireFrame> SplitFrames(const std::vector<uint8_t>& stream, size_t* u
 // blocks are written as given, whatever their length.
 bool EncodeFields(const std::string& format, const std::vector<WireValue>& values, std::vector<uint8_t>* out,
                   std::string* error);
+// The 32-bit memory slots a client's message of this format takes, or -1 when it is malformed.
+int SlotCount(const std::string& format);
 // Reads fields by a format string; false with a reason when the bytes run out first.
 bool DecodeFields(const std::string& format, const std::vector<uint8_t>& fields, std::vector<WireValue>* out,
                   std::string* error);

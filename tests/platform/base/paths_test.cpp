@@ -151,6 +151,15 @@ TEST(Settings, FileThenEnvironmentOverrideDefaults) {
     ::unsetenv("VZ_DEBUG_LOG");
     s.Load("");
     EXPECT_EQ(s.Value(platform::kSettingDebugLog), "off");
+    // The banner must match a server's line byte for byte: its trailing blank survives the
+    // file (and a CRLF ending), where every other value is trimmed.
+    const std::string banner = s.Value(platform::kSettingOnlineBanner);
+    EXPECT_EQ(banner.size(), 54u);
+    EXPECT_EQ(banner.back(), ' ');
+    s.Load("online_banner =  Line with a blank \r\ndebug_log = stderr \r\n");
+    EXPECT_EQ(s.Value(platform::kSettingOnlineBanner), "Line with a blank ");
+    EXPECT_EQ(s.Value(platform::kSettingDebugLog), "stderr");
+    s.Load("");
     s.Set(platform::kSettingDebugLog, saved);
 }
 
