@@ -76,6 +76,11 @@ RadioChatLines::Colour CRadioChat::LineColour(int32_t i) const { return i >= 0 &
 
 int32_t CRadioChat::Side() const { return World()->netChoice.onlineSide; }
 
+std::string CRadioChat::PlayerName() const {
+    const char* name = World()->playerName;
+    return std::string(name, strnlen(name, sizeof World()->playerName));
+}
+
 void CRadioChat::AddLine(const char* text, int red, int green, int blue) {
     if (!text || !*text) return;
     historyChanged_ = true;
@@ -93,7 +98,7 @@ bool CRadioChat::AcceptsPeerRecord(int32_t channel, const char* recipient) const
     using namespace chat_channel;
     if (channel == kPrivate) {
         // Compared with the name as the others see it: records carry six characters of it.
-        const std::string own = std::string(World()->playerName).substr(0, kNameChars);
+        const std::string own = PlayerName().substr(0, kNameChars);
         if (platform::StrICmp(recipient, own.c_str()) == 0) return true;
     }
     const int32_t side = Side();
@@ -125,7 +130,7 @@ void CRadioChat::Send() {
     if (!*text || (!online && !peers)) return;
     // Only the arena session frees an outgoing online record: without one it is never made.
     if (online && !world->FindObjectByType(kTypeArenaSession)) return;
-    const std::string name = std::string(world->playerName).substr(0, kNameChars);
+    const std::string name = PlayerName().substr(0, kNameChars);
     const std::string recipient = channel_ == chat_channel::kPrivate ? recipient_ : "";
     platform::MemoryBlock record =
         BuildChatRecord(online ? kNetOnlineChatOut : kNetChat, name, recipient, channel_, text);

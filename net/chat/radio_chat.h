@@ -7,6 +7,7 @@
 //
 // Text is held in code page 1251 bytes as the records carry it.
 #include <cstdint>
+#include <string>
 
 #include "app/kernel/process.h"
 #include "app/kernel/radio_chat_keys.h"
@@ -64,6 +65,7 @@ private:
     void PostCharacter(uint32_t character);
     bool AcceptsPeerRecord(int32_t channel, const char* recipient) const;
     int32_t Side() const;
+    std::string PlayerName() const;
     bool CapsLockOn() const;
 
     char recipient_[kNameChars + 1] = {};

@@ -117,7 +117,7 @@ void CRadioChat::Enter() {
     }
     if (text[0] != '\0') {
         Send();
-        const std::string line = std::string(World()->playerName) + ": " + text;
+        const std::string line = PlayerName() + ": " + text;
         const Colour c = colours_[kTypedLine];
         AddLine(line.c_str(), c.red, c.green, c.blue);
     }

@@ -111,6 +111,10 @@ TEST_F(ChatSend, WithNeitherTransportTheLineStaysHome) {
     EXPECT_TRUE(ArenaRecords().empty());
     EXPECT_TRUE(peers.sent.empty());
     EXPECT_STREQ(chat->Line(0), "Alexander: alone");
+    // A player name that fills its field ends there.
+    std::memset(k.world.playerName, 'Z', sizeof k.world.playerName);
+    Type("/hi\r");
+    EXPECT_EQ(std::string(chat->Line(1)), std::string(sizeof k.world.playerName, 'Z') + ": hi");
 }
 
 }  // namespace
