@@ -1,11 +1,12 @@
-// Program entry: the command line as one line of words, the flight and its cockpit displays
-// made known to the kernel, then the game.
+// Program entry: the command line as one line of words, the flight, its cockpit displays and
+// the network services made known to the kernel, then the game.
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
 #include "cockpit/devices/cockpit_device.h"
 #include "cockpit/overlay/cockpit_displays.h"
 #include "program/application.h"
+#include "program/network_services.h"
 #include "sim/setup/setup_object.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     InstallFlightProcesses();
     InstallCockpitDisplays();
     InstallCockpitDevices();
+    InstallNetworkServices();
     return WinMain(line.c_str());
 }

@@ -9,6 +9,7 @@
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/post_office.h"
+#include "app/kernel/radio_chat_keys.h"
 #include "app/report/message_report.h"
 #include "app/sound/sound_object.h"
 #include "platform/video/code_page.h"
@@ -45,8 +46,8 @@ uint32_t KeypadDigit(uint32_t key) {
 }  // namespace
 
 bool GameInput::ChatTyping() const {
-    const CRadioChat* chat = host_.world->radioChat;
-    return chat && host_.chatTyping && host_.chatTyping(chat);
+    const RadioChatKeys* chat = host_.world->chatKeys;
+    return chat && chat->Typing();
 }
 
 void GameInput::PauseSounds(int pause) {

@@ -5,7 +5,6 @@
 class CGameWorld;
 class CExecuteList;
 class CPostOffice;
-class CRadioChat;
 namespace platform {
 class Window;
 }
@@ -19,8 +18,6 @@ struct InputHost {
     std::function<bool()> view3D;        // the frame shows the 3-D flight view
     std::function<int(bool)> framePause;
     std::function<void()> quit;  // asks the main loop to end the program
-    // The radio chat is taking a line; unset while no chat exists.
-    bool (*chatTyping)(const CRadioChat* chat) = nullptr;
 };
 
 // Pause state; the prompts and the pause exclude one another.

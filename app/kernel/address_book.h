@@ -165,6 +165,10 @@ inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetTargetDamageReport = 23;
+// The radio chat's record: a peer-session line, and the online lines from and to the arena session.
+inline constexpr uint32_t kNetChat = 19;
+inline constexpr uint32_t kNetOnlineChatIn = 21;   // freed by the chat
+inline constexpr uint32_t kNetOnlineChatOut = 22;  // freed by the arena session
 
 // Group 0x100000: the blast reports (app/kernel/blast_report.h).
 inline constexpr uint32_t kBlastNearest = 0;  // the nearest emplacement within 300 ft

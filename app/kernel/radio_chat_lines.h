@@ -12,6 +12,8 @@ public:
     };
 
     virtual int32_t Channel() const = 0;
+    // Set for one run of the chat: the history (drawn with the typed line's cursor) changed, or
+    // the typed line or the recipient name did.
     virtual bool TextChanged() const = 0;
     virtual bool NameChanged() const = 0;
     // Line `i` (0 to kLines - 1) of the history, code page 1251, and its colour.

@@ -387,8 +387,11 @@ void Window::TranslateMessage(const Message& message) {
     if (message.message != kMsgKeyDown) return;
     const uint32_t vk = uint32_t(message.wParam);
     uint32_t c = 0;
-    if ((keys_[kVkControl] & 0x80) && vk >= kVkA && vk <= kVkA + 25)
+    const bool control = (keys_[kVkControl] & 0x80) != 0;
+    if (control && vk >= kVkA && vk <= kVkA + 25)
         c = vk - kVkA + 1;
+    else if (control && vk == kVkOem5)
+        c = 0x1C;  // Ctrl + backslash
     else if (vk == kVkBack)
         c = 8;
     else if (vk == kVkReturn)

@@ -24,6 +24,7 @@
 #include "program/application.h"
 #include "program/flight/panel_state_line.h"
 #include "program/manual_run.h"
+#include "program/network_services.h"
 #include "program/pass_profile.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/boat/boat_object.h"
@@ -248,6 +249,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     InstallFlightProcesses();
     InstallCockpitDisplays();
     InstallCockpitDevices();
+    InstallNetworkServices();
     // The stick is installed before the program starts: the world looks for one when it is made.
     const int axes = StickAxes(options_.script);
     platform::ScriptedJoystick stick(axes ? axes : 2);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/kernel/execute_list.h"
+#include "app/kernel/game_world.h"
+#include "app/kernel/radio_chat_keys.h"
 #include "platform/base/float_convert.h"
 #include "platform/video/code_page.h"
 #include "render/blit/blt_manager.h"
@@ -22,6 +24,8 @@ constexpr int32_t kLine1Y = 30, kLine2Y = 50, kToggledY = 90, kReadoutY = 10;
 constexpr float kToggledSeconds = 100000.0f, kReadoutSeconds = 9999.0f;
 constexpr float kReadoutRefresh = 0.25f;  // s
 constexpr int kNoMessage = -1;
+constexpr int32_t kComPanelView = 0x23, kForwardView = 0, kForwardHeadUpView = 0x20;
+constexpr uint32_t kKeyF1 = 0x70, kKeyF5 = 0x74;
 
 // The cockpit views: the request, the group-0x100 id that names it, and the overlay message
 // with its name. Their view words are the request with the cockpit bit.
@@ -98,7 +102,19 @@ void CPlaneObject::UpdateView() {
         }
     }
     shownViewWord = static_cast<int16_t>(word);
-    // The radio chat's forced views come with the chat.
+
+    // While a chat line is typed the view goes to the com panel for a recipient name, else to a
+    // forward cockpit view. The keys pass the chat's key block and act in the next frame.
+    const RadioChatKeys* chat = World()->chatKeys;
+    if (!chat || !chat->Typing() || viewBeforeChange == kComPanelView) return;
+    uint32_t key = 0;
+    if (chat->NameEntry())
+        key = kKeyF5;
+    else if (viewBeforeChange != kForwardView && viewBeforeChange != kForwardHeadUpView)
+        key = kKeyF1;
+    if (!key) return;
+    SendMessage(kGroupInput, kInputKeyDown, key, 0, 0);
+    SendMessage(kGroupInput, kInputKeyUp, 0, 0, 0);
 }
 
 void CPlaneObject::ShowPlaneMessage(const char* text) {

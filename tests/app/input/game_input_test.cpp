@@ -5,6 +5,7 @@
 
 #include "app/input/game_input.h"
 #include "app/input/joystick_process.h"
+#include "app/kernel/radio_chat_keys.h"
 #include "platform/video/code_page.h"
 #include "platform/video/display_device.h"
 #include "platform/video/messages.h"
@@ -16,8 +17,11 @@ using namespace platform;
 
 namespace {
 
-bool gTyping = false;
-bool ChatTyping(const CRadioChat*) { return gTyping; }
+struct TypingChat : RadioChatKeys {
+    bool Typing() const override { return typing; }
+    bool NameEntry() const override { return false; }
+    bool typing = false;
+};
 
 struct Input : ::testing::Test {
     Kernel k;
@@ -32,7 +36,6 @@ struct Input : ::testing::Test {
     std::unique_ptr<GameInput> input;
 
     void SetUp() override {
-        gTyping = false;
         InputHost host;
         host.world = &k.world;
         host.postOffice = &k.postOffice;
@@ -44,7 +47,6 @@ struct Input : ::testing::Test {
             return 1;
         };
         host.quit = [this] { ++quits; };
-        host.chatTyping = ChatTyping;
         input = std::make_unique<GameInput>(std::move(host));
     }
     void Char(uint32_t c) { input->KeyboardCallback(kMsgChar, c, 0); }
@@ -153,8 +155,9 @@ TEST_F(Input, PauseKeysNeedTheFlightViewAndNoChatLine) {
     Char('Q');
     EXPECT_FALSE(input->State().paused);
     view3D = true;
-    k.world.radioChat = reinterpret_cast<CRadioChat*>(&k);  // only its address is looked at
-    gTyping = true;
+    TypingChat chat;
+    chat.typing = true;
+    k.world.chatKeys = &chat;
     Char('p');
     Char('Q');
     EXPECT_FALSE(input->State().paused);
@@ -163,9 +166,10 @@ TEST_F(Input, PauseKeysNeedTheFlightViewAndNoChatLine) {
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[2].p1, 'p');
     k.world.netGame = 1;
-    gTyping = false;
+    chat.typing = false;
     Char('Q');
     EXPECT_FALSE(input->State().exitPrompt);
+    k.world.chatKeys = nullptr;
 }
 
 TEST_F(Input, YesAtTheExitPromptReturnsToTheMenusAndIsConsumed) {

@@ -129,16 +129,29 @@ TEST_F(WindowTest, CharactersArriveInCodePage1251) {
     EXPECT_EQ(m[1].message, kMsgChar);
     EXPECT_EQ(m[1].wParam, 0xC6u);
     EXPECT_EQ(m[2].wParam, uint64_t('a'));
-    // Backspace and Enter become characters when the key-down is translated, right after it.
-    for (auto [sc, ch] : {std::pair{SDL_SCANCODE_BACKSPACE, 8u}, std::pair{SDL_SCANCODE_RETURN, 13u}}) {
-        PushKey(sc, true);
+    // Backspace and Enter become characters when the key-down is translated, right after it, and
+    // with Control the letters and the backslash their control characters.
+    const struct {
+        bool control;
+        SDL_Scancode key;
+        uint32_t typed;
+    } translated[] = {{false, SDL_SCANCODE_BACKSPACE, 8},
+                      {false, SDL_SCANCODE_RETURN, 13},
+                      {true, SDL_SCANCODE_C, 3},
+                      {true, SDL_SCANCODE_BACKSLASH, 28}};
+    for (const auto& t : translated) {
+        SCOPED_TRACE(t.typed);
+        if (t.control) PushKey(SDL_SCANCODE_LCTRL, true);
+        Drain(window);
+        PushKey(t.key, true);
         Message down;
         ASSERT_TRUE(window.PeekMessage(&down));
         window.TranslateMessage(down);
         Message c;
         ASSERT_TRUE(window.PeekMessage(&c));
         EXPECT_EQ(c.message, kMsgChar);
-        EXPECT_EQ(c.wParam, ch);
+        EXPECT_EQ(c.wParam, t.typed);
+        if (t.control) PushKey(SDL_SCANCODE_LCTRL, false);
         Drain(window);
     }
     // Shift down shows in the key state; Caps Lock toggles.
@@ -401,8 +414,10 @@ TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
     EXPECT_FALSE(primary->TakeChanged());  // the fetch showed it
     // Headless nothing is uploaded: the primary is the picture.
     const uint64_t shown = w.Presented().frames;
-    if (w.HasDisplay()) EXPECT_GE(shown, 1u);
-    else EXPECT_EQ(shown, 0u);
+    if (w.HasDisplay())
+        EXPECT_GE(shown, 1u);
+    else
+        EXPECT_EQ(shown, 0u);
     EXPECT_TRUE(w.Present(*primary));
     EXPECT_EQ(w.Presented().frames, w.HasDisplay() ? shown + 1 : 0u);
     // A display drawn by the CPU gets the frame on the window's own surface, one to one in an

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kernel/radio_chat_keys.h"
 #include "platform/video/code_page.h"
 #include "render/blit/blt_manager.h"
 #include "render/scene/view_camera.h"
@@ -189,6 +190,49 @@ TEST_F(Views, TheOutsideViewsReadSpeedHeadingAndAltitudeFourTimesASecond) {
     EXPECT_EQ(plane->toggledOverlay->y, 90);
     plane->ToggleTextOverlay("fixed step");
     EXPECT_EQ(plane->toggledOverlay, nullptr);
+}
+
+// While a chat line is typed the view is forced: the com panel for a recipient name, else a
+// forward cockpit view, each by its key posted once a frame until the view has changed.
+TEST_F(Views, AChatLineForcesTheComPanelForANameAndTheCockpitForText) {
+    struct Chat : RadioChatKeys {
+        bool Typing() const override { return typing; }
+        bool NameEntry() const override { return nameEntry; }
+        bool typing = true, nameEntry = false;
+    } chat;
+    auto* keys = new RecordingProcess(k, kTypeWorldObject, "keys", nullptr, kGroupInput);
+    struct Case {
+        bool typing, nameEntry;
+        int32_t before;  // the view before the last change
+        uint32_t key;    // posted, 0 for none
+    };
+    const Case cases[] = {
+        {true, true, 0x40, 0x74},  {true, true, 0, 0x74},     {true, true, 0x20, 0x74}, {true, true, 0x23, 0},
+        {true, false, 0x40, 0x70}, {true, false, 0x12, 0x70}, {true, false, 0, 0},      {true, false, 0x20, 0},
+        {true, false, 0x23, 0},    {false, true, 0x40, 0},    {false, false, 0x40, 0},
+    };
+    k.world.chatKeys = &chat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typing << c.nameEntry << " from " << c.before);
+        chat.typing = c.typing;
+        chat.nameEntry = c.nameEntry;
+        plane->viewBeforeChange = c.before;
+        plane->UpdateView();
+        const std::vector<PostedMessage> got = keys->Drain();
+        if (!c.key) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].id, kInputKeyDown);
+        EXPECT_EQ(got[0].p1, c.key);
+        EXPECT_EQ(got[1].id, kInputKeyUp);
+        EXPECT_EQ(got[1].p1, 0u);
+    }
+    k.world.chatKeys = nullptr;
+    plane->viewBeforeChange = 0x40;
+    plane->UpdateView();
+    EXPECT_TRUE(keys->Drain().empty());
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "program/network_services.h"
+
+#include "net/chat/radio_chat.h"
+#include "sim/setup/setup_object.h"
+
+void InstallNetworkServices() { flightSetupHooks.makeRadioChat = MakeRadioChat; }
