@@ -36,6 +36,7 @@ const Entry kEntries[] = {
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
+    {kSettingOnlineServeDir, "VZ_ONLINE_SERVE_DIR", ""},
 };
 
 const Entry* Find(const std::string& name) {

@@ -27,6 +27,8 @@ inline constexpr const char* kSettingStartFlight = "start_flight";
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 // The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
 inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
+// The folder whose files the online service may fetch from this machine; empty serves none.
+inline constexpr const char* kSettingOnlineServeDir = "online_serve_dir";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the
