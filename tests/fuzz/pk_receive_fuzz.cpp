@@ -1,10 +1,14 @@
-// The packet kernel's receive path: a byte stream cut into random pieces, through every group
-// registered so far with their handlers live. Texts stay terminated inside their fields,
-// counts within their sizes, and nothing is read or written outside the frame and message.
+// The packet kernel's receive path: a byte stream cut into random pieces, through the test
+// group and the file transfers' group with their handlers live. Texts stay terminated inside
+// their fields, counts within their sizes, and nothing is read or written outside the frame
+// and message.
 #include <algorithm>
+#include <filesystem>
 
 #include "net/kernel/net_log.h"
 #include "net/kernel/pk_kern.h"
+#include "net/online/ftkern.h"
+#include "platform/base/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/net/kernel/golden_frames.h"
 
@@ -27,11 +31,23 @@ int CheckedHandler(int connection, NetMsg* m) {
     return (m->slot[0] & 0xFF) == 0x7F ? -1 : 0;
 }
 
+// The file transfers' files go to a scratch player-data folder, emptied after each input.
+const std::string& Downloads() {
+    static const std::string folder = [] {
+        platform::Settings::Get().Set(platform::kSettingPlayerData, fuzz::Folder() + "/player");
+        return fuzz::Folder() + "/player/downloads";
+    }();
+    return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Downloads();
     golden::SetUpKernel();
-    NetLogSetSwitch(NET_ERROR, false);
+    ftResetForTests();
+    ftInit();
+    for (int level = 0; level < NET_LOG_LEVELS; ++level) NetLogSetSwitch(level, false);
     for (uint32_t id = 0; id < golden::kRows; ++id) SetMsgHandler(golden::kGroup, id, CheckedHandler);
     // The pieces' lengths come from a generator seeded by the input itself.
     uint32_t state = 2166136261u;
@@ -43,5 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (PkReceive(1, data + at, int(piece), 2) != 0) PkResetRxBuffer(1, nullptr, 0, 1);
         at += piece;
     }
+    ftConnectionClosed(1);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(Downloads(), ignored))
+        std::filesystem::remove(entry.path(), ignored);
     return 0;
 }
