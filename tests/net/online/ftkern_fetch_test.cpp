@@ -116,14 +116,19 @@ TEST_F(FetchSteps, AStartThatCannotBeServedStartsNothing) {
     for (const char* name : {"../outside.txt", "/etc/passwd", "link.txt", ".hidden", "missing.dat"})
         Start(name, 768, 0);
     EXPECT_EQ(UploadsInUse(), 0);
-    // One that can: every answer before it would stand first.
-    Start("track.dat", 768, 13);
-    const auto frames = Answers(1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].id, ftFILE_DATA);
-    const Values fields = Fields(frames[0]);
-    EXPECT_EQ(fields[2].number, 13);
-    EXPECT_EQ(fields[3].bytes.size(), 10000u - 13 * 768);
+    // One that can: every answer before it would stand first. A full block makes the largest
+    // frame the client sends, 782 bytes.
+    Start("track.dat", 768, 12);
+    const auto frames = Answers(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].fields.size() + 6, 782u);
+    EXPECT_EQ(Fields(frames[0])[2].number, 12);
+    const Values last = Fields(frames[1]);
+    EXPECT_EQ(last[2].number, 13);
+    EXPECT_EQ(last[3].bytes.size(), 10000u - 13 * 768);
+    // Only the last block's acknowledgement ends the upload.
+    Deliver(ftDATA_ACK, {Number(1), Number(12)});
+    EXPECT_EQ(UploadsInUse(), 1);
     Deliver(ftDATA_ACK, {Number(1), Number(13)});
     EXPECT_EQ(UploadsInUse(), 0);
 }
