@@ -1,5 +1,6 @@
 #include "net/online/game_connection.h"
 
+#include "net/online/ftkern.h"
 #include "net/online/msg_fields.h"
 #include "net/online/online_wait.h"
 #include "net/online/tk_kern.h"
@@ -79,6 +80,8 @@ int OnGameData(int index, const uint8_t* bytes, int length, int reason) {
 }
 
 int OnGameClosed(int index, const uint8_t* bytes, int length, int reason) {
+    // Transfers on the connection cannot go on; their slots are freed for the next one.
+    ftConnectionClosed(index);
     if (state.lost) state.lost(index, bytes, length, reason);
     state.connection = -1;
     return 0;

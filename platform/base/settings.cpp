@@ -43,6 +43,7 @@ const Entry kEntries[] = {
     {kSettingOnlineTicketHost, "VZ_ONLINE_TICKET_HOST", ""},
     {kSettingOnlineTicketPort, "VZ_ONLINE_TICKET_PORT", "7021", 1, 65535},
     {kSettingOnlineInfoUrl, "VZ_ONLINE_INFO_URL", ""},
+    {kSettingOnlineServeDir, "VZ_ONLINE_SERVE_DIR", ""},
 };
 
 const Entry* Find(const std::string& name) {

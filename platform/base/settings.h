@@ -36,6 +36,8 @@ inline constexpr const char* kSettingOnlineBanner = "online_banner";
 inline constexpr const char* kSettingOnlineTicketHost = "online_ticket_host";
 inline constexpr const char* kSettingOnlineTicketPort = "online_ticket_port";
 inline constexpr const char* kSettingOnlineInfoUrl = "online_info_url";
+// The folder whose files the online service may fetch from this machine; empty serves none.
+inline constexpr const char* kSettingOnlineServeDir = "online_serve_dir";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

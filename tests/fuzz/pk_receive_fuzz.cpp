@@ -1,14 +1,17 @@
 // The packet kernel's receive path: a byte stream cut into random pieces, through every group
-// registered so far with their handlers live, the login's groups among them with every answer
-// awaited on the connection. Texts stay terminated inside their fields,
+// registered so far with their handlers live: the login's groups with every answer awaited on
+// the connection, and the file transfers' group. Texts stay terminated inside their fields,
 // counts within their sizes, and nothing is read or written outside the frame and message.
 #include <algorithm>
+#include <filesystem>
 
 #include "net/kernel/net_log.h"
 #include "net/kernel/pk_kern.h"
+#include "net/online/ftkern.h"
 #include "net/online/game_connection.h"
 #include "net/online/id_kern.h"
 #include "net/online/tk_kern.h"
+#include "platform/base/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/net/kernel/golden_frames.h"
 
@@ -35,11 +38,23 @@ Ticket ticket;
 
 void CheckedRow(const ArenaRow* row, intptr_t, intptr_t) { fuzz::Require(row->info.arenaName[51] == 0); }
 
+// The file transfers' files go to a scratch player-data folder, emptied after each input.
+const std::string& Downloads() {
+    static const std::string folder = [] {
+        platform::Settings::Get().Set(platform::kSettingPlayerData, fuzz::Folder() + "/player");
+        return fuzz::Folder() + "/player/downloads";
+    }();
+    return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Downloads();
     golden::SetUpKernel();
-    NetLogSetSwitch(NET_ERROR, false);
+    ftResetForTests();
+    ftInit();
+    for (int level = 0; level < NET_LOG_LEVELS; ++level) NetLogSetSwitch(level, false);
     for (uint32_t id = 0; id < golden::kRows; ++id) SetMsgHandler(golden::kGroup, id, CheckedHandler);
     tkInit(0, 0);
     cnInit();
@@ -57,5 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += piece;
     }
     fuzz::Require(ticket.ticketId[19] == 0 && ticket.host[31] == 0);
+    ftConnectionClosed(1);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(Downloads(), ignored))
+        std::filesystem::remove(entry.path(), ignored);
     return 0;
 }
