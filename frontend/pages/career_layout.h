@@ -41,6 +41,10 @@ inline constexpr ElementArt kConfirmButton{"confirm btn", kConfirmRest, 3, kRest
 // Records (12, 19): the return button, rank, campaign and mission, credits and net worth.
 inline constexpr int32_t kCareerStripTop = 482;
 inline constexpr ArtRect kCareerReturn = Box(40, 419, 150, 34);
+// The return button of the active pilot's pages (to the campaign) and of the retired one's
+// (to the logon page).
+inline constexpr ElementArt kCampaignReturn{"main campaign btn", kCareerReturn, 2, kRest, kEn, 0, "Кампания"};
+inline constexpr ElementArt kLogonReturn{"data entry btn", kCareerReturn, 2, kRest, kEn, 0, "Пилоты"};
 inline constexpr ElementArt kRecordsFields[18] = {
     {"rank", Box(220, 60, 200, 36), 5, kStrip},
     {"campaign name", Box(220, 104, 300, 30), 9, kStrip},

@@ -14,8 +14,8 @@ struct CareerVersion {
     int32_t backTarget;
     int32_t records, victories, awards;
 };
-constexpr CareerVersion kActive{{"main campaign btn", kCareerReturn, 2, kRest, kEn, 0, "Кампания"}, 10, 12, 15, 32};
-constexpr CareerVersion kRetired{{"data entry btn", kCareerReturn, 2, kRest, kEn, 0, "Пилоты"}, 7, 19, 20, 45};
+constexpr CareerVersion kActive{kCampaignReturn, 10, 12, 15, 32};
+constexpr CareerVersion kRetired{kLogonReturn, 7, 19, 20, 45};
 
 FrameStrip BeginCareerPage(CMenuPage* page, int32_t pageId, const CareerVersion& version) {
     BuildPageHeader(page, pageId);

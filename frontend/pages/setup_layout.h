@@ -28,11 +28,11 @@ inline constexpr ElementArt kJoystickButtons[4] = {
 // What each function number (box n is function n + 1) does in flight, with its key.
 inline constexpr const char* kJoystickFunctions[kJoystickBoxes] = {
     "Огонь (Пробел)",      "V",                   "T",                "Тормоз (B)",
-    "Автопилот (A)",       "Строй (F)",           "Воздух (Shift+A)", "Земля (Shift+G)",
-    "Посадка (Shift+L)",   "Кабина (F1)",         "S",                "Левое крыло (L)",
+    "Автопилот (A)",       "Строй (F)",           "Воздух (Sh+A)", "Земля (Sh+G)",
+    "Посадка (Sh+L)",   "Кабина (F1)",         "S",                "Л. крыло (L)",
     "M (нажатие)",         "Y",                   "O",                "Shift+T",
     "Shift+J",             "Shift+W",             "Shift+C",          "Shift+B",
-    "I",                   "Правое крыло (R)",    "Центр (C)",        "Shift+H",
+    "I",                   "П. крыло (R)",    "Центр (C)",        "Shift+H",
     "Прицел (F2)",         "Shift+E",             "Шасси (E)",        "Shift+M",
 };
 

@@ -5,16 +5,21 @@
 // frames, message panels, animation cells and text cells. Pictures are 8-bit palettised.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "frontend/pages/career_layout.h"
+#include "frontend/pages/hot_spots.h"
 #include "frontend/pages/menu_page.h"
+#include "frontend/pages/network_layout.h"
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/page_catalogue.h"
 #include "frontend/pages/page_layout.h"
+#include "frontend/pages/setup_layout.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/code_page.h"
 #include "platform/video/text.h"
@@ -27,16 +32,8 @@ namespace {
 constexpr uint32_t kKeyColour = 0xFF00F7;  // the colour key of the menus' sprites
 constexpr int32_t kWidth = 640;
 
-using Builder = void (*)(CMenuPage*, CGameWorld*);
-constexpr std::pair<int32_t, Builder> kPages[] = {
-    {4, InitMainMenuPage},       {5, InitSinglePlayerPage},   {6, InitLearningCenterPage}, {8, InitWeaponDataPage},
-    {9, InitMissionBriefPage},   {10, InitCampaignPage},      {17, InitTrainingCatalogPage}, {21, InitHistoricalDataPage},
-    {24, InitHistoryPage1},      {25, InitHistoryPage2},      {26, InitHistoryPage3},      {28, InitHistoryPage4},
-    {29, InitHistoryPage5},      {33, InitMailRoomPage},      {34, InitWeaponListPage},    {35, InitAircraftListPage},
-};
-
 struct Fonts {
-    std::unique_ptr<platform::Font> title, label, small;
+    std::unique_ptr<platform::Font> title, label, small, tiny;
 };
 
 void Fill(platform::Bitmap& b, const ArtRect& r, uint32_t rgb) {
@@ -64,6 +61,18 @@ void Text(platform::DeviceContext& dc, const platform::Font& font, const ArtRect
                   &clip, text);
 }
 
+// One line of UTF-8 text from the left of a rectangle, centred in its height.
+void LeftText(platform::DeviceContext& dc, const platform::Font& font, const ArtRect& r, const std::string& utf8,
+              uint32_t rgb) {
+    const std::string text = platform::Utf8ToCp1251(utf8);
+    platform::Size size{};
+    dc.SelectFont(&font);
+    dc.GetTextExtent(text, &size);
+    dc.SetTextColor(platform::MakeColorRef(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
+    const platform::Rect clip{r.left, r.top, r.right, r.bottom};
+    dc.ExtTextOut(r.left + 2, r.top + (r.Height() - size.cy) / 2, platform::kTextClipped, &clip, text);
+}
+
 // Text lines from the top-left of a rectangle.
 void Lines(platform::DeviceContext& dc, const platform::Font& font, const ArtRect& r,
            std::initializer_list<std::string> lines, uint32_t rgb) {
@@ -77,19 +86,48 @@ void Lines(platform::DeviceContext& dc, const platform::Font& font, const ArtRec
     }
 }
 
-// The printed caption of a button, from the layout table; the element name otherwise.
+// The printed caption of a button or painted area, from the layout tables; the name otherwise.
 std::string Caption(const char* name) {
-    const std::span<const ButtonArt> tables[] = {kNavStrip,         kMainMenuModes,       kSinglePlayerModes,
-                                                 kSinglePlayerPictures, kLearningCentre,  kWeaponDataButtons,
-                                                 kMissionBriefButtons, kTrainingButtons,  kHistoryButtons};
-    for (std::span<const ButtonArt> table : tables)
+    const std::span<const ButtonArt> buttons[] = {kNavStrip,         kMainMenuModes,       kSinglePlayerModes,
+                                                  kSinglePlayerPictures, kLearningCentre,  kWeaponDataButtons,
+                                                  kMissionBriefButtons, kTrainingButtons,  kHistoryButtons};
+    for (std::span<const ButtonArt> table : buttons)
         for (const ButtonArt& b : table)
             if (std::strcmp(b.name, name) == 0) return b.caption;
     for (const CampaignRoomArt& room : kCampaignRooms)
         if (std::strcmp(room.lite.name, name) == 0) return room.lite.caption;
-    if (std::strcmp(name, kLaunchTube.name) == 0) return kLaunchTube.caption;
-    if (std::strcmp(name, kListExit.name) == 0) return kListExit.caption;
-    return name;
+    for (const ButtonArt* b : {&kLaunchTube, &kListExit})
+        if (std::strcmp(b->name, name) == 0) return b->caption;
+    const ElementArt singles[] = {kConfirmButton,  kCampaignReturn,       kLogonReturn,     kSummaryBonusLabel,
+                                  kModemMain,      kConfigAircraftButton};
+    const std::span<const ElementArt> elements[] = {
+        kLogonButtons,   kLogonLites,        kPurchaseButtons, kCatalogueButtons, kDebriefButtons,
+        kJoystickButtons, kConfigReturns,    kGroundButtons,   kModemSettings,    kNetworkButtons,
+        kNetworkTargets, kOnlineButtons,     kOnlineSides,     kOnlineCommButtons, kOnlineCommAreas,
+        singles};
+    for (std::span<const ElementArt> table : elements)
+        for (const ElementArt& e : table)
+            if (std::strcmp(e.name, name) == 0 && e.caption[0]) return e.caption;
+    for (const auto& aircraft : kConfigAircraftNames)
+        if (std::strcmp(aircraft[0], name) == 0 || std::strcmp(aircraft[1], name) == 0) return aircraft[2];
+    // The painted buttons, which have no element of their own.
+    static const std::pair<const char*, const char*> kPainted[] = {
+        {"air vics", "Победы"},       {"ribbons&medals", "Награды"},  {"records", "Личное дело"},
+        {"Summary", "Итоги"},         {"DeBrief", "Разбор"},          {"next item btn", "Следующий"},
+        {"chat box", "Сообщения"},    {"msg win", "Сообщения"},       {"host ready", "Готов"},
+        {"join ready", "Готов"},      {"rtn 2 map", "Карта"},         {"zoom_box", "Функция"},
+    };
+    for (const auto& [key, caption] : kPainted)
+        if (std::strcmp(key, name) == 0) return caption;
+    const std::string text = name;
+    static const std::pair<const char*, const char*> kEndings[] = {
+        {" lt btn", "<"},  {" rt btn", ">"}, {"lt arrow", "<"}, {"rt arrow", ">"}, {" map", "Карта"},
+        {" AC list", "Список"}, {" lev 1", "1"}, {" lev 2", "2"}, {" lev 3", "3"}, {" lev 4", "4"},
+        {" cover", "—"},
+    };
+    for (const auto& [ending, caption] : kEndings)
+        if (text.ends_with(ending)) return caption;
+    return text;
 }
 
 // What each message panel of the two menus says about its choice.
@@ -103,7 +141,63 @@ const char* const kStories[] = {"Эпоха моторов подходила к
                                 "Союз США расширял границы.", "Корпоративные семьи делили рынки.",
                                 "Кризис у Соломоновых островов."};
 
+// The six comment lines of the main debriefing page and the six repair lines of the summary.
+const char* const kDebriefComments[kDebriefLines] = {
+    "Отличный полёт, пилот.",          "Задание выполнено.",          "Цель не уничтожена.",
+    "Вы покинули район боя.",          "Огонь по своим недопустим.",  "Самолёт потерян."};
+const char* const kRepairLines[kDebriefLines] = {
+    "Ремонт двигателя.",               "Ремонт крыла.",               "Замена шасси.",
+    "Ремонт топливной системы.",       "Замена приборов.",            "Самолёт списан."};
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The readable texts of the frames of message panels and picture sets, by element name.
+struct FrameTexts {
+    const char* name;
+    std::initializer_list<const char*> texts;
+};
+const FrameTexts kFrameTexts[] = {
+    {"msg window", {"Выберите пилота из списка", "Введите имя нового пилота", "Удалить этого пилота?",
+                    "Пилот удалён"}},
+    {"msg box", {"Выберите самолёт или оружие", "Покупка оформлена", "Сдайте самолёт в обмен"}},
+    {"trade in msg", {"Обмен: старый самолёт в зачёт", "Обмен невозможен"}},
+    {"insufficient funds", {"Недостаточно кредитов"}},
+    {"pilot status", {"Пилот в строю", "Пилот ранен", "Пилот в плену", "Пилот погиб", "Пилот спасён"}},
+    {"rank", {"Лейтенант", "Ст. лейтенант", "Капитан", "Майор", "Полковник"}},
+    {"Chest mdl", {"Крылья пилота", "Знак 1-й степени", "Знак 2-й степени", "Знак 3-й степени", "Знак героя"}},
+    {"campaign name", {"Гуадалканал", "Флорида", "Изабель", "Рассел", "Нью-Джорджия", "Рендова",
+                       "Велья-Лавелья", "Коломбангара", "Шуазёль"}},
+    {"separation distance", {"1 миля", "5 миль", "10 миль"}},
+    {"altitude distance", {"1000 футов", "5000 футов", "10000 футов"}},
+    {"name win", {"Опреснитель", "Гавань", "Военный комплекс"}},
+    {"description win", {"Водоснабжение острова", "Причалы и склады", "Казармы и ангары"}},
+    {"legends", {"Базы", "Самолёты", "Корабли", "Цели"}},
+};
+const char* const kAircraftPictures[] = {"Ворур Одод", "Ворур Одод B", "Ворур Одод 2", "Райд Зире", "Райд Зире D",
+                                         "Супер Райд Зире", "Вурера Воде", "ДедозОве", "Дозизе", "Дидур Эзири",
+                                         "Дуридев", "Даруци", "Зузуварир", "Дедудиз", "Кей-Бар", "Шакал",
+                                         "Ланс", "Пантера", "Леопард", "Джекнайф"};
+
+// The text of frame f of a panel or picture set, or null.
+const char* FrameText(const std::string& name, int32_t f) {
+    for (const FrameTexts& entry : kFrameTexts)
+        if (name == entry.name) return entry.texts.begin()[size_t(f) % entry.texts.size()];
+    if (name.ends_with(" AC") || name == "AC Pics")
+        return kAircraftPictures[size_t(f) % std::size(kAircraftPictures)];
+    return nullptr;
+}
+
 bool IsAnimation(const CMenuPage& page, int32_t e) { return page.frameCount[e] >= 8 && !page.enabled[e]; }
+
+bool IsDigitWheel(const CMenuPage& page, int32_t e) {
+    const std::string name = page.elementNames[e];
+    return page.frameCount[e] == 10 && (name.ends_with("s pos") || name == "current msn");
+}
+
+bool KeyedPink(const CMenuPage& page, int32_t e) {
+    const ElementColorKey& key = page.colorKey[e];
+    return key.on && key.red == 255 && key.green == 0 && key.blue == 247;
+}
 
 // One frame of element e: the rest look on the page, the lit and chosen looks, panels and
 // cells in the strips.
@@ -126,24 +220,57 @@ void DrawFrame(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
         Fill(b, r, f == 0 ? 0x182838 : 0x203C58);
         Frame(b, r, 0x80A0C0);
         if (f > 0) Text(dc, *fonts.label, r, kMenuMessages[page.pageId == 5][f - 1], 0xF0F0F0);
-    } else if (IsAnimation(page, e) || name == "anim pic") {
+    } else if (const char* text = FrameText(name, f); text && !atRest) {
+        Fill(b, r, 0x203C58);
+        Frame(b, r, 0x80A0C0);
+        Text(dc, *(r.Height() >= 24 ? fonts.label : fonts.small), r, text, 0xF0F0F0);
+    } else if (StartsWith(name, "box") && r.Width() == 10) {  // the joystick page's marks
+        Fill(b, r, f == 0 ? 0x101820 : f == 1 ? 0xF0D040 : 0x40D060);
+        Frame(b, r, 0xE0E0E0);
+    } else if (IsDigitWheel(page, e)) {
+        Fill(b, r, KeyedPink(page, e) ? kKeyColour : 0x101820);
+        Text(dc, *fonts.label, r, std::to_string(f), 0xF0E0A0);
+    } else if (name == "hilited pos") {
+        Fill(b, r, kKeyColour);  // only the bar's rim covers the roster row under it
+        Frame(b, r, 0xF0D040);
+        Frame(b, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0xF0D040);
+    } else if (StartsWith(name, "comments ") || StartsWith(name, "repair msg ")) {
+        Fill(b, r, 0x101820);
+        const char* const* lines = name[0] == 'c' ? kDebriefComments : kRepairLines;
+        LeftText(dc, *fonts.tiny, r, lines[f % kDebriefLines], 0xE0E8F0);
+    } else if (r.Height() <= 8) {  // the status and damage bars
+        Fill(b, r, atRest ? 0x202020 : name == "damage state" ? 0xE04020 : 0x40C040);
+    } else if (page.colorKey[e].on && !KeyedPink(page, e)) {
+        // Medals, bases and marks on black, which is keyed out.
+        Fill(b, r, 0x000000);
+        const ArtRect inner{r.left + r.Width() / 6, r.top + r.Height() / 6, r.right - r.Width() / 6,
+                            r.bottom - r.Height() / 6};
+        Fill(b, inner, f == 0 ? 0xD0A030 : 0xF04030);
+        if (r.Width() >= 40) Text(dc, *fonts.small, inner, Caption(name.c_str()), 0x101010);
+    } else if (IsAnimation(page, e) || name == "anim pic" || (!page.enabled[e] && page.frameCount[e] > 3)) {
         if (atRest) return;  // the background under the animation
-        Fill(b, r, 0x304060 + uint32_t(f) * 0x0C0800);
+        Fill(b, r, 0x304060 + uint32_t(f % 16) * 0x0C0800);
         Frame(b, r, 0xD0D0D0);
-        Text(dc, *fonts.small, r, std::to_string(f + 1), 0xFFFFFF);
+        const std::string number = std::to_string(f + 1);
+        Text(dc, *fonts.small, r, r.Width() >= 80 ? Caption(name.c_str()) + " " + number : number, 0xFFFFFF);
     } else {
         constexpr uint32_t kFace[3] = {0x3A4A5A, 0x4A90D0, 0xE0B040};  // rest, lit, chosen
-        Fill(b, r, kFace[f < 3 ? f : 0]);
+        Fill(b, r, kFace[f < 3 ? f : 1]);
         Frame(b, r, f == 0 ? 0x8090A0 : 0xFFFFFF);
-        Text(dc, *fonts.small, r, Caption(name.c_str()), f == 2 ? 0x101010 : 0xF0F0F0);
+        const std::string caption = Caption(name.c_str());
+        Text(dc, *fonts.small, r, f < 3 ? caption : caption + " " + std::to_string(f), f == 2 ? 0x101010 : 0xF0F0F0);
     }
 }
 
-int32_t BitmapHeight(const CMenuPage& page) {
+// The pages that share one background bitmap, each with its frames.
+using PageGroup = std::vector<const CMenuPage*>;
+
+int32_t BitmapHeight(const PageGroup& pages) {
     int32_t height = 480;
-    for (int32_t e = 0; e < page.elementCount; ++e)
-        for (int32_t f = 0; f < page.frameCount[e]; ++f)
-            if (page.frameSurface[e][f] == 0) height = std::max(height, page.srcBottom[e][f]);
+    for (const CMenuPage* page : pages)
+        for (int32_t e = 0; e < page->elementCount; ++e)
+            for (int32_t f = 0; f < page->frameCount[e]; ++f)
+                if (page->frameSurface[e][f] == 0) height = std::max(height, page->srcBottom[e][f]);
     return height;
 }
 
@@ -155,25 +282,101 @@ void DrawPlate(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
     Text(dc, *fonts.small, kPageNumberPlate, number, 0x101010);
 }
 
-// A page's background: a tinted gradient, its title, every element frame of the background,
-// the page-number plate.
-platform::Bitmap DrawBackground(const CMenuPage& page, const Fonts& fonts) {
-    platform::Bitmap b(kWidth, BitmapHeight(page));
+// What is painted on a page where no element stands: the words of the layout tables, the
+// buttons of hot-spots whose label names no element, and the joystick page's function list.
+void DrawPainted(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fonts, const CMenuPage& page) {
+    for (std::span<const PaintedText> texts : {std::span<const PaintedText>(kCareerTexts),
+                                               std::span<const PaintedText>(kSetupTexts),
+                                               std::span<const PaintedText>(kNetworkTexts)})
+        for (const PaintedText& text : texts)
+            if (text.pageId == page.pageId) LeftText(dc, *fonts.label, text.area, text.text, 0xF0E8C0);
+    if (page.pageId == 15 || page.pageId == 20)
+        for (int32_t i = 0; i < kVictoryTypes; ++i)
+            LeftText(dc, *fonts.label, Box(120, kVictoryRowY + kVictoryRowStep * i, 200, kDigitH),
+                     kVictoryTypeNames[i], 0xF0E8C0);
+    if (page.pageId == 3)
+        for (int32_t n = 0; n < kJoystickBoxes; ++n) {
+            const ArtPoint at = JoystickBox(n);
+            LeftText(dc, *fonts.small, {at.x + kBindingOffset + 12, at.y - 3, at.x + 150, at.y + 13},
+                     std::to_string(n + 1) + " " + kJoystickFunctions[n], 0xF0F0F0);
+        }
+    const CHotSpotTable& spots = page.hotSpots;
+    for (int32_t h = 0; h < spots.count; ++h) {
+        if (!spots.names[h]) continue;
+        if (std::strcmp(page.elementNames[FindPageElement(&page, spots.labels[h])], spots.labels[h]) == 0) continue;
+        const ArtRect r{spots.points[0][h].x, spots.points[0][h].y, spots.points[2][h].x, spots.points[2][h].y};
+        const bool area = r.Height() > 40 || StartsWith(spots.labels[h], "row pos");
+        Fill(b, r, area ? 0x0C1420 : 0x3A4A5A);
+        Frame(b, r, 0x8090A0);
+        if (!StartsWith(spots.labels[h], "row pos")) Text(dc, *fonts.small, r, Caption(spots.names[h]), 0xF0F0F0);
+    }
+}
+
+// A background: a tinted gradient, the title, what is painted, every element frame that the
+// pages sharing it cut from it, the page-number plate.
+platform::Bitmap DrawBackground(const PageGroup& pages, const Fonts& fonts) {
+    const CMenuPage& first = *pages.front();
+    platform::Bitmap b(kWidth, BitmapHeight(pages));
     platform::DeviceContext dc(&b);
     dc.SetBkMode(platform::kBkTransparent);
-    const uint32_t tint = uint32_t(page.pageId * 37 % 60);
+    const uint32_t tint = uint32_t(first.pageId * 37 % 60);
     for (int32_t y = 0; y < 480; ++y)
         Fill(b, {0, y, kWidth, y + 1}, (20 + tint) << 16 | uint32_t(30 + y / 8) << 8 | uint32_t(60 + y / 5));
     Fill(b, {0, 480, kWidth, b.Height()}, 0x101418);
-    Text(dc, *fonts.title, {0, 2, kWidth, 34}, page.name[0] ? page.name : page.backgroundNames[0], 0xE0D8A0);
-    if (page.pageId == 33) {
+    Text(dc, *fonts.title, {0, 2, kWidth, 34}, first.name[0] ? first.name : first.backgroundNames[0], 0xE0D8A0);
+    if (first.pageId == 33) {
         Fill(b, kViewAgainSpot, 0x4A6A3A);
         Text(dc, *fonts.small, kViewAgainSpot, "Смотреть снова", 0xF0F0F0);
     }
+    for (const CMenuPage* page : pages) DrawPainted(b, dc, fonts, *page);
+    for (const CMenuPage* page : pages)
+        for (int32_t e = 0; e < page->elementCount; ++e)
+            for (int32_t f = 0; f < page->frameCount[e]; ++f)
+                if (page->frameSurface[e][f] == 0) DrawFrame(b, dc, fonts, *page, e, f);
+    DrawPlate(b, dc, fonts, first.pageId);
+    return b;
+}
+
+// The extent of the frames cut from associated surface `slot`.
+ArtRect SurfaceExtent(const CMenuPage& page, int32_t slot) {
+    ArtRect extent{0, 0, 0, 0};
     for (int32_t e = 0; e < page.elementCount; ++e)
         for (int32_t f = 0; f < page.frameCount[e]; ++f)
-            if (page.frameSurface[e][f] == 0) DrawFrame(b, dc, fonts, page, e, f);
-    DrawPlate(b, dc, fonts, page.pageId);
+            if (page.frameSurface[e][f] == slot) {
+                extent.right = std::max(extent.right, page.srcRight[e][f]);
+                extent.bottom = std::max(extent.bottom, page.srcBottom[e][f]);
+            }
+    return extent;
+}
+
+// A text surface: the areas that the handler writes into, empty. The working surfaces start
+// as their blank copies; a surface that no frame cuts takes the size of the first.
+platform::Bitmap DrawTextSurface(const CMenuPage& page, int32_t slot) {
+    ArtRect extent = SurfaceExtent(page, slot);
+    if (extent.Width() == 0) extent = SurfaceExtent(page, 1);
+    platform::Bitmap b(std::max(extent.right, 1), std::max(extent.bottom, 1));
+    Fill(b, extent, 0x0C1420);
+    for (int32_t e = 0; e < page.elementCount; ++e)
+        for (int32_t f = 0; f < page.frameCount[e]; ++f)
+            if (page.frameSurface[e][f] == slot)
+                Frame(b, {page.srcLeft[e][f], page.srcTop[e][f], page.srcRight[e][f], page.srcBottom[e][f]},
+                      0x304860);
+    return b;
+}
+
+// Catalogue item k (1 to 10): its name, a plain side view and its price line.
+platform::Bitmap DrawCatalogueItem(const Fonts& fonts, int32_t k) {
+    platform::Bitmap b(kCataloguePicture.right, kCataloguePicture.bottom);
+    platform::DeviceContext dc(&b);
+    dc.SetBkMode(platform::kBkTransparent);
+    Fill(b, kCataloguePicture, 0x1A3050);
+    Frame(b, kCataloguePicture, 0xC0C8D0);
+    const ElementArt& item = kPurchaseItems[k - 1];
+    Text(dc, *fonts.title, {0, 20, kCataloguePicture.right, 60}, item.name, 0xFFFFFF);
+    Fill(b, {140, 170, 420, 196}, 0x607080);
+    Fill(b, {250, 130, 310, 240}, 0x708090);
+    Lines(dc, *fonts.label, {40, 270, 520, 350}, {"Каталог: позиция " + std::to_string(k), "Цена и обмен: см. заказ"},
+          0xE0E0E0);
     return b;
 }
 
@@ -282,8 +485,9 @@ std::string BaseName(const char* path) {
 bool BuildMenuArtwork(const DataKitContext& context) {
     Fonts fonts{platform::Font::Create("Arial", -28, 0, platform::kWeightBold),
                 platform::Font::Create("Arial", -16, 0, platform::kWeightNormal),
-                platform::Font::Create("Arial", -13, 0, platform::kWeightBold)};
-    if (!fonts.title || !fonts.label || !fonts.small) {
+                platform::Font::Create("Arial", -13, 0, platform::kWeightBold),
+                platform::Font::Create("Arial", -9, 0, platform::kWeightNormal)};
+    if (!fonts.title || !fonts.label || !fonts.small || !fonts.tiny) {
         std::fprintf(stderr, "datakit: no font for the menu artwork: %s\n", platform::Font::LastError().c_str());
         return false;
     }
@@ -295,18 +499,37 @@ bool BuildMenuArtwork(const DataKitContext& context) {
         members.push_back({name, std::move(bytes)});
         return true;
     };
+    // Every page with elements, grouped by its background; the element-less pages are posters.
+    std::vector<std::unique_ptr<CMenuPage, void (*)(CMenuPage*)>> built;
+    std::map<std::string, PageGroup> groups;
+    std::vector<std::string> order;
+    for (const PageBuilderEntry& entry : MenuPageBuilders()) {
+        if (entry.pageId == 38) continue;  // starts its video; its background is the blank poster
+        built.emplace_back(new CMenuPage, [](CMenuPage* page) {
+            page->Destroy();
+            delete page;
+        });
+        CMenuPage* page = built.back().get();
+        entry.builder(page, nullptr);
+        if (page->elementCount == 0 || !page->elementNames[0][0]) continue;
+        const std::string member = BaseName(page->backgroundNames[0]);
+        if (!groups.count(member)) order.push_back(member);
+        groups[member].push_back(page);
+    }
     bool ok = true;
-    for (const auto& [pageId, builder] : kPages) {
-        auto page = std::make_unique<CMenuPage>();
-        builder(page.get(), nullptr);
-        ok = ok && add(BaseName(page->backgroundNames[0]), DrawBackground(*page, fonts));
+    for (const std::string& member : order) {
+        ok = ok && add(member, DrawBackground(groups[member], fonts));
+        const CMenuPage& page = *groups[member].front();
         for (int32_t slot = 1; ok && slot < kPageSurfaceSlots; ++slot) {
-            if (!page->surfaceNames[slot][0]) continue;
-            const std::string member = BaseName(page->surfaceNames[slot]);
-            ok = pageId == 8 ? add(member, DrawWeaponData(fonts, WeaponDataSubject(slot)))
-                             : add(member, DrawMissionBrief(fonts, slot, member));
+            if (!page.surfaceNames[slot][0]) continue;
+            const std::string surface = BaseName(page.surfaceNames[slot]);
+            switch (page.pageId) {
+                case 8: ok = add(surface, DrawWeaponData(fonts, WeaponDataSubject(slot))); break;
+                case 9: ok = add(surface, DrawMissionBrief(fonts, slot, surface)); break;
+                case 16: ok = add(surface, DrawCatalogueItem(fonts, slot)); break;
+                default: ok = add(surface, DrawTextSurface(page, slot)); break;
+            }
         }
-        page->Destroy();
     }
     ok = ok && add("pic_notimplemented.BMP", DrawPoster(fonts, 0x303040, "Нет в этой версии", 0)) &&
          add("KyvarA2_6_96.bmp", DrawPoster(fonts, 0x102848, "VAVEZURODU", 2)) &&

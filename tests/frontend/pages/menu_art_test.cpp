@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/page_layout.h"
@@ -21,8 +22,16 @@ using namespace menu_fixture;
 
 namespace {
 
-constexpr int32_t kDrawnPages[] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 14, 17, 21,
-                                   24, 25, 26, 28, 29, 33, 34, 35, 38, 42, 46, 47};
+// Every page but the exit page, which has no background.
+std::vector<int32_t> DrawnPages() {
+    std::vector<int32_t> ids;
+    for (const PageBuilderEntry& entry : MenuPageBuilders())
+        if (entry.pageId != 11) ids.push_back(entry.pageId);
+    return ids;
+}
+
+// The pages on the one blank background, which can carry no single page number.
+bool OnBlankBackground(int32_t id) { return id == 38 || id == 42 || id == 47 || id == 70; }
 
 int Presented() { return 1; }
 
@@ -74,7 +83,9 @@ void ExpectFramesInside(CMenuPage* page) {
 
 TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
     std::filesystem::create_directories("menu-pages");
-    for (int32_t id : kDrawnPages) {
+    const std::vector<int32_t> drawn = DrawnPages();
+    EXPECT_EQ(drawn.size(), 46u);
+    for (int32_t id : drawn) {
         SCOPED_TRACE("page " + std::to_string(id));
         CMenuPage* page = GetMenuPage(id);
         ASSERT_NE(page, nullptr);
@@ -87,7 +98,7 @@ TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
         ASSERT_EQ(up_pg(page), 1);
         ASSERT_EQ(blt->Run(), 1);
         ASSERT_EQ(blt->Flush(), 1);
-        if (id != 38 && id != 42 && id != 47) {
+        if (!OnBlankBackground(id)) {
             // The plate's light face shows in its corner.
             EXPECT_GE(BackPixel(kPageNumberPlate.left + 1, kPageNumberPlate.top + 1) >> 11, 28u);
         }
