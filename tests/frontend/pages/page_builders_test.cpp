@@ -181,7 +181,11 @@ TEST(PageCatalogue, NamesFitTheirFields) {
 }
 
 TEST_F(PageBuilders, EmptySlotsNeverMatch) {
-    for (const auto& [id, slot] : {std::pair{21, 4}, std::pair{35, 21}}) {
+    std::vector<std::pair<int32_t, int32_t>> empty = {{21, 4}, {35, 21}, {7, 4}, {7, 5}, {7, 6}, {31, 14},
+                                                      {43, 10}, {43, 11}, {43, 12}};
+    for (int32_t slot = 13; slot <= 19; ++slot) empty.push_back({30, slot});
+    for (int32_t slot = 0; slot < 19; ++slot) empty.push_back({70, slot});
+    for (const auto& [id, slot] : empty) {
         CMenuPage* page = GetMenuPage(id);
         EXPECT_EQ(page->hotSpots.names[slot], nullptr);
         for (int y = 0; y < 480; y += 4)
