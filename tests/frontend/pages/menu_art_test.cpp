@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "platform/base/paths.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
+#include "platform/video/window.h"
 #include "render/blit/blt_manager.h"
+#include "tests/fixtures/own_display.h"
 #include "tests/fixtures/surface_fixture.h"
 #include "tests/frontend/pages/menu_fixture.h"
 
@@ -118,4 +121,65 @@ TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
     EXPECT_EQ(reinterpret_cast<const uint16_t*>(d.pixels + (kHaveMailCell.top + 1) * d.pitch)[kHaveMailCell.left + 1],
               0u);
     room->bitmap->Unlock();
+}
+
+namespace {
+
+bool Installed(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0;
+}
+
+// The normalised root-mean-square difference that ImageMagick's compare prints, or 1.
+double PictureDifference(const std::string& a, const std::string& b) {
+    const std::string command = "compare -metric RMSE '" + a + "' '" + b + "' null: 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        for (int c; (c = std::fgetc(pipe)) != EOF;) out += char(c);
+        pclose(pipe);
+    }
+    const size_t open = out.find('(');
+    return open == std::string::npos ? 1.0 : std::atof(out.c_str() + open + 1);
+}
+
+}  // namespace
+
+// The same pages in the game's real window, full screen on an X display of the test's own,
+// captured from the screen and set against the pictures drawn headless.
+TEST_F(MenuArt, TourOnAnXDisplayShowsTheHeadlessPictures) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
+    if (!Installed("Xvfb") || !Installed("import") || !Installed("compare"))
+        GTEST_SKIP() << "needs Xvfb and ImageMagick's import and compare";
+    OwnDisplay x;
+    if (x.Name().empty()) GTEST_SKIP() << "no X display could be started";
+    ::setenv("DISPLAY", x.Name().c_str(), 1);
+    platform::Window window;
+    ASSERT_TRUE(window.Create("Vavezurodu menu tour")) << window.Error();
+    ASSERT_TRUE(window.SetFullscreen(true));
+    std::filesystem::create_directories("menu-tour");
+    for (int32_t id : DrawnPages()) {
+        SCOPED_TRACE("page " + std::to_string(id));
+        CMenuPage* page = GetMenuPage(id);
+        page->fullScreenVideo = 0;
+        ASSERT_EQ(dd_loadpage(page), 1);
+        ASSERT_EQ(up_pg(page), 1);
+        ASSERT_EQ(blt->Run(), 1);
+        ASSERT_EQ(blt->Flush(), 1);
+        char name[32];
+        std::snprintf(name, sizeof name, "menu-tour/page_%02d", id);
+        const std::string headless = std::string(name) + "_headless.png", shown = std::string(name) + ".png";
+        std::string error;
+        ASSERT_TRUE(platform::SaveSurfacePng(*back, headless, &error)) << error;
+        platform::Message m;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(window.Present(*back));
+            while (window.PeekMessage(&m, 10)) {
+            }
+        }
+        ASSERT_EQ(std::system(("import -window root -resize 640x480! " + shown).c_str()), 0);
+        EXPECT_LT(PictureDifference(headless, shown), 0.06);
+        PageSurfacesRelease(page);
+        page->bitmap.reset();
+        page->surfaces[0].reset();
+    }
 }
