@@ -31,9 +31,7 @@ void BuildConfigPage(CMenuPage* page, int32_t pageId, int32_t configTarget, int3
     }
     BuildTableElements(page, 38, kConfigReturns, strip);
 
-    AddNavSpots(page, 0, 4);
-    page->hotSpots.targets[0] = configTarget;
-    page->hotSpots.targets[3] = exitTarget;
+    AddNavSpots(page, 0, 4, configTarget, exitTarget);
     AddButtonSpot(page, 4, kLaunchTube, 0);
     for (int32_t i = 0; i < kConfigAircraft; ++i)
         AddRectSpot(page, 5 + i, kConfigAircraftNames[i][0], kConfigAircraftNames[i][0], ConfigAircraftButton(i),

@@ -95,8 +95,8 @@ void AddButtonSpot(CMenuPage* page, int32_t h, const ButtonArt& button, int32_t 
     AddRectSpot(page, h, button.name, button.name, button.rest, target);
 }
 
-void AddNavSpots(CMenuPage* page, int32_t first, int32_t mainTarget) {
-    const int32_t targets[4] = {70, 0, mainTarget, 46};
+void AddNavSpots(CMenuPage* page, int32_t first, int32_t mainTarget, int32_t configTarget, int32_t exitTarget) {
+    const int32_t targets[4] = {configTarget, 0, mainTarget, exitTarget};
     for (int32_t i = 0; i < 4; ++i)
         AddRectSpot(page, first + i, kNavStrip[i].name, kNavStrip[i].name, kNavSpots[i], targets[i]);
 }
@@ -183,7 +183,7 @@ void AddTableSpots(CMenuPage* page, std::span<const SpotArt> spots, std::span<co
         ArtRect area = spot.area;
         if (area.Width() == 0) {
             const ElementArt* art = FindElementArt(table, label);
-            if (!art) continue;  // never at 0,0: the builder tests find the slot empty
+            if (!art) continue;  // never at 0,0: the builder tests find the slot left empty
             area = art->rest;
         }
         AddRectSpot(page, spot.slot, spot.name, label, area, spot.target);

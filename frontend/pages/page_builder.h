@@ -44,9 +44,10 @@ void AddRectSpot(CMenuPage* page, int32_t h, const char* name, const char* label
                  int32_t target);
 // A hot-spot over a button, named and labelled after it.
 void AddButtonSpot(CMenuPage* page, int32_t h, const ButtonArt& button, int32_t target);
-// Hot-spots first..first+3: the navigation strip, "config" to 70, "prev" to 0, "main" to
-// mainTarget, "exit" to 46.
-void AddNavSpots(CMenuPage* page, int32_t first, int32_t mainTarget);
+// Hot-spots first..first+3: the navigation strip, "config" to configTarget, "prev" to 0, "main"
+// to mainTarget, "exit" to exitTarget.
+void AddNavSpots(CMenuPage* page, int32_t first, int32_t mainTarget, int32_t configTarget = 70,
+                 int32_t exitTarget = 46);
 
 // Lays the frames of a table-built page into the strips below its page rows, left to right in
 // shelves from a first row that lies below every fixed frame of the page.

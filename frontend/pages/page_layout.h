@@ -161,6 +161,8 @@ inline constexpr ArtRect ListButton(int32_t n) {
 inline constexpr int32_t kListLitOffset = 480;
 inline constexpr ButtonArt kListExit{"exit lite", {470, 419, 570, 453}, {0, 900}, kNoFrame, "Выход"};
 inline constexpr int32_t kListHeight = 934;
+// The weapon list has no label of its own; its title is painted.
+inline constexpr PaintedText kListTexts[] = {{34, {40, 8, 600, 36}, "Техника и оружие"}};
 
 // Mission brief (9): the three pictures of the chosen mission cover the left and the top
 // right; the buttons sit below the location map.

@@ -123,7 +123,7 @@ std::string Caption(const char* name) {
     static const std::pair<const char*, const char*> kEndings[] = {
         {" lt btn", "<"},  {" rt btn", ">"}, {"lt arrow", "<"}, {"rt arrow", ">"}, {" map", "Карта"},
         {" AC list", "Список"}, {" lev 1", "1"}, {" lev 2", "2"}, {" lev 3", "3"}, {" lev 4", "4"},
-        {" cover", "—"},
+        {" cover", "—"},        {" ready lite", "Готов"},
     };
     for (const auto& [ending, caption] : kEndings)
         if (text.ends_with(ending)) return caption;
@@ -227,6 +227,9 @@ void DrawFrame(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
     } else if (StartsWith(name, "box") && r.Width() == 10) {  // the joystick page's marks
         Fill(b, r, f == 0 ? 0x101820 : f == 1 ? 0xF0D040 : 0x40D060);
         Frame(b, r, 0xE0E0E0);
+    } else if (StartsWith(name, "chat box") || StartsWith(name, "call sign")) {
+        Fill(b, r, 0x0C1420);  // an empty text area: the handler writes into it
+        Frame(b, r, 0x405870);
     } else if (IsDigitWheel(page, e)) {
         Fill(b, r, KeyedPink(page, e) ? kKeyColour : 0x101820);
         Text(dc, *fonts.label, r, std::to_string(f), 0xF0E0A0);
@@ -282,10 +285,19 @@ void DrawPlate(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
     Text(dc, *fonts.small, kPageNumberPlate, number, 0x101010);
 }
 
+// The arena map's islands: one under each base, on the sea of the page.
+void DrawIslands(platform::Bitmap& b) {
+    for (const ArtPoint& base : kOnlineBaseSpots) {
+        Fill(b, {base.x - 24, base.y - 8, base.x + 50, base.y + 34}, 0x3A6A2A);
+        Fill(b, {base.x - 12, base.y - 14, base.x + 38, base.y + 40}, 0x3A6A2A);
+    }
+}
+
 // What is painted on a page where no element stands: the words of the layout tables, the
 // buttons of hot-spots whose label names no element, and the joystick page's function list.
 void DrawPainted(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fonts, const CMenuPage& page) {
-    for (std::span<const PaintedText> texts : {std::span<const PaintedText>(kCareerTexts),
+    for (std::span<const PaintedText> texts : {std::span<const PaintedText>(kListTexts),
+                                               std::span<const PaintedText>(kCareerTexts),
                                                std::span<const PaintedText>(kSetupTexts),
                                                std::span<const PaintedText>(kNetworkTexts)})
         for (const PaintedText& text : texts)
@@ -323,7 +335,9 @@ platform::Bitmap DrawBackground(const PageGroup& pages, const Fonts& fonts) {
     for (int32_t y = 0; y < 480; ++y)
         Fill(b, {0, y, kWidth, y + 1}, (20 + tint) << 16 | uint32_t(30 + y / 8) << 8 | uint32_t(60 + y / 5));
     Fill(b, {0, 480, kWidth, b.Height()}, 0x101418);
-    Text(dc, *fonts.title, {0, 2, kWidth, 34}, first.name[0] ? first.name : first.backgroundNames[0], 0xE0D8A0);
+    // The pages without a label carry their title among the painted words, where there is room.
+    if (first.name[0]) Text(dc, *fonts.title, {0, 2, kWidth, 34}, first.name, 0xE0D8A0);
+    if (first.pageId == 39) DrawIslands(b);
     if (first.pageId == 33) {
         Fill(b, kViewAgainSpot, 0x4A6A3A);
         Text(dc, *fonts.small, kViewAgainSpot, "Смотреть снова", 0xF0F0F0);

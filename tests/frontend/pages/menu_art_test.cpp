@@ -98,6 +98,10 @@ TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
         EXPECT_EQ(page->bitmap->Width(), 640);
         EXPECT_GE(page->bitmap->Height(), 480);
         ExpectFramesInside(page);
+        for (int32_t slot = 1; slot < kPageSurfaceSlots; ++slot)
+            if (page->surfaceNames[slot][0]) {
+                EXPECT_EQ(dd_load_assc_surf(page, slot), 1) << page->surfaceNames[slot];
+            }
         ASSERT_EQ(up_pg(page), 1);
         ASSERT_EQ(blt->Run(), 1);
         ASSERT_EQ(blt->Flush(), 1);
@@ -113,14 +117,30 @@ TEST_F(MenuArt, EveryPageLoadsItsArtAndIsSaved) {
         page->bitmap.reset();
         page->surfaces[0].reset();
     }
-    // The mail cell is keyed black: its ground is exactly black in the bitmap.
-    CMenuPage* room = GetMenuPage(10);
-    ASSERT_EQ(dd_loadpage(room), 1);
-    platform::SurfaceDesc d;
-    ASSERT_EQ(room->bitmap->Lock(nullptr, &d, 0), platform::kVideoOk);
-    EXPECT_EQ(reinterpret_cast<const uint16_t*>(d.pixels + (kHaveMailCell.top + 1) * d.pitch)[kHaveMailCell.left + 1],
-              0u);
-    room->bitmap->Unlock();
+    // Keyed grounds carry the exact key colours: black for the mail cell and the arena's bases,
+    // 255/0/247 (565: 0xF81E) for the keyed digit wheels and the roster's highlight bar.
+    struct KeyedPixel {
+        int32_t pageId;
+        const char* element;
+        int32_t frame;
+        uint16_t rgb565;
+    };
+    for (const KeyedPixel& c : {KeyedPixel{10, "have mail", 0, 0x0000}, KeyedPixel{39, "Isabel (Baola) base", 1, 0x0000},
+                                KeyedPixel{15, "jackal 1s pos", 7, 0xF81E}, KeyedPixel{20, "dozize 100s pos", 0, 0xF81E},
+                                KeyedPixel{7, "hilited pos", 0, 0xF81E}}) {
+        SCOPED_TRACE(c.element);
+        CMenuPage* page = GetMenuPage(c.pageId);
+        ASSERT_EQ(dd_loadpage(page), 1);
+        const int32_t e = FindPageElement(page, c.element);
+        ASSERT_STREQ(page->elementNames[e], c.element);
+        platform::SurfaceDesc d;
+        ASSERT_EQ(page->bitmap->Lock(nullptr, &d, 0), platform::kVideoOk);
+        const int32_t x = page->srcLeft[e][c.frame] + 2, y = page->srcTop[e][c.frame] + 2;
+        EXPECT_EQ(reinterpret_cast<const uint16_t*>(d.pixels + y * d.pitch)[x], c.rgb565);
+        page->bitmap->Unlock();
+        page->bitmap.reset();
+        page->surfaces[0].reset();
+    }
 }
 
 namespace {

@@ -180,14 +180,19 @@ TEST(PageCatalogue, NamesFitTheirFields) {
     EXPECT_EQ(FindCatalogueEntry(41), nullptr);
 }
 
+// The slots a page leaves empty have no name and never match; every other slot is filled.
 TEST_F(PageBuilders, EmptySlotsNeverMatch) {
-    std::vector<std::pair<int32_t, int32_t>> empty = {{21, 4}, {35, 21}, {7, 4}, {7, 5}, {7, 6}, {31, 14},
-                                                      {43, 10}, {43, 11}, {43, 12}};
-    for (int32_t slot = 13; slot <= 19; ++slot) empty.push_back({30, slot});
-    for (int32_t slot = 0; slot < 19; ++slot) empty.push_back({70, slot});
+    std::set<std::pair<int32_t, int32_t>> empty = {{21, 4}, {35, 21}, {7, 4}, {7, 5}, {7, 6}, {31, 14},
+                                                   {43, 10}, {43, 11}, {43, 12}};
+    for (int32_t slot = 13; slot <= 19; ++slot) empty.insert({30, slot});
+    for (int32_t slot = 0; slot < 19; ++slot) empty.insert({70, slot});
+    for (int32_t id : kBuiltPages) {
+        CMenuPage* page = GetMenuPage(id);
+        for (int32_t h = 0; h < page->hotSpots.count; ++h)
+            EXPECT_EQ(page->hotSpots.names[h] == nullptr, empty.count({id, h}) == 1) << id << " slot " << h;
+    }
     for (const auto& [id, slot] : empty) {
         CMenuPage* page = GetMenuPage(id);
-        EXPECT_EQ(page->hotSpots.names[slot], nullptr);
         for (int y = 0; y < 480; y += 4)
             for (int x = 0; x < 640; x += 4) {
                 const HotSpotHit* hit = HitTestHotSpots(page, PackPoint(x, y));
