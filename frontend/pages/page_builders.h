@@ -3,6 +3,7 @@
 // with constants.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class CGameWorld;
 struct CMenuPage;
@@ -35,6 +36,30 @@ void InitHistoryPage3(CMenuPage* page, CGameWorld* world);
 void InitHistoryPage4(CMenuPage* page, CGameWorld* world);
 void InitHistoryPage5(CMenuPage* page, CGameWorld* world);
 
+void InitLogonPage(CMenuPage* page, CGameWorld* world);
+void InitRecordsPage(CMenuPage* page, CGameWorld* world);
+void InitRetiredRecordsPage(CMenuPage* page, CGameWorld* world);
+void InitAirVictoriesPage(CMenuPage* page, CGameWorld* world);
+void InitRetiredAirVictoriesPage(CMenuPage* page, CGameWorld* world);
+void InitAwardsPage(CMenuPage* page, CGameWorld* world);
+void InitRetiredAwardsPage(CMenuPage* page, CGameWorld* world);
+void InitPurchasePage(CMenuPage* page, CGameWorld* world);
+void InitPurchaseCatalogPage(CMenuPage* page, CGameWorld* world);
+void InitDebriefMainPage(CMenuPage* page, CGameWorld* world);
+void InitDebriefSummaryPage(CMenuPage* page, CGameWorld* world);
+
+void InitJoystickPage(CMenuPage* page, CGameWorld* world);
+void InitSetupPage(CMenuPage* page, CGameWorld* world);
+void InitACConfigPage(CMenuPage* page, CGameWorld* world);
+void InitOnlineACConfigPage(CMenuPage* page, CGameWorld* world);
+void InitAir2AirPage(CMenuPage* page, CGameWorld* world);
+void InitAir2GroundPage(CMenuPage* page, CGameWorld* world);
+void InitModemHostPage(CMenuPage* page, CGameWorld* world);
+void InitModemJoinPage(CMenuPage* page, CGameWorld* world);
+void InitNetworkPage(CMenuPage* page, CGameWorld* world);
+void InitOnlinePage(CMenuPage* page, CGameWorld* world);
+void InitOnlineCommPage(CMenuPage* page, CGameWorld* world);
+
 // The intro video and the full-screen video pages' files under "Animations\".
 inline constexpr const char* kIntroVideo = "Pic_IntroAnim.avi";
 inline constexpr const char* kCreditsVideo = "Anim_Credits.avi";
@@ -54,5 +79,11 @@ int32_t MissionBriefSurfaceName(int32_t mission, char* out, size_t size);
 // The text frames of a history page (24, 25, 26, 28 or 29), 0 for another page.
 int32_t HistoryTextFrames(int32_t pageId);
 
+// Every page id with its builder, in the order of the ids.
+struct PageBuilderEntry {
+    int32_t pageId;
+    void (*builder)(CMenuPage* page, CGameWorld* world);
+};
+std::span<const PageBuilderEntry> MenuPageBuilders();
 // Registers every builder above with the page list by its page id.
 void RegisterMenuPageBuilders();

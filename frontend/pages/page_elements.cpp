@@ -8,11 +8,7 @@
 
 namespace {
 
-struct Frame {
-    int32_t left, top, right, bottom;
-};
-
-void InitFlasher(CMenuPage* page, int e, const char* name, Frame unlit, Frame lit) {
+void InitFlasher(CMenuPage* page, int e, const char* name, const ArtRect& unlit, const ArtRect& lit) {
     std::strncpy(page->elementNames[e], name, kElementNameSize - 1);
     page->frameCount[e] = 8;
     page->frameDelay[e] = 175;
@@ -23,7 +19,7 @@ void InitFlasher(CMenuPage* page, int e, const char* name, Frame unlit, Frame li
     page->screenX[e][0] = unlit.left;
     page->screenY[e][0] = unlit.top;
     for (int f = 0; f < 8; ++f) {
-        const Frame& r = f % 2 ? lit : unlit;
+        const ArtRect& r = f % 2 ? lit : unlit;
         page->srcLeft[e][f] = r.left;
         page->srcTop[e][f] = r.top;
         page->srcRight[e][f] = r.right;
@@ -67,9 +63,11 @@ void ShowSlot(CMenuPage* page, std::initializer_list<const char*> marks, const c
 
 }  // namespace
 
-void InitCdAnimElement(CMenuPage* page) {
-    InitFlasher(page, 0, "cd anim", {0, 188, 34, 270}, {485, 480, 519, 562});
-    InitFlasher(page, 1, "lite anim", {572, 353, 597, 377}, {521, 481, 546, 505});
+void InitCdAnimElement(CMenuPage* page) { InitDiscAnimations(page, 0, kCdAnimLit, kLiteAnimLit); }
+
+void InitDiscAnimations(CMenuPage* page, int32_t first, const ArtRect& cdLit, const ArtRect& liteLit) {
+    InitFlasher(page, first, "cd anim", kCdAnimRest, cdLit);
+    InitFlasher(page, first + 1, "lite anim", kLiteAnimRest, liteLit);
 }
 
 void SetCdAnimState(CMenuPage* page) {

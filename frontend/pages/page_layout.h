@@ -20,6 +20,7 @@ struct ArtPoint {
 };
 
 inline constexpr ArtPoint kNoFrame{-1, -1};
+inline constexpr int32_t kPageWidth = 640;
 
 // A two- or three-frame button: frame 0 is the background at its position, frame 1 (lit) and
 // frame 2 (chosen) are copies of that size in the strip.
@@ -32,6 +33,47 @@ struct ButtonArt {
     int32_t Frames() const { return chosen.x < 0 ? 2 : 3; }
     ArtRect LitFrame() const { return rest.At(lit.x, lit.y); }
     ArtRect ChosenFrame() const { return rest.At(chosen.x, chosen.y); }
+};
+
+// An element of a table-built page: its spot on the page (the size of every frame), its frame
+// count and how its frames are laid out in the art.
+enum class Look : uint8_t {
+    Rest,    // frame 0 is the background patch at the spot, the others lie in the strip
+    Strip,   // every frame lies in the strip
+    Digits,  // the page's shared digit cells 0 to 9
+};
+inline constexpr uint16_t kEn = 1, kHid = 2, kTop = 4, kKeyPink = 8, kKeyBlack = 16, kAnim = 32;
+struct ElementArt {
+    const char* name;
+    ArtRect rest;
+    int32_t frames;
+    Look look = Look::Rest;
+    uint16_t flags = 0;
+    int32_t delay = 0;        // ms per frame; animating from the start with kAnim
+    const char* caption = "";  // printed by the artwork; the name when empty
+};
+inline constexpr Look kRest = Look::Rest, kStrip = Look::Strip, kDigits = Look::Digits;
+inline constexpr ArtRect Box(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+// A digit wheel: ten digit cells of 14 x 20.
+inline constexpr int32_t kDigitW = 14, kDigitH = 20;
+inline constexpr ElementArt Wheel(const char* name, int32_t x, int32_t y, uint16_t flags = 0) {
+    return {name, Box(x, y, kDigitW, kDigitH), 10, kDigits, flags};
+}
+// Words the artwork paints on a page's background beside its elements.
+struct PaintedText {
+    int32_t pageId;
+    ArtRect area;
+    const char* text;
+};
+
+// A hot-spot of a table-built page: over `area`, or when that is empty over the rest spot of
+// the element its label names.
+struct SpotArt {
+    int32_t slot;
+    const char* name;
+    int32_t target;
+    const char* label = nullptr;  // the name when null
+    ArtRect area = {};
 };
 
 // The corner of every background that no element covers: the page number, for screenshots.
@@ -119,6 +161,8 @@ inline constexpr ArtRect ListButton(int32_t n) {
 inline constexpr int32_t kListLitOffset = 480;
 inline constexpr ButtonArt kListExit{"exit lite", {470, 419, 570, 453}, {0, 900}, kNoFrame, "Выход"};
 inline constexpr int32_t kListHeight = 934;
+// The weapon list has no label of its own; its title is painted.
+inline constexpr PaintedText kListTexts[] = {{34, {40, 8, 600, 36}, "Техника и оружие"}};
 
 // Mission brief (9): the three pictures of the chosen mission cover the left and the top
 // right; the buttons sit below the location map.

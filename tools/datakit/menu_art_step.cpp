@@ -5,105 +5,41 @@
 // frames, message panels, animation cells and text cells. Pictures are 8-bit palettised.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "frontend/pages/career_layout.h"
+#include "frontend/pages/hot_spots.h"
 #include "frontend/pages/menu_page.h"
+#include "frontend/pages/network_layout.h"
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/page_catalogue.h"
 #include "frontend/pages/page_layout.h"
-#include "platform/video/bmp_image.h"
-#include "platform/video/code_page.h"
-#include "platform/video/text.h"
+#include "frontend/pages/setup_layout.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/menu_art_paint.h"
+#include "tools/datakit/menu_art_words.h"
 #include "tools/kit/archive/hrk_writer.h"
-#include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
 
-constexpr uint32_t kKeyColour = 0xFF00F7;  // the colour key of the menus' sprites
-constexpr int32_t kWidth = 640;
-
-using Builder = void (*)(CMenuPage*, CGameWorld*);
-constexpr std::pair<int32_t, Builder> kPages[] = {
-    {4, InitMainMenuPage},       {5, InitSinglePlayerPage},   {6, InitLearningCenterPage}, {8, InitWeaponDataPage},
-    {9, InitMissionBriefPage},   {10, InitCampaignPage},      {17, InitTrainingCatalogPage}, {21, InitHistoricalDataPage},
-    {24, InitHistoryPage1},      {25, InitHistoryPage2},      {26, InitHistoryPage3},      {28, InitHistoryPage4},
-    {29, InitHistoryPage5},      {33, InitMailRoomPage},      {34, InitWeaponListPage},    {35, InitAircraftListPage},
-};
-
-struct Fonts {
-    std::unique_ptr<platform::Font> title, label, small;
-};
-
-void Fill(platform::Bitmap& b, const ArtRect& r, uint32_t rgb) {
-    for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, b.Height()); ++y)
-        for (int32_t x = std::max(r.left, 0); x < std::min(r.right, b.Width()); ++x) b.SetPixel(x, y, rgb);
-}
-
-void Frame(platform::Bitmap& b, const ArtRect& r, uint32_t rgb) {
-    Fill(b, {r.left, r.top, r.right, r.top + 1}, rgb);
-    Fill(b, {r.left, r.bottom - 1, r.right, r.bottom}, rgb);
-    Fill(b, {r.left, r.top, r.left + 1, r.bottom}, rgb);
-    Fill(b, {r.right - 1, r.top, r.right, r.bottom}, rgb);
-}
-
-// UTF-8 text centred in a rectangle, clipped to it.
-void Text(platform::DeviceContext& dc, const platform::Font& font, const ArtRect& r, const std::string& utf8,
-          uint32_t rgb) {
-    const std::string text = platform::Utf8ToCp1251(utf8);
-    platform::Size size{};
-    dc.SelectFont(&font);
-    dc.GetTextExtent(text, &size);
-    dc.SetTextColor(platform::MakeColorRef(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
-    const platform::Rect clip{r.left, r.top, r.right, r.bottom};
-    dc.ExtTextOut(r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2, platform::kTextClipped,
-                  &clip, text);
-}
-
-// Text lines from the top-left of a rectangle.
-void Lines(platform::DeviceContext& dc, const platform::Font& font, const ArtRect& r,
-           std::initializer_list<std::string> lines, uint32_t rgb) {
-    dc.SelectFont(&font);
-    dc.SetTextColor(platform::MakeColorRef(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
-    const platform::Rect clip{r.left, r.top, r.right, r.bottom};
-    int32_t y = r.top + 6;
-    for (const std::string& line : lines) {
-        dc.ExtTextOut(r.left + 8, y, platform::kTextClipped, &clip, platform::Utf8ToCp1251(line));
-        y += 20;
-    }
-}
-
-// The printed caption of a button, from the layout table; the element name otherwise.
-std::string Caption(const char* name) {
-    const std::span<const ButtonArt> tables[] = {kNavStrip,         kMainMenuModes,       kSinglePlayerModes,
-                                                 kSinglePlayerPictures, kLearningCentre,  kWeaponDataButtons,
-                                                 kMissionBriefButtons, kTrainingButtons,  kHistoryButtons};
-    for (std::span<const ButtonArt> table : tables)
-        for (const ButtonArt& b : table)
-            if (std::strcmp(b.name, name) == 0) return b.caption;
-    for (const CampaignRoomArt& room : kCampaignRooms)
-        if (std::strcmp(room.lite.name, name) == 0) return room.lite.caption;
-    if (std::strcmp(name, kLaunchTube.name) == 0) return kLaunchTube.caption;
-    if (std::strcmp(name, kListExit.name) == 0) return kListExit.caption;
-    return name;
-}
-
-// What each message panel of the two menus says about its choice.
-const char* const kMenuMessages[2][4] = {
-    {"Один пилот против империи Дадуз", "Два игрока: модем или кабель", "Бой в локальной сети",
-     "Арена в сети: до 32 пилотов"},
-    {"Учебный центр: техника и тренировки", "Свободный полёт над островами", "Архив: история мира",
-     "Кампания: Соломоновы острова"},
-};
-const char* const kStories[] = {"Эпоха моторов подходила к концу.", "Империя Дадуз росла на западе.",
-                                "Союз США расширял границы.", "Корпоративные семьи делили рынки.",
-                                "Кризис у Соломоновых островов."};
+using namespace menu_art;
 
 bool IsAnimation(const CMenuPage& page, int32_t e) { return page.frameCount[e] >= 8 && !page.enabled[e]; }
+
+bool IsDigitWheel(const CMenuPage& page, int32_t e) {
+    const std::string name = page.elementNames[e];
+    return page.frameCount[e] == 10 && (name.ends_with("s pos") || name == "current msn");
+}
+
+bool KeyedPink(const CMenuPage& page, int32_t e) {
+    const ElementColorKey& key = page.colorKey[e];
+    return key.on && key.red == 255 && key.green == 0 && key.blue == 247;
+}
 
 // One frame of element e: the rest look on the page, the lit and chosen looks, panels and
 // cells in the strips.
@@ -126,24 +62,60 @@ void DrawFrame(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
         Fill(b, r, f == 0 ? 0x182838 : 0x203C58);
         Frame(b, r, 0x80A0C0);
         if (f > 0) Text(dc, *fonts.label, r, kMenuMessages[page.pageId == 5][f - 1], 0xF0F0F0);
-    } else if (IsAnimation(page, e) || name == "anim pic") {
+    } else if (const char* text = FrameText(name, f); text && !atRest) {
+        Fill(b, r, 0x203C58);
+        Frame(b, r, 0x80A0C0);
+        Text(dc, *(r.Height() >= 24 ? fonts.label : fonts.small), r, text, 0xF0F0F0);
+    } else if (StartsWith(name, "box") && r.Width() == 10) {  // the joystick page's marks
+        Fill(b, r, f == 0 ? 0x101820 : f == 1 ? 0xF0D040 : 0x40D060);
+        Frame(b, r, 0xE0E0E0);
+    } else if (StartsWith(name, "chat box") || StartsWith(name, "call sign")) {
+        Fill(b, r, 0x0C1420);  // an empty text area: the handler writes into it
+        Frame(b, r, 0x405870);
+    } else if (IsDigitWheel(page, e)) {
+        Fill(b, r, KeyedPink(page, e) ? kKeyColour : 0x101820);
+        Text(dc, *fonts.label, r, std::to_string(f), 0xF0E0A0);
+    } else if (name == "hilited pos") {
+        Fill(b, r, kKeyColour);  // only the bar's rim covers the roster row under it
+        Frame(b, r, 0xF0D040);
+        Frame(b, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0xF0D040);
+    } else if (StartsWith(name, "comments ") || StartsWith(name, "repair msg ")) {
+        Fill(b, r, 0x101820);
+        const char* const* lines = name[0] == 'c' ? kDebriefComments : kRepairLines;
+        LeftText(dc, *fonts.tiny, r, lines[f % kDebriefLines], 0xE0E8F0);
+    } else if (r.Height() <= 8) {  // the status and damage bars
+        Fill(b, r, atRest ? 0x202020 : name == "damage state" ? 0xE04020 : 0x40C040);
+    } else if (page.colorKey[e].on && !KeyedPink(page, e)) {
+        // Medals, bases and marks on black, which is keyed out.
+        Fill(b, r, 0x000000);
+        const ArtRect inner{r.left + r.Width() / 6, r.top + r.Height() / 6, r.right - r.Width() / 6,
+                            r.bottom - r.Height() / 6};
+        Fill(b, inner, f == 0 ? 0xD0A030 : 0xF04030);
+        if (r.Width() >= 40) Text(dc, *fonts.small, inner, Caption(name.c_str()), 0x101010);
+    } else if (IsAnimation(page, e) || name == "anim pic" || (!page.enabled[e] && page.frameCount[e] > 3)) {
         if (atRest) return;  // the background under the animation
-        Fill(b, r, 0x304060 + uint32_t(f) * 0x0C0800);
+        Fill(b, r, 0x304060 + uint32_t(f % 16) * 0x0C0800);
         Frame(b, r, 0xD0D0D0);
-        Text(dc, *fonts.small, r, std::to_string(f + 1), 0xFFFFFF);
+        const std::string number = std::to_string(f + 1);
+        Text(dc, *fonts.small, r, r.Width() >= 80 ? Caption(name.c_str()) + " " + number : number, 0xFFFFFF);
     } else {
         constexpr uint32_t kFace[3] = {0x3A4A5A, 0x4A90D0, 0xE0B040};  // rest, lit, chosen
-        Fill(b, r, kFace[f < 3 ? f : 0]);
+        Fill(b, r, kFace[f < 3 ? f : 1]);
         Frame(b, r, f == 0 ? 0x8090A0 : 0xFFFFFF);
-        Text(dc, *fonts.small, r, Caption(name.c_str()), f == 2 ? 0x101010 : 0xF0F0F0);
+        const std::string caption = Caption(name.c_str());
+        Text(dc, *fonts.small, r, f < 3 ? caption : caption + " " + std::to_string(f), f == 2 ? 0x101010 : 0xF0F0F0);
     }
 }
 
-int32_t BitmapHeight(const CMenuPage& page) {
+// The pages that share one background bitmap, each with its frames.
+using PageGroup = std::vector<const CMenuPage*>;
+
+int32_t BitmapHeight(const PageGroup& pages) {
     int32_t height = 480;
-    for (int32_t e = 0; e < page.elementCount; ++e)
-        for (int32_t f = 0; f < page.frameCount[e]; ++f)
-            if (page.frameSurface[e][f] == 0) height = std::max(height, page.srcBottom[e][f]);
+    for (const CMenuPage* page : pages)
+        for (int32_t e = 0; e < page->elementCount; ++e)
+            for (int32_t f = 0; f < page->frameCount[e]; ++f)
+                if (page->frameSurface[e][f] == 0) height = std::max(height, page->srcBottom[e][f]);
     return height;
 }
 
@@ -155,25 +127,112 @@ void DrawPlate(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
     Text(dc, *fonts.small, kPageNumberPlate, number, 0x101010);
 }
 
-// A page's background: a tinted gradient, its title, every element frame of the background,
-// the page-number plate.
-platform::Bitmap DrawBackground(const CMenuPage& page, const Fonts& fonts) {
-    platform::Bitmap b(kWidth, BitmapHeight(page));
+// The arena map's islands: one under each base, on the sea of the page.
+void DrawIslands(platform::Bitmap& b) {
+    for (const ArtPoint& base : kOnlineBaseSpots) {
+        Fill(b, {base.x - 24, base.y - 8, base.x + 50, base.y + 34}, 0x3A6A2A);
+        Fill(b, {base.x - 12, base.y - 14, base.x + 38, base.y + 40}, 0x3A6A2A);
+    }
+}
+
+// What is painted on a page where no element stands: the words of the layout tables, the
+// buttons of hot-spots whose label names no element, and the joystick page's function list.
+void DrawPainted(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fonts, const CMenuPage& page) {
+    for (std::span<const PaintedText> texts : {std::span<const PaintedText>(kListTexts),
+                                               std::span<const PaintedText>(kCareerTexts),
+                                               std::span<const PaintedText>(kSetupTexts),
+                                               std::span<const PaintedText>(kNetworkTexts)})
+        for (const PaintedText& text : texts)
+            if (text.pageId == page.pageId) LeftText(dc, *fonts.label, text.area, text.text, 0xF0E8C0);
+    if (page.pageId == 15 || page.pageId == 20)
+        for (int32_t i = 0; i < kVictoryTypes; ++i)
+            LeftText(dc, *fonts.label, Box(120, kVictoryRowY + kVictoryRowStep * i, 200, kDigitH),
+                     kVictoryTypeNames[i], 0xF0E8C0);
+    if (page.pageId == 3)
+        for (int32_t n = 0; n < kJoystickBoxes; ++n) {
+            const ArtPoint at = JoystickBox(n);
+            LeftText(dc, *fonts.small, {at.x + kBindingOffset + 12, at.y - 3, at.x + 150, at.y + 13},
+                     std::to_string(n + 1) + " " + kJoystickFunctions[n], 0xF0F0F0);
+        }
+    const CHotSpotTable& spots = page.hotSpots;
+    for (int32_t h = 0; h < spots.count; ++h) {
+        if (!spots.names[h]) continue;
+        if (std::strcmp(page.elementNames[FindPageElement(&page, spots.labels[h])], spots.labels[h]) == 0) continue;
+        const ArtRect r{spots.points[0][h].x, spots.points[0][h].y, spots.points[2][h].x, spots.points[2][h].y};
+        const bool area = r.Height() > 40 || StartsWith(spots.labels[h], "row pos");
+        Fill(b, r, area ? 0x0C1420 : 0x3A4A5A);
+        Frame(b, r, 0x8090A0);
+        if (!StartsWith(spots.labels[h], "row pos")) Text(dc, *fonts.small, r, Caption(spots.names[h]), 0xF0F0F0);
+    }
+}
+
+// A background: a tinted gradient, the title, what is painted, every element frame that the
+// pages sharing it cut from it, the page-number plate.
+platform::Bitmap DrawBackground(const PageGroup& pages, const Fonts& fonts) {
+    const CMenuPage& first = *pages.front();
+    platform::Bitmap b(kWidth, BitmapHeight(pages));
     platform::DeviceContext dc(&b);
     dc.SetBkMode(platform::kBkTransparent);
-    const uint32_t tint = uint32_t(page.pageId * 37 % 60);
+    const uint32_t tint = uint32_t(first.pageId * 37 % 60);
     for (int32_t y = 0; y < 480; ++y)
         Fill(b, {0, y, kWidth, y + 1}, (20 + tint) << 16 | uint32_t(30 + y / 8) << 8 | uint32_t(60 + y / 5));
     Fill(b, {0, 480, kWidth, b.Height()}, 0x101418);
-    Text(dc, *fonts.title, {0, 2, kWidth, 34}, page.name[0] ? page.name : page.backgroundNames[0], 0xE0D8A0);
-    if (page.pageId == 33) {
+    // The pages without a label carry their title among the painted words, where there is room.
+    if (first.name[0]) Text(dc, *fonts.title, {0, 2, kWidth, 34}, first.name, 0xE0D8A0);
+    if (first.pageId == 39) DrawIslands(b);
+    if (first.pageId == 33) {
         Fill(b, kViewAgainSpot, 0x4A6A3A);
         Text(dc, *fonts.small, kViewAgainSpot, "Смотреть снова", 0xF0F0F0);
     }
+    for (const CMenuPage* page : pages) DrawPainted(b, dc, fonts, *page);
+    for (const CMenuPage* page : pages)
+        for (int32_t e = 0; e < page->elementCount; ++e)
+            for (int32_t f = 0; f < page->frameCount[e]; ++f)
+                if (page->frameSurface[e][f] == 0) DrawFrame(b, dc, fonts, *page, e, f);
+    DrawPlate(b, dc, fonts, first.pageId);
+    return b;
+}
+
+// The extent of the frames cut from associated surface `slot`.
+ArtRect SurfaceExtent(const CMenuPage& page, int32_t slot) {
+    ArtRect extent{0, 0, 0, 0};
     for (int32_t e = 0; e < page.elementCount; ++e)
         for (int32_t f = 0; f < page.frameCount[e]; ++f)
-            if (page.frameSurface[e][f] == 0) DrawFrame(b, dc, fonts, page, e, f);
-    DrawPlate(b, dc, fonts, page.pageId);
+            if (page.frameSurface[e][f] == slot) {
+                extent.right = std::max(extent.right, page.srcRight[e][f]);
+                extent.bottom = std::max(extent.bottom, page.srcBottom[e][f]);
+            }
+    return extent;
+}
+
+// A text surface: the areas that the handler writes into, empty. The working surfaces start
+// as their blank copies; a surface that no frame cuts takes the size of the first.
+platform::Bitmap DrawTextSurface(const CMenuPage& page, int32_t slot) {
+    ArtRect extent = SurfaceExtent(page, slot);
+    if (extent.Width() == 0) extent = SurfaceExtent(page, 1);
+    platform::Bitmap b(std::max(extent.right, 1), std::max(extent.bottom, 1));
+    Fill(b, extent, 0x0C1420);
+    for (int32_t e = 0; e < page.elementCount; ++e)
+        for (int32_t f = 0; f < page.frameCount[e]; ++f)
+            if (page.frameSurface[e][f] == slot)
+                Frame(b, {page.srcLeft[e][f], page.srcTop[e][f], page.srcRight[e][f], page.srcBottom[e][f]},
+                      0x304860);
+    return b;
+}
+
+// Catalogue item k (1 to 10): its name, a plain side view and its price line.
+platform::Bitmap DrawCatalogueItem(const Fonts& fonts, int32_t k) {
+    platform::Bitmap b(kCataloguePicture.right, kCataloguePicture.bottom);
+    platform::DeviceContext dc(&b);
+    dc.SetBkMode(platform::kBkTransparent);
+    Fill(b, kCataloguePicture, 0x1A3050);
+    Frame(b, kCataloguePicture, 0xC0C8D0);
+    const ElementArt& item = kPurchaseItems[k - 1];
+    Text(dc, *fonts.title, {0, 20, kCataloguePicture.right, 60}, item.name, 0xFFFFFF);
+    Fill(b, {140, 170, 420, 196}, 0x607080);
+    Fill(b, {250, 130, 310, 240}, 0x708090);
+    Lines(dc, *fonts.label, {40, 270, 520, 350}, {"Каталог: позиция " + std::to_string(k), "Цена и обмен: см. заказ"},
+          0xE0E0E0);
     return b;
 }
 
@@ -233,44 +292,6 @@ platform::Bitmap DrawMissionBrief(const Fonts& fonts, int32_t mission, const std
     return b;
 }
 
-// The menus' palette: black, the sprite key, a 6 x 6 x 6 colour cube and a grey ramp.
-std::vector<uint32_t> MenuPalette() {
-    std::vector<uint32_t> palette{0x000000, kKeyColour};
-    for (uint32_t r = 0; r < 6; ++r)
-        for (uint32_t g = 0; g < 6; ++g)
-            for (uint32_t b = 0; b < 6; ++b) palette.push_back((r * 51) << 16 | (g * 51) << 8 | (b * 51));
-    for (uint32_t v = 8; v < 256; v += 16) palette.push_back(v << 16 | v << 8 | v);
-    return palette;
-}
-
-uint8_t Nearest(const std::vector<uint32_t>& palette, uint32_t rgb, std::map<uint32_t, uint8_t>& cache) {
-    if (auto it = cache.find(rgb); it != cache.end()) return it->second;
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        if (palette[i] == kKeyColour && rgb != kKeyColour) continue;  // only the key itself is keyed
-        const int dr = int(rgb >> 16 & 255) - int(palette[i] >> 16 & 255);
-        const int dg = int(rgb >> 8 & 255) - int(palette[i] >> 8 & 255);
-        const int db = int(rgb & 255) - int(palette[i] & 255);
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) bestDistance = d, best = int(i);
-    }
-    return cache[rgb] = uint8_t(best);
-}
-
-bool Palettised(const platform::Bitmap& bitmap, std::vector<uint8_t>& bytes, std::string& error) {
-    static const std::vector<uint32_t> palette = MenuPalette();
-    std::map<uint32_t, uint8_t> cache;
-    BmpPicture picture;
-    picture.width = bitmap.Width();
-    picture.height = bitmap.Height();
-    picture.bitCount = 8;
-    picture.palette = palette;
-    picture.pixels.reserve(bitmap.Pixels().size());
-    for (uint32_t rgb : bitmap.Pixels()) picture.pixels.push_back(Nearest(palette, rgb & 0xFFFFFF, cache));
-    return BuildBmp(picture, bytes, error);
-}
-
 // The member name of an artwork path: what follows the last backslash.
 std::string BaseName(const char* path) {
     const char* slash = std::strrchr(path, '\\');
@@ -282,8 +303,9 @@ std::string BaseName(const char* path) {
 bool BuildMenuArtwork(const DataKitContext& context) {
     Fonts fonts{platform::Font::Create("Arial", -28, 0, platform::kWeightBold),
                 platform::Font::Create("Arial", -16, 0, platform::kWeightNormal),
-                platform::Font::Create("Arial", -13, 0, platform::kWeightBold)};
-    if (!fonts.title || !fonts.label || !fonts.small) {
+                platform::Font::Create("Arial", -13, 0, platform::kWeightBold),
+                platform::Font::Create("Arial", -9, 0, platform::kWeightNormal)};
+    if (!fonts.title || !fonts.label || !fonts.small || !fonts.tiny) {
         std::fprintf(stderr, "datakit: no font for the menu artwork: %s\n", platform::Font::LastError().c_str());
         return false;
     }
@@ -295,18 +317,37 @@ bool BuildMenuArtwork(const DataKitContext& context) {
         members.push_back({name, std::move(bytes)});
         return true;
     };
+    // Every page with elements, grouped by its background; the element-less pages are posters.
+    std::vector<std::unique_ptr<CMenuPage, void (*)(CMenuPage*)>> built;
+    std::map<std::string, PageGroup> groups;
+    std::vector<std::string> order;
+    for (const PageBuilderEntry& entry : MenuPageBuilders()) {
+        if (entry.pageId == 38) continue;  // starts its video; its background is the blank poster
+        built.emplace_back(new CMenuPage, [](CMenuPage* page) {
+            page->Destroy();
+            delete page;
+        });
+        CMenuPage* page = built.back().get();
+        entry.builder(page, nullptr);
+        if (page->elementCount == 0 || !page->elementNames[0][0]) continue;
+        const std::string member = BaseName(page->backgroundNames[0]);
+        if (!groups.count(member)) order.push_back(member);
+        groups[member].push_back(page);
+    }
     bool ok = true;
-    for (const auto& [pageId, builder] : kPages) {
-        auto page = std::make_unique<CMenuPage>();
-        builder(page.get(), nullptr);
-        ok = ok && add(BaseName(page->backgroundNames[0]), DrawBackground(*page, fonts));
+    for (const std::string& member : order) {
+        ok = ok && add(member, DrawBackground(groups[member], fonts));
+        const CMenuPage& page = *groups[member].front();
         for (int32_t slot = 1; ok && slot < kPageSurfaceSlots; ++slot) {
-            if (!page->surfaceNames[slot][0]) continue;
-            const std::string member = BaseName(page->surfaceNames[slot]);
-            ok = pageId == 8 ? add(member, DrawWeaponData(fonts, WeaponDataSubject(slot)))
-                             : add(member, DrawMissionBrief(fonts, slot, member));
+            if (!page.surfaceNames[slot][0]) continue;
+            const std::string surface = BaseName(page.surfaceNames[slot]);
+            switch (page.pageId) {
+                case 8: ok = add(surface, DrawWeaponData(fonts, WeaponDataSubject(slot))); break;
+                case 9: ok = add(surface, DrawMissionBrief(fonts, slot, surface)); break;
+                case 16: ok = add(surface, DrawCatalogueItem(fonts, slot)); break;
+                default: ok = add(surface, DrawTextSurface(page, slot)); break;
+            }
         }
-        page->Destroy();
     }
     ok = ok && add("pic_notimplemented.BMP", DrawPoster(fonts, 0x303040, "Нет в этой версии", 0)) &&
          add("KyvarA2_6_96.bmp", DrawPoster(fonts, 0x102848, "VAVEZURODU", 2)) &&
