@@ -1,10 +1,11 @@
-// Program entry: the command line as one line of words, the flight and its cockpit displays
-// made known to the kernel, then the game.
+// Program entry: the command line as one line of words, the flight, its cockpit displays and
+// the front end made known to the kernel, then the game.
 #include <string>
 
 #include "app/kernel/mission_launcher.h"
 #include "cockpit/devices/cockpit_device.h"
 #include "cockpit/overlay/cockpit_displays.h"
+#include "frontend/menu/front_end.h"
 #include "program/application.h"
 #include "sim/setup/setup_object.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
     InstallFlightProcesses();
+    InstallFrontEnd();
     InstallCockpitDisplays();
     InstallCockpitDevices();
     return WinMain(line.c_str());

@@ -35,6 +35,7 @@ const Entry kEntries[] = {
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
+    {kSettingDeveloperCodes, "VZ_DEVELOPER_CODES", "zebratop quartzfable bumpwheat"},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
 };
 
