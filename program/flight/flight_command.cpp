@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n"
-    "             [--profile] [--display] [--developer]\n";
+    "             [--profile] [--display] [--developer] [--menus]\n";
 
 bool ReadNumber(const char* text, uint32_t& out) {
     if (!*text || std::strlen(text) > 9) return false;
@@ -34,8 +34,11 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--profile" || name == "--display" || name == "--developer") {
-            (name == "--profile" ? options.profile : name == "--display" ? options.display : options.developer) = true;
+        if (name == "--profile" || name == "--display" || name == "--developer" || name == "--menus") {
+            (name == "--profile"   ? options.profile
+             : name == "--display" ? options.display
+             : name == "--menus"   ? options.menus
+                                   : options.developer) = true;
             continue;
         }
         if (name != "--out" && name != "--flight" && name != "--script" && name != "--seconds" && name != "--step" &&
