@@ -70,9 +70,9 @@ int CMouseCursor::Run() {
             // Without a sprite the clicks and moves still count; there is only nothing to draw.
             if (blitManager_ && surface_) {
                 const int32_t x = int32_t(position_ & 0xFFFF), y = int32_t(position_ >> 16);
-                const platform::Rect source{0, 0, SpriteExtent(x, World()->clientWidth),
-                                            SpriteExtent(y, World()->clientHeight)};
-                blitManager_->SetCursor(x, y, surface_.get(), source, kCursorBlitFlags);
+                source_ = platform::Rect{0, 0, SpriteExtent(x, World()->clientWidth),
+                                         SpriteExtent(y, World()->clientHeight)};
+                blitManager_->SetCursor(x, y, surface_.get(), source_, kCursorBlitFlags);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/kernel/process.h"
+#include "platform/base/geometry.h"
 
 class CBltManager;
 namespace platform {
@@ -27,6 +28,8 @@ public:
     int Run() override;
 
     const platform::Surface* Sprite() const { return surface_.get(); }
+    // The part of the sprite last handed to the blit manager.
+    const platform::Rect& SpriteSource() const { return source_; }
 
 private:
     CBltManager* blitManager_;
@@ -35,6 +38,7 @@ private:
     uint32_t lastPosition_ = 0;  // last posted, x low 16 bits, y high
     uint32_t position_ = 0;
     std::shared_ptr<platform::Surface> surface_;
+    platform::Rect source_{};
 };
 
 // The cursor in menu pixels, packed (x low 16 bits, y high), held to 0..639 and 0..479; 0 after
