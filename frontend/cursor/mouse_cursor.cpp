@@ -31,7 +31,7 @@ int32_t SpriteExtent(int32_t at, uint32_t screen) {
 CMouseCursor::CMouseCursor(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                            CBltManager* blitManager)
     : CProcess(world, executeList, postOffice, kTypeMouseCursor, 0, kGroupRawInput), blitManager_(blitManager) {
-    if (!InitDeviceObjects()) SetErrorFlag();
+    if (!LoadSprite()) SetErrorFlag();
 }
 
 CMouseCursor::~CMouseCursor() { surface_.reset(); }
@@ -39,6 +39,12 @@ CMouseCursor::~CMouseCursor() { surface_.reset(); }
 void CMouseCursor::ReleaseDeviceObjects() { surface_.reset(); }
 
 int CMouseCursor::InitDeviceObjects() {
+    // Without its sprite the cursor still posts clicks and moves: no reason to fail the device.
+    LoadSprite();
+    return 1;
+}
+
+int CMouseCursor::LoadSprite() {
     surface_ = LoadBitmapImageSurface(World()->ddraw, kCursorResource, 0, 0);
     if (!surface_) {
         MessageReport("Could not load the Cursor Bitmap!");

@@ -22,7 +22,7 @@ public:
     ~CMouseCursor() override;
 
     void ReleaseDeviceObjects() override;
-    // Loads the sprite "kyvar_arrow", black transparent; 0 after a report without one.
+    // Loads the sprite again after a device change; 1 also without one.
     int InitDeviceObjects() override;
     // 0 when the cursor position cannot be read.
     int Run() override;
@@ -32,6 +32,9 @@ public:
     const platform::Rect& SpriteSource() const { return source_; }
 
 private:
+    // The sprite "kyvar_arrow", black transparent; 0 after a report when it cannot be loaded.
+    int LoadSprite();
+
     CBltManager* blitManager_;
     float lastUpdate_ = 0.0f;  // execute-list seconds at the last position check
     float elapsed_ = 0.0f;

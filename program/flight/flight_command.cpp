@@ -32,6 +32,7 @@ bool Refuse(const std::string& why) {
 // The options into `options`; false after a message and the usage on standard error.
 bool ReadOptions(int argc, char** argv, FlightOptions& options) {
     std::string script;
+    bool flightNamed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--profile" || name == "--display" || name == "--developer" || name == "--menus") {
@@ -48,7 +49,7 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         const char* value = argv[++i];
         bool ok = true;
         if (name == "--out") options.outDir = value;
-        else if (name == "--flight") options.flight = value;
+        else if (name == "--flight") options.flight = value, flightNamed = true;
         else if (name == "--script") script = value;
         else if (name == "--seconds") ok = ReadNumber(value, options.seconds);
         else if (name == "--step") ok = ReadNumber(value, options.stepMs);
@@ -57,6 +58,7 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         if (!ok) return Refuse(name + " takes a whole number, not '" + value + "'");
     }
     if (options.outDir.empty()) return Refuse("no output folder");
+    if (options.menus && flightNamed) return Refuse("--menus starts in the menus, which choose the flight: no --flight");
     std::string error;
     if (!script.empty() && !LoadFlightScript(script, options.script, error)) return Refuse(error);
     return true;
