@@ -76,8 +76,8 @@ int CMouseCursor::Run() {
             // Without a sprite the clicks and moves still count; there is only nothing to draw.
             if (blitManager_ && surface_) {
                 const int32_t x = int32_t(position_ & 0xFFFF), y = int32_t(position_ >> 16);
-                source_ = platform::Rect{0, 0, SpriteExtent(x, World()->clientWidth),
-                                         SpriteExtent(y, World()->clientHeight)};
+                source_ =
+                    platform::Rect{0, 0, SpriteExtent(x, World()->clientWidth), SpriteExtent(y, World()->clientHeight)};
                 blitManager_->SetCursor(x, y, surface_.get(), source_, kCursorBlitFlags);
             }
         }
@@ -104,6 +104,5 @@ int GetMenuCursorPos(uint32_t* packed) {
 
 CProcess* CreateMouseCursor(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                             CProcess* blitManager) {
-    return new (std::nothrow)
-        CMouseCursor(world, executeList, postOffice, dynamic_cast<CBltManager*>(blitManager));
+    return new (std::nothrow) CMouseCursor(world, executeList, postOffice, dynamic_cast<CBltManager*>(blitManager));
 }

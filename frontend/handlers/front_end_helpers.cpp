@@ -1,8 +1,8 @@
 #include "frontend/handlers/front_end_helpers.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -24,7 +24,8 @@ bool IsConfigurationPage(int32_t pageId) {
 
 // The air-to-air training page's order of its aircraft pictures.
 constexpr int32_t kAirToAirFrameIds[] = {12, 11, 15, 13, 10, 14, 18, 19, 20, 21, 22, 7, 2, 1, 0, 5, 4, 3, 6, 23};
-constexpr int32_t kAirToAirIdFrames[] = {14, 13, 12, 17, 16, 15, 18, 11, 0, 0, 4, 1, 0, 3, 5, 2, 0, 0, 6, 7, 8, 9, 10, 19};
+constexpr int32_t kAirToAirIdFrames[] = {14, 13, 12, 17, 16, 15, 18, 11, 0, 0, 4,  1,
+                                         0,  3,  5,  2,  0,  0,  6,  7,  8, 9, 10, 19};
 // The aircraft list's enemy pictures from frame 8 on.
 constexpr int32_t kAircraftListEnemyIds[] = {10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 23};
 

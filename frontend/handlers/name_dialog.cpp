@@ -47,7 +47,10 @@ void RegisterNameDialog() {
     t.controls = {
         {ControlKind::Static, -1, "Введите имя: (1 - 6 символов)", {7, 7, 168, 17}},
         {ControlKind::Edit, kNameEdit, "", {7, 21, 168, 33}, platform::kStyleTabStop},
-        {ControlKind::PushButton, platform::kIdOk, "OK", {30, 44, 80, 58},
+        {ControlKind::PushButton,
+         platform::kIdOk,
+         "OK",
+         {30, 44, 80, 58},
          platform::kStyleDefault | platform::kStyleTabStop},
         {ControlKind::PushButton, platform::kIdCancel, "Отмена", {95, 44, 145, 58}, platform::kStyleTabStop},
     };
@@ -61,9 +64,7 @@ int64_t NameDialogProc(CGameWorld* world, platform::Dialog& dialog, uint32_t mes
     }
     if (message != platform::kMsgCommand) return 0;
     switch (platform::CommandId(wParam)) {
-        case platform::kIdOk:
-            TakeOk(*world, dialog);
-            return dialog.Ended() ? 1 : 0;
+        case platform::kIdOk: TakeOk(*world, dialog); return dialog.Ended() ? 1 : 0;
         case platform::kIdCancel: dialog.End(0); return 1;
         default: return 0;
     }

@@ -85,7 +85,7 @@ CMenuPageObj::~CMenuPageObj() {
     }
 }
 
-int32_t CMenuPageObj::FirstPage() const {
+int32_t CMenuPageObj::FirstPage() {
     CGameWorld* world = World();
     const int32_t current = int32_t(world->currentPage);
     switch (world->gameMode) {
@@ -296,6 +296,5 @@ void CMenuPageObj::ResetModeTo640x400() {
 
 CProcess* CreateMenuProcess(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                             CProcess* blitManager) {
-    return new (std::nothrow)
-        CMenuPageObj(world, executeList, postOffice, dynamic_cast<CBltManager*>(blitManager));
+    return new (std::nothrow) CMenuPageObj(world, executeList, postOffice, dynamic_cast<CBltManager*>(blitManager));
 }

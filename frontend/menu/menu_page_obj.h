@@ -48,8 +48,9 @@ public:
     bool MusicStart() const { return musicStart_ != 0; }
 
 private:
-    // The page the menus open on, from the game mode and the page they were left at.
-    int32_t FirstPage() const;
+    // The page the menus open on, from the game mode and the page they were left at; clears the
+    // quit flag it reads.
+    int32_t FirstPage();
     // Leaves the menus: saves the pilot, readies the display, asks for the mission and for this
     // process's deletion; 1.
     int Launch();

@@ -74,9 +74,9 @@ bool ScriptFeed::Feed(uint32_t ms, std::string& error) {
                 continue;
             }
             if (ms - waitStartMs_ < in.boundMs) return true;
-            const char* what = in.kind == FlightInputKind::WaitPage ? "page " : in.kind == FlightInputKind::WaitFlight
-                                                                                   ? "the flight"
-                                                                                   : "the menus";
+            const char* what = in.kind == FlightInputKind::WaitPage     ? "page "
+                               : in.kind == FlightInputKind::WaitFlight ? "the flight"
+                                                                        : "the menus";
             error = "line " + std::to_string(in.line) + ": waited " + Seconds(in.boundMs) + " for " + what +
                     (in.kind == FlightInputKind::WaitPage ? std::to_string(in.code) : "") + "; the game shows " +
                     (InMenus(world_) ? "page " + std::to_string(world_.currentPage) : std::string("no menu page"));

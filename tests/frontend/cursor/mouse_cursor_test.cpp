@@ -9,9 +9,9 @@
 #include "app/report/message_report.h"
 #include "platform/video/display_device.h"
 #include "platform/video/messages.h"
+#include "platform/video/resources.h"
 #include "platform/video/window.h"
 #include "render/blit/blt_manager.h"
-#include "platform/video/resources.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tools/kit/bmp/bmp_writer.h"
 
@@ -36,7 +36,8 @@ public:
 // Takes what is posted on the input group.
 class InputListener : public CProcess {
 public:
-    explicit InputListener(Kernel& k) : CProcess(&k.world, &k.executeList, &k.postOffice, kTypeWorldObject, 0, kGroupInput) {}
+    explicit InputListener(Kernel& k)
+        : CProcess(&k.world, &k.executeList, &k.postOffice, kTypeWorldObject, 0, kGroupInput) {}
     int Run() override { return 1; }
     std::vector<PostedMessage> Take() {
         std::vector<PostedMessage> out;

@@ -46,8 +46,8 @@ TEST(FrontEndHelpers, AircraftRemapsGoBothWaysByPage) {
         int32_t page, frame, id;
         bool both;  // the id also maps back to the frame
     } cases[] = {
-        {18, 3, 3, true},   {30, 7, 11, true}, {44, 9, 13, true},  {31, 10, 0, false}, {18, 0, 0, true},
-        {22, 0, 12, false}, {22, 14, 0, true}, {22, 19, 23, true}, {22, 20, -1, false}, {35, 8, 10, false},
+        {18, 3, 3, true},    {30, 7, 11, true},   {44, 9, 13, true},  {31, 10, 0, false},  {18, 0, 0, true},
+        {22, 0, 12, false},  {22, 14, 0, true},   {22, 19, 23, true}, {22, 20, -1, false}, {35, 8, 10, false},
         {35, 19, 23, false}, {35, 20, -1, false}, {12, 5, 5, true},
     };
     for (const Case& c : cases) {
@@ -69,9 +69,9 @@ TEST(FrontEndHelpers, WeaponFramesOfTheNetworkScreens) {
     struct Case {
         int32_t page, weapon, wing, frame;
     } cases[] = {
-        {30, 4, 0, 0}, {43, 7, 0, 0}, {30, 1, 0, 2}, {30, 6, 1, 1}, {43, 2, 1, 3}, {30, 5, 1, 2}, {30, 4, 1, 0},
-        {30, 9, 1, 0}, {31, 4, 0, 1}, {31, 7, 0, 2}, {31, 2, 0, 3}, {31, 5, 1, 5}, {31, 6, 1, 4}, {31, 0, 1, 0},
-        {18, 6, 1, 6}, {18, 4, 0, 4},
+        {30, 4, 0, 0}, {43, 7, 0, 0}, {30, 1, 0, 2}, {30, 6, 1, 1}, {43, 2, 1, 3}, {30, 5, 1, 2},
+        {30, 4, 1, 0}, {30, 9, 1, 0}, {31, 4, 0, 1}, {31, 7, 0, 2}, {31, 2, 0, 3}, {31, 5, 1, 5},
+        {31, 6, 1, 4}, {31, 0, 1, 0}, {18, 6, 1, 6}, {18, 4, 0, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WeaponFrameForPage(c.page, c.weapon, c.wing), c.frame) << c.page << " " << c.weapon << " " << c.wing;
@@ -83,9 +83,9 @@ TEST(FrontEndHelpers, WhichAircraftCarriesWhichWeapon) {
         int32_t aircraft;
         const char* allowed;
     } rows[] = {
-        {0, "01000000"}, {1, "01100000"}, {2, "11111111"}, {3, "01100000"}, {4, "01101000"},  {5, "11111111"},
-        {6, "11111111"}, {7, "00000000"}, {10, "00000000"}, {11, "11111111"}, {12, "00000110"}, {13, "00000110"},
-        {14, "00000000"},
+        {0, "01000000"},  {1, "01100000"},  {2, "11111111"},  {3, "01100000"},  {4, "01101000"},
+        {5, "11111111"},  {6, "11111111"},  {7, "00000000"},  {10, "00000000"}, {11, "11111111"},
+        {12, "00000110"}, {13, "00000110"}, {14, "00000000"},
     };
     for (const Row& r : rows)
         for (int32_t w = 0; w < 8; ++w)
@@ -103,8 +103,8 @@ TEST_F(DigitPage, SixDigitsWithoutLeadingZeros) {
     struct Case {
         int32_t value;
         const char* shown;
-    } cases[] = {{1234, "--1234"}, {0, "-----0"}, {100000, "100000"}, {999999, "999999"}, {1000000, "999999"},
-                 {-5, "-----0"}, {70, "----70"}, {5006, "--5006"}};
+    } cases[] = {{1234, "--1234"},    {0, "-----0"},  {100000, "100000"}, {999999, "999999"},
+                 {1000000, "999999"}, {-5, "-----0"}, {70, "----70"},     {5006, "--5006"}};
     for (const Case& c : cases) {
         DrawNumber6(&page, c.value, "credits");
         EXPECT_EQ(Shown(page), c.shown) << c.value;

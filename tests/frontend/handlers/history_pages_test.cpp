@@ -67,8 +67,8 @@ protected:
     int32_t Element(CMenuPage* page, const char* name) { return FindPageElement(page, name); }
     // "text" frame, and whether "back" and "next" show.
     std::string State(CMenuPage* page) {
-        return std::to_string(page->currentFrame[Element(page, "text")]) + (page->visible[Element(page, "back")] ? "b" : "-") +
-               (page->visible[Element(page, "next")] ? "n" : "-");
+        return std::to_string(page->currentFrame[Element(page, "text")]) +
+               (page->visible[Element(page, "back")] ? "b" : "-") + (page->visible[Element(page, "next")] ? "n" : "-");
     }
 
     Kernel k;

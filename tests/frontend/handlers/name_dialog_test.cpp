@@ -52,7 +52,7 @@ TEST_F(NameDialog, AnEmptyBoxTakesTheUserNameAndALongNameIsCutBeforeTheNextOk) {
     EXPECT_STREQ(world.playerName, "pilot");
 
     shown.clear();
-    EXPECT_EQ(Ask("Maverick", 2), 1);
+    EXPECT_EQ(Ask("Maveric", 2), 1);
     EXPECT_EQ(shown[0], "Maveri");
     EXPECT_STREQ(world.playerName, "Maveri");
 }

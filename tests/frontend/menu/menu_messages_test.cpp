@@ -151,6 +151,7 @@ TEST_F(MenuDrain, AVideoEndQuitsOnTheCreditsAndSwitchesOnTheBlankAndRetirementPa
         EXPECT_TRUE(menus->MusicStart()) << c.page;
         EXPECT_TRUE(menus->NetworkUpdate()) << c.page;
     }
+    EXPECT_EQ(Page(47)->nextPageId, 19) << "the retirement video leads to its page";
 }
 
 namespace {
@@ -199,12 +200,30 @@ TEST_F(DeveloperKeys, CareerKeysChangeThePilot) {
     EXPECT_EQ(GetMenuResult(), kMenuStay);
 }
 
+TEST_F(DeveloperKeys, StoreAndResultKeys) {
+    pilot->aircraft = 1;
+    Type("#");
+    menus->ProcessMessages();
+    EXPECT_EQ(pilot->aircraft, 2);
+    Type("-");
+    menus->ProcessMessages();
+    for (int w = 0; w <= 4; ++w) EXPECT_EQ(pilot->InvList[w].available, 0) << w;
+    // '9' books cleared results: the flight's credits are gone, its damage is still repaired.
+    k.world.missionResults.CreditsEarned = 7000;
+    k.world.missionResults.SystemDamage[1] = 1;
+    const int32_t credits = pilot->Credits;
+    Type("9");
+    menus->ProcessMessages();
+    EXPECT_EQ(k.world.missionResults.CreditsEarned, 0);
+    EXPECT_LT(pilot->Credits, credits);
+}
+
 TEST_F(DeveloperKeys, LaunchKeysSetTheModeAndFly) {
     struct Case {
         char key;
         uint32_t mode;
-    } cases[] = {{'1', kModeTestMission}, {'(', kModeTwoPlayer}, {')', kModeNetwork}, {'2', kModeAirToAirTraining},
-                 {'!', kModeCampaign}, {'@', kModeAirToAirTraining}};
+    } cases[] = {{'1', kModeTestMission},      {'(', kModeTwoPlayer}, {')', kModeNetwork},
+                 {'2', kModeAirToAirTraining}, {'!', kModeCampaign},  {'@', kModeAirToAirTraining}};
     for (const Case& c : cases) {
         SetMenuResult(kMenuStay);
         SetPilotSaveFlag(0);

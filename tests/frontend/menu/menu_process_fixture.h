@@ -14,9 +14,9 @@
 #include "frontend/menu/menu_page_obj.h"
 #include "frontend/pages/menu_module.h"
 #include "frontend/pages/menu_page.h"
-#include "frontend/pages/page_switch.h"
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/page_list.h"
+#include "frontend/pages/page_switch.h"
 #include "frontend/pages/screen_dispatch.h"
 #include "platform/base/clock.h"
 #include "platform/base/settings.h"
@@ -103,7 +103,9 @@ protected:
         k.executeList.clock += float(ms) / 1000.0f;
         return menus->Run() == 1;
     }
-    void Post(uint32_t group, uint32_t id, MsgWord p1 = 0, MsgWord p3 = 0) { k.postOffice.Deliver(group, id, p1, 0, p3); }
+    void Post(uint32_t group, uint32_t id, MsgWord p1 = 0, MsgWord p3 = 0) {
+        k.postOffice.Deliver(group, id, p1, 0, p3);
+    }
     void Type(const std::string& keys) {
         for (char c : keys) Post(kGroupInput, kInputChar, uint8_t(c));
     }
