@@ -65,6 +65,8 @@ public:
     // One pass of the loop: at most one window message, then at most one frame. False once
     // the loop is to end.
     bool Pass();
+    // The exit code the run would end with so far.
+    int ExitCode() const { return exitCode_; }
     // Counts a failed frame; the third of the run ends the program (false), as does the first
     // of a simulation that a process stopped after its report. The run then ends with the error
     // that ended it as its last text.

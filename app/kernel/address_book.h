@@ -66,6 +66,7 @@ inline constexpr uint32_t kInputJoyY = 1;
 inline constexpr uint32_t kInputJoyZ = 2;
 inline constexpr uint32_t kInputJoyR = 3;
 inline constexpr uint32_t kInputJoyButtons = 4;   // buttons low 16 bits, hat high 16 bits
+inline constexpr uint32_t kInputMouseMove = 5;    // p1 the packed position, from the mouse cursor
 inline constexpr uint32_t kInputLeftButton = 6;   // pressed, from the mouse cursor
 inline constexpr uint32_t kInputRightButton = 7;  // pressed, from the mouse cursor
 inline constexpr uint32_t kInputChar = 9;
@@ -141,6 +142,13 @@ inline constexpr VoicePair kVoiceStripBase{1039, 2040};  // + the strip number, 
 inline constexpr VoicePair kVoiceAutoLandActive{1045, 2046};
 inline constexpr VoicePair kVoiceTargetLost{1086, 2087};
 
+// Group 0x4: the menus' sounds and music.
+inline constexpr uint32_t kSoundMenuClick = 0;   // a command or navigation click
+inline constexpr uint32_t kSoundMenuButton = 8;  // a button, room, item or list page
+inline constexpr uint32_t kSoundMenuChoice = 9;  // a choice of the main or single-play menu
+inline constexpr uint32_t kSoundMenuMusic = 118;      // p2 the music volume as a float
+inline constexpr uint32_t kSoundMenuMusicStop = 119;
+
 // Group 0x100: the player's view, from its aircraft to the cockpit overlay and the helmet
 // display. Ids 0 to 17 and 22 name the view shown; these three tell what changed.
 inline constexpr uint32_t kCockpitPanelHidden = 18;
@@ -161,9 +169,12 @@ inline constexpr uint32_t kStickSwitchClick = 10;
 inline constexpr uint32_t kStickTouchdown = 11;
 
 // Group 0x40000: net ids the post office's sender treats apart.
+inline constexpr uint32_t kNetPlayerInfo = 0;    // a player's record of the network screens
+inline constexpr uint32_t kNetSessionBlob = 1;   // the two-player game's settings
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
+inline constexpr uint32_t kNetChat = 19;  // p3 a chat record (its text at byte 32, 80 bytes)
 inline constexpr uint32_t kNetTargetDamageReport = 23;
 // The radio chat's record: a peer-session line, and the online lines from and to the arena session.
 inline constexpr uint32_t kNetChat = 19;

@@ -183,6 +183,7 @@ public:
     uint32_t savePilot = 1;
     uint32_t gameMode = 0;
     char playerName[20] = {};
+    char systemUserName[10] = {};  // the login name the name dialog offers
     char playerNames[8][20] = {};
     char playerTexts[8][50] = {};
     uint32_t dplayActive = 0;

@@ -37,6 +37,7 @@ const Entry kEntries[] = {
     {kSettingFontDir, "VZ_FONT_DIR", "/usr/share/fonts/truetype/liberation"},
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
+    {kSettingDeveloperCodes, "VZ_DEVELOPER_CODES", "zebratop quartzfable bumpwheat"},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
     {kSettingOnlineBanner, "VZ_ONLINE_BANNER", "Vavezurodu online service: pilots report to the arena ", 0, 0,
      nullptr, true},

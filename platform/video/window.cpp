@@ -253,6 +253,24 @@ void Window::FeedKey(bool down, uint32_t vk, bool extended) { QueueKey(down, vk,
 
 void Window::FeedCharacter(uint8_t c) { queue_.push_back(Message{kMsgChar, c, 1}); }
 
+int64_t Window::PlaceCursor(int x, int y) {
+    cursor_.x = x < 0 ? 0 : x >= clientWidth_ ? clientWidth_ - 1 : x;
+    cursor_.y = y < 0 ? 0 : y >= clientHeight_ ? clientHeight_ - 1 : y;
+    return int64_t(PackPoint(cursor_.x, cursor_.y));
+}
+
+void Window::FeedMouseMove(int32_t x, int32_t y) {
+    queue_.push_back(Message{kMsgMouseMove, fedButtons_, PlaceCursor(x, y)});
+}
+
+void Window::FeedMouseButton(bool right, bool down) {
+    const uint64_t bit = right ? kMouseRight : kMouseLeft;
+    fedButtons_ = down ? fedButtons_ | bit : fedButtons_ & ~bit;
+    const uint32_t message =
+        right ? (down ? kMsgRButtonDown : kMsgRButtonUp) : (down ? kMsgLButtonDown : kMsgLButtonUp);
+    queue_.push_back(Message{message, fedButtons_, PlaceCursor(cursor_.x, cursor_.y)});
+}
+
 void Window::PostQuitMessage(int exitCode) {
     if (quitPosted_) return;
     quitPosted_ = true;
@@ -315,11 +333,7 @@ void Window::TranslateEvent(const void* event) {
         if (keys_[kVkControl] & 0x80) w |= kMouseControl;
         return w;
     };
-    auto framePoint = [&](int x, int y) {
-        cursor_.x = x < 0 ? 0 : x >= clientWidth_ ? clientWidth_ - 1 : x;
-        cursor_.y = y < 0 ? 0 : y >= clientHeight_ ? clientHeight_ - 1 : y;
-        return int64_t(PackPoint(cursor_.x, cursor_.y));
-    };
+    auto framePoint = [&](int x, int y) { return PlaceCursor(x, y); };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -57,6 +57,10 @@ public:
     // a real key does (never as a repeat); a typed character arrives as text input does.
     void FeedKey(bool down, uint32_t vk, bool extended);
     void FeedCharacter(uint8_t c);
+    // A scripted mouse: the cursor goes to a frame pixel (held inside the frame) and a button
+    // goes down or up where the cursor stands, as the real mouse's messages say.
+    void FeedMouseMove(int32_t x, int32_t y);
+    void FeedMouseButton(bool right, bool down);
     void PostQuitMessage(int exitCode);
     // Makes character messages out of key-down messages (Backspace, Enter, Tab, Escape and
     // Control with a letter); other characters arrive from text input directly.
@@ -120,6 +124,8 @@ private:
     void PumpEvents(int waitMs);
     void TranslateEvent(const void* sdlEvent);
     void QueueKey(bool down, uint32_t vk, bool extended, bool repeat);
+    // Moves the cursor to a pixel held inside the frame; the packed position.
+    int64_t PlaceCursor(int x, int y);
     void UpdateToggles();
     // The presenter's streaming texture at this size and format, locked for writing; then shown.
     bool LockTexture(int32_t width, int32_t height, uint32_t format, void*& texels, int& pitch);
@@ -136,6 +142,7 @@ private:
     int32_t clientHeight_ = kFrameHeight;
     int cursorCount_ = 0;
     Point cursor_;
+    uint64_t fedButtons_ = 0;  // the scripted mouse's buttons down
     uint8_t keys_[256] = {};  // bit 0x80 down, bit 0x01 toggled
     void* sdlWindow_ = nullptr;
     bool sdlVideo_ = false;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n"
-    "             [--profile] [--display] [--developer]\n";
+    "             [--profile] [--display] [--developer] [--menus]\n";
 
 bool ReadNumber(const char* text, uint32_t& out) {
     if (!*text || std::strlen(text) > 9) return false;
@@ -32,10 +32,14 @@ bool Refuse(const std::string& why) {
 // The options into `options`; false after a message and the usage on standard error.
 bool ReadOptions(int argc, char** argv, FlightOptions& options) {
     std::string script;
+    bool flightNamed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--profile" || name == "--display" || name == "--developer") {
-            (name == "--profile" ? options.profile : name == "--display" ? options.display : options.developer) = true;
+        if (name == "--profile" || name == "--display" || name == "--developer" || name == "--menus") {
+            (name == "--profile"   ? options.profile
+             : name == "--display" ? options.display
+             : name == "--menus"   ? options.menus
+                                   : options.developer) = true;
             continue;
         }
         if (name != "--out" && name != "--flight" && name != "--script" && name != "--seconds" && name != "--step" &&
@@ -45,7 +49,7 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         const char* value = argv[++i];
         bool ok = true;
         if (name == "--out") options.outDir = value;
-        else if (name == "--flight") options.flight = value;
+        else if (name == "--flight") options.flight = value, flightNamed = true;
         else if (name == "--script") script = value;
         else if (name == "--seconds") ok = ReadNumber(value, options.seconds);
         else if (name == "--step") ok = ReadNumber(value, options.stepMs);
@@ -54,6 +58,7 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         if (!ok) return Refuse(name + " takes a whole number, not '" + value + "'");
     }
     if (options.outDir.empty()) return Refuse("no output folder");
+    if (options.menus && flightNamed) return Refuse("--menus starts in the menus, which choose the flight: no --flight");
     std::string error;
     if (!script.empty() && !LoadFlightScript(script, options.script, error)) return Refuse(error);
     return true;

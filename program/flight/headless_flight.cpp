@@ -8,10 +8,15 @@
 #include <filesystem>
 
 #include "app/kernel/game_world.h"
+#include "app/kernel/player_data.h"
 #include "app/report/message_report.h"
 #include "cockpit/devices/cockpit_device.h"
 #include "cockpit/hmd/hmd_object.h"
 #include "cockpit/overlay/cockpit_displays.h"
+#include "frontend/files/pilot_file.h"
+#include "frontend/menu/front_end.h"
+#include "platform/base/paths.h"
+#include "sim/setup/mission_models.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/float_convert.h"
@@ -23,6 +28,7 @@
 #include "platform/video/window.h"
 #include "program/application.h"
 #include "program/flight/panel_state_line.h"
+#include "program/flight/script_feed.h"
 #include "program/manual_run.h"
 #include "program/network_services.h"
 #include "program/pass_profile.h"
@@ -115,10 +121,41 @@ std::string Line(const char* format, ...) {
     return std::string(text) + "\n";
 }
 
+// What a run with menus adds: the page shown at the end and the missions flown.
+struct MenuRun {
+    int32_t page = 0;
+    std::vector<std::string> missions;
+};
+
+// The pilot file's slots, one line each, after a line "roster:"; none without a file.
+std::string RosterText() {
+    std::error_code ec;
+    if (!std::filesystem::exists(platform::ResolveGamePath(kPilotFilePath), ec)) return "roster: no pilot file\n";
+    PilotRoster roster;
+    PlayerFile(&roster, 1);
+    std::string s = "roster:\n";
+    for (int32_t slot = 0; slot < kPilotSlots; ++slot) {
+        CPlayerData pilot;
+        if (!roster.names[slot][0] || !LoadData(pilot, slot)) {
+            s += Line("  %d: empty", slot);
+            continue;
+        }
+        s += Line("  %d: %s, aircraft %d, rank %d, campaign %d, mission %d, credits %d", slot, roster.names[slot],
+                  pilot.aircraft, pilot.rank, pilot.campaignNumber, pilot.missionNumber, pilot.Credits);
+    }
+    return s;
+}
+
 std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, bool ended, int32_t outcome,
-                        const MissionResults& r, const PlayerState& p, uint64_t hash) {
+                        const MissionResults& r, const PlayerState& p, uint64_t hash, const MenuRun* menus) {
     std::string s;
-    s += Line("flight: %s", o.flight.c_str());
+    if (menus) {
+        s += "menus: yes\n";
+        s += Line("page: %d", menus->page);
+        for (const std::string& mission : menus->missions) s += Line("mission: %s", mission.c_str());
+    } else {
+        s += Line("flight: %s", o.flight.c_str());
+    }
     s += Line("step: %u ms, seed %u, %d passes, %u.%03u s", o.stepMs, o.seed, passes, flightMs / 1000, flightMs % 1000);
     s += Line("ended: %s", ended ? "yes" : "no");
     if (outcome == kOutcomeNone)
@@ -148,6 +185,7 @@ std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, b
         s += "player: never seen\n";
     }
     s += Line("trace hash: %016" PRIx64, hash);
+    if (menus) s += RosterText();
     return s;
 }
 
@@ -184,22 +222,6 @@ bool CheckOptions(const FlightOptions& o, std::string& error) {
     return true;
 }
 
-// Feeds the scripted input that is due by `flightMs`, from `next` on.
-void Feed(const std::vector<FlightInput>& script, size_t& next, uint32_t flightMs, platform::Window& window,
-          platform::ScriptedJoystick& stick) {
-    for (; next < script.size() && script[next].timeMs <= flightMs; ++next) {
-        const FlightInput& in = script[next];
-        switch (in.kind) {
-            case FlightInputKind::KeyDown: window.FeedKey(true, in.code, in.extended); break;
-            case FlightInputKind::KeyUp: window.FeedKey(false, in.code, in.extended); break;
-            case FlightInputKind::Character: window.FeedCharacter(uint8_t(in.code)); break;
-            case FlightInputKind::Axis: stick.SetAxis(int(in.code), in.value); break;
-            case FlightInputKind::Button: stick.SetButton(int(in.code), in.value != 0); break;
-            case FlightInputKind::Hat: stick.SetHat(in.value); break;
-        }
-    }
-}
-
 // A script that moves the stick flies with one of the axes it moves, X and Y at least (a
 // throttle or rudder axis takes those over from the keys every frame, as a real stick's
 // does); one that does not flies on the keys alone, with no stick: 0.
@@ -214,12 +236,15 @@ int StickAxes(const std::vector<FlightInput>& script) {
 }
 
 // Installs the scripted stick and the manual clock for one run and takes both away after it.
+// The menus, installed for a run with menus, go with it.
 class RunScope {
 public:
     explicit RunScope(const platform::ScriptedJoystick* stick) { platform::InstallScriptedJoystick(stick); }
     ~RunScope() {
         platform::InstallScriptedJoystick(nullptr);
         platform::UseRealClock();
+        SetMenuProcessFactory(nullptr);
+        SetMouseCursorFactory(nullptr);
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -230,7 +255,8 @@ public:
 HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     summary_.clear();
     if (!CheckOptions(options_, error)) return Result::Refused;
-    platform::Settings::Get().Set(platform::kSettingStartFlight, options_.flight);
+    const bool menus = options_.menus;
+    platform::Settings::Get().Set(platform::kSettingStartFlight, menus ? "" : options_.flight);
     MessageReportCapture reports;
     if (!CheckStartupSettings()) {
         error = "the settings were refused";
@@ -247,6 +273,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     // headless there is no desktop, and on a display its events are not taken.
     platform::UseHeadlessDrivers(options_.display);
     InstallFlightProcesses();
+    if (menus) InstallFrontEnd();
     InstallCockpitDisplays();
     InstallCockpitDevices();
     InstallNetworkServices();
@@ -271,7 +298,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         platform::AdvanceManualClock(options_.stepMs);
         return flying ? profile.Pass() : app.Pass();
     };
-    for (uint32_t waited = 0; !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
+    for (uint32_t waited = 0; !menus && !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
         if (waited >= kFlightStartLimitMs)
             return error = "the flight '" + options_.flight + "' did not start", Result::Failed;
         if (!step()) return error = "the program stopped before the flight started", Result::Failed;
@@ -284,12 +311,21 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     int32_t outcome = kOutcomeNone;
     bool ended = false;
     MissionResults results{};
-    size_t next = 0;
+    MenuRun menuRun;
+    bool inFlight = world.missionMode != 0;
+    ScriptFeed feed(options_.script, app.Window(), stick, world);
     uint32_t flightMs = 0;
     int pass = 0;
-    while (flightMs < options_.seconds * 1000 && !ended) {
-        Feed(options_.script, next, flightMs, app.Window(), stick);
-        if (!step()) return error = "the program stopped during the flight", Result::Failed;
+    // Without menus the run ends with its flight; with them it goes on until the program quits.
+    while (flightMs < options_.seconds * 1000 && !(ended && !menus)) {
+        if (!feed.Feed(flightMs, error)) {
+            app.Shutdown();
+            return Result::Failed;
+        }
+        if (!step()) {
+            if (menus && app.ExitCode() == 0) break;
+            return error = menus ? "the program failed" : "the program stopped during the flight", Result::Failed;
+        }
         flightMs += options_.stepMs;
         hash.AddValue(pass);
         log->AddTo(hash);
@@ -298,11 +334,13 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         if (plane) Remember(*plane, player);
         if (const auto* director = dynamic_cast<const CMissionDirObj*>(world.FindObjectByType(kTypeMissionDirector)))
             if (director->outcome != kOutcomeNone) outcome = director->outcome;
+        if (world.missionMode && !inFlight) menuRun.missions.push_back(MissionFilePath(world));
         // The return to the menus leaves the mission mode once it has written the results.
-        if (!world.missionMode) {
+        if (inFlight && !world.missionMode) {
             ended = true;
             results = world.missionResults;
         }
+        inFlight = world.missionMode != 0;
         if (options_.frameEvery && pass % int(options_.frameEvery) == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05d.png", pass);
@@ -316,10 +354,12 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
         ++pass;
     }
+    menuRun.page = int32_t(world.currentPage);
     app.Shutdown();
     for (const std::string& text : reports.Texts()) hash.Add(text.data(), text.size());
 
-    summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value());
+    summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value(),
+                           menus ? &menuRun : nullptr);
     if (options_.profile) summary_ += profile.Line() + "\n";
     const std::string file = (out / kSummaryName).string();
     if (!platform::WriteFileAtomically(file, summary_.data(), summary_.size()))

@@ -24,6 +24,9 @@ struct FlightOptions {
     std::vector<FlightInput> script;
     bool profile = false;  // the summary ends with the median split of the flight's passes
     bool display = false;  // shown on the environment's display, which must be there
+    // The program starts in its menus, no flight named; the run goes on through flights and
+    // ends when the time is over or the program quits.
+    bool menus = false;
 };
 
 // What an observer sees after each pass of the flight.
@@ -46,10 +49,11 @@ public:
 
     enum class Result { Flown, Refused, Failed };
     // Flies until the flight time is over or the flight ended (the return to the menus wrote
-    // its results) and writes the frames and the summary. Refused (before anything is written)
+    // its results), or with menus until the time is over or the program quit, and writes the
+    // frames and the summary. Refused (before anything is written)
     // for options out of range, a flight name the start-up refuses or a display that is not
-    // there, Failed when the program failed or the flight did not start; both with `error`, and
-    // no summary then.
+    // there, Failed when the program failed, the flight did not start or a script's wait ran
+    // past its bound; both with `error`, and no summary then.
     Result Fly(std::string& error);
     // The summary's text, as written.
     const std::string& Summary() const { return summary_; }

@@ -23,9 +23,11 @@
 
 namespace {
 MenuProcessFactory menuFactory = nullptr;
+MenuProcessFactory cursorFactory = nullptr;
 }  // namespace
 
 void SetMenuProcessFactory(MenuProcessFactory factory) { menuFactory = factory; }
+void SetMouseCursorFactory(MenuProcessFactory factory) { cursorFactory = factory; }
 
 void InstallFlightProcesses() {
     SetSetupProcessFactory(CreateSetupProcess);
@@ -68,6 +70,7 @@ int CSetupObject::InitDisplay() {
     world->view3DOn = 0;
 
     auto* blitManager = new CBltManager(world, ExecuteList(), PostOffice());
+    if (cursorFactory) cursorFactory(world, ExecuteList(), PostOffice(), blitManager);
     new CJoystickProcess(world, ExecuteList(), PostOffice());
     new CSoundObject(world, ExecuteList(), PostOffice());
     if (menuFactory) menuFactory(world, ExecuteList(), PostOffice(), blitManager);
@@ -81,6 +84,7 @@ int CSetupObject::InitDisplay() {
 }
 
 void CSetupObject::StartNamedFlight() {
+    if (menuFactory) return;
     uint32_t mode = 0;
     if (!StartFlightGameMode(platform::Settings::Get().Value(platform::kSettingStartFlight), &mode)) return;
     CGameWorld* world = World();

@@ -21,6 +21,8 @@ struct MissionResults;
 using MenuProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                                          CProcess* blitManager);
 void SetMenuProcessFactory(MenuProcessFactory factory);
+// Makes the menus' mouse cursor, once at start-up, with the blit manager; set by the front end.
+void SetMouseCursorFactory(MenuProcessFactory factory);
 
 // The flight's processes that other subsystems make: the cockpit overlay, the helmet display
 // and the screen tint of every flight, and the radio chat of the network games. Whoever builds
@@ -48,7 +50,8 @@ public:
     int Run() override;
 
     // Start of the application: the display mode and the processes that live for the whole run.
-    // A flight named by the start_flight setting is then set as the game mode and loaded.
+    // Without menus a flight named by the start_flight setting is then set as the game mode and
+    // loaded; the menus launch it themselves.
     int InitDisplay();
 
     // Turns the mission file of the world's game mode into a running flight: the scene, the
@@ -94,7 +97,7 @@ private:
     // A failed loading closes what it opened: the world's artwork archive and the texture
     // archive, which stays with the scene, closed, once the scene has it; always 0.
     int AbandonLoading(HarrikFile* textureArchive);
-    // A flight named by the start_flight setting becomes the game mode and is loaded.
+    // Without menus, a flight named by the start_flight setting becomes the game mode and is loaded.
     void StartNamedFlight();
     // The 640 by 480 mode with its render state when the program runs full screen; 0 after a report.
     int SetFullScreenMode();

@@ -93,10 +93,70 @@ bool ReadKey(std::string word, FlightInput& input) {
     return word.rfind("0X", 0) == 0 && ReadNumber(word, 1, 0xFE, true, input.code);
 }
 
+// The rest of the line without its leading and trailing blanks.
+std::string Rest(std::istringstream& words) {
+    std::string rest;
+    std::getline(words, rest);
+    const size_t first = rest.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The menus' lines: the mouse, the waits and the dialog answers; empty, or what is wrong.
+std::string ReadMenuEvent(const std::string& verb, std::istringstream& words, FlightInput& input) {
+    std::string a, b, c;
+    if (verb == "click-spot") {
+        input.kind = FlightInputKind::ClickSpot;
+        input.text = Rest(words);
+        return input.text.empty() ? "expected 'click-spot NAME'" : "";
+    }
+    if (verb == "answer") {
+        input.kind = FlightInputKind::Answer;
+        words >> a >> b;
+        input.text = Rest(words);
+        if (!ReadNumber(a, 1, 65535, false, input.code)) return "expected a dialog id, not '" + a + "'";
+        if (!ReadNumber(b, 1, 65535, false, input.value)) return "expected a control id, not '" + b + "'";
+        return input.text.empty() ? "expected 'answer DIALOG CONTROL VALUE'" : "";
+    }
+    words >> a >> b >> c;
+    if (verb == "mouse") {
+        input.kind = FlightInputKind::MouseMove;
+        if (!ReadNumber(a, 0, 639, false, input.code)) return "expected an x of 0 to 639, not '" + a + "'";
+        if (!ReadNumber(b, 0, 479, false, input.value)) return "expected a y of 0 to 479, not '" + b + "'";
+        if (!c.empty()) return "unexpected '" + c + "' at the end";
+    } else if (verb == "click") {
+        input.kind = FlightInputKind::Click;
+        if (a != "left" && a != "right") return "expected 'click left' or 'click right'";
+        if (!b.empty()) return "unexpected '" + b + "' at the end";
+        input.code = a == "right" ? 1 : 0;
+    } else {
+        std::string bound = a;
+        if (a == "page") {
+            input.kind = FlightInputKind::WaitPage;
+            if (!ReadNumber(b, 0, 70, false, input.code)) return "expected a page 0 to 70, not '" + b + "'";
+            bound = c;
+        } else if (a == "flight" || a == "menus") {
+            input.kind = a == "flight" ? FlightInputKind::WaitFlight : FlightInputKind::WaitMenus;
+            bound = b;
+            if (!c.empty()) return "unexpected '" + c + "' at the end";
+        } else {
+            return "expected 'wait page N S', 'wait flight S' or 'wait menus S'";
+        }
+        if (!ReadTime(bound, input.boundMs) || input.boundMs == 0)
+            return "expected a bound in seconds, not '" + bound + "'";
+    }
+    std::string extra;
+    if (words >> extra) return "unexpected '" + extra + "' at the end";
+    return {};
+}
+
 // One event from the words after the time; empty, or what is wrong.
 std::string ReadEvent(std::istringstream& words, FlightInput& input) {
     std::string verb, a, b;
-    words >> verb >> a >> b;
+    words >> verb;
+    if (verb == "mouse" || verb == "click" || verb == "click-spot" || verb == "wait" || verb == "answer")
+        return ReadMenuEvent(verb, words, input);
+    words >> a >> b;
     if (verb == "key-down" || verb == "key-up") {
         input.kind = verb == "key-down" ? FlightInputKind::KeyDown : FlightInputKind::KeyUp;
         if (a.empty()) return "expected '" + verb + " KEY'";

@@ -1,13 +1,29 @@
 #pragma once
-// The timed input of a headless flight: one event a line, the time first (seconds from the
-// flight's start), then key-down, key-up, char, axis, button or hat with its words; '#' starts a
-// comment. tools/flight/README.md describes the format.
+// The timed input of a headless run: one event a line, the time first (seconds from the
+// flight's start, or from the first pass in the menus), then key-down, key-up, char, axis,
+// button or hat with its words, the mouse's mouse, click and click-spot, the waits for a page,
+// the flight or the menus, and dialog answers; '#' starts a comment. tools/flight/README.md
+// describes the format.
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
 
-enum class FlightInputKind { KeyDown, KeyUp, Character, Axis, Button, Hat };
+enum class FlightInputKind {
+    KeyDown,
+    KeyUp,
+    Character,
+    Axis,
+    Button,
+    Hat,
+    MouseMove,  // code x, value y (menu pixels)
+    Click,      // code 1 the right button, 0 the left
+    ClickSpot,  // text the hot-spot's name
+    WaitPage,   // code the page id; boundMs
+    WaitFlight,
+    WaitMenus,
+    Answer,  // code the dialog, value the control, text the answer
+};
 
 struct FlightInput {
     uint32_t timeMs = 0;  // from the flight's start
@@ -15,6 +31,8 @@ struct FlightInput {
     uint32_t code = 0;   // the virtual key, character, axis or button
     bool extended = false;  // keys: the keyboard's extended key
     uint32_t value = 0;  // the axis or hat value; buttons 1 down, 0 up
+    uint32_t boundMs = 0;  // waits: the longest they wait
+    std::string text;
     int line = 0;
 };
 

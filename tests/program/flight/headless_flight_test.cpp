@@ -92,6 +92,7 @@ TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
         {{"vzfly", "--seconds", "10"}, "no output folder"},
         {{"vzfly", "--out", out, "--seconds", "0"}, "the seconds must be 1 to 3600"},
         {{"vzfly", "--out", out, "--flight", "dogfight"}, "none of the flights"},
+        {{"vzfly", "--out", out, "--menus", "--flight", "free"}, "no --flight"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

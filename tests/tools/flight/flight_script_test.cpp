@@ -71,6 +71,38 @@ TEST(FlightScript, ReadsEveryEventInItsOrder) {
     }
 }
 
+TEST(FlightScript, ReadsTheMenusMouseWaitAndAnswerLines) {
+    const char* text =
+        "0 wait page 4 30\n"
+        "0 mouse 639 479\n"
+        "0.5 click right\n"
+        "1 click-spot  story 1  \n"
+        "1 wait flight 2.5\n"
+        "2 wait menus 60\n"
+        "3 answer 129 1029 Kyle Lee\n";
+    std::vector<FlightInput> got;
+    std::string error;
+    ASSERT_TRUE(Parse(text, got, error)) << error;
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[0].kind, FlightInputKind::WaitPage);
+    EXPECT_EQ(got[0].code, 4u);
+    EXPECT_EQ(got[0].boundMs, 30000u);
+    EXPECT_EQ(got[1].kind, FlightInputKind::MouseMove);
+    EXPECT_EQ(got[1].code, 639u);
+    EXPECT_EQ(got[1].value, 479u);
+    EXPECT_EQ(got[2].kind, FlightInputKind::Click);
+    EXPECT_EQ(got[2].code, 1u);
+    EXPECT_EQ(got[3].kind, FlightInputKind::ClickSpot);
+    EXPECT_EQ(got[3].text, "story 1");
+    EXPECT_EQ(got[4].kind, FlightInputKind::WaitFlight);
+    EXPECT_EQ(got[4].boundMs, 2500u);
+    EXPECT_EQ(got[5].kind, FlightInputKind::WaitMenus);
+    EXPECT_EQ(got[6].kind, FlightInputKind::Answer);
+    EXPECT_EQ(got[6].code, 129u);
+    EXPECT_EQ(got[6].value, 1029u);
+    EXPECT_EQ(got[6].text, "Kyle Lee");
+}
+
 // A bad line is refused with its number and what is wrong; nothing of the script is kept.
 TEST(FlightScript, RefusesABadLineWithItsNumber) {
     struct Case {
@@ -96,6 +128,17 @@ TEST(FlightScript, RefusesABadLineWithItsNumber) {
         {"2 button 3 held", "line 3: expected 'down' or 'up', not 'held'"},
         {"2 hat 36000", "line 3: expected a hat value 0 to 35999 or 'centred', not '36000'"},
         {"2 hat centred 5", "line 3: unexpected '5' at the end"},
+        {"2 mouse 640 0", "line 3: expected an x of 0 to 639, not '640'"},
+        {"2 mouse 0 480", "line 3: expected a y of 0 to 479, not '480'"},
+        {"2 click middle", "line 3: expected 'click left' or 'click right'"},
+        {"2 click-spot", "line 3: expected 'click-spot NAME'"},
+        {"2 wait page 71 5", "line 3: expected a page 0 to 70, not '71'"},
+        {"2 wait page 4", "line 3: expected a bound in seconds, not ''"},
+        {"2 wait flight 0", "line 3: expected a bound in seconds, not '0'"},
+        {"2 wait menus 5 6", "line 3: unexpected '6' at the end"},
+        {"2 wait forever 5", "line 3: expected 'wait page N S', 'wait flight S' or 'wait menus S'"},
+        {"2 answer 129 1029", "line 3: expected 'answer DIALOG CONTROL VALUE'"},
+        {"2 answer dialog 1 OK", "line 3: expected a dialog id, not 'dialog'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

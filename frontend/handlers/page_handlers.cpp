@@ -1,0 +1,13 @@
+#include "frontend/handlers/page_handlers.h"
+
+#include <initializer_list>
+
+#include "frontend/pages/screen_dispatch.h"
+
+void RegisterMenuPageHandlers() {
+    RegisterPageHandler(21, sel_HistoricalData);
+    for (int32_t story : {24, 25, 26, 28, 29}) RegisterPageHandler(story, sel_HistoryPage);
+    RegisterPageHandler(46, sel_CreditsAnim);
+    RegisterPageHandler(47, sel_RetiredAnim);
+    RegisterPageHandler(11, sel_Exit);
+}

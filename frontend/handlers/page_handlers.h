@@ -1,0 +1,19 @@
+#pragma once
+// The page handlers of the screen dispatcher, and their registration.
+#include <cstdint>
+
+class CGameWorld;
+struct CMenuPage;
+struct HotSpotHit;
+
+// The historical data page (21) and its five story pages (24, 25, 26, 28, 29).
+int sel_HistoricalData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_HistoryPage(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The credits (46) and retirement (47) pages start their video when entered.
+int sel_CreditsAnim(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+int sel_RetiredAnim(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+// The exit page (11) ends the program when entered.
+int sel_Exit(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+
+// Registers every handler above with the dispatcher by its page id.
+void RegisterMenuPageHandlers();

@@ -1,0 +1,36 @@
+#include "frontend/handlers/page_navigation.h"
+
+#include <cstring>
+
+#include "app/kernel/address_book.h"
+#include "app/kernel/app_services.h"
+#include "frontend/pages/hot_spots.h"
+#include "frontend/pages/menu_page.h"
+
+void SwitchToPage(CMenuPage* page, int32_t target) {
+    page->nextPageId = target;
+    page->switchPending = 1;
+}
+
+void SwitchBack(CMenuPage* page) {
+    page->nextPageId = page->backPageId;
+    page->backInherit = 0;
+    page->backSkipOnce = 1;
+    page->switchPending = 1;
+}
+
+void PlayMenuSound(uint32_t sound) { SendToPostOffice(kGroupSound, sound, 0, 0, 0); }
+
+int32_t PageElement(const CMenuPage* page, const char* name) {
+    const int32_t index = FindPageElement(page, name);
+    // FindPageElement's 0 is also its answer for a name the page does not have.
+    if (index == 0 && (page->elementCount == 0 || std::strcmp(page->elementNames[0], name) != 0)) return -1;
+    return index;
+}
+
+void MarkElement(CMenuPage* page, const char* name, int32_t frame) {
+    const int32_t e = PageElement(page, name);
+    if (e < 0) return;
+    page->dirty[e] = 1;
+    page->currentFrame[e] = frame;
+}

@@ -1,0 +1,88 @@
+// The headless tool started in the menus: the intro, the main menu, a quick launch and the way
+// back, the quit from the menus, and a wait that runs past its bound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/kernel/game_world.h"
+#include "program/flight/headless_flight.h"
+#include "tests/fixtures/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<FlightInput> Script(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<FlightInput> script;
+    std::string error;
+    EXPECT_TRUE(ParseFlightScript(in, script, error)) << error;
+    return script;
+}
+
+class MenusRun : public ::testing::Test {
+protected:
+    FlightOptions Options(uint32_t seconds) {
+        FlightOptions options;
+        options.menus = true;
+        options.developer = true;
+        options.seconds = seconds;
+        options.frameEvery = 0;
+        options.outDir = (fs::path(dir.Path()) / "out").string();
+        return options;
+    }
+    uint32_t GameVarsCount() {
+        std::ifstream in(dir.Path() + "/PlayerData/GameVars.bin", std::ios::binary);
+        uint8_t b[4] = {};
+        in.read(reinterpret_cast<char*>(b), 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+
+    TempDir dir;
+    ScopedSetting playerData{platform::kSettingPlayerData, dir.Path() + "/PlayerData"};
+};
+
+}  // namespace
+
+TEST_F(MenusRun, TheIntroLeadsToTheMainMenuAndAQuickLaunchComesBackToIt) {
+    FlightOptions options = Options(60);
+    std::string error;
+    ASSERT_TRUE(LoadFlightScript(VZ_PLAY_INTRO, options.script, error)) << error;
+    int32_t firstMenuPage = -1;
+    HeadlessFlight run(options);
+    run.SetObserver([&](const FlightPass& pass) {
+        if (firstMenuPage < 0 && pass.world->currentPage != 38 && pass.world->currentPage != 42)
+            firstMenuPage = int32_t(pass.world->currentPage);
+    });
+    ASSERT_EQ(run.Fly(error), HeadlessFlight::Result::Flown) << error;
+    const std::string& summary = run.Summary();
+    EXPECT_EQ(firstMenuPage, 4);
+    EXPECT_NE(summary.find("menus: yes\npage: 4\nmission: .\\Missions\\Testin.ssv\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("ended: yes"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("roster: no pilot file"), std::string::npos) << summary;
+    // One set-up at the start and one after the flight.
+    EXPECT_EQ(GameVarsCount(), 2u);
+}
+
+TEST_F(MenusRun, EscapeAndYesQuitTheMenusBeforeTheTimeIsOver) {
+    FlightOptions options = Options(60);
+    options.script = Script("0 wait page 4 30\n0 key-down ESCAPE\n0 key-up ESCAPE\n0 char y\n");
+    std::string error;
+    HeadlessFlight run(options);
+    ASSERT_EQ(run.Fly(error), HeadlessFlight::Result::Flown) << error;
+    EXPECT_NE(run.Summary().find("page: 4"), std::string::npos);
+    EXPECT_EQ(run.Summary().find("60.000 s"), std::string::npos) << run.Summary();
+}
+
+TEST_F(MenusRun, AWaitPastItsBoundFailsWithItsLine) {
+    FlightOptions options = Options(30);
+    options.script = Script("# the exit page never comes\n0 wait page 11 2\n");
+    std::string error;
+    HeadlessFlight run(options);
+    EXPECT_EQ(run.Fly(error), HeadlessFlight::Result::Failed);
+    EXPECT_EQ(error.rfind("line 2: waited 2 s for page 11; the game shows page ", 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(options.outDir + "/summary.txt"));
+}
