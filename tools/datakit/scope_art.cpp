@@ -91,7 +91,7 @@ void DrawTsdFrameArt(platform::Bitmap& b) {
 }
 
 bool BuildScopeArtwork(const DataKitContext& context, std::vector<HrkMember>& out) {
-    // The rideZire family's scope sits two pixels further right in its placement.
+    // The second family's scope sits two pixels further right in its upper placement.
     for (int32_t m = 0; m < 3; ++m)
         if (!AddPicture(out, kRadarMaskNames[m], RadarMask(m == 1 ? 92 : 90))) return false;
 
