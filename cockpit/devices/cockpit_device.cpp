@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/frame/d3d_app.h"
-#include "app/kernel/app_services.h"
 #include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
 #include "app/report/message_report.h"
@@ -133,15 +132,3 @@ bool CCockpitDevice::UpdateDevice(Surface* overlay) {
     record_ = plane_->ttwRecord ? *plane_->ttwRecord : TTWRecord{};
     return TargetWindow(f);
 }
-
-namespace {
-
-COverlayDevice* MakeCockpitDevice(CGameWorld* world, const OverlayDeviceSpec& spec) {
-    auto* device = new CCockpitDevice(world, GetExecuteList());
-    device->SetMode(spec.cockpitType, spec.number);
-    return device;
-}
-
-}  // namespace
-
-void InstallCockpitDevices() { RegisterOverlayDevice(kDeviceCockpit, MakeCockpitDevice); }

@@ -25,6 +25,8 @@ public:
     bool UpdateDevice(platform::Surface* overlay) override;
 
     const CockpitLayout& Layout() const { return layout_; }
+    // This frame's copy of the target record, which the situation map reads after the panel.
+    const TTWRecord& Record() const { return record_; }
 
 private:
     // The last-drawn state of one image, and whether its failure was reported since it last drew.
@@ -93,5 +95,6 @@ private:
     Slot targetImage_, dist_[2], decimal_, elev_[5], airspeed_[3], targetDamage_, pilotSkill_, points_[5], dot_;
 };
 
-// Registers the panel with the overlay file's table of devices.
+// Registers the panel, the radar, the situation map and ownship symbol and the com panel with the
+// overlay file's table of devices.
 void InstallCockpitDevices();

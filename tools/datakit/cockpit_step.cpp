@@ -3,10 +3,13 @@
 //
 // A panel is a 640 x 400 picture over the top of the screen: black where the 3-D scene shows
 // through (the canopy), the frame and the instrument panel in greys, each instrument an
-// outlined, named area where its device will draw. Layout mode 0 puts the radar in the panel's
-// lower left, layout mode 1 on the glare shield. A view with the instrument panel device carries
+// outlined area where its device will draw. Layout mode 0 puts the radar's scope in the middle
+// of the panel, layout mode 1 on the glare shield. A view with the instrument panel device carries
 // the device's state images below its 400 rows, and its body shows that device's instruments at
-// rest (cockpit_panel_art.cpp).
+// rest (cockpit_panel_art.cpp); a view with the situation map carries the map's frame and
+// designate circle there (scope_art.cpp), the com-panel and map views the com panel's images
+// (com_panel_art.cpp). The artwork archive also gets the radar masks, the map tiles and the
+// brief maps.
 #include "tools/datakit/cockpit_step.h"
 
 #include <algorithm>
@@ -18,8 +21,10 @@
 #include "cockpit/layout/cockpit_layout.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/text.h"
-#include "tools/datakit/bitmap_bmp.h"
+#include "tools/datakit/brief_map_art.h"
 #include "tools/datakit/cockpit_panel_art.h"
+#include "tools/datakit/com_panel_art.h"
+#include "tools/datakit/scope_art.h"
 #include "tools/kit/cockpit/cockpit_overlay_writer.h"
 
 namespace {
@@ -28,19 +33,15 @@ constexpr const char* kSourceFolder = "Cockpits";
 constexpr int32_t kWidth = 640, kHeight = 400;
 constexpr int32_t kFrontSill = 290, kFrontDownSill = 200;  // the panel's top row
 constexpr uint32_t kFrame = 0x3A3F45, kPanel = 0x2A2E33, kBezel = 0x8A9098, kFace = 0x121812;
-constexpr uint32_t kMapGround = 0x1C3A24, kMapGrid = 0x2E5A3A;
 
 struct Area {
     const char* name;
     platform::Rect rect;
 };
 
-// The forward panel's other instruments by layout mode; the instrument panel device's own are
-// drawn over them where they meet.
-const std::vector<Area> kFrontAreas[2] = {
-    {{"RADAR", {24, 300, 154, 392}}, {"TSD", {170, 292, 300, 392}}},
-    {{"RADAR", {250, 226, 390, 276}}, {"TSD", {24, 292, 184, 392}}},
-};
+// The scope the radar and the situation map share, by layout mode: the radar's picture and the
+// map's frame land on its face.
+constexpr platform::Rect kScopes[2] = {{232, 230, 413, 386}, {232, 2, 413, 158}};
 
 void Fill(platform::Bitmap& b, const platform::Rect& r, uint32_t rgb) {
     for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, b.Height()); ++y)
@@ -66,41 +67,13 @@ void CanopyFrame(platform::Bitmap& b, int32_t sill) {
     }
 }
 
-void Title(platform::DeviceContext& dc, const platform::Font& font, int32_t x, int32_t y, const std::string& text) {
-    dc.SelectFont(&font);
-    dc.SetTextColor(platform::MakeColorRef(220, 210, 160));
-    dc.TextOut(x, y, text);
-}
-
 void DrawFront(platform::Bitmap& b, platform::DeviceContext& dc, const platform::Font& font, int32_t mode,
                int32_t sill) {
     CanopyFrame(b, sill);
     Fill(b, {0, sill, kWidth, kHeight}, kPanel);
     Fill(b, {0, sill, kWidth, sill + 6}, kFrame);
-    // Looked down into, the same panel fills more of the picture: its rows from the forward
-    // view's sill down are spread from this view's sill down, and the glare shield rises.
-    auto row = [sill](int32_t y) {
-        return y < kFrontSill ? y - (kFrontSill - sill)
-                              : sill + (y - kFrontSill) * (kHeight - sill) / (kHeight - kFrontSill);
-    };
-    for (const Area& a : kFrontAreas[mode])
-        Instrument(b, dc, font, {a.name, {a.rect.left, row(a.rect.top), a.rect.right, row(a.rect.bottom)}});
-}
-
-void DrawMap(platform::Bitmap& b, platform::DeviceContext& dc, const platform::Font& font, const std::string& family) {
-    Fill(b, {0, 0, kWidth, kHeight}, kPanel);
-    Fill(b, {60, 30, 580, 370}, kMapGround);
-    for (int32_t x = 60; x < 580; x += 52) Fill(b, {x, 30, x + 1, 370}, kMapGrid);
-    for (int32_t y = 30; y < 370; y += 34) Fill(b, {60, y, 580, y + 1}, kMapGrid);
-    Title(dc, font, 64, 8, family + "  TACTICAL MAP");
-}
-
-void DrawComPanel(platform::Bitmap& b, platform::DeviceContext& dc, const platform::Font& font,
-                  const std::string& family) {
-    Fill(b, {0, 0, kWidth, kHeight}, kPanel);
-    Title(dc, font, 40, 12, family + "  COM PANEL");
-    Instrument(b, dc, font, {"MISSION BRIEF", {40, 40, 600, 250}});
-    Instrument(b, dc, font, {"CHAT", {40, 262, 600, 388}});
+    // The scope stands where the radar and the map draw, whichever way the panel is looked at.
+    Instrument(b, dc, font, {"", kScopes[mode]});
 }
 
 struct Family {
@@ -154,19 +127,26 @@ bool DrawPanel(const KitOverlayView& view, int32_t mode, const std::string& fami
         return false;
     }
     const KitOverlayDevice* device = PanelDevice(view);
-    platform::Bitmap b(kWidth, device ? kCockpitArtRows : kHeight);
+    const bool map = std::any_of(view.devices.begin(), view.devices.end(),
+                                 [](const KitOverlayDevice& d) { return d.label == "TSD_MAP"; });
+    const int32_t rows = view.label == "COM_PANEL" ? kComPanelArtRows
+                         : view.label == "MAP"     ? kMapViewArtRows
+                         : device                  ? kCockpitArtRows
+                                                   : kHeight;
+    platform::Bitmap b(kWidth, rows);
     platform::DeviceContext dc(&b);
     dc.SetBkMode(platform::kBkTransparent);
     std::string title = family;
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     if (view.label == "MAP")
-        DrawMap(b, dc, *font, title);
+        DrawMapViewArt(b, dc, *font, title);
     else if (view.label == "COM_PANEL")
-        DrawComPanel(b, dc, *font, title);
+        DrawComPanelArt(b, dc, *font, title);
     else
         DrawFront(b, dc, *font, mode, view.label == "FRONT_DOWN" ? kFrontDownSill : kFrontSill);
     if (device && !DrawCockpitPanelArt(b, device->number == 1 ? 1 : 0, error)) return false;
-    return BitmapBmp(b, bytes, error);
+    if (map) DrawTsdFrameArt(b);
+    return CompactBmp(b, bytes, error);
 }
 
 }  // namespace
@@ -197,7 +177,7 @@ bool BuildCockpitPanels(const DataKitContext& context, std::vector<HrkMember>& o
         return false;
     }
     out.push_back(std::move(targets));
-    return true;
+    return BuildScopeArtwork(context, out) && BuildBriefMaps(context, out);
 }
 
 bool BuildCockpitOverlays(const DataKitContext& context) {
