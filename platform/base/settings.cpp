@@ -36,6 +36,10 @@ const Entry kEntries[] = {
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
+    {kSettingNetLinkTimeoutMs, "VZ_NET_LINK_TIMEOUT_MS", "10000", 100, 600000},
+    {kSettingLanPort, "VZ_LAN_PORT", "0", 0, 65535},
+    {kSettingLanDiscoveryPort, "VZ_LAN_DISCOVERY_PORT", "29274", 0, 65535},
+    {kSettingLanDiscoveryTargets, "VZ_LAN_DISCOVERY_TARGETS", ""},
 };
 
 const Entry* Find(const std::string& name) {

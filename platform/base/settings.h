@@ -27,6 +27,14 @@ inline constexpr const char* kSettingStartFlight = "start_flight";
 inline constexpr const char* kSettingD3DPath = "d3d_path";
 // The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
 inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
+// Peer sessions: a link silent this long is lost (milliseconds, 100 to 600000); the TCP port
+// each player listens on (0: any free one); the UDP port a host answers enumerations on (0:
+// any free one); where an enumeration asks (addresses, each optionally ":port", separated by
+// commas or blanks; empty: the broadcast address of every local interface).
+inline constexpr const char* kSettingNetLinkTimeoutMs = "net_link_timeout_ms";
+inline constexpr const char* kSettingLanPort = "lan_port";
+inline constexpr const char* kSettingLanDiscoveryPort = "lan_discovery_port";
+inline constexpr const char* kSettingLanDiscoveryTargets = "lan_discovery_targets";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

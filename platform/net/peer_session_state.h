@@ -1,0 +1,135 @@
+#pragma once
+// The inside of a PeerSession, shared by the files that implement it.
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/net/peer_link.h"
+#include "platform/net/peer_session.h"
+#include "platform/net/peer_sockets.h"
+
+namespace platform::peer_detail {
+
+// Messages waiting to be received; while it is full the links are not read further, so the
+// senders' windows fill instead of a record being dropped.
+inline constexpr size_t kInboxLimit = 256;
+// How long an enumeration keeps asking, and how old an answer may be to be listed.
+inline constexpr uint32_t kEnumLifeMs = 3000;
+inline constexpr uint32_t kEnumRepeatMs = 250;
+// The longest a leaving player waits for its goodbyes to be acknowledged.
+inline constexpr uint32_t kByeWaitMs = 1000;
+
+uint32_t NowMs();
+
+enum class Role {
+    Newcomer,  // accepted, waiting for its HELLO
+    ToHost,    // our link to the host, waiting for WELCOME
+    ToMember,  // our link to a member the host announced, waiting for its HELLO
+    Up,
+    Refused,   // a REFUSE is on its way; the link ends once it is acknowledged
+    Ended,
+};
+
+struct Link {
+    std::unique_ptr<PeerLink> link;
+    Role role;
+    uint32_t peer = 0;     // the player at the other end, once known
+    uint32_t address = 0;  // its IPv4 address
+    uint32_t sinceMs = 0;
+    std::optional<PeerFrame> heldHello;  // a member's HELLO that came before the host announced it
+};
+
+struct Message {
+    uint32_t from, to;
+    std::vector<uint8_t> bytes;
+};
+
+struct Found {
+    PeerGuid application;
+    PeerSessionInfo info;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    uint32_t heardMs = 0;
+};
+
+enum class JoinState { None, Waiting, Done, Refused, Failed };
+
+}  // namespace platform::peer_detail
+
+namespace platform {
+
+struct PeerSession::State {
+    using Link = peer_detail::Link;
+    using Role = peer_detail::Role;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stop = false;
+    WakeSignal wake;
+    FaultSettings faults = FaultSettingsFromEnvironment();
+    uint32_t lostAfterMs = 10000;
+
+    bool initialized = false;
+    bool open = false;
+    bool lost = false;
+    PeerOpenMode mode = PeerOpenMode::Host;
+    PeerSessionDesc desc;
+    uint32_t localId = 0, hostId = 0, nextId = 0;
+    std::string localName;
+    Event* arrival = nullptr;
+    std::map<uint32_t, PeerMember> members;  // everyone but this machine's player
+    // Records for announced members whose link has not come yet, and since when it is awaited.
+    std::map<uint32_t, std::deque<PeerFrame>> waiting;
+    std::map<uint32_t, uint32_t> awaitedSinceMs;
+    std::vector<std::unique_ptr<Link>> links;
+    std::deque<peer_detail::Message> inbox;
+    peer_detail::JoinState join = peer_detail::JoinState::None;
+    RefuseReason refuse = RefuseReason::NoSuchSession;
+
+    int listener = -1;
+    uint16_t listenPort = 0;
+    int discovery = -1;
+    uint16_t discoveryPort = 0;
+    int enumSocket = -1;
+    PeerGuid enumApplication;
+    uint32_t enumUntilMs = 0, enumNextMs = 0;
+    std::map<std::array<uint8_t, 16>, peer_detail::Found> found;
+
+    ~State();
+    // One turn of the network thread, under the lock.
+    void Step(uint32_t nowMs);
+    void CloseEverything();
+
+    // peer_session_links.cpp
+    void AcceptNewcomers(uint32_t nowMs);
+    void PumpLinks(uint32_t nowMs);
+    void TakeFrames(Link& l, bool all, uint32_t nowMs);
+    void Handle(Link& l, const PeerFrame& f, uint32_t nowMs);
+    bool TryHello(Link& l, const PeerFrame& f, uint32_t nowMs);
+    void Admit(Link& l, const HelloPayload& hello);
+    void Refuse(Link& l, RefuseReason reason);
+    void OnWelcome(Link& l, const PeerFrame& f, uint32_t nowMs);
+    void OnMemberFrame(Link& l, const PeerFrame& f, uint32_t nowMs);
+    void End(Link& l);
+    void MemberGone(uint32_t id);
+    void Post(PeerSystemKind kind, uint32_t id);
+    void SendTo(Link& l, FrameType type, uint32_t to, std::vector<uint8_t> payload);
+    void Broadcast(FrameType type, const std::vector<uint8_t>& payload);
+    Link* LinkTo(uint32_t id);
+    void ConnectToMember(const PeerMember& m, uint32_t nowMs);
+    uint32_t FreshId();
+    HelloPayload OwnHello(uint32_t claimedId) const;
+
+    // lan_discovery.cpp
+    void AskForSessions(uint32_t nowMs);
+    void ServeEnumerations();
+    void CollectReplies(uint32_t nowMs);
+    bool OpenDiscovery();
+};
+
+}  // namespace platform
