@@ -81,6 +81,17 @@ std::vector<uint8_t> EncodeFrame(const PeerFrame& frame) {
     return out;
 }
 
+void FrameSplitter::SkipOne() {
+    skippedTail_.push_back(char(pending_.front()));
+    if (skippedTail_.size() > 32) skippedTail_.erase(0, skippedTail_.size() - 32);
+    pending_.pop_front();
+    ++skipped_;
+}
+
+bool FrameSplitter::SkippedNoCarrier() const {
+    return skippedTail_.find("NO CARRIER\r") != std::string::npos || skippedTail_.find("NO CARRIER\n") != std::string::npos;
+}
+
 void FrameSplitter::Feed(const uint8_t* bytes, size_t size) {
     if (!failed_) pending_.insert(pending_.end(), bytes, bytes + size);
 }
@@ -96,8 +107,7 @@ bool FrameSplitter::Next(std::vector<uint8_t>* frame) {
                 pending_.clear();
                 return false;
             }
-            pending_.pop_front();
-            ++skipped_;
+            SkipOne();
             continue;
         }
         const size_t whole = kFrameHeaderSize + size_t(length) + kFrameTrailerSize;
@@ -108,13 +118,18 @@ bool FrameSplitter::Next(std::vector<uint8_t>* frame) {
         if (mode_ == Mode::Resync && Crc32(frame->data(), whole - kFrameTrailerSize) !=
                                          (uint32_t(frame->at(whole - 4)) | uint32_t(frame->at(whole - 3)) << 8 |
                                           uint32_t(frame->at(whole - 2)) << 16 | uint32_t(frame->at(whole - 1)) << 24)) {
-            pending_.pop_front();
-            ++skipped_;
+            SkipOne();
             continue;
         }
         pending_.erase(pending_.begin(), pending_.begin() + long(whole));
+        skippedTail_.clear();
         return true;
     }
+    // On a lossy line, bytes that cannot start a frame go at once, so that a short line of
+    // text between frames is seen without waiting for a header's worth of bytes.
+    while (mode_ == Mode::Resync && !pending_.empty() &&
+           (pending_[0] != kMagic0 || (pending_.size() > 1 && pending_[1] != kMagic1)))
+        SkipOne();
     return false;
 }
 

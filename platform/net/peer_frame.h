@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -61,11 +62,15 @@ public:
     bool Failed() const { return failed_; }
     // Bytes skipped while looking for a frame.
     uint64_t SkippedBytes() const { return skipped_; }
+    // A modem's "NO CARRIER" line among the bytes skipped since the last frame.
+    bool SkippedNoCarrier() const;
 
 private:
+    void SkipOne();
     Mode mode_;
     bool failed_ = false;
     uint64_t skipped_ = 0;
+    std::string skippedTail_;  // the last bytes skipped since the last frame
     std::deque<uint8_t> pending_;
 };
 

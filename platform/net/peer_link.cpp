@@ -37,7 +37,7 @@ bool PeerLink::Pump(uint32_t nowMs) {
     }
     if (faults_)
         while (faults_->Pop(nowMs, &bytes)) Take(bytes, nowMs);
-    if (splitter_.Failed() || ended) return false;
+    if (splitter_.Failed() || splitter_.SkippedNoCarrier() || ended) return false;
     std::vector<std::vector<uint8_t>> wire;
     channel_.Poll(nowMs, &wire);
     for (const auto& w : wire)

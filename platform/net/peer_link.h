@@ -12,7 +12,8 @@ namespace platform {
 
 // A byte link with everything above it: frames split from the stream and checked, the fault
 // hook if one is set, and reliable delivery. A malformed frame is dropped; on a stream that
-// cannot garble bytes a broken header ends the link instead.
+// cannot garble bytes a broken header ends the link instead, and on a serial line a modem's
+// "NO CARRIER" between frames ends it.
 class PeerLink {
 public:
     PeerLink(std::unique_ptr<ByteLink> link, const FaultSettings& faults, uint32_t nowMs, uint32_t lostAfterMs);

@@ -84,6 +84,19 @@ TEST(PeerFrame, SplitterFailsOrResynchronises) {
     EXPECT_TRUE(slow.Next(&frame));
 }
 
+// A modem's "NO CARRIER" between frames is seen at once; the same text inside a record is data.
+TEST(PeerFrame, NoCarrierBetweenFramesOnly) {
+    const std::string line = "\r\nNO CARRIER\r\n";
+    const std::vector<uint8_t> text(line.begin(), line.end());
+    FrameSplitter between(FrameSplitter::Mode::Resync), inside(FrameSplitter::Mode::Resync);
+    std::vector<uint8_t> stream = platform::EncodeFrame(Data(1, {1}));
+    stream.insert(stream.end(), text.begin(), text.end());
+    EXPECT_EQ(Split(between, stream).size(), 1u);
+    EXPECT_TRUE(between.SkippedNoCarrier());
+    EXPECT_EQ(Split(inside, platform::EncodeFrame(Data(1, text))).size(), 1u);
+    EXPECT_FALSE(inside.SkippedNoCarrier());
+}
+
 TEST(PeerPayloads, NamesAreCutAndCountsChecked) {
     platform::HelloPayload hello;
     hello.claimedId = 5;
