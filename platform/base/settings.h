@@ -35,6 +35,18 @@ inline constexpr const char* kSettingNetLinkTimeoutMs = "net_link_timeout_ms";
 inline constexpr const char* kSettingLanPort = "lan_port";
 inline constexpr const char* kSettingLanDiscoveryPort = "lan_discovery_port";
 inline constexpr const char* kSettingLanDiscoveryTargets = "lan_discovery_targets";
+// Two-player sessions over a serial cable: the device, its rate (a standard one from 1200 to
+// 230400) and RTS/CTS flow control (0 or 1); and over a modem: its device and rate, the init
+// string sent before our own "ATE0V1", "T" (tone) or "P" (pulse) dialling, and the number
+// called (empty: asked for when calling).
+inline constexpr const char* kSettingSerialDevice = "serial_device";
+inline constexpr const char* kSettingSerialBaud = "serial_baud";
+inline constexpr const char* kSettingSerialRtsCts = "serial_rtscts";
+inline constexpr const char* kSettingModemDevice = "modem_device";
+inline constexpr const char* kSettingModemBaud = "modem_baud";
+inline constexpr const char* kSettingModemInit = "modem_init";
+inline constexpr const char* kSettingModemDial = "modem_dial";
+inline constexpr const char* kSettingModemNumber = "modem_number";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

@@ -36,6 +36,7 @@ public:
     void HangUp();
     // Ends the wait under way, from another thread.
     void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
 
     // Sends one command line and waits at most `timeoutMs` for its final result (None when
     // none came); the CONNECT rate in `rate`.

@@ -23,6 +23,7 @@ public:
     bool Pump(uint32_t nowMs);
     void Send(PeerFrame frame) { channel_.Send(std::move(frame)); }
     bool Deliver(PeerFrame* frame) { return channel_.Deliver(frame); }
+    bool TakeUnsequenced(PeerFrame* frame) { return channel_.TakeUnsequenced(frame); }
     bool HasRoom(size_t frames = 1) const { return channel_.HasRoom(frames); }
     bool Idle() const { return channel_.Idle(); }
     int WaitHandle() const { return link_->WaitHandle(); }

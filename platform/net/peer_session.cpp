@@ -18,8 +18,7 @@ using peer_detail::JoinState;
 
 namespace {
 
-// The one provider so far and the byte that selects it.
-constexpr uint8_t kLocalNetworkProvider = 1;
+using peer_detail::Provider;
 // The network thread's longest sleep: the finest step of its timers.
 constexpr int kTurnMs = 10;
 
@@ -59,9 +58,14 @@ void PeerSession::State::CloseEverything() {
     inbox.clear();
     join = JoinState::None;
     arrival = nullptr;
+    // Its thread has been joined by now (Close, or the session's end).
+    modem.reset();
+    call = peer_detail::CallState::Idle;
+    lineFd = -1;
 }
 
 void PeerSession::State::Step(uint32_t nowMs) {
+    if (OnLine()) ServeLine(nowMs);
     AcceptNewcomers(nowMs);
     ServeEnumerations();
     CollectReplies(nowMs);
@@ -103,7 +107,21 @@ PeerSession::~PeerSession() {
     thread_.Join();
 }
 
-std::vector<PeerProvider> PeerSession::Providers() { return {{"Local network (TCP/IP)", {kLocalNetworkProvider}}}; }
+std::vector<PeerProvider> PeerSession::Providers() {
+    return {{"Local network (TCP/IP)", {uint8_t(Provider::LocalNetwork)}},
+            {"Serial cable", {uint8_t(Provider::SerialCable)}},
+            {"Modem", {uint8_t(Provider::Modem)}}};
+}
+
+void PeerSession::SetNumberPrompt(std::function<bool(std::string*)> prompt) {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->numberPrompt = std::move(prompt);
+}
+
+std::string PeerSession::LastError() const {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->lastError;
+}
 
 void PeerSession::SetFaults(const FaultSettings& faults) {
     std::lock_guard<std::mutex> hold(state_->lock);
@@ -113,7 +131,9 @@ void PeerSession::SetFaults(const FaultSettings& faults) {
 PeerResult PeerSession::Initialize(const std::vector<uint8_t>& connection) {
     std::lock_guard<std::mutex> hold(state_->lock);
     if (state_->initialized) return PeerResult::AlreadyInitialized;
-    if (connection.size() != 1 || connection[0] != kLocalNetworkProvider) return PeerResult::InvalidParams;
+    if (connection.size() != 1 || connection[0] < uint8_t(Provider::LocalNetwork) || connection[0] > uint8_t(Provider::Modem))
+        return PeerResult::InvalidParams;
+    state_->provider = Provider(connection[0]);
     state_->lostAfterMs = uint32_t(SettingNumber(kSettingNetLinkTimeoutMs));
     state_->initialized = true;
     return PeerResult::Ok;
@@ -122,15 +142,25 @@ PeerResult PeerSession::Initialize(const std::vector<uint8_t>& connection) {
 PeerResult PeerSession::EnumSessions(const PeerGuid& application, const std::function<void(const PeerSessionInfo*)>& each) {
     std::vector<PeerSessionInfo> list;
     {
-        std::lock_guard<std::mutex> hold(state_->lock);
+        std::unique_lock<std::mutex> hold(state_->lock);
         State& s = *state_;
         if (!s.initialized) return PeerResult::Uninitialized;
-        const uint32_t now = peer_detail::NowMs();
         if (s.enumApplication != application) s.found.clear();
         s.enumApplication = application;
+        if (s.provider == Provider::SerialCable && !s.open && !s.LineLinkAlive()) {
+            if (!s.OpenLine(&s.lastError)) return PeerResult::NoConnection;
+            s.AddLineLink(s.lineFd, State::Role::ToHost, peer_detail::NowMs());
+        }
+        if (s.provider == Provider::Modem && !s.open) {
+            const PeerResult r = s.StartCall(hold);
+            if (r != PeerResult::Ok) return r;
+        }
+        const uint32_t now = peer_detail::NowMs();
         s.enumUntilMs = now + peer_detail::kEnumLifeMs;
-        s.AskForSessions(now);
-        if (s.enumSocket < 0) return PeerResult::NoConnection;
+        if (!s.OnLine()) {
+            s.AskForSessions(now);
+            if (s.enumSocket < 0) return PeerResult::NoConnection;
+        }
         for (const auto& [key, f] : s.found)
             if (f.application == application && now - f.heardMs < peer_detail::kEnumLifeMs) list.push_back(f.info);
     }
@@ -146,6 +176,7 @@ PeerResult PeerSession::Open(const PeerSessionDesc& desc, PeerOpenMode mode) {
     if (s.open) return PeerResult::AlreadyInitialized;
     if (desc.application.IsNull()) return PeerResult::InvalidParams;
     const uint32_t now = peer_detail::NowMs();
+    if (s.OnLine()) return OpenOnLine(desc, mode);
     int hostLink = kNoSocket;
     if (mode == PeerOpenMode::Join) {
         const auto found = s.found.find(desc.instance.bytes);
@@ -180,6 +211,31 @@ PeerResult PeerSession::Open(const PeerSessionDesc& desc, PeerOpenMode mode) {
         s.links.push_back(std::move(l));
     }
     // Ids start at a random point, so that players of an earlier session are not mistaken for new ones.
+    s.nextId = 1 + uint32_t(std::random_device{}() % 0x40000000u);
+    s.mode = mode;
+    s.open = true;
+    return PeerResult::Ok;
+}
+
+PeerResult PeerSession::OpenOnLine(const PeerSessionDesc& desc, PeerOpenMode mode) {
+    State& s = *state_;
+    if (mode == PeerOpenMode::Join) {
+        const auto found = s.found.find(desc.instance.bytes);
+        if (found == s.found.end() || found->second.application != desc.application || !s.LineLinkAlive())
+            return PeerResult::NoSessions;
+        s.desc = PeerSessionDesc{desc.application, desc.instance, found->second.info.flags, found->second.info.maxPlayers,
+                                 found->second.info.name};
+    } else {
+        if (desc.maxPlayers < 1 || desc.maxPlayers > 2) return PeerResult::InvalidParams;
+        if (!s.OpenLine(&s.lastError)) return PeerResult::NoConnection;
+        s.desc = desc;
+        s.desc.instance = RandomGuid();
+        s.desc.name.resize(std::min(s.desc.name.size(), kMaxSessionNameLength));
+        // A cable is open as soon as the port is; a modem waits for a call in the background.
+        s.open = true;
+        if (s.provider == Provider::SerialCable) s.AddLineLink(s.lineFd, State::Role::Newcomer, peer_detail::NowMs());
+        else s.StartAnswering();
+    }
     s.nextId = 1 + uint32_t(std::random_device{}() % 0x40000000u);
     s.mode = mode;
     s.open = true;
@@ -286,6 +342,7 @@ PeerResult PeerSession::DestroyPlayer(uint32_t id) {
     while (!acknowledged() && !StopRequested() && std::chrono::steady_clock::now() < deadline)
         s.changed.wait_for(hold, std::chrono::milliseconds(20));
     for (auto& l : s.links) l->role = State::Role::Ended;
+    s.HangUpLine(hold);
     s.members.clear();
     s.waiting.clear();
     s.awaitedSinceMs.clear();
@@ -298,11 +355,15 @@ PeerResult PeerSession::Close() {
     uint32_t player = 0;
     {
         std::lock_guard<std::mutex> hold(state_->lock);
-        if (!state_->open) return PeerResult::Ok;
-        player = state_->localId;
+        player = state_->open ? state_->localId : 0;
+        // A call being made or awaited ends at its next look at the line.
+        if (state_->modem) state_->modem->Cancel();
     }
+    state_->modemThread.Join();
     if (player != 0) DestroyPlayer(player);
-    std::lock_guard<std::mutex> hold(state_->lock);
+    std::unique_lock<std::mutex> hold(state_->lock);
+    for (auto& l : state_->links) l->role = State::Role::Ended;
+    state_->HangUpLine(hold);
     state_->CloseEverything();
     return PeerResult::Ok;
 }

@@ -45,11 +45,14 @@ enum class PeerOpenMode { Host, Join };
 enum class PeerSystemKind : uint32_t { PlayerCreated = 1, PlayerDestroyed = 2, SessionLost = 3, BecameHost = 4 };
 inline constexpr size_t kPeerSystemMessageSize = 8;
 
-// One machine's peer session on the local network: every player listens on TCP and keeps a
+// One machine's peer session. On the local network every player listens on TCP and keeps a
 // link to every other (a full mesh, so a new host needs no new connections); the host answers
-// enumerations on UDP and admits newcomers. All links run the reliable layer, with the fault
-// hook under it when one is set. A network thread does all reading, writing and timing; the
-// calls below only take a lock, so the receive side never blocks the caller.
+// enumerations on UDP and admits newcomers. Over a serial cable or a modem two players share
+// one line: the side that answers hosts, the side that calls enumerates over the line and
+// joins; a modem dials and waits for calls off the caller's thread. All links run the reliable
+// layer, with the fault hook under it when one is set. A network thread does all reading,
+// writing and timing; the calls below only take a lock, so the receive side never blocks the
+// caller.
 class PeerSession {
 public:
     PeerSession();
@@ -61,11 +64,17 @@ public:
 
     // Faults for every link made after this (tests); by default those of VZ_NET_FAULTS.
     void SetFaults(const FaultSettings& faults);
+    // Asks the player for the number to call when the modem_number setting is empty: true with
+    // the number, false when the player cancelled. It runs on the thread that enumerates.
+    void SetNumberPrompt(std::function<bool(std::string* number)> prompt);
+    // The text of the last failure of a serial line or a modem (which device, which result).
+    std::string LastError() const;
 
     PeerResult Initialize(const std::vector<uint8_t>& connection);
     // Asks for the sessions of `application` and reports those heard of so far, then nullptr
     // as the time-out notice. The asking goes on in the background for a few seconds, so a
-    // caller that enumerates again (a dialog's timer) sees the answers.
+    // caller that enumerates again (a dialog's timer) sees the answers. Over a modem the first
+    // call dials in the background; a failed call comes back from a later one (with LastError).
     PeerResult EnumSessions(const PeerGuid& application, const std::function<void(const PeerSessionInfo*)>& each);
     PeerResult Open(const PeerSessionDesc& desc, PeerOpenMode mode);
     // The local player; `arrival` is raised for every message that arrives for it.
@@ -84,6 +93,7 @@ public:
     uint16_t DiscoveryPort() const;  // 0 while this machine is not the host
 
 private:
+    PeerResult OpenOnLine(const PeerSessionDesc& desc, PeerOpenMode mode);
     struct State;
     std::unique_ptr<State> state_;
     WorkerThread thread_;

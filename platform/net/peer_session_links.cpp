@@ -281,7 +281,8 @@ void PeerSession::State::MemberGone(uint32_t id) {
     Post(PeerSystemKind::PlayerDestroyed, id);
     if (localId != 0 && hostId == localId) Broadcast(FrameType::PlayerRemoved, EncodeU32(id));
     if (id != hostId) return;
-    if (!(desc.flags & kSessionMigrateHost)) {
+    // A line joins two players only: nobody is left to take over.
+    if (!(desc.flags & kSessionMigrateHost) || OnLine()) {
         lost = true;
         Post(PeerSystemKind::SessionLost, 0);
         for (auto& l : links) l->role = Role::Ended;

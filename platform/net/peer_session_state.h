@@ -2,6 +2,7 @@
 // The inside of a PeerSession, shared by the files that implement it.
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <deque>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/net/at_modem.h"
 #include "platform/net/peer_link.h"
 #include "platform/net/peer_session.h"
 #include "platform/net/peer_sockets.h"
@@ -59,6 +61,12 @@ struct Found {
 
 enum class JoinState { None, Waiting, Done, Refused, Failed };
 
+// The byte that selects each provider in its connection data.
+enum class Provider : uint8_t { LocalNetwork = 1, SerialCable = 2, Modem = 3 };
+
+// Where a modem call stands, made in the background.
+enum class CallState { Idle, Busy, Connected, Failed };
+
 }  // namespace platform::peer_detail
 
 namespace platform {
@@ -100,6 +108,18 @@ struct PeerSession::State {
     uint32_t enumUntilMs = 0, enumNextMs = 0;
     std::map<std::array<uint8_t, 16>, peer_detail::Found> found;
 
+    // The two-player providers' line: one serial link, the modem that made it, and the call or
+    // the wait for one that runs off the caller's thread.
+    peer_detail::Provider provider = peer_detail::Provider::LocalNetwork;
+    std::string lastError;
+    std::function<bool(std::string*)> numberPrompt;
+    int lineFd = -1;
+    uint32_t lineRetryMs = 0;
+    peer_detail::CallState call = peer_detail::CallState::Idle;
+    PeerResult callResult = PeerResult::Ok;
+    std::unique_ptr<AtModem> modem;
+    WorkerThread modemThread;
+
     ~State();
     // One turn of the network thread, under the lock.
     void Step(uint32_t nowMs);
@@ -124,6 +144,17 @@ struct PeerSession::State {
     void ConnectToMember(const PeerMember& m, uint32_t nowMs);
     uint32_t FreshId();
     HelloPayload OwnHello(uint32_t claimedId) const;
+
+    // point_provider.cpp
+    bool OnLine() const { return provider != peer_detail::Provider::LocalNetwork; }
+    bool OpenLine(std::string* error);
+    void AddLineLink(int fd, Role role, uint32_t nowMs);
+    bool LineLinkAlive() const;
+    void ServeLine(uint32_t nowMs);
+    PeerResult StartCall(std::unique_lock<std::mutex>& hold);
+    void StartAnswering();
+    // Hangs the modem up after the links have ended; the lock is let go meanwhile.
+    void HangUpLine(std::unique_lock<std::mutex>& hold);
 
     // lan_discovery.cpp
     void AskForSessions(uint32_t nowMs);

@@ -22,6 +22,10 @@ void ReliableChannel::Receive(const PeerFrame& frame, uint32_t nowMs) {
         control_.push_back(PeerFrame{FrameType::Pong, 0, 0, 0, 0, {}});
         return;
     }
+    if (frame.type == FrameType::EnumRequest || frame.type == FrameType::EnumReply) {
+        if (unsequenced_.size() >= 8) unsequenced_.pop_front();
+        unsequenced_.push_back(frame);
+    }
     if (!IsSequencedFrame(frame.type)) return;
     ackDue_ = true;
     const uint32_t s = frame.sequence;
@@ -40,6 +44,13 @@ bool ReliableChannel::Deliver(PeerFrame* frame) {
     ++taken_;
     // Taking a frame opens the window; the sender hears of it at once.
     ackDue_ = true;
+    return true;
+}
+
+bool ReliableChannel::TakeUnsequenced(PeerFrame* frame) {
+    if (unsequenced_.empty()) return false;
+    *frame = std::move(unsequenced_.front());
+    unsequenced_.pop_front();
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     void Receive(const PeerFrame& frame, uint32_t nowMs);
     // The next sequenced frame in order, or false.
     bool Deliver(PeerFrame* frame);
+    // The next frame that is neither sequenced nor the channel's own (an enumeration on a
+    // serial line), or false. Only the latest few are kept.
+    bool TakeUnsequenced(PeerFrame* frame);
     // Encodes what is due at `nowMs`: first transmissions, repeats, an ack, a ping or a pong.
     void Poll(uint32_t nowMs, std::vector<std::vector<uint8_t>>* wire);
 
@@ -59,6 +62,7 @@ private:
     uint32_t taken_ = 0;             // every sequence up to here has been delivered
     std::map<uint32_t, PeerFrame> early_;
     std::deque<PeerFrame> ready_;
+    std::deque<PeerFrame> unsequenced_;
     bool ackDue_ = false;
 };
 

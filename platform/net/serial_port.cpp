@@ -95,7 +95,7 @@ SerialLink::~SerialLink() {
 }
 
 int SerialLink::Read(uint8_t* buffer, size_t capacity) {
-    if (failed_) return -1;
+    if (failed_ || (watchCarrier_ && LineCarrier(fd_) == CarrierState::Lost)) return failed_ = true, -1;
     for (;;) {
         const ssize_t n = read(fd_, buffer, capacity);
         if (n > 0) return int(n);

@@ -30,10 +30,11 @@ CarrierState LineCarrier(int fd);
 bool PulseDtr(int fd, uint32_t ms);
 
 // A serial line as a byte link; bytes may be lost or garbled, so its frames resynchronise. It
-// owns and closes the handle.
+// owns and closes the handle. A modem's line also ends when its carrier drops, where the device
+// reports it.
 class SerialLink : public ByteLink {
 public:
-    explicit SerialLink(int fd) : fd_(fd) {}
+    explicit SerialLink(int fd, bool watchCarrier = false) : fd_(fd), watchCarrier_(watchCarrier) {}
     ~SerialLink() override;
     int WaitHandle() const override { return fd_; }
     int Read(uint8_t* buffer, size_t capacity) override;
@@ -44,6 +45,7 @@ public:
 
 private:
     int fd_;
+    bool watchCarrier_;
     bool failed_ = false;
     std::vector<uint8_t> out_;
 };

@@ -55,9 +55,10 @@ struct Record {
 
 class PeerNode {
 public:
-    explicit PeerNode(const platform::FaultSettings& faults = {}) {
+    // `provider`: the place in the provider list (the local network, the serial cable, the modem).
+    explicit PeerNode(const platform::FaultSettings& faults = {}, size_t provider = 0) {
         session.SetFaults(faults);
-        EXPECT_EQ(session.Initialize(platform::PeerSession::Providers().at(0).connection), platform::PeerResult::Ok);
+        EXPECT_EQ(session.Initialize(platform::PeerSession::Providers().at(provider).connection), platform::PeerResult::Ok);
     }
 
     platform::PeerResult Host(uint32_t maxPlayers, uint32_t flags, const std::string& name = "host",
@@ -83,8 +84,8 @@ public:
         return seen;
     }
 
-    platform::PeerResult Join(const std::string& name, platform::PeerGuid app = TestApplication()) {
-        const auto found = Find(app);
+    platform::PeerResult Join(const std::string& name, platform::PeerGuid app = TestApplication(), int findMs = 1000) {
+        const auto found = Find(app, findMs);
         if (found.empty()) return platform::PeerResult::NoSessions;
         const auto r = session.Open(platform::PeerSessionDesc{app, found[0].instance, 0, 0, ""}, platform::PeerOpenMode::Join);
         if (r != platform::PeerResult::Ok) return r;
