@@ -1,15 +1,16 @@
 // peer_node: one player of a local-network peer session, for tests that need two processes.
 //
-//   peer_node host [--records N] [--seconds S]
-//   peer_node join [--records N] [--seconds S]
+//   peer_node host|join [--provider lan|serial|modem] [--records N] [--seconds S] [--leave]
 //
-// The host prints "discovery PORT" once it answers enumerations; the joiner asks the addresses
-// of VZ_LAN_DISCOVERY_TARGETS and prints "found after MS ms" and "joined as ID". Each sends N
-// counted records to the other, checks that the other's arrive once and in order, and prints
-// "received N in order"; then both stay in the session until the other goes ("player destroyed
-// ID", or "session lost"), the time limit passes or SIGTERM comes. The link faults come from
-// VZ_NET_FAULTS. Exit status: 0 when every record arrived in order, 1 otherwise, 2 for bad
-// arguments.
+// The host prints "discovery PORT" once it answers enumerations (on the local network; over a
+// line it answers at once, a modem once called); the joiner asks the addresses of
+// VZ_LAN_DISCOVERY_TARGETS, or calls over its line, and prints "found after MS ms" and "joined
+// as ID". Each sends N counted records to the other, checks that the other's arrive once and in
+// order, prints "received N in order" and sends a one-byte end mark. A joiner given --leave
+// leaves (and hangs up) once it has both, printing "left". Otherwise both stay until the other
+// goes ("player destroyed ID", or "session lost"), the time limit passes or SIGTERM comes. The
+// devices come from VZ_SERIAL_DEVICE and VZ_MODEM_DEVICE, the link faults from VZ_NET_FAULTS.
+// Exit status: 0 when every record arrived in order, 1 otherwise, 2 for bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,19 +46,29 @@ int Fail(const char* what, PeerResult r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* usage = "usage: peer_node host|join [--provider lan|serial|modem] [--records N] [--seconds S] [--leave]\n";
     if (argc < 2 || (std::strcmp(argv[1], "host") != 0 && std::strcmp(argv[1], "join") != 0)) {
-        std::fprintf(stderr, "usage: peer_node host|join [--records N] [--seconds S]\n");
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const bool hosting = std::strcmp(argv[1], "host") == 0;
     uint32_t records = 10000, seconds = 120;
-    for (int i = 2; i + 1 < argc; i += 2) {
+    size_t provider = 0;
+    bool leave = false;
+    for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
-        const unsigned long value = std::strtoul(argv[i + 1], nullptr, 10);
-        if (option == "--records") records = uint32_t(value);
-        else if (option == "--seconds") seconds = uint32_t(value);
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--leave") {
+            leave = true;
+            continue;
+        }
+        ++i;
+        if (option == "--records" && !value.empty()) records = uint32_t(std::strtoul(value.c_str(), nullptr, 10));
+        else if (option == "--seconds" && !value.empty()) seconds = uint32_t(std::strtoul(value.c_str(), nullptr, 10));
+        else if (option == "--provider" && (value == "lan" || value == "serial" || value == "modem"))
+            provider = value == "lan" ? 0 : value == "serial" ? 1 : 2;
         else {
-            std::fprintf(stderr, "peer_node: unknown option %s\n", option.c_str());
+            std::fprintf(stderr, "peer_node: bad option %s %s\n%s", option.c_str(), value.c_str(), usage);
             return 2;
         }
     }
@@ -67,7 +78,7 @@ int main(int argc, char** argv) {
 
     platform::PeerSession session;
     platform::AutoResetEvent arrival;
-    PeerResult r = session.Initialize(platform::PeerSession::Providers().at(0).connection);
+    PeerResult r = session.Initialize(platform::PeerSession::Providers().at(provider).connection);
     if (r != PeerResult::Ok) return Fail("Initialize", r);
     uint32_t me = 0;
     if (hosting) {
@@ -86,7 +97,10 @@ int main(int argc, char** argv) {
             });
             if (found.instance.IsNull()) platform::WaitForEvent(arrival, 20);
         }
-        if (found.instance.IsNull()) return Fail("EnumSessions", PeerResult::NoSessions);
+        if (found.instance.IsNull()) {
+            std::printf("%s\n", session.LastError().c_str());
+            return Fail("EnumSessions", PeerResult::NoSessions);
+        }
         std::printf("found after %lld ms\n",
                     (long long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count());
         r = session.Open(platform::PeerSessionDesc{kApplication, found.instance, 0, 0, ""}, platform::PeerOpenMode::Join);
@@ -97,7 +111,7 @@ int main(int argc, char** argv) {
     }
 
     uint32_t other = 0, sent = 0, received = 0;
-    bool inOrder = true, reported = false;
+    bool inOrder = true, printed = false, reported = false, otherDone = false;
     std::vector<uint8_t> buffer(platform::kMaxFramePayload);
     while (Clock::now() < deadline && !platform::StopRequested()) {
         if (other == 0) {
@@ -123,13 +137,24 @@ int main(int argc, char** argv) {
                     return received == records && inOrder ? 0 : 1;
                 continue;
             }
+            if (size == 1) {
+                otherDone = true;
+                continue;
+            }
             const std::vector<uint8_t> expected = Counted(received);
             if (size != expected.size() || std::memcmp(buffer.data(), expected.data(), size) != 0) inOrder = false;
             ++received;
         }
-        if (!reported && received >= records) {
-            std::printf("received %u %s\n", received, inOrder ? "in order" : "out of order");
-            reported = true;
+        if (!reported && received >= records && sent >= records) {
+            if (!printed) std::printf("received %u %s\n", received, inOrder ? "in order" : "out of order");
+            printed = true;
+            const uint8_t mark = 1;
+            reported = session.Send(me, other, &mark, 1) == PeerResult::Ok;
+        }
+        if (leave && !hosting && reported && otherDone) {
+            session.DestroyPlayer(me);
+            std::printf("left\n");
+            return received == records && inOrder ? 0 : 1;
         }
     }
     return received == records && inOrder ? 0 : 1;
