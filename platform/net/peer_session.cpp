@@ -232,7 +232,6 @@ PeerResult PeerSession::OpenOnLine(const PeerSessionDesc& desc, PeerOpenMode mod
         s.desc.instance = RandomGuid();
         s.desc.name.resize(std::min(s.desc.name.size(), kMaxSessionNameLength));
         // A cable is open as soon as the port is; a modem waits for a call in the background.
-        s.open = true;
         if (s.provider == Provider::SerialCable) s.AddLineLink(s.lineFd, State::Role::Newcomer, peer_detail::NowMs());
         else s.StartAnswering();
     }

@@ -102,6 +102,9 @@ void PeerSession::State::PumpLinks(uint32_t nowMs) {
         ++it;
         if (late) MemberGone(id);
     }
+    // A line's handle closes with its link, and must not be used for a hang-up after that.
+    for (const auto& l : links)
+        if (l->role == Role::Ended && l->line) lineFd = -1;
     std::erase_if(links, [](const std::unique_ptr<Link>& l) { return l->role == Role::Ended; });
 }
 

@@ -44,6 +44,7 @@ struct Link {
     uint32_t address = 0;  // its IPv4 address
     uint32_t sinceMs = 0;
     std::optional<PeerFrame> heldHello;  // a member's HELLO that came before the host announced it
+    bool line = false;                   // the serial line of a two-player provider
 };
 
 struct Message {

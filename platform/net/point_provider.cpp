@@ -49,6 +49,7 @@ void PeerSession::State::AddLineLink(int fd, Role role, uint32_t nowMs) {
     l->link = std::make_unique<PeerLink>(std::make_unique<SerialLink>(fd, provider == Provider::Modem), faults, nowMs, lostAfterMs);
     l->role = role;
     l->sinceMs = nowMs;
+    l->line = true;
     lineFd = fd;
     links.push_back(std::move(l));
 }
