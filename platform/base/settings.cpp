@@ -45,6 +45,18 @@ const Entry kEntries[] = {
     {kSettingOnlineTicketPort, "VZ_ONLINE_TICKET_PORT", "7021", 1, 65535},
     {kSettingOnlineInfoUrl, "VZ_ONLINE_INFO_URL", ""},
     {kSettingOnlineServeDir, "VZ_ONLINE_SERVE_DIR", ""},
+    {kSettingNetLinkTimeoutMs, "VZ_NET_LINK_TIMEOUT_MS", "10000", 100, 600000},
+    {kSettingLanPort, "VZ_LAN_PORT", "0", 0, 65535},
+    {kSettingLanDiscoveryPort, "VZ_LAN_DISCOVERY_PORT", "29274", 0, 65535},
+    {kSettingLanDiscoveryTargets, "VZ_LAN_DISCOVERY_TARGETS", ""},
+    {kSettingSerialDevice, "VZ_SERIAL_DEVICE", "/dev/ttyS0"},
+    {kSettingSerialBaud, "VZ_SERIAL_BAUD", "57600", 1200, 230400},
+    {kSettingSerialRtsCts, "VZ_SERIAL_RTSCTS", "0", 0, 1},
+    {kSettingModemDevice, "VZ_MODEM_DEVICE", "/dev/ttyS1"},
+    {kSettingModemBaud, "VZ_MODEM_BAUD", "57600", 1200, 230400},
+    {kSettingModemInit, "VZ_MODEM_INIT", "ATZ"},
+    {kSettingModemDial, "VZ_MODEM_DIAL", "T"},
+    {kSettingModemNumber, "VZ_MODEM_NUMBER", ""},
 };
 
 const Entry* Find(const std::string& name) {

@@ -41,6 +41,26 @@ inline constexpr const char* kSettingOnlineTicketPort = "online_ticket_port";
 inline constexpr const char* kSettingOnlineInfoUrl = "online_info_url";
 // The folder whose files the online service may fetch from this machine; empty serves none.
 inline constexpr const char* kSettingOnlineServeDir = "online_serve_dir";
+// Peer sessions: a link silent this long is lost (milliseconds, 100 to 600000); the TCP port
+// each player listens on (0: any free one); the UDP port a host answers enumerations on (0:
+// any free one); where an enumeration asks (addresses, each optionally ":port", separated by
+// commas or blanks; empty: the broadcast address of every local interface).
+inline constexpr const char* kSettingNetLinkTimeoutMs = "net_link_timeout_ms";
+inline constexpr const char* kSettingLanPort = "lan_port";
+inline constexpr const char* kSettingLanDiscoveryPort = "lan_discovery_port";
+inline constexpr const char* kSettingLanDiscoveryTargets = "lan_discovery_targets";
+// Two-player sessions over a serial cable: the device, its rate (a standard one from 1200 to
+// 230400) and RTS/CTS flow control (0 or 1); and over a modem: its device and rate, the init
+// string sent before our own "ATE0V1", "T" (tone) or "P" (pulse) dialling, and the number
+// called (empty: asked for when calling).
+inline constexpr const char* kSettingSerialDevice = "serial_device";
+inline constexpr const char* kSettingSerialBaud = "serial_baud";
+inline constexpr const char* kSettingSerialRtsCts = "serial_rtscts";
+inline constexpr const char* kSettingModemDevice = "modem_device";
+inline constexpr const char* kSettingModemBaud = "modem_baud";
+inline constexpr const char* kSettingModemInit = "modem_init";
+inline constexpr const char* kSettingModemDial = "modem_dial";
+inline constexpr const char* kSettingModemNumber = "modem_number";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the

@@ -29,12 +29,6 @@ bool LoopbackOnly() {
 
 bool IsLoopbackAddress(uint32_t address) { return (address >> 24) == 127; }
 
-}  // namespace net_detail
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 std::string DottedText(uint32_t address) {
     in_addr a{htonl(address)};
     char text[INET_ADDRSTRLEN] = {};
@@ -43,10 +37,17 @@ std::string DottedText(uint32_t address) {
 }
 
 bool AllowedPeer(uint32_t address, const char* what) {
-    if (!net_detail::LoopbackOnly() || net_detail::IsLoopbackAddress(address)) return true;
+    if (!LoopbackOnly() || IsLoopbackAddress(address)) return true;
     LogLine("Refused to %s %s: only loopback addresses are allowed", what, DottedText(address).c_str());
     return false;
 }
+
+}  // namespace net_detail
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using net_detail::AllowedPeer;
 
 // The peer of a connected socket, host order; 0 when it has none.
 uint32_t PeerAddress(int socket) {
