@@ -119,9 +119,12 @@ std::vector<Bot> ScriptedBots() {
         // 13,000 ft of the middle over the minute.
         const BotVector back = Along(bot.heading, bot.path == BotPath::kCircle ? 2000.0 : -bot.speed * 30.0);
         bot.start = {back.x, back.y, 8000.0 + 150.0 * slot};
-        bot.radius = bot.path == BotPath::kCircle ? 3000.0 : 600.0;
-        bot.omega = bot.path == BotPath::kCircle ? bot.speed / bot.radius : 0.4;
-        bot.climb = 60.0;
+        // A far player drifts: the coarse updates carry no velocity, so what is drawn trails
+        // it by its speed times the 2.25 s blend.
+        const bool circle = bot.path == BotPath::kCircle;
+        bot.radius = circle ? 3000.0 : bot.coarse ? 50.0 : 600.0;
+        bot.omega = circle ? bot.speed / bot.radius : bot.coarse ? 0.2 : 0.4;
+        bot.climb = bot.coarse ? 10.0 : 60.0;
         bots.push_back(bot);
     }
     return bots;
