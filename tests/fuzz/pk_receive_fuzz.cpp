@@ -1,10 +1,14 @@
 // The packet kernel's receive path: a byte stream cut into random pieces, through every group
 // registered so far with their handlers live, the login's groups among them with every answer
-// awaited on the connection. Texts stay terminated inside their fields,
+// awaited on the connection and the arena's groups acting on a live session. Texts stay
+// terminated inside their fields,
 // counts within their sizes, and nothing is read or written outside the frame and message.
 #include <algorithm>
+#include <cstring>
 
 #include "net/kernel/net_log.h"
+#include "net/arena/arena_groups.h"
+#include "net/arena/arena_state.h"
 #include "net/kernel/pk_kern.h"
 #include "net/online/game_connection.h"
 #include "net/online/id_kern.h"
@@ -32,6 +36,7 @@ int CheckedHandler(int connection, NetMsg* m) {
 }
 
 Ticket ticket;
+ArenaState arena;
 
 void CheckedRow(const ArenaRow* row, intptr_t, intptr_t) { fuzz::Require(row->info.arenaName[51] == 0); }
 
@@ -46,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     idInit();
     tkAwaitAllForTests(1, CheckedRow, &ticket);
     idAwaitForTests(1);
+    InitArenaGroups();
+    SetCurrentArenaSession(&arena);
     // The pieces' lengths come from a generator seeded by the input itself.
     uint32_t state = 2166136261u;
     for (size_t i = 0; i < size && i < 16; ++i) state = (state ^ data[i]) * 16777619u;
@@ -57,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += piece;
     }
     fuzz::Require(ticket.ticketId[19] == 0 && ticket.host[31] == 0);
+    for (const char* line : arena.chatLines) fuzz::Require(std::memchr(line, 0, kChatLineBytes) != nullptr);
     return 0;
 }

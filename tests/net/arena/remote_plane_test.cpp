@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "net/arena/arena_state.h"
 #include "net/arena/bg_group.h"
@@ -240,6 +241,47 @@ TEST_F(RemotePlanes, ASteadyTurnFollowsItsCircle) {
         ASSERT_NEAR(p.extrapolated.z, 0.0, 1e-9);
     }
     EXPECT_NEAR(std::hypot(p.acceleration.x, p.acceleration.y), 32.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoteSlots, ApplyTakesDamageAndStateOnlyWhenTheyChange) {
+    RemotePlane plane;
+    plane.typeCode = 3;
+    plane.sideCode = 2;
+    plane.drawn = {10, 20, 30};
+    plane.velocity = {-1, 2, -3};
+    plane.drawnAttitude = {0.1, 0.2, 0.3};
+    plane.damageMask = 0xFFFF;
+    plane.stateWord = 0xFF000001u;
+    ArenaSlot slot;
+    ApplyRemoteState(slot, plane);
+    EXPECT_EQ(slot.present, 1);
+    EXPECT_EQ(slot.planeType, 2);
+    EXPECT_EQ(slot.side, 1);
+    EXPECT_EQ((std::vector<float>(slot.position, slot.position + 3)), (std::vector<float>{20, -10, -30}));
+    EXPECT_EQ((std::vector<float>(slot.velocity, slot.velocity + 3)), (std::vector<float>{2, 1, 3}));
+    EXPECT_FLOAT_EQ(slot.attitude[1], 0.2f);
+    EXPECT_EQ(slot.damagePercent, 48);
+    EXPECT_EQ(slot.gearDown, 1);
+    EXPECT_EQ(slot.gunFiring[7], 1);
+    // The server's value stands until it changes: local damage in between is kept.
+    slot.damagePercent = 60;
+    slot.gearDown = 0;
+    ApplyRemoteState(slot, plane);
+    EXPECT_EQ(slot.damagePercent, 60);
+    EXPECT_EQ(slot.gearDown, 0);
+    plane.damageMask = 0xFFFFFFFF;
+    ApplyRemoteState(slot, plane);
+    EXPECT_EQ(slot.damagePercent, 100);
+
+    ResetRemoteSlot(slot);
+    EXPECT_EQ(slot.present, 0);
+    EXPECT_EQ(slot.planeType, -1);
+    EXPECT_EQ(slot.position[0], 0.0f);
+    EXPECT_EQ(slot.attitude[1], 0.0f);
 }
 
 }  // namespace
