@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "tools/nettest/arena_tables.h"
 #include "tools/nettest/protocol_server.h"
@@ -103,31 +106,47 @@ BotState BotAt(const Bot& bot, double seconds) {
     return {};
 }
 
-std::vector<Bot> ScriptedBots() {
-    std::vector<Bot> bots;
-    for (int slot = 0; slot < kMaxElements; ++slot) {
-        Bot bot;
-        bot.slot = slot;
-        bot.path = BotPath(slot % 4);
-        bot.coarse = slot % 5 == 4;
-        bot.playerId = 0x01000000u + uint32_t(slot);
-        bot.sideCode = 1 + slot % 2;
-        bot.typeCode = 1 + slot % 7;
-        bot.heading = slot * 2 * kPi / kMaxElements;
-        bot.speed = bot.coarse ? 40.0 : 250.0 + 8.0 * slot;
-        // Straight lines start on one side and end on the other, so everything stays within
-        // 13,000 ft of the middle over the minute.
-        const BotVector back = Along(bot.heading, bot.path == BotPath::kCircle ? 2000.0 : -bot.speed * 30.0);
-        bot.start = {back.x, back.y, 8000.0 + 150.0 * slot};
-        // A far player drifts: the coarse updates carry no velocity, so what is drawn trails
-        // it by its speed times the 2.25 s blend.
-        const bool circle = bot.path == BotPath::kCircle;
-        bot.radius = circle ? 3000.0 : bot.coarse ? 50.0 : 600.0;
-        bot.omega = circle ? bot.speed / bot.radius : bot.coarse ? 0.2 : 0.4;
-        bot.climb = bot.coarse ? 10.0 : 60.0;
-        bots.push_back(bot);
+bool LoadBots(const std::string& path, std::vector<Bot>* bots, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
     }
-    return bots;
+    bots->clear();
+    bool taken[kMaxElements] = {};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Bot bot;
+        std::string kindName, feed, rest;
+        double headingDegrees = 0;
+        const bool read = bool(fields >> bot.slot >> kindName >> feed >> bot.speed >> headingDegrees >> bot.radius >>
+                               bot.omega >> bot.climb >> bot.start.x >> bot.start.y >> bot.start.z >> bot.sideCode >>
+                               bot.typeCode) &&
+                          !(fields >> rest);
+        const char* paths[] = {"straight", "circle", "climb", "weave"};
+        const auto kind = std::find(std::begin(paths), std::end(paths), kindName);
+        const char* wrong = !read                                      ? "expected 13 fields"
+                            : bot.slot < 0 || bot.slot >= kMaxElements ? "slot outside 0..30"
+                            : taken[bot.slot]                          ? "slot given twice"
+                            : kind == std::end(paths)                  ? "unknown path"
+                            : feed != "fine" && feed != "coarse"       ? "feed is neither fine nor coarse"
+                            : kind == paths + 1 && !(bot.radius > 0)   ? "a circle needs a radius"
+                                                                       : nullptr;
+        if (wrong) {
+            *error = std::string(wrong) + " on line " + std::to_string(number) + ": " + line;
+            return false;
+        }
+        taken[bot.slot] = true;
+        bot.path = BotPath(kind - paths);
+        bot.coarse = feed == "coarse";
+        bot.playerId = 0x01000000u + uint32_t(bot.slot);
+        bot.heading = headingDegrees * kPi / 180.0;
+        if (bot.path == BotPath::kCircle) bot.omega = bot.speed / bot.radius;
+        bots->push_back(bot);
+    }
+    return true;
 }
 
 std::vector<uint8_t> FillSlotFrame(int slot, uint32_t playerId, int sideCode, int typeCode) {

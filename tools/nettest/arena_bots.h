@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The test server's bots of the arena: scripted flight paths in the online axes (x, y level,
@@ -24,7 +25,7 @@ struct Bot {
     double speed = 0.0;
     double heading = 0.0;  // radians, 0 along +y, growing towards -x
     double radius = 0.0;   // circle radius, weave amplitude (feet)
-    double omega = 0.0;    // circle and weave rate (radians per second)
+    double omega = 0.0;    // weave rate (radians per second); a circle turns at speed / radius
     double climb = 0.0;    // climb rate (feet per second)
 };
 
@@ -35,9 +36,9 @@ struct BotState {
 
 BotState BotAt(const Bot& bot, double seconds);
 
-// 31 bots, one a slot: straight, circling, climbing and weaving in turn, every fifth a slow
-// far player sent only coarse.
-std::vector<Bot> ScriptedBots();
+// Reads a scenario of bots (scenarios/arena_bots.txt describes the lines): false with the
+// line and what is wrong with it in `error`.
+bool LoadBots(const std::string& path, std::vector<Bot>* bots, std::string* error);
 
 // One element of an update: the state sampled `timeOffsetMs` from the message's time.
 struct BotSample {

@@ -3,10 +3,13 @@
 // kernel's receive path into the records and slots, frame by frame on a manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "net/arena/arena_groups.h"
 #include "net/arena/arena_state.h"
@@ -42,6 +45,10 @@ protected:
         ArenaClockResetForTests();
         ASSERT_EQ(PkInit(20), 0);
         InitArenaGroups();
+        std::string error;
+        ASSERT_TRUE(nettest::LoadBots(VZ_ARENA_BOTS, &bots, &error)) << error;
+        ASSERT_EQ(bots.size(), size_t(kRemotePlanes));
+        std::sort(bots.begin(), bots.end(), [](const nettest::Bot& a, const nettest::Bot& b) { return a.slot < b.slot; });
         SetCurrentArenaSession(session.get());
     }
     void TearDown() override {
@@ -69,7 +76,7 @@ protected:
     }
 
     std::unique_ptr<ArenaState> session = std::make_unique<ArenaState>();
-    std::vector<nettest::Bot> bots = nettest::ScriptedBots();
+    std::vector<nettest::Bot> bots;
     uint32_t seed = 1;
 };
 
@@ -135,6 +142,38 @@ TEST_F(BotFlight, DrawnPathsStayOnTheBotsPathsAndMoveSmoothly) {
     EXPECT_EQ(session->slots[31].side, bots[30].sideCode - 1);
     std::printf("bot flight: worst fine %.1f ft over %d checks, worst coarse %.1f ft over %d, worst step excess %.3g ft\n",
                 worst[0], checks[0], worst[1], checks[1], worstStepExcess);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotScenario, AWrongLineIsNamed) {
+    struct Case {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"# bots\n31 straight fine 1 0 0 0 0 0 0 0 1 1\n", "slot outside 0..30 on line 2"},
+        {"1 loop fine 1 0 0 0 0 0 0 0 1 1\n", "unknown path on line 1"},
+        {"1 straight far 1 0 0 0 0 0 0 0 1 1\n", "neither fine nor coarse on line 1"},
+        {"1 straight fine 1 0 0\n", "expected 13 fields on line 1"},
+        {"1 straight fine 1 0 0 0 0 0 0 0 1 1 9\n", "expected 13 fields on line 1"},
+        {"2 weave fine 1 0 0 0 0 0 0 0 1 1\n2 climb fine 1 0 0 0 0 0 0 0 1 1\n", "slot given twice on line 2"},
+        {"3 circle fine 100 0 0 0 0 0 0 0 1 1\n", "a circle needs a radius on line 1"},
+    };
+    const std::string path = ::testing::TempDir() + "arena_bots_case.txt";
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::trunc) << c.text;
+        std::vector<nettest::Bot> bots;
+        std::string error;
+        EXPECT_FALSE(nettest::LoadBots(path, &bots, &error)) << c.text;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    std::string error;
+    std::vector<nettest::Bot> bots;
+    EXPECT_FALSE(nettest::LoadBots(path + ".missing", &bots, &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    std::remove(path.c_str());
 }
 
 }  // namespace

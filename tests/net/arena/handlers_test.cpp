@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "net/arena/arna_group.h"
@@ -8,6 +9,7 @@
 #include "net/arena/pi_group.h"
 #include "net/arena/rm_group.h"
 #include "tests/net/arena/arena_fixture.h"
+#include "tools/nettest/arena_bots.h"
 
 using namespace arena_test;
 using nettest::Number;
@@ -106,6 +108,38 @@ TEST_F(ArenaHandlers, ConfigNewUserAndExitFlight) {
     EXPECT_EQ(session->objectDamage[100], 100);
     Receive(wire::kPc, pcEXIT_FLIGHT, {Number(13), Number(0), Number(0), Number(0)});
     EXPECT_EQ(session->objectDamage[100], 0);
+}
+
+TEST_F(ArenaHandlers, TheServersBotsReachTheRecords) {
+    std::vector<nettest::Bot> bots;
+    std::string error;
+    ASSERT_TRUE(nettest::LoadBots(VZ_ARENA_BOTS, &bots, &error)) << error;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<nettest::BotSample> samples;
+    for (const nettest::Bot& bot : bots) {
+        frames.push_back(nettest::FillSlotFrame(bot.slot, bot.playerId, bot.sideCode, bot.typeCode));
+        samples.push_back({bot.slot, bot.coarse, -30, nettest::BotAt(bot, 12.0)});
+    }
+    frames.push_back(nettest::UpdateFrame(0xFFFFFFF0u, {0, 0, 10000}, samples));
+    ArenaAdvanceClock(500);
+    Receive(std::move(frames));
+    EXPECT_EQ(ArenaClockOffset(), 500 + 16);
+    for (const nettest::Bot& bot : bots) {
+        SCOPED_TRACE(bot.slot);
+        const RemotePlane& plane = session->remote[bot.slot];
+        EXPECT_EQ(plane.present, 1);
+        EXPECT_EQ(plane.hasData, 1);
+        EXPECT_EQ(plane.playerId, bot.playerId);
+        EXPECT_EQ(plane.coarse, bot.coarse ? 1 : 0);
+        EXPECT_EQ(plane.sampleTime, bot.coarse ? 500 : 470);
+        const nettest::BotVector& p = nettest::BotAt(bot, 12.0).position;
+        const double within = bot.coarse ? 4.5 * std::sqrt(3.0) : 0.5 * std::sqrt(3.0);
+        EXPECT_LE(std::hypot(plane.received.x - p.x, plane.received.y - p.y, plane.received.z - p.z), within);
+        if (!bot.coarse) {
+            const nettest::BotVector& v = nettest::BotAt(bot, 12.0).velocity;
+            EXPECT_LE(std::hypot(plane.velocity.x - v.x, plane.velocity.y - v.y, plane.velocity.z - v.z), 2 * std::sqrt(3.0));
+        }
+    }
 }
 
 // Before the session's first frame there is no current session: what arrives changes nothing
