@@ -14,7 +14,7 @@ struct ArenaSlot {
     int side = 0;        // 0-based side (country)
     int gearDown = 0;
     int flapsDown = 0;
-    int thirdPart = 0;  // the aircraft's third moving part is out
+    int thirdPart = 0;   // the aircraft's third moving part is out
     int stores[2] = {};  // external-store numbers 0..255, first and second
     float position[3] = {};
     float velocity[3] = {};

@@ -56,8 +56,8 @@ void ArenaAddChatLine(int channel, const char* senderName, const char* text) {
         const size_t textLength = std::min(std::strlen(text), size_t(kChatLineBytes - 2) - nameLength);
         std::memcpy(out + nameLength + 1, text, textLength);
         out[nameLength + 1 + textLength] = 0;
-        const bool kept = std::find(std::begin(kKeptChannels), std::end(kKeptChannels), channel) !=
-                          std::end(kKeptChannels);
+        const bool kept =
+            std::find(std::begin(kKeptChannels), std::end(kKeptChannels), channel) != std::end(kKeptChannels);
         session->chatChannels[line] = kept ? channel : kPrivateChannel;
         return;
     }

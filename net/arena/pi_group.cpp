@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double kTenthsOfDegree = 572.9582790879778;  // 1800 / pi
-constexpr int kUserUpdateFields = 16;                   // after the time
+constexpr int kUserUpdateFields = 16;                  // after the time
 
 MsgDef table[kPiMessages] = {
     {piUSER_UPDATE, "ll lll www www www www", "piUSER_UPDATE", 68, NullMsgHandler},
@@ -30,7 +30,9 @@ void PackVector(uint32_t* out, const Vec3d& v, double scale) {
 }
 
 // (roll, pitch, heading) travels as (pitch, roll, heading).
-void PackAngles(uint32_t* out, const Vec3d& angles) { PackVector(out, {angles.y, angles.x, angles.z}, kTenthsOfDegree); }
+void PackAngles(uint32_t* out, const Vec3d& angles) {
+    PackVector(out, {angles.y, angles.x, angles.z}, kTenthsOfDegree);
+}
 
 }  // namespace
 

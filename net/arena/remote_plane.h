@@ -28,7 +28,7 @@ struct RemotePlane {
     Vec3d attitudeOffset[2];  // drawn minus new image of the body x and y axes at 1,000 ft
     Vec3d receivedAttitude;
     Vec3d drawnAttitude;
-    Vec3d rates;  // roll, pitch and heading rates, radians per second
+    Vec3d rates;       // roll, pitch and heading rates, radians per second
     int sideCode = 0;  // side + 1
     int typeCode = 0;  // plane type + 1
     uint32_t appliedDamageMask = 0;

@@ -44,8 +44,8 @@ PackedAxis Unpack(uint32_t word) {
 
 void TakeFine(RemotePlane& plane, const uint32_t* element, int32_t serverTime, const Vec3d& base) {
     using namespace bgUpdateLayout;
-    plane.sampleTime = WrappedSum(WrappedSum(int32_t(int16_t(element[kFineTimeOffset] & 0xFFFF)), clockSync.offset),
-                                  serverTime);
+    plane.sampleTime =
+        WrappedSum(WrappedSum(int32_t(int16_t(element[kFineTimeOffset] & 0xFFFF)), clockSync.offset), serverTime);
     plane.receiveTime = ArenaNow();
     plane.received = base + Vec3d{Signed16(element[kFineOffsets]), Signed16(element[kFineOffsets + 1]),
                                   Signed16(element[kFineOffsets + 2])};

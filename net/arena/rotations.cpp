@@ -48,8 +48,7 @@ void TransformVector(const Vec3d& in, Vec3d& out, const Matrix3& m) {
 void MultiplyMatrix(const Matrix3& a, const Matrix3& b, Matrix3& out) {
     Matrix3 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        for (int j = 0; j < 3; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
     out = r;
 }
 

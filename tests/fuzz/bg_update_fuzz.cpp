@@ -25,9 +25,9 @@ bool Finite(const float* v, int n) {
 }
 
 void RequireFinite(const RemotePlane& p) {
-    for (const Vec3d* v : {&p.received, &p.extrapolated, &p.positionOffset, &p.drawn, &p.velocity, &p.acceleration,
-                           &p.attitude, &p.attitudeOffset[0], &p.attitudeOffset[1], &p.receivedAttitude,
-                           &p.drawnAttitude, &p.rates})
+    for (const Vec3d* v :
+         {&p.received, &p.extrapolated, &p.positionOffset, &p.drawn, &p.velocity, &p.acceleration, &p.attitude,
+          &p.attitudeOffset[0], &p.attitudeOffset[1], &p.receivedAttitude, &p.drawnAttitude, &p.rates})
         fuzz::Require(Finite(*v));
 }
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/kernel/net_log.h"
 #include "net/arena/arena_groups.h"
 #include "net/arena/arena_state.h"
+#include "net/kernel/net_log.h"
 #include "net/kernel/pk_kern.h"
 #include "net/online/game_connection.h"
 #include "net/online/id_kern.h"

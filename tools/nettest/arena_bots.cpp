@@ -98,10 +98,10 @@ std::vector<WireValue> CoarseElement(const BotSample& s, const BotVector& base) 
 
 BotState BotAt(const Bot& bot, double seconds) {
     switch (bot.path) {
-    case BotPath::kStraight: return Straight(bot, seconds, 0.0);
-    case BotPath::kClimb: return Straight(bot, seconds, bot.climb);
-    case BotPath::kCircle: return Circle(bot, seconds);
-    case BotPath::kWeave: return Weave(bot, seconds);
+        case BotPath::kStraight: return Straight(bot, seconds, 0.0);
+        case BotPath::kClimb: return Straight(bot, seconds, bot.climb);
+        case BotPath::kCircle: return Circle(bot, seconds);
+        case BotPath::kWeave: return Weave(bot, seconds);
     }
     return {};
 }
@@ -121,10 +121,10 @@ bool LoadBots(const std::string& path, std::vector<Bot>* bots, std::string* erro
         Bot bot;
         std::string kindName, feed, rest;
         double headingDegrees = 0;
-        const bool read = bool(fields >> bot.slot >> kindName >> feed >> bot.speed >> headingDegrees >> bot.radius >>
-                               bot.omega >> bot.climb >> bot.start.x >> bot.start.y >> bot.start.z >> bot.sideCode >>
-                               bot.typeCode) &&
-                          !(fields >> rest);
+        const bool read =
+            bool(fields >> bot.slot >> kindName >> feed >> bot.speed >> headingDegrees >> bot.radius >> bot.omega >>
+                 bot.climb >> bot.start.x >> bot.start.y >> bot.start.z >> bot.sideCode >> bot.typeCode) &&
+            !(fields >> rest);
         const char* paths[] = {"straight", "circle", "climb", "weave"};
         const auto kind = std::find(std::begin(paths), std::end(paths), kindName);
         const char* wrong = !read                                      ? "expected 13 fields"
@@ -157,7 +157,8 @@ std::vector<uint8_t> FillSlotFrame(int slot, uint32_t playerId, int sideCode, in
 
 std::vector<uint8_t> UpdateFrame(uint32_t serverTime, const BotVector& base, const std::vector<BotSample>& samples) {
     std::vector<std::vector<WireValue>> fine, coarse;
-    for (const BotSample& s : samples) (s.coarse ? coarse : fine).push_back(s.coarse ? CoarseElement(s, base) : FineElement(s, base));
+    for (const BotSample& s : samples)
+        (s.coarse ? coarse : fine).push_back(s.coarse ? CoarseElement(s, base) : FineElement(s, base));
     if (fine.size() > size_t(kMaxElements) || coarse.size() > size_t(kMaxElements)) Broken("more than 31 elements");
     return Reply(arena::kBg, arena::kUpdate,
                  {Number(serverTime), Number(Rounded(base.x)), Number(Rounded(base.y)), Number(Rounded(base.z)),

@@ -45,8 +45,8 @@ protected:
         ASSERT_EQ(PkInit(20), 0);
         InitArenaGroups();
         ASSERT_TRUE(server.listening());
-        connection = SkConnect("127.0.0.1", server.port(), platform::kInternetFamily, PkResetRxBuffer, PkReceive,
-                               nullptr);
+        connection =
+            SkConnect("127.0.0.1", server.port(), platform::kInternetFamily, PkResetRxBuffer, PkReceive, nullptr);
         ASSERT_GE(connection, 0);
         ASSERT_EQ(RegisterMsgGroup(kMarkerGroup, markerTable, 1), 0);
         SetCurrentArenaSession(session.get());

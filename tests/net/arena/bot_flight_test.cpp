@@ -48,7 +48,8 @@ protected:
         std::string error;
         ASSERT_TRUE(nettest::LoadBots(VZ_ARENA_BOTS, &bots, &error)) << error;
         ASSERT_EQ(bots.size(), size_t(kRemotePlanes));
-        std::sort(bots.begin(), bots.end(), [](const nettest::Bot& a, const nettest::Bot& b) { return a.slot < b.slot; });
+        std::sort(bots.begin(), bots.end(),
+                  [](const nettest::Bot& a, const nettest::Bot& b) { return a.slot < b.slot; });
         SetCurrentArenaSession(session.get());
     }
     void TearDown() override {
@@ -81,7 +82,8 @@ protected:
 };
 
 TEST_F(BotFlight, DrawnPathsStayOnTheBotsPathsAndMoveSmoothly) {
-    for (const nettest::Bot& bot : bots) Deliver(nettest::FillSlotFrame(bot.slot, bot.playerId, bot.sideCode, bot.typeCode));
+    for (const nettest::Bot& bot : bots)
+        Deliver(nettest::FillSlotFrame(bot.slot, bot.playerId, bot.sideCode, bot.typeCode));
     std::deque<Delivery> inFlight;
     int32_t nextSend = 0;
     std::deque<int32_t> checkAt[kRemotePlanes];
@@ -140,8 +142,9 @@ TEST_F(BotFlight, DrawnPathsStayOnTheBotsPathsAndMoveSmoothly) {
     EXPECT_FLOAT_EQ(session->slots[31].position[2], float(-last.drawn.z));
     EXPECT_EQ(session->slots[31].planeType, bots[30].typeCode - 1);
     EXPECT_EQ(session->slots[31].side, bots[30].sideCode - 1);
-    std::printf("bot flight: worst fine %.1f ft over %d checks, worst coarse %.1f ft over %d, worst step excess %.3g ft\n",
-                worst[0], checks[0], worst[1], checks[1], worstStepExcess);
+    std::printf(
+        "bot flight: worst fine %.1f ft over %d checks, worst coarse %.1f ft over %d, worst step excess %.3g ft\n",
+        worst[0], checks[0], worst[1], checks[1], worstStepExcess);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ protected:
         Heard(wire::kRm, rmRADIO_TUNE, before + 1);
     }
     void FillSlot(int slot, uint32_t id, int side, int type) {
-        Receive(wire::kBg, wire::kFillSlot, {Number(slot), Number(id), Number(side), Number(0), Number(type), Number(0)});
+        Receive(wire::kBg, wire::kFillSlot,
+                {Number(slot), Number(id), Number(side), Number(0), Number(type), Number(0)});
     }
 };
 
@@ -137,7 +138,8 @@ TEST_F(ArenaHandlers, TheServersBotsReachTheRecords) {
         EXPECT_LE(std::hypot(plane.received.x - p.x, plane.received.y - p.y, plane.received.z - p.z), within);
         if (!bot.coarse) {
             const nettest::BotVector& v = nettest::BotAt(bot, 12.0).velocity;
-            EXPECT_LE(std::hypot(plane.velocity.x - v.x, plane.velocity.y - v.y, plane.velocity.z - v.z), 2 * std::sqrt(3.0));
+            EXPECT_LE(std::hypot(plane.velocity.x - v.x, plane.velocity.y - v.y, plane.velocity.z - v.z),
+                      2 * std::sqrt(3.0));
         }
     }
 }
@@ -147,18 +149,18 @@ TEST_F(ArenaHandlers, TheServersBotsReachTheRecords) {
 TEST_F(ArenaHandlers, WithoutASessionEverythingIsIgnored) {
     SetCurrentArenaSession(nullptr);
     session->objectDamage[20] = 100;
-    Receive({nettest::Reply(wire::kArna, arnaOBJECT_DAMAGE, {Number(20), Number(4), Number(0)}).frame,
-             nettest::Reply(wire::kArna, arnaSET_CONFIG,
-                            {Number(0), Number(1), Number(1), Number(1), Number(1), Number(0), Number(0), Number(0),
-                             Number(0), Number(0)})
-                 .frame,
-             nettest::Reply(wire::kBg, wire::kFillSlot,
-                            {Number(2), Number(5), Number(1), Number(0), Number(1), Number(0)})
-                 .frame,
-             nettest::Reply(wire::kBg, wire::kPlaneDamage, {Number(2), Number(1), Number(1)}).frame,
-             nettest::Reply(wire::kPi, piPLANE_DAMAGE, {Number(1), Number(0)}).frame,
-             nettest::Reply(wire::kRm, rmRADIO_TALK, {Number(10), Number(1), Text("hello")}).frame,
-             nettest::Reply(wire::kPc, pcEXIT_FLIGHT, {Number(13), Number(0), Number(0), Number(0)}).frame});
+    Receive(
+        {nettest::Reply(wire::kArna, arnaOBJECT_DAMAGE, {Number(20), Number(4), Number(0)}).frame,
+         nettest::Reply(wire::kArna, arnaSET_CONFIG,
+                        {Number(0), Number(1), Number(1), Number(1), Number(1), Number(0), Number(0), Number(0),
+                         Number(0), Number(0)})
+             .frame,
+         nettest::Reply(wire::kBg, wire::kFillSlot, {Number(2), Number(5), Number(1), Number(0), Number(1), Number(0)})
+             .frame,
+         nettest::Reply(wire::kBg, wire::kPlaneDamage, {Number(2), Number(1), Number(1)}).frame,
+         nettest::Reply(wire::kPi, piPLANE_DAMAGE, {Number(1), Number(0)}).frame,
+         nettest::Reply(wire::kRm, rmRADIO_TALK, {Number(10), Number(1), Text("hello")}).frame,
+         nettest::Reply(wire::kPc, pcEXIT_FLIGHT, {Number(13), Number(0), Number(0), Number(0)}).frame});
     Flush();
     EXPECT_TRUE(server.MessagesOf(wire::kArna, arnaOBJECT_DAMAGE_RESPONSE).empty());
     EXPECT_EQ(session->objectDamage[20], 100);
