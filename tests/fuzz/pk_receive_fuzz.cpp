@@ -1,10 +1,14 @@
 // The packet kernel's receive path: a byte stream cut into random pieces, through every group
 // registered so far with their handlers live: the login's groups with every answer awaited on
-// the connection, and the file transfers' group. Texts stay terminated inside their fields,
-// counts within their sizes, and nothing is read or written outside the frame and message.
+// the connection, the file transfers' group, and the arena's groups acting on a live session.
+// Texts stay terminated inside their fields, counts within their sizes, and nothing is read or
+// written outside the frame and message.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
+#include "net/arena/arena_groups.h"
+#include "net/arena/arena_state.h"
 #include "net/kernel/net_log.h"
 #include "net/kernel/pk_kern.h"
 #include "net/online/ftkern.h"
@@ -35,6 +39,7 @@ int CheckedHandler(int connection, NetMsg* m) {
 }
 
 Ticket ticket;
+ArenaState arena;
 
 void CheckedRow(const ArenaRow* row, intptr_t, intptr_t) { fuzz::Require(row->info.arenaName[51] == 0); }
 
@@ -61,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     idInit();
     tkAwaitAllForTests(1, CheckedRow, &ticket);
     idAwaitForTests(1);
+    InitArenaGroups();
+    SetCurrentArenaSession(&arena);
     // The pieces' lengths come from a generator seeded by the input itself.
     uint32_t state = 2166136261u;
     for (size_t i = 0; i < size && i < 16; ++i) state = (state ^ data[i]) * 16777619u;
@@ -76,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(Downloads(), ignored))
         std::filesystem::remove(entry.path(), ignored);
+    for (const char* line : arena.chatLines) fuzz::Require(std::memchr(line, 0, kChatLineBytes) != nullptr);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/nettest/online_tables.h"
 
+#include "tools/nettest/arena_tables.h"
+
 namespace nettest {
 namespace {
 
@@ -43,6 +45,10 @@ const OnlineMessage kMessages[] = {
 const OnlineMessage* FindOnlineMessage(uint8_t group, uint8_t id) {
     for (const OnlineMessage& m : kMessages)
         if (m.group == group && m.id == id) return &m;
+    int count = 0;
+    const ArenaMessageRow* rows = ArenaMessages(&count);
+    for (int i = 0; i < count; ++i)
+        if (rows[i].message.group == group && rows[i].message.id == id) return &rows[i].message;
     return nullptr;
 }
 
