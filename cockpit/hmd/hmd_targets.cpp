@@ -32,7 +32,8 @@ constexpr int32_t kAirToAir = 1;
 double Tangent(const Vector3& v, const Vector3& forward, bool negative) {
     const double along = VecDot(v, forward);
     const double across = VecLength(VecCrossed(v, forward));
-    double t = along != 0.0 ? across / along : kOffField;
+    // On the camera's own line across (no offset this way) the tangent is 0, not unbounded.
+    double t = along != 0.0 ? across / along : across != 0.0 ? kOffField : 0.0;
     t = std::clamp(t, -kOffField, kOffField);
     return negative ? -t : t;
 }

@@ -12,7 +12,7 @@ constexpr float kAspect = 0.8333f;
 constexpr int32_t kCentreX = 580, kCentreY = 345;
 constexpr int32_t kLeft = 545, kRight = 615, kTop = 305, kBottom = 385;
 constexpr float kRangeMiles[] = {2, 5, 10, 20, 40, 80};
-constexpr float kMilesPerFoot = 0.00018939393f;
+constexpr float kFeetPerMile = 5280.0f;  // divided by, so that whole miles come out whole
 constexpr float kPixelsEast = 80.0f, kPixelsNorth = 66.0f;  // across the range
 
 void SetColour(CMaterial& m, uint8_t r, uint8_t g, uint8_t b) {
@@ -79,8 +79,8 @@ void CHMDTSDContacts::MarkContacts(const Track& tracks, CScreenPoly (&squares)[k
                                    bool* selectedSeen, int32_t* selectedX, int32_t* selectedY) {
     const float range = kRangeMiles[std::clamp(plane->tsdScaleIndex, 0, int32_t(std::size(kRangeMiles)) - 1)];
     for (const auto* contact : tracks) {
-        const float east = (contact->position[1] - plane->position.y) * kMilesPerFoot;
-        const float north = (contact->position[0] - plane->position.x) * kMilesPerFoot;
+        const float east = (contact->position[1] - plane->position.y) / kFeetPerMile;
+        const float north = (contact->position[0] - plane->position.x) / kFeetPerMile;
         const int32_t x = std::clamp(kCentreX + hmd::Trunc(kPixelsEast / range * east), kLeft, kRight);
         const int32_t y = std::clamp(kCentreY - hmd::Trunc(kPixelsNorth / range * north), kTop, kBottom);
         if (contact->selected) {
