@@ -106,7 +106,7 @@ void CTgtInfo::Picture(platform::Surface* pictures, int32_t mode) {
 }
 
 bool CTgtInfo::UpdateDevice(platform::Surface* art, platform::Surface* pictures, int32_t mode) {
-    if (!plane || !plane->ttwRecord || !plane->inCockpit) return true;
+    if (!plane || !plane->ttwRecord || !plane->cockpitView) return true;
     const TTWRecord& r = *plane->ttwRecord;
     if (r.damage >= 0.0f) {
         const int32_t k = std::clamp(hmd::Trunc(r.damage * 0.1), 0, hmd::kDamageSteps);

@@ -1,7 +1,8 @@
 #pragma once
 // The helmet display's target-information block: the designated target's picture and pilot
 // skill, its damage bar, point value, airspeed, distance and elevation, and the TSD's range, all
-// from the aircraft's through-the-window record. Shown only from the cockpit.
+// from the aircraft's through-the-window record. Shown only while the pilot looks from the
+// cockpit (the view code's cockpit-view flag).
 #include <cstdint>
 #include <utility>
 #include <vector>

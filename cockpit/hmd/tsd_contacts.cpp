@@ -104,13 +104,13 @@ bool CHMDTSDContacts::UpdateDevice(platform::Surface*, int32_t) {
     int32_t usedAir = 0, usedSurface = 0;
     bool selectedSeen = false;
     int32_t selectedX = 0, selectedY = 0;
-    if (plane->internalFuel > 0.0f && plane->inCockpit) {
+    if (plane->internalFuel > 0.0f && plane->cockpitView) {
         if (plane->masterMode == 1)
             MarkContacts(plane->airTracks, airSquares, &usedAir, &selectedSeen, &selectedX, &selectedY);
         else if (plane->masterMode == 3)
             MarkContacts(plane->boatTracks, surfaceSquares, &usedSurface, &selectedSeen, &selectedX, &selectedY);
     }
-    if (!plane->inCockpit) return true;
+    if (!plane->cockpitView) return true;
     // The selected contact takes the air list's next square; with all of them in use it is left out.
     if (selectedSeen && usedAir < kSquares) Queue(airSquares[usedAir], &red, selectedX, selectedY, 0.0f);
     Queue(ownShip, &white, kCentreX, kCentreY, 0.0f);

@@ -2,7 +2,7 @@
 // The helmet display's marks over the cockpit panel's tactical situation display: a coloured
 // square for each tracked air or surface contact (blue side 0, yellow side 1, red the selected
 // one), the own-ship square and the view wedge turned with the heading. Screen polygons on the
-// scene's 2-D list.
+// scene's 2-D list, only while the pilot looks from the cockpit (the view code's cockpit-view flag).
 #include <cstdint>
 
 #include "render/material/material.h"

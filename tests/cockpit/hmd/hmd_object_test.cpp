@@ -99,7 +99,7 @@ void SelectAhead(CPlaneObject* player, CPlaneObject* enemy, CViewCamera* camera,
     camera->forward = {1, 0, 0};
     camera->right = {0, 1, 0};
     player->masterMode = 1;
-    player->inCockpit = 1;
+    player->cockpitView = 1;
     if (!player->selectedAirTrack) player->selectedAirTrack = new AircraftTrack;
     player->selectedAirTrack->object = WorldObjectRef(enemy);
     player->selectedAirTrack->distance = ahead / 5280.0f;

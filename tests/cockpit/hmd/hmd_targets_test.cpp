@@ -24,7 +24,7 @@ struct Targets : fixtures::HmdScene {
         enemy->side = 1;
         plane = Player();
         plane->position = kEye;
-        plane->inCockpit = 1;
+        plane->cockpitView = 1;
         hmd = MakeDisplay();
         hmd->SetPlane(plane);
         art = hmd->artwork.get();
@@ -187,10 +187,10 @@ TEST_F(Info, NumbersOfTheRecord) {
     Show();
     EXPECT_EQ(DigitsAt(345, 534, 550), "");
     // Nothing outside the cockpit or without a record.
-    plane->inCockpit = 0;
+    plane->cockpitView = 0;
     Show();
     EXPECT_TRUE(copies.empty());
-    plane->inCockpit = 1;
+    plane->cockpitView = 1;
     plane->ttwRecord = nullptr;
     Show();
     EXPECT_TRUE(copies.empty());
@@ -344,7 +344,7 @@ TEST_F(Contacts, OnlyTheOwnShipInGroundAndLandingModesAndNothingOutsideTheCockpi
         EXPECT_EQ(Marks(), (std::vector<const CScreenPoly*>{&t.ownShip, &t.wedge})) << mode;
     }
     plane->masterMode = 1;
-    plane->inCockpit = 0;
+    plane->cockpitView = 0;
     EXPECT_TRUE(Marks().empty());
 }
 
