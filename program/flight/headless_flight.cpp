@@ -178,14 +178,14 @@ float SelectedRange(const CPlaneObject& plane) {
     return -1.0f;
 }
 
-// The frame's state line: what the helmet display showed, then what the cockpit panel reads,
-// then the selected contact's range.
+// The frame's state line: what the helmet display showed and the selected contact's range,
+// then what the cockpit panel reads.
 std::string StateLine(const CGameWorld& world, const CPlaneObject* plane) {
     std::string line = DisplayLine(world, plane);
     if (!plane) return line;
     char range[32];
-    std::snprintf(range, sizeof range, " range %.4f", double(SelectedRange(*plane)));
-    line.insert(line.size() - 1, " " + PanelStateLine(*plane) + range);
+    std::snprintf(range, sizeof range, " range %.4f ", double(SelectedRange(*plane)));
+    line.insert(line.size() - 1, range + PanelStateLine(*plane));
     return line;
 }
 

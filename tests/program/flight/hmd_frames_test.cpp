@@ -75,7 +75,7 @@ void ExpectGlyph(const Frame& frame, const BmpPicture& art, const platform::Rect
 TEST(HelmetFrames, ForwardViewGlyphsAreTheArtworkCellsOfTheStateLinesDigits) {
     FlightOptions options;
     options.seconds = 2;
-    options.frameEvery = 20;
+    options.frameEvery = 10;
     std::string error;
     ASSERT_TRUE(LoadFlightScript(VZ_COCKPIT_SORTIE, options.script, error)) << error;
     const fs::path dir = fs::current_path() / "helmet_frames";
