@@ -68,4 +68,22 @@ inline constexpr Rect kThreatMark{0, 188, 22, 210};
 inline constexpr Rect kGunnerFiredMark{624, 379, 639, 399};
 inline constexpr Rect kGunnerOffMark{604, 379, 619, 399};
 
+// The range cue over the designated target (18 x 15), by its distance.
+inline constexpr Rect kRangeFar{403, 10, 421, 25}, kRangeMiddle{422, 10, 440, 25}, kRangeNear{441, 10, 459, 25};
+
+// The target arrows, 15 x 15: one row for a target in front, one for a target behind.
+enum TargetArrow : int32_t { kArrowLeft, kArrowRight, kArrowUp, kArrowDown };
+inline constexpr int32_t kArrowLeftEdge[4] = {588, 556, 540, 572};
+inline constexpr int32_t kArrowFrontTop = 257, kArrowBehindTop = 340;
+constexpr Rect ArrowRect(int32_t arrow, bool behind) {
+    const int32_t t = behind ? kArrowBehindTop : kArrowFrontTop;
+    return {kArrowLeftEdge[arrow], t, kArrowLeftEdge[arrow] + 15, t + 15};
+}
+
+// The target information block's labels; its damage bar and digits are the status panel's.
+inline constexpr Rect kAirspeedLabel{4, 219, 41, 227};
+inline constexpr Rect kDistanceLabel{4, 229, 41, 237};
+inline constexpr Rect kElevationLabel{4, 209, 41, 217};
+inline constexpr Rect kBelowOneMile{73, 339, 80, 344};
+
 }  // namespace hmd

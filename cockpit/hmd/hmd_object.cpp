@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr int32_t kMarkerX = CHMDObject::kRefX, kMarkerY = CHMDObject::kRefY + 15;
+// The forward cockpit view looks 0.09 of the body's down axis below the nose, so the nose lies
+// 554.26 x 0.09 = 50 rows above the picture's axis on row 200: the flight-path marker is
+// measured from there and the boresight marks it, both over what the 3-D picture shows.
+constexpr int32_t kMarkerX = CHMDObject::kRefX, kMarkerY = 200 - 50;
 constexpr int32_t kLegendX = CHMDObject::kRefX - 300, kLegendY = CHMDObject::kRefY - 100;
 
 }  // namespace
@@ -28,7 +31,11 @@ CHMDObject::CHMDObject(CGameWorld* world, CExecuteList* executeList, CPostOffice
       verticalSpeed(world),
       boresight(world),
       viewLegend(world),
-      statusPanel(world, executeList) {
+      rangeCue(world),
+      targetArrow(world),
+      statusPanel(world, executeList),
+      targetInfo(world),
+      tsdScale(world, executeList) {
     scene = dynamic_cast<CSceneObject*>(world->FindObjectByType(kTypeScene));
     material.diffuseColor[0] = 0;
     material.diffuseColor[1] = 255;
@@ -46,21 +53,40 @@ CHMDObject::CHMDObject(CGameWorld* world, CExecuteList* executeList, CPostOffice
     viewLegend.SetPosition(kLegendX, kLegendY);
 }
 
-CHMDObject::~CHMDObject() { ReleaseDeviceObjects(); }
+CHMDObject::~CHMDObject() {
+    ReleaseDeviceObjects();
+    if (auto* plane = dynamic_cast<CPlaneObject*>(aircraft.Resolve(*World())); plane && plane->ttwRecord == &tsdScale.record)
+        plane->ttwRecord = nullptr;
+}
+
+namespace {
+
+// One of the display's artworks, black transparent; null after the report.
+std::shared_ptr<platform::Surface> LoadArtwork(CGameWorld* world, const char* name, const char* report) {
+    std::shared_ptr<platform::Surface> surface = LoadBitmapSurface(world->ddraw, name, 0, 0, world->artworkArchive);
+    if (!surface) {
+        MessageReport(report, name);
+        return nullptr;
+    }
+    SetSurfaceColorKey(surface.get(), 0);
+    return surface;
+}
+
+}  // namespace
 
 int CHMDObject::InitDeviceObjects() {
-    artwork = LoadBitmapSurface(World()->ddraw, kArtworkName, 0, 0, World()->artworkArchive);
-    if (!artwork) {
-        MessageReport("ERROR 90 - CHMDObject: Was unable to load HMD artwork..filepath: %s", kArtworkName);
-        return 0;
-    }
-    SetSurfaceColorKey(artwork.get(), 0);
-    return 1;
+    artwork = LoadArtwork(World(), kArtworkName, "ERROR 90 - CHMDObject: Was unable to load HMD artwork..filepath: %s");
+    if (!artwork) return 0;
+    pictures = LoadArtwork(World(), kPicturesName,
+                           "ERROR 90 - CHMDObject: Was unable to load Target Pics artwork..filepath: %s");
+    return pictures ? 1 : 0;
 }
 
 void CHMDObject::ReleaseDeviceObjects() {
     bankIndicator.ReleaseMaterial();
+    tsdContacts.ReleaseMaterials();
     artwork.reset();
+    pictures.reset();
     material.ReleaseD3D();
 }
 
@@ -75,7 +101,12 @@ void CHMDObject::SetPlane(CPlaneObject* plane) {
     verticalSpeed.SetPlane(plane);
     boresight.SetPlane(plane);
     viewLegend.SetPlane(plane);
+    rangeCue.SetPlane(plane);
+    targetArrow.SetPlane(plane);
     statusPanel.SetPlane(plane);
+    targetInfo.SetPlane(plane);
+    tsdContacts.SetPlane(plane);
+    tsdScale.SetPlane(plane);
 }
 
 void CHMDObject::HandleViewMessage(uint32_t id) {
@@ -121,14 +152,19 @@ CPlaneObject* CHMDObject::CurrentPlane() {
 
 bool CHMDObject::UpdateAll() {
     platform::Surface* art = artwork.get();
-    return flightPathMarker.UpdateDevice(art, mode) && bankIndicator.UpdateDevice(art, mode) &&
+    return tsdScale.UpdateDevice(page) && flightPathMarker.UpdateDevice(art, mode) &&
+           rangeCue.UpdateDevice(art, mode) && bankIndicator.UpdateDevice(art, mode) &&
            gunMarks.UpdateDevice(art, mode) && heading.UpdateDevice(art, mode) && airspeed.UpdateDevice(art, mode) &&
            altitude.UpdateDevice(art, mode) && aoa.UpdateDevice(art, mode) && verticalSpeed.UpdateDevice(art, mode) &&
            boresight.UpdateDevice(art, mode) && viewLegend.UpdateDevice(art, page, mode) &&
-           statusPanel.UpdateDevice(art, mode);
+           targetArrow.UpdateDevice(art, mode) && statusPanel.UpdateDevice(art, mode) &&
+           targetInfo.UpdateDevice(art, pictures.get(), mode) && tsdContacts.UpdateDevice(art, mode);
 }
 
-bool CHMDObject::UpdateTargetsOnly() { return boresight.UpdateDevice(artwork.get(), mode); }
+bool CHMDObject::UpdateTargetsOnly() {
+    platform::Surface* art = artwork.get();
+    return boresight.UpdateDevice(art, mode) && targetArrow.UpdateDevice(art, mode) && tsdScale.UpdateDevice(page);
+}
 
 int CHMDObject::Run() {
     if (ErrorFlag()) return 0;

@@ -18,6 +18,10 @@
 #include "cockpit/hmd/hmd_attitude.h"
 #include "cockpit/hmd/hmd_marks.h"
 #include "cockpit/hmd/hmd_readouts.h"
+#include "cockpit/hmd/hmd_targets.h"
+#include "cockpit/hmd/target_info.h"
+#include "cockpit/hmd/tsd_contacts.h"
+#include "cockpit/hmd/tsd_scale.h"
 #include "render/material/material.h"
 #include "render/scene/world_object_ref.h"
 
@@ -27,10 +31,13 @@ class CHMDObject : public CProcess {
 public:
     static constexpr int32_t kRefX = 320, kRefY = 120;
     static constexpr const char* kArtworkName = "RealTimeArtWork\\CockpitViews\\AllCockpits\\Ovr_HMD.BMP";
+    static constexpr const char* kPicturesName =
+        "RealTimeArtWork\\CockpitViews\\AllCockpits\\Ovr_HMDOnlyTargets.BMP";
 
     // Loads the artwork (a failure is reported and leaves the display blank) and lays out the
     // elements; the display starts off.
     CHMDObject(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice);
+    // Takes the target record's address back from the aircraft, which may outlive the display.
     ~CHMDObject() override;
 
     void ReleaseDeviceObjects() override;
@@ -51,9 +58,15 @@ public:
     CHMDVerticalSpeed verticalSpeed;
     CHMDFixedMark boresight;
     CViewLegend viewLegend;
+    CHMDRange rangeCue;
+    CHMDTargetArrow targetArrow;
     CHMDStatusPanel statusPanel;
+    CTgtInfo targetInfo;
+    CHMDTSDContacts tsdContacts;
+    CTSDScale tsdScale;
 
-    std::shared_ptr<platform::Surface> artwork;  // null while not loaded
+    std::shared_ptr<platform::Surface> artwork;   // null while not loaded
+    std::shared_ptr<platform::Surface> pictures;  // the target pictures; null while not loaded
     CSceneObject* scene = nullptr;
     WorldObjectRef aircraft;  // taken once from the camera, kept for the mission
     int32_t mode = 0;         // 0 off, 1 the forward cockpit view, 2 any other

@@ -31,6 +31,7 @@
 #include "program/flight/script_feed.h"
 #include "program/manual_run.h"
 #include "program/network_services.h"
+#include "render/target/track_records.h"
 #include "program/pass_profile.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/boat/boat_object.h"
@@ -208,10 +209,22 @@ std::string DisplayLine(const CGameWorld& world, const CPlaneObject* plane) {
         plane->centerStoreCount);
 }
 
-// The frame's state line: what the helmet display showed, then what the cockpit panel reads.
+// The selected contact's distance (miles) the target displays take: the air contact's in
+// air-to-air mode, the boat's in boat mode, -1 without one.
+float SelectedRange(const CPlaneObject& plane) {
+    if (plane.masterMode == 1 && plane.selectedAirTrack) return plane.selectedAirTrack->distance;
+    if (plane.masterMode == 3 && plane.selectedBoat) return plane.selectedBoat->distance;
+    return -1.0f;
+}
+
+// The frame's state line: what the helmet display showed and the selected contact's range,
+// then what the cockpit panel reads.
 std::string StateLine(const CGameWorld& world, const CPlaneObject* plane) {
     std::string line = DisplayLine(world, plane);
-    if (plane) line.insert(line.size() - 1, " " + PanelStateLine(*plane));
+    if (!plane) return line;
+    char range[32];
+    std::snprintf(range, sizeof range, " range %.4f ", double(SelectedRange(*plane)));
+    line.insert(line.size() - 1, range + PanelStateLine(*plane));
     return line;
 }
 

@@ -110,6 +110,8 @@ protected:
         CPlaneObject* wingman = Vehicle<CPlaneObject>(kWingman);
         CPlaneObject* player = Vehicle<CPlaneObject>(kPlayer);
         ASSERT_TRUE(carrier && leader && enemyWingman && wingman && player);
+        // The pilot looks ahead from the cockpit: the helmet display draws and keeps its record.
+        app->PostOffice()->Deliver(kGroupCockpit, 0, 0, 0, 0);
         Vector3 carrierStart{}, carrierAt20{};
         const Vector3 wingmanStart = wingman->position, leaderStart = leader->position;
         for (int pass = 0; pass < kFlightPasses; ++pass) {
@@ -149,9 +151,16 @@ protected:
         testing::internal::CaptureStdout();
         auto* director = dynamic_cast<CMissionDirObj*>(World()->FindObjectByType(kTypeMissionDirector));
         ASSERT_NE(director, nullptr);
+        EXPECT_NE(player->ttwRecord, nullptr) << "the helmet display keeps the target record";
         for (int i = 0; i < 400 && World()->flightRunning; ++i) {
             ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
             Record(all, f, hash);
+            // The return deletes the helmet display before the vehicles: the player's aircraft
+            // keeps no address of the display's record meanwhile.
+            const CPlaneObject* p = Vehicle<CPlaneObject>(kPlayer);
+            if (p && !World()->FindObjectByType(kTypeHelmetDisplay)) {
+                EXPECT_EQ(p->ttwRecord, nullptr);
+            }
             if (World()->flightRunning) {
                 EXPECT_EQ(director->outcome, kOutcomeMissionEvent);
             }

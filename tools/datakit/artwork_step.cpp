@@ -1,5 +1,5 @@
 // The flight's artwork archive "SkyrendData\RealTimeArtwork.hrk": the cockpit panels
-// (cockpit_step.cpp), the helmet display's symbols and the mission loading page, a
+// (cockpit_step.cpp), the helmet display's symbols and target pictures and the mission loading page, a
 // 640 x 624 picture whose top 400 rows are the page and whose rows 480 to 623 hold six 640 x 24
 // progress strips, strip k showing k + 1 of the loading's six steps. The loading copies the page
 // to the top of the screen and the step's strip over the page's rows 274 to 297.
@@ -15,6 +15,7 @@
 #include "tools/datakit/datakit.h"
 #include "tools/kit/archive/hrk_writer.h"
 #include "tools/kit/hmd/hmd_artwork_writer.h"
+#include "tools/kit/hmd/target_pictures_writer.h"
 
 namespace {
 
@@ -100,6 +101,12 @@ bool BuildArtwork(const DataKitContext& context) {
         return false;
     }
     members.push_back({"Ovr_HMD.BMP", std::move(helmet)});
+    std::vector<uint8_t> pictures;
+    if (!BuildTargetPictures({}, pictures, error)) {
+        std::fprintf(stderr, "datakit: the helmet's target pictures: %s\n", error.c_str());
+        return false;
+    }
+    members.push_back({"Ovr_HMDOnlyTargets.BMP", std::move(pictures)});
     if (!WriteHrkArchive(context.Out("SkyrendData/RealTimeArtwork.hrk"), std::move(members), error)) {
         std::fprintf(stderr, "datakit: the artwork archive: %s\n", error.c_str());
         return false;

@@ -64,7 +64,7 @@ TEST_F(Attitude, RungsAreTheThreeMultiplesOfFiveAroundTheFlightPathAngle) {
     EXPECT_EQ(horizon.poly.indices, (std::vector<uint16_t>{0, 1, 2, 3}));
     EXPECT_EQ(horizon.poly.overlay, 0u);
     EXPECT_EQ(CopiesOf(hmd::kMarker).at(0).x, 320 - 9);
-    EXPECT_EQ(CopiesOf(hmd::kMarker).at(0).y, 135 - 9);
+    EXPECT_EQ(CopiesOf(hmd::kMarker).at(0).y, 150 - 9);
 }
 
 TEST_F(Attitude, LabelsReadTheMagnitudeAndTheZeroRungHasNone) {

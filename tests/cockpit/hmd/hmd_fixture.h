@@ -1,7 +1,7 @@
 #pragma once
 // A flight's helmet display without the program: a scene with the player's aircraft that camera 1
-// follows, a display with a 640 x 480 back buffer, the blit manager, the kit's HMD artwork in the
-// world's artwork archive, and every copy the elements queue recorded in order.
+// follows, a display with a 640 x 480 back buffer, the blit manager, the kit's HMD artwork and target
+// pictures in the world's artwork archive, and every copy the elements queue recorded in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "sim/aircraft/plane_object.h"
 #include "tests/sim/scene_fixture.h"
 #include "tools/kit/hmd/hmd_artwork_writer.h"
+#include "tools/kit/hmd/target_pictures_writer.h"
 
 namespace fixtures {
 
@@ -57,6 +58,9 @@ protected:
         std::string error;
         ASSERT_TRUE(BuildHmdArtwork(encoded, bytes, error)) << error;
         members.push_back({withHelmet ? "Ovr_HMD.BMP" : "Other.BMP", bytes});
+        std::vector<uint8_t> pictures;
+        ASSERT_TRUE(BuildTargetPictures({}, pictures, error)) << error;
+        members.push_back({"Ovr_HMDOnlyTargets.BMP", pictures});
         dir.Write("SkyrendData/RealTimeArtwork.hrk", ArchiveBytes(std::move(members)));
         delete k.world.artworkArchive;
         k.world.artworkArchive = new HarrikFile;

@@ -155,7 +155,7 @@ TEST_F(Marks, BoresightAndItsClamps) {
     struct Case {
         int32_t x, y, wantX, wantY;
     };
-    for (const Case& c : {Case{320, 135, 316, 133}, {1, 1, 0, 0}, {478, 398, 471, 395}}) {
+    for (const Case& c : {Case{320, 150, 316, 148}, {1, 1, 0, 0}, {478, 398, 471, 395}}) {
         mark.SetPosition(c.x, c.y);
         copies.clear();
         ASSERT_TRUE(mark.UpdateDevice(art, 1));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/target/track_records.h"
 #include "tests/cockpit/hmd/hmd_fixture.h"
 
 namespace {
@@ -90,6 +91,70 @@ TEST_F(Display, ElementsUpdateInTheirOrder) {
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
     EXPECT_FALSE(Copied(hmd::kBoresight));  // not in landing mode
+}
+
+// The enemy selected in air-to-air mode `ahead` and `right` feet from camera 1's eye.
+void SelectAhead(CPlaneObject* player, CPlaneObject* enemy, CViewCamera* camera, float ahead, float right) {
+    camera->eye = player->position;
+    camera->forward = {1, 0, 0};
+    camera->right = {0, 1, 0};
+    player->masterMode = 1;
+    player->cockpitView = 1;
+    if (!player->selectedAirTrack) player->selectedAirTrack = new AircraftTrack;
+    player->selectedAirTrack->object = WorldObjectRef(enemy);
+    player->selectedAirTrack->distance = ahead / 5280.0f;
+    enemy->position = VecSum(player->position, {ahead, right, 0});
+}
+
+size_t IndexOf(const std::vector<hmd::QueuedCopy>& copies, const platform::Rect& source, int32_t x = -1) {
+    const auto it = std::find_if(copies.begin(), copies.end(),
+                                 [&](const hmd::QueuedCopy& c) { return c.source == source && (x < 0 || c.x == x); });
+    EXPECT_NE(it, copies.end());
+    return size_t(it - copies.begin());
+}
+
+TEST_F(Display, TargetElementsJoinTheOrderAndTheRecordReachesTheAircraft) {
+    CPlaneObject* enemy = Player();
+    enemy->side = 1;
+    scene->camera1->owner = player;
+    SelectAhead(player, enemy, scene->camera1.get(), 3000, 0);
+    ASSERT_EQ(Frame(hmd, {0}), 1);
+    EXPECT_EQ(player->ttwRecord, &hmd->tsdScale.record);
+    EXPECT_FLOAT_EQ(hmd->tsdScale.record.distance, 3000 / 5280.0f);
+    const size_t marker = IndexOf(copies, hmd::kMarker), cue = IndexOf(copies, hmd::kRangeMiddle),
+                 bank = IndexOf(copies, hmd::kBankScale), status = IndexOf(copies, hmd::kDamageFrame, 275),
+                 info = IndexOf(copies, hmd::kDistanceLabel);
+    EXPECT_LT(marker, cue);
+    EXPECT_LT(cue, bank);
+    EXPECT_LT(status, info);
+    // Off to the right: the arrow after the legend and before the status panel.
+    SelectAhead(player, enemy, scene->camera1.get(), 3000, 5000);
+    ASSERT_EQ(Frame(hmd), 1);
+    const size_t legend = IndexOf(copies, hmd::Legend(1)), arrow = IndexOf(copies, hmd::ArrowRect(hmd::kArrowRight, false));
+    EXPECT_LT(legend, arrow);
+    EXPECT_LT(arrow, IndexOf(copies, hmd::kDamageFrame, 275));
+
+    // Targets only, without fuel: the boresight, the arrow and the record, nothing else.
+    player->internalFuel = 0.0f;
+    SelectAhead(player, enemy, scene->camera1.get(), -3000, 0);
+    ASSERT_EQ(Frame(hmd, {21}), 1);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].source, hmd::kBoresight);
+    EXPECT_EQ(copies[1].source.top, hmd::kArrowBehindTop);
+    EXPECT_FLOAT_EQ(hmd->tsdScale.record.distance, -3000 / 5280.0f);
+}
+
+TEST_F(Display, TheAircraftKeepsNoRecordOfADeletedDisplay) {
+    ASSERT_EQ(Frame(hmd, {0}), 1);
+    ASSERT_EQ(player->ttwRecord, &hmd->tsdScale.record);
+    delete hmd;
+    EXPECT_EQ(player->ttwRecord, nullptr);
+    // The other way round the display finds no aircraft to clear.
+    hmd = MakeDisplay();
+    ASSERT_EQ(Frame(hmd, {0}), 1);
+    ASSERT_EQ(player->ttwRecord, &hmd->tsdScale.record);
+    delete player;
+    delete hmd;
 }
 
 TEST_F(Display, TakesTheCameraAircraftOnceAndDrawsNothingOnceItIsGone) {

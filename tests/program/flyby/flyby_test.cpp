@@ -179,7 +179,7 @@ protected:
 TEST_F(Flyby, TheFirstPassesShowSkyFogAndTargetsWhereTheViewPutsThem) {
     Fly(kPasses, false, [this](int frame, const std::vector<uint8_t>& rgb, Showcase& show) {
         if (frame == 0) {
-            ASSERT_EQ(show.targets->groups.size(), 5u);
+            ASSERT_EQ(show.targets->groups.size(), 6u);  // five on the main island, one on Tarun
             // The top rows look 18 degrees above the horizon: the dome, without fog.
             for (int x = 0; x < 640; x += 16)
                 for (int y = 0; y < 4; ++y) EXPECT_TRUE(SkyTexel(At(rgb, float(x), float(y)))) << x << ", " << y;

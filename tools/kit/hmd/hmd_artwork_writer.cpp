@@ -5,56 +5,19 @@
 #include <string>
 
 #include "cockpit/hmd/hmd_artwork.h"
+#include "tools/kit/hmd/hmd_canvas.h"
 #include "tools/kit/hmd/hmd_font.h"
 
 namespace {
 
 using hmd::Rect;
+using hmd_art::Canvas;
 
 // Palette indices of the readable form; 0 is black, the transparent colour.
 enum Colour : uint32_t { kBlack, kRed, kYellow, kGreen, kCyan, kDim, kColours };
 constexpr uint32_t kPalette[kColours] = {0x000000, 0xFF3030, 0xFFDC00, 0x00FF50, 0x00FFFF, 0x00A03C};
 // Glyph colour rows 0 to 3: at a limit, nearing it, ordinary, the ladder's.
 constexpr uint32_t kRowColour[hmd::kColourRows] = {kRed, kYellow, kGreen, kCyan};
-
-class Canvas {
-public:
-    Canvas() : pixels_(size_t(hmd::kArtWidth) * hmd::kArtHeight, kBlack) {}
-
-    void Set(int32_t x, int32_t y, uint32_t c) {
-        if (x >= 0 && y >= 0 && x < hmd::kArtWidth && y < hmd::kArtHeight) pixels_[size_t(y) * hmd::kArtWidth + x] = c;
-    }
-    void Fill(const Rect& r, uint32_t c) {
-        for (int32_t y = r.top; y < r.bottom; ++y)
-            for (int32_t x = r.left; x < r.right; ++x) Set(x, y, c);
-    }
-    void Outline(const Rect& r, uint32_t c) {
-        for (int32_t x = r.left; x < r.right; ++x) Set(x, r.top, c), Set(x, r.bottom - 1, c);
-        for (int32_t y = r.top; y < r.bottom; ++y) Set(r.left, y, c), Set(r.right - 1, y, c);
-    }
-    void Line(double x0, double y0, double x1, double y1, uint32_t c) {
-        const int steps = int(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)))) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = double(i) / steps;
-            Set(int32_t(std::lround(x0 + (x1 - x0) * t)), int32_t(std::lround(y0 + (y1 - y0) * t)), c);
-        }
-    }
-    // A character of a font `width` bits wide at (x, y).
-    template <size_t Rows>
-    void Char(const uint8_t (&rows)[Rows], int32_t width, int32_t x, int32_t y, uint32_t c) {
-        for (size_t r = 0; r < Rows; ++r)
-            for (int32_t b = 0; b < width; ++b)
-                if (rows[r] >> (width - 1 - b) & 1) Set(x + b, y + int32_t(r), c);
-    }
-    void Text(const char* text, int32_t x, int32_t y, uint32_t c) {
-        for (; *text; ++text, x += 4)
-            if (const int32_t i = hmd_font::IndexOf(*text); i >= 0) Char(hmd_font::kSmall[i], 3, x, y, c);
-    }
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
-
-private:
-    std::vector<uint32_t> pixels_;
-};
 
 void DrawGlyphs(Canvas& c) {
     // The large row 3 would share its pixels with the small row 0; nothing shows it.
@@ -99,9 +62,10 @@ void DrawAttitude(Canvas& c) {
         c.Line(lx + side * 40, l.top + 4, lx + side * 46, l.top + 14, kGreen);
         c.Line(lx + side * 56, l.top + 10, lx + side * 58, l.top + 24, kGreen);
     }
-    // The flight-path marker: a ring with wings and a fin.
+    // The flight-path marker: a ring with wings and a fin, the ring's centre on the marker's
+    // point (the copy lands 9 pixels left of it and 9 above).
     const Rect m = hmd::kMarker;
-    const double mx = m.left + 9, my = m.top + 9 - 2;
+    const double mx = m.left + 9, my = m.top + 9;
     for (int i = 0; i < 32; ++i) {
         const double a = i * 3.14159265 / 16.0;
         c.Set(int32_t(std::lround(mx + 3.5 * std::cos(a))), int32_t(std::lround(my + 3.5 * std::sin(a))), kGreen);
@@ -133,12 +97,47 @@ void DrawStatus(Canvas& c) {
         if (x % 9 != 0) c.Fill({x, 244, x + 1, 247}, kYellow);
     c.Outline(hmd::kAirBrakeMark, kYellow);
     c.Text("B", hmd::kAirBrakeMark.left + 6, hmd::kAirBrakeMark.top + 8, kYellow);
-    c.Outline(hmd::kThreatMark, kRed);
+    // One row short: the elevation label starts on the mark's last row.
+    c.Outline({hmd::kThreatMark.left, hmd::kThreatMark.top, hmd::kThreatMark.right, hmd::kThreatMark.bottom - 1}, kRed);
     c.Text("T", hmd::kThreatMark.left + 9, hmd::kThreatMark.top + 9, kRed);
     c.Outline(hmd::kGunnerFiredMark, kRed);
     c.Text("G", hmd::kGunnerFiredMark.left + 6, hmd::kGunnerFiredMark.top + 8, kRed);
     c.Outline(hmd::kGunnerOffMark, kDim);
     c.Text("G", hmd::kGunnerOffMark.left + 6, hmd::kGunnerOffMark.top + 8, kDim);
+}
+
+void DrawTargetSymbols(Canvas& c) {
+    // Range cues: the nearer the target, the larger the box.
+    const auto box = [&](const Rect& cell, int32_t inset) {
+        c.Outline({cell.left + inset, cell.top + inset * 15 / 18, cell.right - inset, cell.bottom - inset * 15 / 18},
+                  kGreen);
+    };
+    box(hmd::kRangeFar, 5);
+    box(hmd::kRangeMiddle, 3);
+    box(hmd::kRangeNear, 0);
+    // Arrows: filled in front, hollow for a target behind.
+    for (bool behind : {false, true})
+        for (int32_t arrow = hmd::kArrowLeft; arrow <= hmd::kArrowDown; ++arrow) {
+            const Rect r = hmd::ArrowRect(arrow, behind);
+            const double l = r.left + 1, t = r.top + 1, w = 12, m = 6;
+            double p[3][2];
+            switch (arrow) {
+                case hmd::kArrowLeft: p[0][0] = l, p[0][1] = t + m, p[1][0] = l + w, p[1][1] = t, p[2][0] = l + w, p[2][1] = t + w; break;
+                case hmd::kArrowRight: p[0][0] = l + w, p[0][1] = t + m, p[1][0] = l, p[1][1] = t, p[2][0] = l, p[2][1] = t + w; break;
+                case hmd::kArrowUp: p[0][0] = l + m, p[0][1] = t, p[1][0] = l, p[1][1] = t + w, p[2][0] = l + w, p[2][1] = t + w; break;
+                default: p[0][0] = l + m, p[0][1] = t + w, p[1][0] = l, p[1][1] = t, p[2][0] = l + w, p[2][1] = t; break;
+            }
+            if (behind)
+                for (int i = 0; i < 3; ++i) c.Line(p[i][0], p[i][1], p[(i + 1) % 3][0], p[(i + 1) % 3][1], kYellow);
+            else
+                c.Triangle(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], kGreen);
+        }
+    // The target information block's labels, and "0." for a distance below a mile.
+    c.Text("ALT", hmd::kElevationLabel.left + 1, hmd::kElevationLabel.top + 2, kGreen);
+    c.Text("KTS", hmd::kAirspeedLabel.left + 1, hmd::kAirspeedLabel.top + 2, kGreen);
+    c.Text("MI", hmd::kDistanceLabel.left + 1, hmd::kDistanceLabel.top + 2, kGreen);
+    c.Text("0", hmd::kBelowOneMile.left, hmd::kBelowOneMile.top, kGreen);
+    c.Set(hmd::kBelowOneMile.left + 5, hmd::kBelowOneMile.top + 4, kGreen);
 }
 
 uint32_t Rgb565Exact(uint16_t v) {
@@ -156,12 +155,13 @@ void DecodeHmdPixel(uint16_t value, int32_t* x, int32_t* y) {
 }
 
 BmpPicture HmdArtworkPicture(bool encoded) {
-    Canvas c;
+    Canvas c(hmd::kArtWidth, hmd::kArtHeight);
     DrawGlyphs(c);
     DrawReadoutFrames(c);
     DrawAttitude(c);
     DrawLegends(c);
     DrawStatus(c);
+    DrawTargetSymbols(c);
     BmpPicture p;
     p.width = hmd::kArtWidth;
     p.height = hmd::kArtHeight;
