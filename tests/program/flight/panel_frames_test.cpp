@@ -85,6 +85,24 @@ bool ShowsCell(const Frame& f, const platform::Bitmap& art, const Rect& cell, Po
     return true;
 }
 
+// True when a two-state indicator shows the given state: its cell matches that state's
+// picture in two pixels of three, and better than the other state's. The helmet display's cues
+// may cross a lamp (a 2 x 6 gear leg loses a quarter to a cue's circle); the state itself
+// changes most of the cell.
+bool ShowsState(const Frame& f, const platform::Bitmap& art, const CockpitIndicator<2>& lamp, int state) {
+    auto matching = [&](const Rect& cell) {
+        int same = 0;
+        for (int32_t y = cell.top; y < cell.bottom; ++y)
+            for (int32_t x = cell.left; x < cell.right; ++x)
+                same += f.At(lamp.at.x + x - cell.left, lamp.at.y + y - cell.top) == As565(art.Pixel(x, y));
+        return same;
+    };
+    const Rect& shown = lamp.states[state];
+    const int area = (shown.right - shown.left) * (shown.bottom - shown.top);
+    const int same = matching(shown);
+    return same * 3 >= area * 2 && same > matching(lamp.states[1 - state]);
+}
+
 // What the observer saw of the radar and the map in a saved pass.
 struct Contact {
     Point expected, drawn;
@@ -264,11 +282,11 @@ TEST_F(PanelFrames, TheSecondFamilysIndicatorPageLightsGearFlapsAndAutopilot) {
     std::map<std::string, int> lit;
     const int checked = Frames(true, [&](const Seen&, const Frame& f, const std::map<std::string, double>& state) {
         const int gear = int(state.at("gear")), flaps = int(state.at("flaps")), ap = int(state.at("autopilot"));
-        EXPECT_TRUE(ShowsCell(f, art, l.autoPilot.states[ap], l.autoPilot.at)) << "autopilot " << ap;
-        EXPECT_TRUE(ShowsCell(f, art, l.leftFlap.states[flaps], l.leftFlap.at)) << "flaps " << flaps;
-        EXPECT_TRUE(ShowsCell(f, art, l.rightFlap.states[flaps], l.rightFlap.at)) << "flaps " << flaps;
+        EXPECT_TRUE(ShowsState(f, art, l.autoPilot, ap)) << "autopilot " << ap;
+        EXPECT_TRUE(ShowsState(f, art, l.leftFlap, flaps)) << "flaps " << flaps;
+        EXPECT_TRUE(ShowsState(f, art, l.rightFlap, flaps)) << "flaps " << flaps;
         for (const CockpitIndicator<2>* leg : {&l.noseGear, &l.leftGear, &l.rightGear})
-            EXPECT_TRUE(ShowsCell(f, art, leg->states[gear], leg->at)) << "gear " << gear;
+            EXPECT_TRUE(ShowsState(f, art, *leg, gear)) << "gear " << gear;
         lit["gear"] += gear, lit["flaps"] += flaps, lit["autopilot"] += ap;
         lit["gear up"] += !gear, lit["flaps up"] += !flaps;
     });
