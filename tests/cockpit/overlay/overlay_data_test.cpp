@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/kernel/app_services.h"
+#include "tests/app/kernel/kernel_services.h"
 #include "tests/cockpit/overlay/overlay_fixture.h"
 
 namespace {
@@ -29,24 +30,6 @@ std::vector<std::string> Block(const std::string& label, const std::string& flag
     return t;
 }
 
-class QuitRecorder : public AppServices {
-public:
-    explicit QuitRecorder(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override { ++quits; }
-    void RequestAppQuit() override {}
-    int ChangeDriverIfNew(int32_t) override { return 1; }
-    D3DAppRenderState& RenderState() override { return *state; }
-
-    Kernel& k;
-    D3DAppRenderState* state = nullptr;
-    int quits = 0;
-};
-
 struct OverlayFile : fixtures::CockpitScene {
     void SetUp() override {
         CockpitScene::SetUp();
@@ -65,7 +48,7 @@ struct OverlayFile : fixtures::CockpitScene {
         *result = o->ReadOverlayData();
         return o;
     }
-    QuitRecorder quit{k};
+    KernelServices quit{k};
 };
 
 TEST(OverlayFileMember, EachVisualTypeReadsItsMemberAndTheRestTheSecondFirstFighter) {
@@ -106,7 +89,7 @@ TEST_F(OverlayFile, TheGrammarFillsTheViewsAndMakesEveryKindWithItsArguments) {
     COverlayObject* o = Read(Lines(t), &result);
     ASSERT_EQ(result, 1);
     EXPECT_TRUE(reports.Texts().empty()) << reports.Texts().front();
-    EXPECT_EQ(quit.quits, 0);
+    EXPECT_EQ(quit.errorQuits, 0);
 
     const COverlayView& front = o->views[0];
     EXPECT_EQ(front.hasArtwork, 0u);
@@ -171,12 +154,12 @@ TEST_F(OverlayFile, AnUnknownLabelIsReportedAndEndsTheRunOnce) {
     for (const auto& c : cases) {
         std::vector<std::string> tokens = c.tokens;
         if (tokens[0] != "Begin") tokens.insert(tokens.begin(), {"Begin", "C", "VORURODOD", "N", "1"});
-        quit.quits = 0;
+        quit.errorQuits = 0;
         int result = 1;
         Read(Lines(tokens), &result);
         EXPECT_EQ(result, 0) << c.report;
         EXPECT_EQ(Reports(), std::vector<std::string>{c.report});
-        EXPECT_EQ(quit.quits, 1) << c.report;
+        EXPECT_EQ(quit.errorQuits, 1) << c.report;
     }
 }
 
@@ -198,7 +181,7 @@ TEST_F(OverlayFile, FailuresToOpenOrFindBeginAreReportedWithoutEndingTheRun) {
     reports.Clear();
     EXPECT_EQ(o->ReadOverlayData(), 0);
     EXPECT_EQ(Reports(), std::vector<std::string>{"COverlayObject:  Cannot find file CockpitViewOvrlayData.hrk"});
-    EXPECT_EQ(quit.quits, 0);
+    EXPECT_EQ(quit.errorQuits, 0);
 }
 
 TEST_F(OverlayFile, ANumberThatCannotBeReadKeepsThePreviousValue) {

@@ -12,26 +12,10 @@
 #include "platform/video/resources.h"
 #include "platform/video/window.h"
 #include "render/blit/blt_manager.h"
-#include "tests/app/kernel/kernel_fixture.h"
+#include "tests/app/kernel/kernel_services.h"
 #include "tools/kit/bmp/bmp_writer.h"
 
 namespace {
-
-class Services : public AppServices {
-public:
-    explicit Services(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override {}
-    void RequestAppQuit() override {}
-    int ChangeDriverIfNew(int32_t) override { return 1; }
-    D3DAppRenderState& RenderState() override { return state; }
-    Kernel& k;
-    D3DAppRenderState state{};
-};
 
 // Takes what is posted on the input group.
 class InputListener : public CProcess {
@@ -69,7 +53,7 @@ protected:
     platform::DisplayDevice display;
     platform::Window window;
     Kernel k;
-    Services services{k};
+    KernelServices services{k};
     MessageReportCapture reports;
     CMouseCursor* cursor = nullptr;
 };

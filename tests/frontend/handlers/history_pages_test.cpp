@@ -15,26 +15,9 @@
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/page_list.h"
 #include "frontend/pages/screen_dispatch.h"
-#include "tests/app/kernel/kernel_fixture.h"
+#include "tests/app/kernel/kernel_services.h"
 
 namespace {
-
-class Services : public AppServices {
-public:
-    explicit Services(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override {}
-    void RequestAppQuit() override { ++quits; }
-    int ChangeDriverIfNew(int32_t) override { return 1; }
-    D3DAppRenderState& RenderState() override { return state; }
-    Kernel& k;
-    D3DAppRenderState state{};
-    int quits = 0;
-};
 
 class HistoryPages : public ::testing::Test {
 protected:
@@ -72,7 +55,7 @@ protected:
     }
 
     Kernel k;
-    Services services{k};
+    KernelServices services{k};
     HotSpotHit hit;
 };
 
@@ -130,7 +113,7 @@ TEST_F(HistoryPages, VideoPagesStartTheirVideoAndTheExitPageQuits) {
         ASSERT_NE(video, nullptr) << id;
         delete video;
     }
-    EXPECT_EQ(services.quits, 0);
+    EXPECT_EQ(services.quitRequests, 0);
     MenuDispatchDraw(GetMenuPage(11), &k.world);
-    EXPECT_EQ(services.quits, 1);
+    EXPECT_EQ(services.quitRequests, 1);
 }

@@ -23,34 +23,11 @@
 #include "platform/video/display_device.h"
 #include "platform/video/window.h"
 #include "render/blit/blt_manager.h"
-#include "tests/app/kernel/kernel_fixture.h"
+#include "tests/app/kernel/kernel_services.h"
 #include "tests/fixtures/surface_fixture.h"
 #include "tests/fixtures/temp_dir.h"
 
 namespace menu_process {
-
-class Services : public AppServices {
-public:
-    explicit Services(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override {}
-    void RequestAppQuit() override { ++quitRequests; }
-    int ChangeDriverIfNew(int32_t driver) override {
-        driverChanges.push_back(driver);
-        return changeDriverOk;
-    }
-    D3DAppRenderState& RenderState() override { return state; }
-
-    Kernel& k;
-    D3DAppRenderState state{};
-    int quitRequests = 0;
-    std::vector<int32_t> driverChanges;
-    int changeDriverOk = 1;
-};
 
 // Records what is posted on the groups of its mask.
 class Listener : public CProcess {
@@ -116,7 +93,7 @@ protected:
     platform::DisplayDevice display;  // outlives the pages' surfaces
     platform::Window window;
     Kernel k;
-    Services services{k};
+    KernelServices services{k};
     std::shared_ptr<platform::Surface> back, front;
     platform::Rect extents{};
     CBltManager* blt = nullptr;

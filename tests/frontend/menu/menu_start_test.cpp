@@ -187,7 +187,7 @@ TEST_F(MenuProcessTest, LaunchSavesThePilotReadiesTheDisplayAndAsksForTheMission
     launcher.Take();
     SetMenuResult(kMenuFly);
     SetPilotSaveFlag(1);
-    services.changeDriverOk = 0;
+    services.changeDriverResult = 0;
     MessageReportCapture reports;
     ASSERT_TRUE(Frame());
     ASSERT_EQ(services.driverChanges.size(), 1u);

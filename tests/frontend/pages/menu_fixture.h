@@ -19,28 +19,11 @@
 #include "frontend/pages/screen_dispatch.h"
 #include "platform/base/clock.h"
 #include "platform/video/display_device.h"
-#include "tests/app/kernel/kernel_fixture.h"
+#include "tests/app/kernel/kernel_services.h"
 #include "tools/kit/archive/hrk_writer.h"
 #include "tools/kit/bmp/bmp_writer.h"
 
 namespace menu_fixture {
-
-class Services : public AppServices {
-public:
-    explicit Services(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override {}
-    void RequestAppQuit() override {}
-    int ChangeDriverIfNew(int32_t) override { return 1; }
-    D3DAppRenderState& RenderState() override { return state; }
-
-    Kernel& k;
-    D3DAppRenderState state{};
-};
 
 // A report as the reporter records it.
 inline std::string Line(const std::string& text) { return text + "\r\n"; }
@@ -124,7 +107,7 @@ protected:
     std::string artPath;
     platform::DisplayDevice display;  // outlives the pages' surfaces, which the world ends
     Kernel k;
-    Services services{k};
+    KernelServices services{k};
 };
 
 }  // namespace menu_fixture

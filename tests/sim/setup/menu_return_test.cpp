@@ -17,27 +17,9 @@
 #include "render/scene/scene_object.h"
 #include "render/scene/world_object.h"
 #include "sim/setup/setup_object.h"
-#include "tests/app/kernel/kernel_fixture.h"
+#include "tests/app/kernel/kernel_services.h"
 
 namespace {
-
-class Services : public AppServices {
-public:
-    explicit Services(Kernel& kernel) : k(kernel) {}
-    CGameWorld* World() const override { return &k.world; }
-    CExecuteList* ExecuteList() const override { return &k.executeList; }
-    CPostOffice* PostOffice() const override { return &k.postOffice; }
-    int FramePause(bool) override { return 1; }
-    void AppQuit() override {}
-    void QuitOnError() override {}
-    void RequestAppQuit() override {}
-    int ChangeDriverIfNew(int32_t) override { return driverChanges; }
-    D3DAppRenderState& RenderState() override { return state; }
-
-    Kernel& k;
-    int driverChanges = 1;
-    D3DAppRenderState state{};
-};
 
 class MenuProcess : public CProcess {
 public:
@@ -78,7 +60,7 @@ struct MenuReturn : ::testing::Test {
 
     MessageReportCapture reports;
     Kernel k;
-    Services services{k};
+    KernelServices services{k};
     RecordingProcess* tiles = nullptr;
     RecordingProcess* helmet = nullptr;
     RecordingProcess* tint = nullptr;
@@ -134,7 +116,7 @@ TEST_F(MenuReturn, TheLauncherCarriesTheDeletionsOutAndWithoutMenusTheFlightStar
 }
 
 TEST_F(MenuReturn, AFailedDisplaySwitchStopsWithItsReport) {
-    services.driverChanges = 0;
+    services.changeDriverResult = 0;
     CSetupObject setup(&k.world, &k.executeList, &k.postOffice);
     EXPECT_EQ(setup.ReturnToMenuMode(), 0);
     ASSERT_EQ(reports.Texts().size(), 1u);
