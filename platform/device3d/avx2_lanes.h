@@ -62,11 +62,20 @@ struct Avx2 {
         return _mm256_xor_si256(t, _mm256_andnot_si256(big, Set32(static_cast<int32_t>(0x80000000u))));
     }
     // Pixels 0 to 3 in the low words of the low lane, 4 to 7 in those of the high lane.
-    static I LoadPixels(const uint16_t* p, int k) {
+    [[gnu::always_inline]] static I LoadPixels(const uint16_t* p, int k) {
+        if (k == 8) {
+            return Halves(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4)));
+        }
         return Halves(k > 0 ? Sse2::LoadPixels(p, std::min(k, 4)) : _mm_setzero_si128(),
                       k > 4 ? Sse2::LoadPixels(p + 4, k - 4) : _mm_setzero_si128());
     }
-    static void StorePixels(uint16_t* p, I v, int k) {
+    [[gnu::always_inline]] static void StorePixels(uint16_t* p, I v, int k) {
+        if (k == 8) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 4), _mm256_extracti128_si256(v, 1));
+            return;
+        }
         Sse2::StorePixels(p, _mm256_castsi256_si128(v), std::min(k, 4));
         if (k > 4) Sse2::StorePixels(p + 4, _mm256_extracti128_si256(v, 1), k - 4);
     }

@@ -89,6 +89,12 @@ inline int32_t ToFixed(double v) {
     return t - (f < t);  // floor without a library call
 }
 
+// A 16.16 value `n` steps on, kept in the range of ToFixed.
+inline int32_t StepFixed(int32_t value, int32_t step, int n) {
+    const int64_t v = int64_t{value} + int64_t{step} * n;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -32768 * int64_t{65536}, 32767 * int64_t{65536}));
+}
+
 // Ordered-dither offsets of two neighbouring pixels as words B, G, R, A: [565][y & 3][x & 3].
 struct DitherTable {
     alignas(16) uint16_t w[2][4][4][8];

@@ -147,12 +147,13 @@ void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const Tria
         t->a0[k] = v[0]->a[k];
         t->dx[k] = t->dy[k] = 0;
     }
+    const double perArea = 1.0 / area;
     for (int j = 0; j < usedCount; ++j) {
         const int k = used[j];
         double v0 = v[0]->a[k];
         double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
-        t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) / area);
-        t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) / area);
+        t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * perArea);
+        t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * perArea);
     }
     t->x0 = x0;
     t->y0 = y0;

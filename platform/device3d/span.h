@@ -70,8 +70,8 @@ inline constexpr bool kSse2Setup = false;
 
 // Texture coordinates of a run over `level`, wrapped near the origin so the fixed point holds.
 template <bool kVector>
-inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve, int n, int32_t& u,
-                      int32_t& v, int32_t& du, int32_t& dv) {
+[[gnu::always_inline]] inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve,
+                                             int n, int32_t& u, int32_t& v, int32_t& du, int32_t& dv) {
     int32_t eu, ev;
 #if defined(__SSE2__)
     if constexpr (kVector) {
@@ -147,63 +147,67 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
     }
     r.z = static_cast<float>(base[A::kZ]);
     const bool depthSteps = dx[A::kZ] != 0;
+    // The texture terms step from run to run; with perspective each run divides only at its
+    // end, as its start is the end of the run before.
+    const double du = dx[A::kU], dv = dx[A::kV], dw = dx[A::kW];
+    double us = base[A::kU], vs = base[A::kV], w0 = base[A::kW];
+    double ps = 0, pt = 0;  // us / w0 and vs / w0 when startDivided
+    bool startDivided = false;
 
     for (int x = x0; x < x1;) {
-        int n = std::min(kRun, x1 - x);
-        double off = x - x0;
-        if (depthSteps) r.z = static_cast<float>(base[A::kZ] + off * dx[A::kZ]);
-        for (int j = 0; j < t.varyingCount; ++j) {
-            int k = t.varying[j];
-            r.c[k] = ToFixed(base[A::kR + k] + off * dx[A::kR + k]);
-        }
+        const int n = std::min(kRun, x1 - x);
+        if (depthSteps) r.z = static_cast<float>(base[A::kZ] + (x - x0) * static_cast<double>(dx[A::kZ]));
+        const double ue = us + n * du, ve = vs + n * dv, w1 = w0 + n * dw;
         constexpr bool kLookUp = std::is_same_v<Runs, LookedUpRuns>;
         RunFn fn = t.fn;
+        bool drawn = true;
         if (textured) {
-            double w0 = 0, w1 = 0;
-            double us = base[A::kU] + off * dx[A::kU], vs = base[A::kV] + off * dx[A::kV];
-            double ue = us + n * static_cast<double>(dx[A::kU]), ve = vs + n * static_cast<double>(dx[A::kV]);
+            double s0 = us, t0 = vs, s1 = ue, t1 = ve;
             if (job.perspective) {
-                w0 = base[A::kW] + off * dx[A::kW];
-                w1 = w0 + n * static_cast<double>(dx[A::kW]);
                 if (w0 <= 0 || w1 <= 0) {
-                    x += n;
-                    continue;
-                }
-#if defined(__SSE2__)
-                if constexpr (kVectorSetup) {
-                    __m128d s0 = _mm_div_pd(_mm_setr_pd(us, vs), _mm_set1_pd(w0));
-                    __m128d s1 = _mm_div_pd(_mm_setr_pd(ue, ve), _mm_set1_pd(w1));
-                    us = _mm_cvtsd_f64(s0);
-                    vs = _mm_cvtsd_f64(_mm_unpackhi_pd(s0, s0));
-                    ue = _mm_cvtsd_f64(s1);
-                    ve = _mm_cvtsd_f64(_mm_unpackhi_pd(s1, s1));
-                } else
-#endif
-                {
-                    us /= w0;
-                    vs /= w0;
-                    ue /= w1;
-                    ve /= w1;
+                    drawn = startDivided = false;
+                } else {
+                    if (!startDivided) {
+                        const double q0 = 1.0 / w0;
+                        ps = us * q0;
+                        pt = vs * q0;
+                    }
+                    const double q1 = 1.0 / w1;
+                    s0 = ps;
+                    t0 = pt;
+                    s1 = ps = ue * q1;
+                    t1 = pt = ve * q1;
+                    startDivided = true;
                 }
             }
-            if (kLookUp && t.lodPerRun) {
+            if (drawn && kLookUp && t.lodPerRun) {
                 int l1 = 0;
                 uint32_t mix = 0;
-                Tex kind = PickLevels(job, dx, t.dy, us, vs, w0, r, l1, mix);
+                Tex kind = PickLevels(job, dx, t.dy, s0, t0, w0, r, l1, mix);
                 r.mix = mix;
                 if (mix) {
                     r.l1 = MakeLevel((*job.texture)[l1]);
-                    RunCoords<kVectorSetup>(job.state->wrap, r.l1, us, vs, ue, ve, n, r.u1, r.v1, r.du1, r.dv1);
+                    RunCoords<kVectorSetup>(job.state->wrap, r.l1, s0, t0, s1, t1, n, r.u1, r.v1, r.du1, r.dv1);
                 }
                 fn = PickRun(p, kind, zm, r.l0);
             }
-            RunCoords<kVectorSetup>(job.state->wrap, r.l0, us, vs, ue, ve, n, r.u, r.v, r.du, r.dv);
+            if (drawn) RunCoords<kVectorSetup>(job.state->wrap, r.l0, s0, t0, s1, t1, n, r.u, r.v, r.du, r.dv);
         }
-        if constexpr (kLookUp) {
-            fn(p, r, n, dst, zrow, x, y);
-        } else {
-            Runs::Draw(p, r, n, dst, zrow, x, y);
+        if (drawn) {
+            if constexpr (kLookUp) {
+                fn(p, r, n, dst, zrow, x, y);
+            } else {
+                Runs::Draw(p, r, n, dst, zrow, x, y);
+            }
         }
+        // The colours go on in the runs' own fixed-point steps.
+        for (int j = 0; j < t.varyingCount; ++j) {
+            const int k = t.varying[j];
+            r.c[k] = StepFixed(r.c[k], r.dc[k], n);
+        }
+        us = ue;
+        vs = ve;
+        w0 = w1;
         x += n;
     }
 }

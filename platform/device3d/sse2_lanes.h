@@ -64,14 +64,14 @@ struct Sse2 {
     }
     // The first k (1..4) of four 16-bit values, in the low four words; nothing past them is
     // read or written.
-    static I LoadPixels(const uint16_t* p, int k) {
+    [[gnu::always_inline]] static I LoadPixels(const uint16_t* p, int k) {
         if (k == 4) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         int32_t low = p[0];
         if (k >= 2) std::memcpy(&low, p, sizeof low);
         __m128i v = _mm_cvtsi32_si128(low);
         return k == 3 ? _mm_insert_epi16(v, p[2], 2) : v;
     }
-    static void StorePixels(uint16_t* p, I v, int k) {
+    [[gnu::always_inline]] static void StorePixels(uint16_t* p, I v, int k) {
         if (k == 4) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
             return;

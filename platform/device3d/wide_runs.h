@@ -116,7 +116,7 @@ struct WideRuns {
         I bottom = Mix(W::Unpacklo64(a1, b1), W::Unpackhi64(a1, b1), wx0, wx1);
         return Mix(top, bottom, wy0, wy1);
     }
-    static void Bilinear(const Level& l, bool wrap, I u, I v, I& t01, I& t23) {
+    [[gnu::always_inline]] static void Bilinear(const Level& l, bool wrap, I u, I v, I& t01, I& t23) {
         I x0, y0, fx, fy;
         Axis(u, l.w, l.wm, wrap, x0, fx);
         Axis(v, l.h, l.hm, wrap, y0, fy);

@@ -1,5 +1,6 @@
 // Pixel results of the rasteriser checked against values worked out by hand.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/platform/device3d/device_fixture.h"
@@ -86,6 +87,29 @@ TEST_F(PixelTest, ModulateMultipliesTexelAndVertexColour) {
     // round(255 * 128 / 255) = 128 on every channel of the white texel.
     EXPECT_EQ(At(0, 0), Rgb565(128, 128, 128));
     EXPECT_EQ(At(7, 0), 0);
+}
+
+// A row of many runs: the colour goes on from run to run without drifting from its plane.
+class LongRowTest : public DeviceTest {};
+
+TEST_F(LongRowTest, GouraudRampFollowsItsPlaneAcrossEveryRun) {
+    constexpr int kWidth = 600;
+    Make(kWidth, 1);
+    Device& d = *dev_;
+    ASSERT_EQ(d.BeginScene(), Result::Ok);
+    const TLVertex v[4] = {TL(0, 0, 0.5f, 0xFF000000u), TL(kWidth, 0, 0.5f, 0xFFFF00FFu),
+                           TL(kWidth, 1, 0.5f, 0xFFFF00FFu), TL(0, 1, 0.5f, 0xFF000000u)};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(d.DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0), Result::Ok);
+    ASSERT_EQ(d.EndScene(), Result::Ok);
+    for (int x = 0; x < kWidth; ++x) {
+        // Red and blue rise together; one 5-bit level either way is the rounding at a step.
+        const double exact = 255.0 * x / kWidth;
+        const int want = static_cast<int>(exact + 0.5) >> 3;
+        const uint16_t got = At(x, 0);
+        ASSERT_LE(std::abs((got >> 11) - want), 1) << "x " << x;
+        ASSERT_EQ(got >> 11, got & 31) << "x " << x;
+    }
 }
 
 TEST_F(PixelTest, AlphaBlendsTwoKnownColours) {
