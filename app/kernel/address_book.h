@@ -174,9 +174,9 @@ inline constexpr uint32_t kNetSessionBlob = 1;   // the two-player game's settin
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
-inline constexpr uint32_t kNetChat = 19;  // p3 a chat record (its text at byte 32, 80 bytes)
 inline constexpr uint32_t kNetTargetDamageReport = 23;
-// The radio chat's record: a peer-session line, and the online lines from and to the arena session.
+// The radio chat's record: a peer-session line (p3 the record, its text at byte 32, 80 bytes),
+// and the online lines from and to the arena session.
 inline constexpr uint32_t kNetChat = 19;
 inline constexpr uint32_t kNetOnlineChatIn = 21;   // freed by the chat
 inline constexpr uint32_t kNetOnlineChatOut = 22;  // freed by the arena session
