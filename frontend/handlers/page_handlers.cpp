@@ -5,6 +5,9 @@
 #include "frontend/pages/screen_dispatch.h"
 
 void RegisterMenuPageHandlers() {
+    RegisterPageHandler(4, sel_MainMenu);
+    RegisterPageHandler(5, sel_SinglePlayer);
+    RegisterPageHandler(7, sel_SA_LOGON);
     RegisterPageHandler(21, sel_HistoricalData);
     for (int32_t story : {24, 25, 26, 28, 29}) RegisterPageHandler(story, sel_HistoryPage);
     RegisterPageHandler(46, sel_CreditsAnim);

@@ -6,6 +6,11 @@ class CGameWorld;
 struct CMenuPage;
 struct HotSpotHit;
 
+// The main menu (4) and the single-play menu (5).
+int sel_MainMenu(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_SinglePlayer(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The logon page (7): the pilot roster; the value is the typed character of a key message.
+int sel_SA_LOGON(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
 // The historical data page (21) and its five story pages (24, 25, 26, 28, 29).
 int sel_HistoricalData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 int sel_HistoryPage(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);

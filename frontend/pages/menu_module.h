@@ -47,6 +47,11 @@ struct MenuModule {
     CBltManager* blt = nullptr;
 
     MenuEvent events = StartMenuEvents();
+
+    // Handler state kept for the whole run: the logon page's selected roster row (1 to 8, 0
+    // none yet) and the main menu's flag of a started mode animation.
+    int32_t logonRow = 0;
+    int32_t mainMenuAnimating = 0;
 };
 
 MenuModule& Menu();

@@ -38,6 +38,7 @@ const Entry kEntries[] = {
     {kSettingRenderThreads, "VZ_RENDER_THREADS", "auto", 1, 64, "auto"},
     {kSettingStartFlight, "VZ_START_FLIGHT", ""},
     {kSettingDeveloperCodes, "VZ_DEVELOPER_CODES", "zebratop quartzfable bumpwheat"},
+    {kSettingDeveloperPilots, "VZ_DEVELOPER_PILOTS", "quartzfable vanmorrowby tomfrost zebratop DuskCrow"},
     {kSettingNetConnectTimeoutMs, "VZ_NET_CONNECT_TIMEOUT_MS", "10000", 1, 600000},
     {kSettingOnlineBanner, "VZ_ONLINE_BANNER", "Vavezurodu online service: pilots report to the arena ", 0, 0,
      nullptr, true},

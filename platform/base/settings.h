@@ -28,6 +28,8 @@ inline constexpr const char* kSettingD3DPath = "d3d_path";
 // The typed words that grant developer mode in the menus, separated by blanks; the first also
 // gives the two-seater its gunner.
 inline constexpr const char* kSettingDeveloperCodes = "developer_codes";
+// The pilot names whose logon grants developer mode, separated by blanks, letter case kept.
+inline constexpr const char* kSettingDeveloperPilots = "developer_pilots";
 // The longest an online host look-up or connect waits, in milliseconds (1 to 600000).
 inline constexpr const char* kSettingNetConnectTimeoutMs = "net_connect_timeout_ms";
 // The online service operator's banner line (54 characters, the last a blank), which a game

@@ -67,6 +67,27 @@ TEST_F(MenusRun, TheIntroLeadsToTheMainMenuAndAQuickLaunchComesBackToIt) {
     EXPECT_EQ(GameVarsCount(), 2u);
 }
 
+TEST_F(MenusRun, ANewPilotLogsOnFliesFreeAndIsOnTheRosterTheNextRunToo) {
+    for (int run = 0; run < 2; ++run) {
+        FlightOptions options = Options(26);
+        options.developer = false;
+        std::string error;
+        ASSERT_TRUE(LoadFlightScript(VZ_PLAY_NEW_PILOT, options.script, error)) << error;
+        bool sawLogon = false;
+        HeadlessFlight flight(options);
+        flight.SetObserver([&](const FlightPass& pass) { sawLogon |= pass.world->currentPage == 7; });
+        ASSERT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << "run " << run << ": " << error;
+        const std::string& summary = flight.Summary();
+        EXPECT_TRUE(sawLogon) << run;
+        EXPECT_NE(summary.find("menus: yes\npage: 5\nmission: .\\Missions\\FlyImmediate.ssv\n"), std::string::npos)
+            << summary;
+        EXPECT_NE(
+            summary.find("roster:\n  0: Rookie, aircraft 0, rank 0, campaign 1, mission 1, credits 5000\n  1: empty\n"),
+            std::string::npos)
+            << summary;
+    }
+}
+
 TEST_F(MenusRun, EscapeAndYesQuitTheMenusBeforeTheTimeIsOver) {
     FlightOptions options = Options(60);
     options.script = Script("0 wait page 4 30\n0 key-down ESCAPE\n0 key-up ESCAPE\n0 char y\n");
