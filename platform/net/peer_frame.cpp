@@ -41,6 +41,8 @@ int HeaderPayloadLength(const uint8_t* h) {
     return length > kMaxFramePayload ? -1 : int(length);
 }
 
+uint32_t ReadCrc(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+
 }  // namespace
 
 bool IsSequencedFrame(FrameType type) {
@@ -92,6 +94,17 @@ bool FrameSplitter::SkippedNoCarrier() const {
     return skippedTail_.find("NO CARRIER\r") != std::string::npos || skippedTail_.find("NO CARRIER\n") != std::string::npos;
 }
 
+size_t FrameSplitter::WholeFrameAfterStart() const {
+    const std::vector<uint8_t> bytes(pending_.begin(), pending_.end());
+    for (size_t at = 1; at + kFrameHeaderSize + kFrameTrailerSize <= bytes.size(); ++at) {
+        const int length = HeaderPayloadLength(&bytes[at]);
+        if (length < 0) continue;
+        const size_t end = at + kFrameHeaderSize + size_t(length) + kFrameTrailerSize;
+        if (end <= bytes.size() && Crc32(&bytes[at], end - at - kFrameTrailerSize) == ReadCrc(&bytes[end - kFrameTrailerSize])) return at;
+    }
+    return 0;
+}
+
 void FrameSplitter::Feed(const uint8_t* bytes, size_t size) {
     if (!failed_) pending_.insert(pending_.end(), bytes, bytes + size);
 }
@@ -111,13 +124,18 @@ bool FrameSplitter::Next(std::vector<uint8_t>* frame) {
             continue;
         }
         const size_t whole = kFrameHeaderSize + size_t(length) + kFrameTrailerSize;
-        if (pending_.size() < whole) return false;
+        if (pending_.size() < whole) {
+            // A garbled length can claim bytes that are never coming, and would hold every
+            // frame behind it until they had; a whole good frame inside the claim shows it false.
+            const size_t next = mode_ == Mode::Resync ? WholeFrameAfterStart() : 0;
+            if (next == 0) return false;
+            for (size_t i = 0; i < next; ++i) SkipOne();
+            continue;
+        }
         frame->assign(pending_.begin(), pending_.begin() + long(whole));
         // On a lossy line a good-looking header may still start a garbled frame: a CRC that
         // fails there costs one byte, and the bytes after it are searched again.
-        if (mode_ == Mode::Resync && Crc32(frame->data(), whole - kFrameTrailerSize) !=
-                                         (uint32_t(frame->at(whole - 4)) | uint32_t(frame->at(whole - 3)) << 8 |
-                                          uint32_t(frame->at(whole - 2)) << 16 | uint32_t(frame->at(whole - 1)) << 24)) {
+        if (mode_ == Mode::Resync && Crc32(frame->data(), whole - kFrameTrailerSize) != ReadCrc(frame->data() + whole - kFrameTrailerSize)) {
             SkipOne();
             continue;
         }

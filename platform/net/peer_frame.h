@@ -67,6 +67,8 @@ public:
 
 private:
     void SkipOne();
+    // Where the first whole frame with a good CRC after the first byte starts, or 0.
+    size_t WholeFrameAfterStart() const;
     Mode mode_;
     bool failed_ = false;
     uint64_t skipped_ = 0;

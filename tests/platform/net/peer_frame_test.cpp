@@ -74,6 +74,19 @@ TEST(PeerFrame, SplitterFailsOrResynchronises) {
         EXPECT_EQ(frames.back(), b);
         EXPECT_EQ(strict.Failed(), c.strictFrames == 1);
     }
+    // A garbled length that claims more bytes than follow does not hold the good frames behind it.
+    auto claimsMore = a;
+    claimsMore[21] = 0x08;  // 2,048 bytes more than it has
+    std::vector<uint8_t> stream = claimsMore;
+    for (uint32_t s = 2; s < 5; ++s) {
+        const auto f = platform::EncodeFrame(Data(s, {uint8_t(s)}));
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    FrameSplitter lossy(FrameSplitter::Mode::Resync);
+    const auto behind = Split(lossy, stream);
+    ASSERT_EQ(behind.size(), 3u);
+    EXPECT_EQ(behind[0], platform::EncodeFrame(Data(2, {2})));
+    EXPECT_EQ(lossy.SkippedBytes(), a.size());
     // A frame fed a byte at a time comes out once it is whole.
     FrameSplitter slow(FrameSplitter::Mode::Strict);
     std::vector<uint8_t> frame;
