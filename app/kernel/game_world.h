@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include "app/kernel/mission_results.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
+#include "platform/base/memory_block.h"
 #include "platform/input/joystick.h"
 #include "platform/video/surface.h"
 
@@ -38,13 +40,18 @@ struct WorldTeardownHooks {
     void (*dplayShutdown)(CGameWorld* world) = nullptr;
 };
 
-// One received peer-session record waiting for the multiplayer process.
+// One received peer-session record waiting for the multiplayer process. The receive thread
+// fills a slot it sees free: it clears `free`, writes the record, its senders and its place in
+// the arrival order, then sets `taken` with release order. The main thread reads a slot only
+// after it sees `taken` with acquire order, takes the slots in arrival order, and once done
+// with the record clears `taken` and then sets `free` with release order.
 struct DPlayInboxSlot {
-    uint32_t taken = 0;
-    uint32_t free = 1;
-    void* data = nullptr;
+    std::atomic<uint32_t> taken{0};
+    std::atomic<uint32_t> free{1};
+    platform::MemoryBlock data;
     uint32_t from = 0xFFFFFFFFu;
     uint32_t to = 0xFFFFFFFFu;
+    uint32_t arrival = 0;
 };
 
 // Peer-session timing values; their meaning belongs to the session code.
