@@ -21,6 +21,21 @@ uint16_t DiscoveryPortSetting() {
     return uint16_t(port);
 }
 
+// Hands each waiting datagram that holds a well-formed frame of `type` to `take`, at most 64 a
+// turn so that a flood cannot hold the network thread.
+template <typename Take>
+void DrainFrames(int socket, FrameType type, Take take) {
+    uint8_t buffer[kMaxFrameSize];
+    for (int i = 0; i < 64; ++i) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        const int n = ReceiveDatagram(socket, buffer, sizeof buffer, &address, &port);
+        if (n < 0) return;
+        PeerFrame f;
+        if (DecodeFrame(buffer, size_t(n), &f) && f.type == type) take(f, address, port);
+    }
+}
+
 // "a.b.c.d" or "a.b.c.d:port", separated by commas or blanks; names are not looked up, so an
 // enumeration never waits for a name server. Entries that are neither are skipped with a log line.
 std::vector<Target> DiscoveryTargets() {
@@ -79,43 +94,30 @@ void PeerSession::State::AskForSessions(uint32_t nowMs) {
 
 void PeerSession::State::ServeEnumerations() {
     if (discovery < 0) return;
-    uint8_t buffer[kMaxFrameSize];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        const int n = ReceiveDatagram(discovery, buffer, sizeof buffer, &address, &port);
-        if (n < 0) return;
-        PeerFrame f;
+    DrainFrames(discovery, FrameType::EnumRequest, [&](const PeerFrame& f, uint32_t address, uint16_t port) {
         PeerGuid application;
-        if (!DecodeFrame(buffer, size_t(n), &f) || f.type != FrameType::EnumRequest || !DecodeGuid(f.payload, &application))
-            continue;
-        if (!open || lost || localId == 0 || hostId != localId || application != desc.application) continue;
+        if (!DecodeGuid(f.payload, &application) || !open || lost || localId == 0 || hostId != localId ||
+            application != desc.application)
+            return;
         const EnumReplyPayload reply{desc.application, desc.instance, uint8_t(desc.maxPlayers), uint8_t(members.size() + 1),
                                      desc.flags, listenPort, desc.name};
         const std::vector<uint8_t> bytes = EncodeFrame(PeerFrame{FrameType::EnumReply, 0, 0, localId, 0, EncodeEnumReply(reply)});
         SendDatagram(discovery, address, port, bytes.data(), bytes.size());
-    }
+    });
 }
 
 void PeerSession::State::CollectReplies(uint32_t nowMs) {
     if (enumSocket < 0) return;
-    uint8_t buffer[kMaxFrameSize];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        const int n = ReceiveDatagram(enumSocket, buffer, sizeof buffer, &address, &port);
-        if (n < 0) return;
-        PeerFrame f;
+    DrainFrames(enumSocket, FrameType::EnumReply, [&](const PeerFrame& f, uint32_t address, uint16_t) {
         EnumReplyPayload reply;
-        if (!DecodeFrame(buffer, size_t(n), &f) || f.type != FrameType::EnumReply || !DecodeEnumReply(f.payload, &reply) ||
-            reply.application != enumApplication || reply.instance.IsNull() || reply.port == 0)
-            continue;
+        if (!DecodeEnumReply(f.payload, &reply) || reply.application != enumApplication || reply.instance.IsNull() || reply.port == 0)
+            return;
         found[reply.instance.bytes] = {reply.application,
                                        {reply.instance, reply.name, reply.maxPlayers, reply.players, reply.flags},
                                        address,
                                        reply.port,
                                        nowMs};
-    }
+    });
 }
 
 }  // namespace platform
