@@ -110,6 +110,7 @@ std::string Settings::ConfigDir() {
 }
 
 void Settings::Load(const std::string& fileText) {
+    std::lock_guard<std::mutex> hold(lock_);
     values_.clear();
     for (const Entry& e : kEntries) values_[e.name] = e.fallback;
     std::istringstream lines(fileText);
@@ -135,12 +136,15 @@ void Settings::Load(const std::string& fileText) {
     }
 }
 
-void Settings::Set(const std::string& name, const std::string& value) { values_[name] = value; }
+void Settings::Set(const std::string& name, const std::string& value) {
+    std::lock_guard<std::mutex> hold(lock_);
+    values_[name] = value;
+}
 
-const std::string& Settings::Value(const std::string& name) const {
-    static const std::string empty;
+std::string Settings::Value(const std::string& name) const {
+    std::lock_guard<std::mutex> hold(lock_);
     auto it = values_.find(name);
-    return it == values_.end() ? empty : it->second;
+    return it == values_.end() ? std::string() : it->second;
 }
 
 bool Settings::Number(const std::string& name, uint64_t* out, std::string* error) const {
@@ -149,7 +153,7 @@ bool Settings::Number(const std::string& name, uint64_t* out, std::string* error
         if (error) *error = "\"" + name + "\" is not a numeric setting";
         return false;
     }
-    const std::string& text = Value(name);
+    const std::string text = Value(name);
     if (entry->word && (text.empty() || text == entry->word)) {
         *out = 0;
         return true;

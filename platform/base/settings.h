@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -66,13 +67,14 @@ inline constexpr const char* kSettingModemNumber = "modem_number";
 
 // The one settings file, "$XDG_CONFIG_HOME/vavezurodu/settings.ini": lines of "name = value",
 // '#' or ';' starts a comment. Read once, at first use. An environment variable named in the
-// entry table overrides the file, and the file overrides the built-in default.
+// entry table overrides the file, and the file overrides the built-in default. Any thread may
+// read and set them.
 class Settings {
 public:
     static Settings& Get();
 
     // The value of a known setting; an unknown name is a programming error and yields "".
-    const std::string& Value(const std::string& name) const;
+    std::string Value(const std::string& name) const;
 
     // A numeric setting: its whole text is a decimal number within the setting's range, or
     // the one word the setting takes instead (render_threads' "auto", or empty), which gives 0.
@@ -90,6 +92,7 @@ public:
 
 private:
     Settings();
+    mutable std::mutex lock_;
     std::map<std::string, std::string> values_;
 };
 
