@@ -55,25 +55,25 @@ void Highlighted(CMenuPage* page, int32_t box) { SetLook(page, box, kMarkFrame, 
 void Zoom(CMenuPage* page, int32_t frame) { MarkElement(page, "zoom_box", frame); }
 
 // The box of a function number in a map byte, or -1 for a byte that binds nothing.
-int32_t BoxOf(uint8_t function) { return function >= 1 && function <= kJoystickFunctions ? function - 1 : -1; }
+int32_t BoxOf(uint8_t function) { return function >= 1 && function <= kJoystickFunctionCount ? function - 1 : -1; }
 
 // Every box unbound, then the ones the working map binds shown bound.
 void ShowWorkMap(CMenuPage* page) {
     JoystickPageState& s = JoystickWork();
-    for (int32_t box = 0; box < kJoystickFunctions; ++box) {
+    for (int32_t box = 0; box < kJoystickFunctionCount; ++box) {
         s.JoystickBoxState[box] = kBoxUnbound;
         ClearSelect(page, box);
         ClearBind(page, box);
     }
     for (int32_t n = 1; n <= kJoystickCodes; ++n)
         if (const int32_t box = BoxOf(s.JoystickWorkMap[n]); box >= 0) s.JoystickBoxState[box] = kBoxBound;
-    for (int32_t box = 0; box < kJoystickFunctions; ++box)
+    for (int32_t box = 0; box < kJoystickFunctionCount; ++box)
         if (s.JoystickBoxState[box] == kBoxBound) Bound(page, box);
 }
 
 int32_t WaitingBox() {
     const JoystickPageState& s = JoystickWork();
-    for (int32_t box = 0; box < kJoystickFunctions; ++box)
+    for (int32_t box = 0; box < kJoystickFunctionCount; ++box)
         if (s.JoystickBoxState[box] == kBoxWaiting) return box;
     return -1;
 }
@@ -100,7 +100,7 @@ void ClickBox(CMenuPage* page, int32_t box) {
 void PressCode(CMenuPage* page, int32_t code) {
     JoystickPageState& s = JoystickWork();
     bool bound = false;
-    for (int32_t box = 0; box < kJoystickFunctions; ++box) {
+    for (int32_t box = 0; box < kJoystickFunctionCount; ++box) {
         if (s.JoystickBoxState[box] != kBoxWaiting) continue;
         const uint8_t old = s.JoystickWorkMap[code];
         s.JoystickWorkMap[code] = uint8_t(box + 1);
@@ -149,7 +149,7 @@ void Leave(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world, bool blink
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     auto named = [&](const char* name) { return std::strcmp(hit->name, name) == 0; };
     int32_t box = -1;
-    for (int32_t k = 0; k < kJoystickFunctions && box < 0; ++k) {
+    for (int32_t k = 0; k < kJoystickFunctionCount && box < 0; ++k) {
         char name[kHotSpotNameSize];
         std::snprintf(name, sizeof name, "box%d", int(k));
         if (named(name)) box = k;
@@ -205,7 +205,7 @@ void UnbindJoystickFunction(int32_t function, int32_t code) {
 }
 
 void RedrawJoystickBoxes(CMenuPage* page) {
-    for (int32_t box = 0; box < kJoystickFunctions; ++box)
+    for (int32_t box = 0; box < kJoystickFunctionCount; ++box)
         if (JoystickWork().JoystickBoxState[box] == kBoxBound) Bound(page, box);
 }
 
@@ -213,7 +213,7 @@ void JoystickBoxInput(CMenuPage* page, CGameWorld*, int32_t box) {
     RedrawJoystickBoxes(page);
     const int32_t code = page->joystickCode;
     if (code == 0) {
-        if (box >= 0 && box < kJoystickFunctions) ClickBox(page, box);
+        if (box >= 0 && box < kJoystickFunctionCount) ClickBox(page, box);
         return;
     }
     if (code <= kJoystickCodes) PressCode(page, code);

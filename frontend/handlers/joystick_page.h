@@ -7,7 +7,7 @@
 class CGameWorld;
 struct CMenuPage;
 
-inline constexpr int32_t kJoystickFunctions = 28;
+inline constexpr int32_t kJoystickFunctionCount = 28;
 inline constexpr int32_t kJoystickCodes = 256;  // input codes 1 to 256; byte 0 of a map is unused
 
 // A box's state: its function unbound, waiting for a button, or bound.
@@ -16,7 +16,7 @@ inline constexpr uint8_t kBoxUnbound = 'd', kBoxWaiting = 'e', kBoxBound = 'f';
 // Lives as long as the program; only the joystick page uses it.
 struct JoystickPageState {
     uint8_t JoystickWorkMap[kJoystickCodes + 1] = {};
-    uint8_t JoystickBoxState[kJoystickFunctions] = {};
+    uint8_t JoystickBoxState[kJoystickFunctionCount] = {};
     int32_t JoystickLastHighlight = -1;  // the box a button press last highlighted, -1 none
 };
 JoystickPageState& JoystickWork();
