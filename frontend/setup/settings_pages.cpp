@@ -59,7 +59,8 @@ const CheckRule kGameChecks[] = {
     {kManualRudder, [](SetupDialogContext& c) -> uint32_t& { return c.world.manualRudder; }},
 };
 
-constexpr RadioRule kFilterButtons[] = {{kFilterNone, 1}, {kFilterBilinear, 2}, {kFilterMipMap, 4}, {kFilterTrilinear, 6}};
+constexpr RadioRule kFilterButtons[] = {
+    {kFilterNone, 1}, {kFilterBilinear, 2}, {kFilterMipMap, 4}, {kFilterTrilinear, 6}};
 constexpr RadioRule kDamageButtons[] = {{kDamageNormal, 1}, {kDamageRealistic, 0}};
 constexpr RadioRule kModeButtons[] = {{kModeNormal, 0}, {kModeArcade, 1}};
 const RadioGroup kGraphicsRadios[] = {
@@ -115,7 +116,8 @@ const PageRules kGameRules = Rules(kGameChecks, kGameRadios, kGameSliders);
 
 void CheckRadioOf(platform::Dialog& page, const RadioGroup& group, uint32_t value) {
     const RadioRule* end = group.buttons + group.count;
-    const RadioRule* on = std::find_if(group.buttons, end, [&](const RadioRule& b) { return uint32_t(b.value) == value; });
+    const RadioRule* on =
+        std::find_if(group.buttons, end, [&](const RadioRule& b) { return uint32_t(b.value) == value; });
     if (on != end) {
         page.CheckRadioButton(group.buttons[0].id, end[-1].id, on->id);
         return;
@@ -128,8 +130,7 @@ void CheckRadioOf(platform::Dialog& page, const RadioGroup& group, uint32_t valu
 void ShowLive(SetupDialogContext& context, platform::Dialog& page, const PageRules& rules) {
     for (int32_t i = 0; i < rules.checkCount; ++i)
         page.CheckButton(rules.checks[i].id, rules.checks[i].field(context) != 0);
-    for (int32_t i = 0; i < rules.radioCount; ++i)
-        CheckRadioOf(page, rules.radios[i], rules.radios[i].field(context));
+    for (int32_t i = 0; i < rules.radioCount; ++i) CheckRadioOf(page, rules.radios[i], rules.radios[i].field(context));
     for (int32_t i = 0; i < rules.sliderCount; ++i)
         page.SetTrackbarPosition(rules.sliders[i].id, rules.sliders[i].position(context));
 }
@@ -156,12 +157,11 @@ void TakeSlider(SetupDialogContext& context, platform::Dialog& page, const PageR
 }
 
 // The procedure both pages share, with the graphics page's driver list on top.
-int64_t PageProc(SetupDialogContext& context, platform::Dialog& page, uint32_t message, uint64_t wParam,
-                 int64_t lParam, const PageRules& rules) {
+int64_t PageProc(SetupDialogContext& context, platform::Dialog& page, uint32_t message, uint64_t wParam, int64_t lParam,
+                 const PageRules& rules) {
     switch (message) {
         case platform::kMsgInitDialog: ShowLive(context, page, rules); return 1;
-        case platform::kMsgCommand:
-            return TakeClick(context, page, rules, platform::CommandId(wParam)) ? 1 : 0;
+        case platform::kMsgCommand: return TakeClick(context, page, rules, platform::CommandId(wParam)) ? 1 : 0;
         case platform::kMsgHScroll: TakeSlider(context, page, rules, int32_t(lParam)); return 1;
         default: return 0;
     }
@@ -172,7 +172,8 @@ void FillDriverList(SetupDialogContext& context, platform::Dialog& page) {
     const AppState& s = context.state;
     for (int32_t i = 0; i < std::min(s.driverCount, int32_t(kAppMaxDrivers)); ++i) {
         const char* name = s.driverTable[i].name;
-        page.AddEntry(kDriverList, platform::Cp1251ToUtf8(std::string(name, strnlen(name, sizeof s.driverTable[i].name))));
+        page.AddEntry(kDriverList,
+                      platform::Cp1251ToUtf8(std::string(name, strnlen(name, sizeof s.driverTable[i].name))));
     }
     page.SetSelection(kDriverList, ChosenDriver(s) ? s.requestedDriver : -1);
 }

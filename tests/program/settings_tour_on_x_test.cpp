@@ -86,9 +86,9 @@ protected:
     }
     // The mean of a colour channel over a strip of a screenshot, 0 to 1.
     double Mean(const std::string& shot, const char* channel, const std::string& crop) {
-        return std::atof(
-            menus_on_x::Output("convert " + shot + " -crop " + crop + " +repage -format '%[fx:mean." + channel + "]' info:")
-                .c_str());
+        return std::atof(menus_on_x::Output("convert " + shot + " -crop " + crop + " +repage -format '%[fx:mean." +
+                                            channel + "]' info:")
+                             .c_str());
     }
     std::vector<uint8_t> File(const char* name) {
         std::ifstream in(dir.Path() + "/PlayerData/" + name, std::ios::binary);
@@ -157,8 +157,11 @@ TEST_F(SettingsTourOnX, TheSettingsAndTheStickSetByHandAndEveryPageTheClicksReac
     stick.SetButton(3, false);
     PassFor(0.3);
     EXPECT_EQ(JoystickWork().JoystickWorkMap[4], 7);
-    DriveNextDialog([this](const Dialog& d) { return std::vector<std::string>{Click(Centre(FrameRect(d, kSetupDialog, platform::kIdOk)))}; },
-                    "settings_again");
+    DriveNextDialog(
+        [this](const Dialog& d) {
+            return std::vector<std::string>{Click(Centre(FrameRect(d, kSetupDialog, platform::kIdOk)))};
+        },
+        "settings_again");
     ClickSpot("confirm");
     ASSERT_TRUE(OnPage(4));
     Finish();

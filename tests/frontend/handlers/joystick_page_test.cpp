@@ -2,6 +2,7 @@
 // bound code, the factory bindings, what "confirm" writes and where the page leads.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/screen_dispatch.h"
 #include "platform/base/clock.h"
+#include "platform/base/stop_signal.h"
 #include "tests/app/kernel/kernel_services.h"
 #include "tests/fixtures/temp_dir.h"
 
@@ -91,7 +93,8 @@ TEST_F(JoystickPage, EntryShowsTheWorldsBindingsAndPollsTheStick) {
     EXPECT_EQ(std::memcmp(Work(), k.world.buttonMap, sizeof k.world.buttonMap), 0);
     // The factory map binds functions 1, 3, 4, 10, 12, 21, 22 and 23.
     for (int box = 0; box < kJoystickFunctionCount; ++box) {
-        const bool bound = box == 0 || box == 2 || box == 3 || box == 9 || box == 11 || box == 20 || box == 21 || box == 22;
+        const bool bound =
+            box == 0 || box == 2 || box == 3 || box == 9 || box == 11 || box == 20 || box == 21 || box == 22;
         EXPECT_EQ(Box(box), bound ? "f2/2" : "d0/2") << box;
     }
     Press(200);
@@ -253,3 +256,17 @@ TEST_F(JoystickPage, HoversLightTheNavigationButtonsOnly) {
 }
 
 }  // namespace
+
+// A held button is paced by 150 ms of the program's clock; a stop request ends the wait.
+TEST(JoyWait150, WaitsItsTimeOnTheClockUnlessAStopIsRequested) {
+    platform::UseRealClock();
+    uint32_t start = platform::ClockMs();
+    JoyWait150();
+    EXPECT_GE(platform::ClockMs() - start, 150u);
+    platform::InstallStopSignals();
+    std::raise(SIGTERM);
+    start = platform::ClockMs();
+    JoyWait150();
+    EXPECT_LT(platform::ClockMs() - start, 150u);
+    platform::ClearStopRequest();
+}

@@ -68,12 +68,9 @@ TEST_F(JoystickCodes, CombinationsOfButtonsOneToEightAndButtonNineAloneAreCodesW
         int code;  // 0: no code
     };
     const Row rows[] = {
-        {{1, 2}, platform::kJoyPovCentered, 3},
-        {{9}, platform::kJoyPovCentered, 256},
-        {{3}, platform::kJoyPovCentered, 4},
-        {{1, 9}, platform::kJoyPovCentered, 0},
-        {{10}, platform::kJoyPovCentered, 0},
-        {{1}, 9000, 0},
+        {{1, 2}, platform::kJoyPovCentered, 3}, {{9}, platform::kJoyPovCentered, 256},
+        {{3}, platform::kJoyPovCentered, 4},    {{1, 9}, platform::kJoyPovCentered, 0},
+        {{10}, platform::kJoyPovCentered, 0},   {{1}, 9000, 0},
         {{}, platform::kJoyPovCentered, 0},
     };
     EXPECT_EQ(k.world.joystickPolling, 1u);

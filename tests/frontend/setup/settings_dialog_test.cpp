@@ -31,8 +31,8 @@ namespace d3d = platform::device3d;
 using namespace setup_controls;
 using platform::Dialog;
 
-constexpr uint32_t kAllFilters = d3d::kFilterCapNearest | d3d::kFilterCapLinear | d3d::kFilterCapMipLinear |
-                                 d3d::kFilterCapLinearMipLinear;
+constexpr uint32_t kAllFilters =
+    d3d::kFilterCapNearest | d3d::kFilterCapLinear | d3d::kFilterCapMipLinear | d3d::kFilterCapLinearMipLinear;
 
 // "Программный" and "Простой" in code page 1251, as the driver table holds its names.
 constexpr char kSoftwareName[] = "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xED\xFB\xE9";
@@ -135,8 +135,8 @@ TEST_F(SettingsDialog, BothPagesFitTheDialogAndAreSavedAsPictures) {
             d.Draw(*dc);
             frame->ReleaseDC(dc);
             std::string error;
-            EXPECT_TRUE(platform::SaveSurfacePng(*frame, tab ? "settings_frames/game.png" : "settings_frames/graphics.png",
-                                                 &error))
+            EXPECT_TRUE(platform::SaveSurfacePng(
+                *frame, tab ? "settings_frames/game.png" : "settings_frames/graphics.png", &error))
                 << error;
         }
     });
