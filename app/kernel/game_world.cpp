@@ -81,14 +81,16 @@ CGameWorld::CGameWorld() {
     SetDefaultButtonMap();
 }
 
-void CGameWorld::SetDefaultButtonMap() {
+void CGameWorld::SetDefaultButtonMap() { FillDefaultButtonMap(buttonMap); }
+
+void CGameWorld::FillDefaultButtonMap(uint8_t (&map)[kButtonMapSize]) {
     // The first eight buttons: fire, next target, speed brake, cockpit view, internal guns,
     // centre station, left and right wing.
     static constexpr struct {
         uint8_t code, command;
     } kFactory[] = {{1, 1}, {2, 3}, {4, 4}, {8, 10}, {16, 21}, {32, 23}, {64, 12}, {128, 22}};
-    std::fill(std::begin(buttonMap), std::end(buttonMap), uint8_t{0});
-    for (const auto& b : kFactory) buttonMap[b.code] = b.command;
+    std::fill(std::begin(map), std::end(map), uint8_t{0});
+    for (const auto& b : kFactory) map[b.code] = b.command;
 }
 
 CGameWorld::~CGameWorld() {

@@ -290,6 +290,8 @@ public:
     uint8_t buttonMap[kButtonMapSize] = {};
     // Clears the map and binds the factory buttons.
     void SetDefaultButtonMap();
+    // The same into another map of the same size (the joystick page's edit copy).
+    static void FillDefaultButtonMap(uint8_t (&map)[kButtonMapSize]);
     // The command of a button code; codes beyond the map give none.
     uint8_t ButtonCommand(uint32_t code) const { return code < kButtonMapSize ? buttonMap[code] : 0; }
     // Raised when the option files are first loaded in a run; the joystick page takes it.

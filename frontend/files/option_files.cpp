@@ -77,36 +77,16 @@ bool WriteWhole(const char* gamePath, const void* data, size_t size) {
     return false;
 }
 
-const AppDriverEntry* ChosenDriver(const AppState& state) {
-    const int32_t i = state.requestedDriver;
-    return i >= 0 && i < state.driverCount && i < kAppMaxDrivers ? &state.driverTable[i] : nullptr;
-}
-
-// The texture filter the driver can draw: trilinear (6) without it bilinear mip-mapped (4),
-// without that bilinear (2), without that none (1).
-int32_t FilterFor(int32_t wanted, uint32_t caps) {
-    if (wanted != 1 && wanted != 2 && wanted != 4 && wanted != 6) return 1;
-    if (wanted == 6 && !(caps & d3d::kFilterCapLinearMipLinear)) wanted = 4;
-    if (wanted == 4 && !(caps & d3d::kFilterCapMipLinear)) wanted = 2;
-    if (wanted == 2 && !(caps & d3d::kFilterCapLinear)) wanted = 1;
-    return wanted;
-}
-
 // The saved words to the live settings; with a driver its limits apply and what they force
 // off or lower is written back into the saved words.
 void CopyToLive(CGameWorld& world, AppState& s, const AppDriverEntry* driver) {
     int32_t* w = world.setupWords;
     for (const WordRange& r : kRanges) w[r.word] = std::clamp(w[r.word], r.lo, r.hi);
-    if (driver) {
-        const d3d::PrimitiveCaps& caps = driver->desc.triangleCaps;
-        if (!(caps.rasterCaps & d3d::kRasterCapFogVertex)) w[kFog] = 0;
-        if (!(caps.srcBlendCaps & d3d::kBlendCapSrcAlpha) || !(caps.destBlendCaps & d3d::kBlendCapInvSrcAlpha))
-            w[kAlphaBlending] = 0;
-        if (driver->desc.zBufferDepths == 0) w[kZBuffer] = 0;
-        w[kTextureFilter] = FilterFor(w[kTextureFilter], caps.textureFilterCaps);
-    } else {
-        w[kTextureFilter] = FilterFor(w[kTextureFilter], ~0u);
-    }
+    const DriverLimits limits = LimitsOf(driver);
+    if (!limits.fog) w[kFog] = 0;
+    if (!limits.alphaBlending) w[kAlphaBlending] = 0;
+    if (!limits.zBuffer) w[kZBuffer] = 0;
+    w[kTextureFilter] = TextureFilterFor(w[kTextureFilter], limits.filterCaps);
     for (int i = 0; i < 3; ++i) world.spareOptions[i] = w[kSpareWords[i]];
     world.skyTextures = uint32_t(w[kSkyTextures]);
     s.fogWanted = uint32_t(w[kFog]);
@@ -140,6 +120,67 @@ void CopyText(char* to, size_t size, const std::string& text) {
 }
 
 }  // namespace
+
+DriverLimits LimitsOf(const AppDriverEntry* driver) {
+    if (!driver) return {};
+    const d3d::PrimitiveCaps& caps = driver->desc.triangleCaps;
+    DriverLimits limits;
+    limits.fog = (caps.rasterCaps & d3d::kRasterCapFogVertex) != 0;
+    limits.alphaBlending =
+        (caps.srcBlendCaps & d3d::kBlendCapSrcAlpha) && (caps.destBlendCaps & d3d::kBlendCapInvSrcAlpha);
+    limits.zBuffer = driver->desc.zBufferDepths != 0;
+    limits.filterCaps = caps.textureFilterCaps;
+    return limits;
+}
+
+int32_t TextureFilterFor(int32_t wanted, uint32_t filterCaps) {
+    if (wanted != 1 && wanted != 2 && wanted != 4 && wanted != 6) return 1;
+    if (wanted == 6 && !(filterCaps & d3d::kFilterCapLinearMipLinear)) wanted = 4;
+    if (wanted == 4 && !(filterCaps & d3d::kFilterCapMipLinear)) wanted = 2;
+    if (wanted == 2 && !(filterCaps & d3d::kFilterCapLinear)) wanted = 1;
+    return wanted;
+}
+
+int32_t SensitivityStep(float sensitivity) { return int32_t(std::floor((sensitivity - 0.2f) * 5.0f + 0.1f)); }
+int32_t DeadZoneStep(float deadZone) { return int32_t(std::floor(0.5f + 100.0f * deadZone)); }
+
+const AppDriverEntry* ChosenDriver(const AppState& state) {
+    const int32_t i = state.requestedDriver;
+    return i >= 0 && i < state.driverCount && i < kAppMaxDrivers ? &state.driverTable[i] : nullptr;
+}
+
+void CopyLiveToSaved(CGameWorld& world, const AppState& s) {
+    int32_t* w = world.setupWords;
+    for (int i = 0; i < 3; ++i) w[kSpareWords[i]] = world.spareOptions[i];
+    w[kSkyTextures] = int32_t(world.skyTextures);
+    w[kFog] = int32_t(s.fogWanted);
+    w[kGouraud] = int32_t(s.gouraudOption);
+    w[kManualRudder] = int32_t(world.manualRudder);
+    w[kSoundOn] = int32_t(world.soundOn);
+    w[kDetailDistance] = int32_t(s.detailDistance);
+    w[kMasterVolume] = world.masterVolume;
+    w[kVoiceVolume] = world.voiceVolume;
+    w[kMusicVolume] = world.musicVolume;
+    w[kTerrainQuality] = int32_t(s.terrainTextureQuality);
+    w[kMusicOn] = int32_t(world.musicOn);
+    w[kVoicesOn] = int32_t(world.voicesOn);
+    w[kAlphaBlending] = int32_t(s.alphaBlendingOption);
+    w[kZBuffer] = int32_t(s.zBufferWanted);
+    w[kModelQuality] = int32_t(s.modelTextureQuality);
+    w[kTextureFilter] = int32_t(s.textureFilterWanted);
+    w[kEnemySize] = int32_t(world.enemySize);
+    w[kEnemySurvivability] = int32_t(world.enemySurvivability);
+    w[kPlayerSurvivability] = int32_t(world.playerSurvivability);
+    w[kNormalDamage] = int32_t(world.normalDamage);
+    w[kSensitivityStep] = SensitivityStep(world.altitudeSensitivity);
+    w[kDeadZoneStep] = DeadZoneStep(world.deadZone);
+    w[kDriverIndex] = s.requestedDriver;
+    w[kArcadeMode] = int32_t(world.arcadeMode);
+    w[kClouds] = int32_t(world.clouds);
+    const AppDriverEntry* driver = ChosenDriver(s);
+    CopyText(world.driverName, sizeof world.driverName,
+             driver ? std::string(driver->name, strnlen(driver->name, sizeof driver->name)) : std::string());
+}
 
 uint32_t LoadGameVars(CGameWorld& world) {
     std::vector<uint8_t> bytes;
@@ -176,8 +217,8 @@ void WriteDefaultSetupVars(CGameWorld& world, AppState& state) {
     // These words follow the world's own presets.
     int32_t* w = world.setupWords;
     w[kNormalDamage] = int32_t(world.normalDamage);
-    w[kSensitivityStep] = int32_t(std::floor((world.altitudeSensitivity - 0.2f) * 5.0f + 0.1f));
-    w[kDeadZoneStep] = int32_t(std::floor(0.5f + 100.0f * world.deadZone));
+    w[kSensitivityStep] = SensitivityStep(world.altitudeSensitivity);
+    w[kDeadZoneStep] = DeadZoneStep(world.deadZone);
     w[kDriverIndex] = state.requestedDriver;
     w[kArcadeMode] = int32_t(world.arcadeMode);
     CopyToLive(world, state, nullptr);

@@ -10,12 +10,35 @@
 
 class CGameWorld;
 class CPostOffice;
+struct AppDriverEntry;
 struct AppState;
 
 inline constexpr const char* kGameVarsPath = "PlayerData\\GameVars.bin";
 inline constexpr const char* kJoystickPath = "PlayerData\\JoyStick.bin";
 inline constexpr const char* kSetupVarsPath = "PlayerData\\SetupVars.bin";
 inline constexpr int kSetupVarsSize = 708;
+
+// What a 3-D driver can draw of the options that depend on it; a null driver limits nothing.
+struct DriverLimits {
+    bool fog = true;
+    bool alphaBlending = true;
+    bool zBuffer = true;
+    uint32_t filterCaps = ~0u;
+};
+DriverLimits LimitsOf(const AppDriverEntry* driver);
+// The texture filter a driver with these filter caps can draw: 6 (trilinear mip-mapped) falls
+// to 4 (bilinear mip-mapped), 4 to 2 (bilinear), 2 to 1 (none); any other value is 1.
+int32_t TextureFilterFor(int32_t wanted, uint32_t filterCaps);
+// The steps of the altitude-change sensitivity (0.2 + 0.2 x step) and of the dead zone
+// (0.01 x step) that the saved words hold.
+int32_t SensitivityStep(float sensitivity);
+int32_t DeadZoneStep(float deadZone);
+// The chosen driver of the driver table, or null.
+const AppDriverEntry* ChosenDriver(const AppState& state);
+// The live settings back into the saved words, the reverse of the load's copy: the floats cut
+// to whole numbers, the sensitivity and dead zone as their steps, the chosen driver's index
+// and name.
+void CopyLiveToSaved(CGameWorld& world, const AppState& state);
 
 // The menus' set-up count: read, raised by one and written back (1 without a file).
 uint32_t LoadGameVars(CGameWorld& world);

@@ -13,4 +13,6 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(46, sel_CreditsAnim);
     RegisterPageHandler(47, sel_RetiredAnim);
     RegisterPageHandler(11, sel_Exit);
+    RegisterPageHandler(70, sel_Setup);
+    RegisterPageHandler(3, sel_Joystick);
 }

@@ -20,5 +20,11 @@ int sel_RetiredAnim(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t v
 // The exit page (11) ends the program when entered.
 int sel_Exit(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 
+// The settings page (70): runs the settings dialog on any message, then leaves for the
+// joystick page (3) or the page it came from.
+int sel_Setup(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The joystick page (3): binds the flight functions to the stick's button codes.
+int sel_Joystick(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

@@ -8,6 +8,7 @@
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/menu/menu_page_obj.h"
 #include "frontend/pages/page_builders.h"
+#include "frontend/setup/settings_dialog.h"
 #include "platform/base/settings.h"
 #include "sim/setup/setup_object.h"
 
@@ -32,6 +33,7 @@ void InstallFrontEnd() {
     RegisterMenuPageBuilders();
     RegisterMenuPageHandlers();
     RegisterNameDialog();
+    RegisterSettingsDialog();
     firstMenus = true;
     SetMenuProcessFactory(MakeMenus);
     SetMouseCursorFactory(CreateMouseCursor);

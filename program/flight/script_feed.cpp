@@ -43,10 +43,17 @@ ScriptFeed::ScriptFeed(const std::vector<FlightInput>& script, platform::Window&
         answers_.erase(taken, answers_.end());
         for (const FlightInput& a : mine) {
             if (dialog.Ended()) break;
-            if (a.text == "click")
-                dialog.Click(int32_t(a.value));
-            else
-                dialog.SetText(int32_t(a.value), a.text);
+            const int32_t id = int32_t(a.value);
+            AnswerAction action;
+            int32_t number = 0;
+            ReadAnswerAction(a.text, action, number);
+            switch (action) {
+                case AnswerAction::Click: dialog.Click(id); break;
+                case AnswerAction::Move: dialog.MoveTrackbar(id, number); break;
+                case AnswerAction::Tab: dialog.SelectTab(id, number); break;
+                case AnswerAction::Choose: dialog.Choose(id, number); break;
+                case AnswerAction::Text: dialog.SetText(id, a.text); break;
+            }
         }
     });
 }

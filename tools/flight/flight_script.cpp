@@ -116,7 +116,11 @@ std::string ReadMenuEvent(const std::string& verb, std::istringstream& words, Fl
         input.text = Rest(words);
         if (!ReadNumber(a, 1, 65535, false, input.code)) return "expected a dialog id, not '" + a + "'";
         if (!ReadNumber(b, 1, 65535, false, input.value)) return "expected a control id, not '" + b + "'";
-        return input.text.empty() ? "expected 'answer DIALOG CONTROL VALUE'" : "";
+        if (input.text.empty()) return "expected 'answer DIALOG CONTROL VALUE'";
+        AnswerAction action;
+        int32_t number = 0;
+        if (ReadAnswerAction(input.text, action, number)) return "";
+        return "expected a whole number after '" + input.text.substr(0, input.text.find(' ')) + "'";
     }
     words >> a >> b >> c;
     if (verb == "mouse") {
@@ -193,6 +197,26 @@ std::string ReadEvent(std::istringstream& words, FlightInput& input) {
 }
 
 }  // namespace
+
+bool ReadAnswerAction(const std::string& value, AnswerAction& action, int32_t& number) {
+    static constexpr struct {
+        const char* word;
+        AnswerAction action;
+    } kActions[] = {{"move", AnswerAction::Move}, {"tab", AnswerAction::Tab}, {"choose", AnswerAction::Choose}};
+    number = 0;
+    action = value == "click" ? AnswerAction::Click : AnswerAction::Text;
+    const std::string word = value.substr(0, value.find(' '));
+    for (const auto& a : kActions) {
+        if (word != a.word) continue;
+        action = a.action;
+        std::string digits = word.size() < value.size() ? value.substr(word.size() + 1) : "";
+        const bool negative = !digits.empty() && digits[0] == '-';
+        uint32_t magnitude = 0;
+        if (!ReadNumber(negative ? digits.substr(1) : digits, 0, 100000, false, magnitude)) return false;
+        number = negative ? -int32_t(magnitude) : int32_t(magnitude);
+    }
+    return true;
+}
 
 bool ParseFlightScript(std::istream& in, std::vector<FlightInput>& out, std::string& error) {
     out.clear();

@@ -36,6 +36,13 @@ struct FlightInput {
     int line = 0;
 };
 
+// What an answer does to its control: "click" clicks it, "move N" moves a trackbar to N,
+// "tab N" turns a tab control to its tab N, "choose N" takes a drop-down's entry N (from 0);
+// any other value is typed into it.
+enum class AnswerAction { Text, Click, Move, Tab, Choose };
+// False for a move, tab or choose without a whole number (positions -100000 to 100000).
+bool ReadAnswerAction(const std::string& value, AnswerAction& action, int32_t& number);
+
 // Reads a script into `out`, in its order; false with "line N: what is wrong" in `error`.
 bool ParseFlightScript(std::istream& in, std::vector<FlightInput>& out, std::string& error);
 // The same from a file; a file that cannot be read is an error naming it.

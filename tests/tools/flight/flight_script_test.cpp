@@ -103,6 +103,25 @@ TEST(FlightScript, ReadsTheMenusMouseWaitAndAnswerLines) {
     EXPECT_EQ(got[6].text, "Kyle Lee");
 }
 
+TEST(FlightScript, AnAnswerClicksMovesTurnsChoosesOrTypes) {
+    struct Case {
+        const char* value;
+        AnswerAction action;
+        int32_t number;
+    } cases[] = {
+        {"click", AnswerAction::Click, 0},       {"move -3000", AnswerAction::Move, -3000},
+        {"tab 1", AnswerAction::Tab, 1},         {"choose 0", AnswerAction::Choose, 0},
+        {"Kyle Lee", AnswerAction::Text, 0},     {"clicks", AnswerAction::Text, 0},
+    };
+    for (const Case& c : cases) {
+        AnswerAction action;
+        int32_t number = -1;
+        EXPECT_TRUE(ReadAnswerAction(c.value, action, number)) << c.value;
+        EXPECT_EQ(action, c.action) << c.value;
+        EXPECT_EQ(number, c.number) << c.value;
+    }
+}
+
 // A bad line is refused with its number and what is wrong; nothing of the script is kept.
 TEST(FlightScript, RefusesABadLineWithItsNumber) {
     struct Case {
@@ -139,6 +158,9 @@ TEST(FlightScript, RefusesABadLineWithItsNumber) {
         {"2 wait forever 5", "line 3: expected 'wait page N S', 'wait flight S' or 'wait menus S'"},
         {"2 answer 129 1029", "line 3: expected 'answer DIALOG CONTROL VALUE'"},
         {"2 answer dialog 1 OK", "line 3: expected a dialog id, not 'dialog'"},
+        {"2 answer 138 1020 move left", "line 3: expected a whole number after 'move'"},
+        {"2 answer 138 1200 tab", "line 3: expected a whole number after 'tab'"},
+        {"2 answer 138 1096 choose 100001", "line 3: expected a whole number after 'choose'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
