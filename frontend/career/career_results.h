@@ -52,6 +52,32 @@ public:
     bool CenterWeaponAtEnd() const { return r_.CenterStoreKept != 0; }
     bool DamageFlag(int i) const { return i >= 0 && i < kDamageFlags && r_.SystemDamage[i] != 0; }
 
+    // What the debriefing shows.
+    static constexpr int kComments = 6;
+    bool DebriefComment(int k) const { return k >= 0 && k < kComments && r_.resultFlags[k] != 0; }
+    int32_t BonusPoints() const { return r_.LandingBonus; }
+    int32_t PlayerACKills() const { return r_.EnemyVehicleKills; }
+    int32_t PlayerGroundKills() const { return r_.EnemyObjectKills; }
+    int32_t DaduzACKillAdjust() const { return r_.FriendlyVehicleKills; }
+    int32_t DaduzGroundKillAdjust() const { return r_.clearedWord; }
+    int32_t ImperialWarriorKills() const { return r_.KillsLevel3; }
+    int32_t DaduzClass1Kills() const { return r_.KillsLevel2; }
+    int32_t DaduzClass2Kills() const { return r_.KillsLevel1; }
+    int32_t DaduzClass3Kills() const { return r_.KillsOtherLevel; }
+    int32_t USACKillTotal() const { return r_.EnemyVehiclesLost; }
+    int32_t DaduzACKillTotal() const { return r_.FriendlyVehiclesLost; }
+    int32_t USGroundKillTotal() const { return r_.EnemyObjectsLost; }
+    int32_t DaduzGroundKillTotal() const { return r_.FriendlyObjectsLost; }
+    int32_t GroundKillCredits() const { return r_.ObjectScore; }
+    int32_t ACFines() const { return r_.FriendlyVehicleFines; }
+    int32_t GroundFines() const { return r_.ObjectFines; }
+    int32_t ACViolations() const { return r_.FriendlyKillCount; }
+    int32_t GroundViolations() const { return r_.FriendlyObjectKillCount; }
+    bool OutcomeFlag3() const { return r_.OutcomeDestroyed != 0; }
+    bool OutcomeFlag4() const { return r_.OutcomeEjectedAway != 0; }
+    bool OutcomeFlag6() const { return r_.OutcomeEjectedAtBase != 0; }
+    bool OutcomeFlag7() const { return r_.OutcomeSeven != 0; }
+
 private:
     const MissionResults& r_;
 };

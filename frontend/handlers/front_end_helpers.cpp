@@ -4,9 +4,15 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 #include <string>
 
+#include "app/kernel/address_book.h"
+#include "app/kernel/app_services.h"
+#include "app/kernel/execute_list.h"
 #include "app/kernel/game_world.h"
+#include "app/movie/direct_show_cntrl.h"
+#include "app/movie/movie_hooks.h"
 #include "frontend/career/mission_booking.h"
 #include "frontend/handlers/page_navigation.h"
 #include "frontend/pages/hot_spots.h"
@@ -163,4 +169,12 @@ void EnableHotspotRun(CMenuPage* page, int32_t first, int32_t count) {
         page->enabled[e] = 1;
         page->currentFrame[e] = 0;
     }
+}
+
+void PlayMenuVideo(CGameWorld* world, const char* path, int32_t x, int32_t y, uint32_t flags) {
+    PlayMenuSound(kSoundMenuMusicStop);
+    CExecuteList* executeList = GetExecuteList();
+    if (!executeList) return;
+    auto* blits = dynamic_cast<VideoBlitQueue*>(executeList->Slot(kTypeBltManager));
+    new (std::nothrow) CDirectShowCntrl(world, executeList, GetPostOffice(), path, blits, x, y, flags);
 }

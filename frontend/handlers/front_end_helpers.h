@@ -34,5 +34,8 @@ void DrawNumber3(CMenuPage* page, int32_t value, const char* prefix, int32_t lea
 // The air-to-air page's groups: only the named group ("grp A", "grp B", "grp C") shows its
 // highlight and map.
 void ShowGroupMapHilite(CMenuPage* page, const char* group);
+// Stops the menu music and plays the video over the menus at (x, y) with the video flags; the
+// menu process hears of its end.
+void PlayMenuVideo(CGameWorld* world, const char* path, int32_t x, int32_t y, uint32_t flags);
 // Elements first to first + count - 1 (each index checked): dirty, enabled, at frame 0.
 void EnableHotspotRun(CMenuPage* page, int32_t first, int32_t count);

@@ -15,4 +15,17 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(11, sel_Exit);
     RegisterPageHandler(70, sel_Setup);
     RegisterPageHandler(3, sel_Joystick);
+    RegisterPageHandler(9, sel_MissionBrief);
+    RegisterPageHandler(10, sel_Campaign);
+    RegisterPageHandler(33, sel_MailRoom);
+    RegisterPageHandler(36, sel_DeBrief_Main);
+    RegisterPageHandler(37, sel_DeBrief_Summary);
+    RegisterPageHandler(12, sel_Records);
+    RegisterPageHandler(32, sel_Awards);
+    RegisterPageHandler(15, sel_AirVictories);
+    RegisterPageHandler(19, sel_RetireRecords);
+    RegisterPageHandler(45, sel_RetiredAwards);
+    RegisterPageHandler(20, sel_RetiredAirVictories);
+    RegisterPageHandler(16, sel_PurchaseCatalog);
+    RegisterPageHandler(13, sel_Purchase);
 }

@@ -25,6 +25,26 @@ int sel_Exit(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* worl
 int sel_Setup(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 // The joystick page (3): binds the flight functions to the stick's button codes.
 int sel_Joystick(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The campaign's state room (10), the mission brief (9) and the mail room (33).
+int sel_Campaign(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_MissionBrief(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_MailRoom(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The debriefing after a campaign flight (36) and its breakdown (37).
+int sel_DeBrief_Main(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_DeBrief_Summary(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The pilot's records (12), awards (32) and air victories (15), and the retired pilot's (19, 45, 20).
+int sel_Records(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_Awards(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_AirVictories(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_RetireRecords(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_RetiredAwards(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_RetiredAirVictories(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// Three digit elements "<name> 100s pos", " 10s pos" and " 1s pos": the hundreds only when not
+// 0, the tens when either is not 0, the ones always.
+void DrawKills3(CMenuPage* page, int32_t hundreds, int32_t tens, int32_t ones, const char* name);
+// The purchase catalogue (16) and the purchase order (13).
+int sel_PurchaseCatalog(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_Purchase(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

@@ -1,5 +1,6 @@
 #include "frontend/handlers/page_navigation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/kernel/address_book.h"
@@ -19,7 +20,18 @@ void SwitchBack(CMenuPage* page) {
     page->switchPending = 1;
 }
 
+void SwitchKeepingBack(CMenuPage* page, int32_t target) {
+    page->nextPageId = target;
+    page->backSkipOnce = 1;
+    page->switchPending = 1;
+}
+
 void PlayMenuSound(uint32_t sound) { SendToPostOffice(kGroupSound, sound, 0, 0, 0); }
+
+void MarkElementHeld(CMenuPage* page, const char* name, int32_t frame) {
+    const int32_t e = PageElement(page, name);
+    if (e >= 0) MarkElement(page, name, std::clamp(frame, 0, std::max(page->frameCount[e] - 1, 0)));
+}
 
 int32_t PageElement(const CMenuPage* page, const char* name) {
     const int32_t index = FindPageElement(page, name);
@@ -34,3 +46,25 @@ void MarkElement(CMenuPage* page, const char* name, int32_t frame) {
     page->dirty[e] = 1;
     page->currentFrame[e] = frame;
 }
+
+void SetElementVisible(CMenuPage* page, const char* name, bool visible) {
+    const int32_t e = PageElement(page, name);
+    if (e < 0) return;
+    page->visible[e] = visible ? 1 : 0;
+    page->dirty[e] = 1;
+}
+
+void PlayElement(CMenuPage* page, const char* name, int32_t lastFrame, bool loop) {
+    const int32_t e = PageElement(page, name);
+    if (e < 0) return;
+    page->visible[e] = 1;
+    page->dirty[e] = 1;
+    page->currentFrame[e] = 0;
+    page->lastTick[e] = 0;
+    page->animating[e] = 1;
+    page->loopStart[e] = 0;
+    page->lastFrame[e] = lastFrame;
+    page->loopFlag[e] = loop ? 1 : 0;
+}
+
+bool HitNamed(const HotSpotHit* hit, const char* name) { return hit && std::strcmp(hit->name, name) == 0; }

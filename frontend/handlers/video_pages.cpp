@@ -1,14 +1,8 @@
 // The pages that only run something when entered: the credits and retirement videos, and the
 // exit page.
-#include <new>
-
-#include "app/kernel/address_book.h"
 #include "app/kernel/app_services.h"
-#include "app/kernel/execute_list.h"
-#include "app/movie/direct_show_cntrl.h"
-#include "app/movie/movie_hooks.h"
+#include "frontend/handlers/front_end_helpers.h"
 #include "frontend/handlers/page_handlers.h"
-#include "frontend/handlers/page_navigation.h"
 #include "frontend/pages/menu_page.h"
 #include "frontend/pages/page_builders.h"
 #include "frontend/pages/screen_dispatch.h"
@@ -18,12 +12,7 @@ namespace {
 // The menu music stops and the page's video plays alone until it ends; the menu process acts
 // on its end.
 void StartPageVideo(CMenuPage* page, CGameWorld* world) {
-    PlayMenuSound(kSoundMenuMusicStop);
-    CExecuteList* executeList = GetExecuteList();
-    if (!executeList) return;
-    auto* blits = dynamic_cast<VideoBlitQueue*>(executeList->Slot(kTypeBltManager));
-    new (std::nothrow) CDirectShowCntrl(world, executeList, GetPostOffice(), page->videoPaths[0], blits, kIntroVideoX,
-                                        kIntroVideoY, kIntroVideoFlags);
+    PlayMenuVideo(world, page->videoPaths[0], kIntroVideoX, kIntroVideoY, kIntroVideoFlags);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/archive/harrik_file.h"
 #include "app/kernel/address_book.h"
+#include "app/kernel/player_data.h"
 #include "app/kernel/post_office.h"
 #include "platform/base/paths.h"
 #include "platform/base/settings.h"
@@ -143,6 +144,36 @@ TEST_F(BuiltMissions, EachFlightWithoutPeersLoadsWithoutAReport) {
         EXPECT_NE(World()->FindObjectByType(kTypeFullScreenMovie), nullptr) << f.name;
         EXPECT_TRUE(reports.Texts().empty()) << f.name << " " << f.variant << ": " << reports.Texts().front();
         EndProgram();
+    }
+}
+
+// The campaign's 27 missions, each chosen by the pilot's campaign and mission: each loads
+// without a report and puts its enemies in the air against the player: a pair in the first
+// four campaigns, two pairs after them.
+TEST_F(BuiltMissions, EveryCampaignMissionLoadsWithoutAReport) {
+    const int32_t missionsOf[9] = {3, 4, 3, 2, 3, 3, 4, 4, 1};
+    app.reset();
+    for (int32_t campaign = 1; campaign <= 9; ++campaign) {
+        for (int32_t mission = 1; mission <= missionsOf[campaign - 1]; ++mission) {
+            app = std::make_unique<Application>();
+            ScopedSetting flight(platform::kSettingStartFlight, "campaign");
+            ASSERT_NO_FATAL_FAILURE(Start());
+            World()->currentPilot->campaignNumber = campaign;
+            World()->currentPilot->missionNumber = mission;
+            for (int i = 0; i < 5 && !World()->flightRunning && reports.Texts().empty(); ++i)
+                ASSERT_TRUE(PassOrEnd(kStepMs));
+            const std::string name = "Cmp" + std::to_string(campaign) + "_Msn" + std::to_string(mission);
+            ASSERT_EQ(World()->flightRunning, 1u) << name;
+            ASSERT_NO_FATAL_FAILURE(RunFor(1000, kStepMs));
+            EXPECT_TRUE(reports.Texts().empty()) << name << ": " << reports.Texts().front();
+            int enemies = 0;
+            for (PtrNode<CProcess>* n = World()->objectList.head; n; n = n->next)
+                if (auto* p = dynamic_cast<CPlaneObject*>(n->data); p && p->side == 1) ++enemies;
+            EXPECT_EQ(enemies, campaign <= 4 ? 2 : 4) << name;
+            ASSERT_NE(Aircraft(0), nullptr) << name;
+            EXPECT_TRUE(Aircraft(0)->human) << name;
+            EndProgram();
+        }
     }
 }
 

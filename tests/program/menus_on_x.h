@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,8 @@
 
 namespace menus_on_x {
 
+using Clock = std::chrono::steady_clock;
+
 inline bool Installed(const char* tool) {
     return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0;
 }
@@ -42,29 +46,6 @@ inline std::string Output(const std::string& command) {
 
 class MenusOnX : public ::testing::Test {
 protected:
-    using Clock = std::chrono::steady_clock;
-
-    // Starts the program in its menus on a display of its own; false (the test skipped) outside
-    // the pass on an X display or without the tools.
-    bool Start() {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (!driver || std::string(driver) != "x11") return Skip("runs in the pass on an X display");
-        for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "compare"})
-            if (!Installed(tool)) return Skip(std::string("needs ") + tool);
-        xServer.emplace();
-        if (xServer->Name().empty()) return Skip("no X display could be started");
-        display.emplace("DISPLAY", xServer->Name().c_str());
-        InstallFlightProcesses();
-        InstallFrontEnd();
-        EXPECT_TRUE(app.AppInit(""));
-        EXPECT_TRUE(PassUntil([&] { return FindWindow(); }, 10));
-        return !HasFailure();
-    }
-    bool Skip(const std::string& why) {
-        skipped = why;
-        return false;
-    }
-
     // Passes until the condition holds, at most `seconds` of real time.
     bool PassUntil(const std::function<bool()>& done, double seconds) {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
@@ -120,8 +101,9 @@ protected:
                   0);
         return shot;
     }
-    // How far the screen's number plate is from the shown page's own.
-    double PlateDifference(const std::string& name) {
+    // How far the screen's number plate is from the shown page's own; the screenshot is kept as
+    // NAME.png in `keep` when one is given.
+    double PlateDifference(const std::string& name, const std::string& keep = "") {
         CMenuPage* page = GetMenuPage(int32_t(world()->currentPage));
         const std::string own = dir.Path() + "/" + name + "_page.png";
         std::string error;
@@ -131,8 +113,32 @@ protected:
         const std::string out =
             Output("convert " + own + plate + dir.Path() + "/a.png && convert " + shot + plate + dir.Path() +
                    "/b.png && compare -metric RMSE " + dir.Path() + "/a.png " + dir.Path() + "/b.png null: 2>&1");
+        if (!keep.empty()) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(shot, keep + "/" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         const size_t open = out.find('(');
         return open == std::string::npos ? 1.0 : std::atof(out.c_str() + open + 1);
+    }
+
+    // Skips without an X pass or its tools; otherwise starts the program on an X display of the
+    // test's own with the command line given and ends the intro with a click on the main menu.
+    void StartOnX(const char* commandLine) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
+        for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "compare"})
+            if (!Installed(tool)) GTEST_SKIP() << "needs " << tool;
+        xServer.emplace();
+        if (xServer->Name().empty()) GTEST_SKIP() << "no X display could be started";
+        display.emplace("DISPLAY", xServer->Name().c_str());
+        InstallFlightProcesses();
+        InstallFrontEnd();
+        ASSERT_TRUE(app.AppInit(commandLine));
+        ASSERT_TRUE(PassUntil([&] { return FindWindow(); }, 10));
+        PassFor(1);
+        Xdotool("mousemove " + ScreenPoint(320, 240) + " click 1");
+        ASSERT_TRUE(OnPage(4));
     }
 
     // Declared before the program, so that the display outlives its window.
@@ -144,7 +150,6 @@ protected:
     Application app;
     std::string window;
     int left = 0, top = 0, width = 640, height = 480;
-    std::string skipped;
 };
 
 }  // namespace menus_on_x

@@ -10,15 +10,8 @@ namespace {
 using NewPilotOnX = menus_on_x::MenusOnX;
 
 TEST_F(NewPilotOnX, TypesItsNameLogsOnAndFliesFree) {
-    if (!Start()) {
-        if (!skipped.empty()) GTEST_SKIP() << skipped;
-        return;
-    }
-
-    // A click ends the intro.
-    PassFor(1);
-    Xdotool("mousemove " + std::to_string(left + width / 2) + " " + std::to_string(top + height / 2) + " click 1");
-    ASSERT_TRUE(OnPage(4));
+    ASSERT_NO_FATAL_FAILURE(StartOnX(""));
+    if (IsSkipped()) return;
     PassFor(0.5);
     EXPECT_LT(PlateDifference("main"), 0.1);
 

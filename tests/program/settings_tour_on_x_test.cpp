@@ -114,12 +114,8 @@ protected:
 
 TEST_F(SettingsTourOnX, TheSettingsAndTheStickSetByHandAndEveryPageTheClicksReach) {
     platform::InstallScriptedJoystick(&stick);
-    if (!Start()) {
-        if (!skipped.empty()) GTEST_SKIP() << skipped;
-        return;
-    }
-    PassFor(1);
-    Xdotool("mousemove " + ScreenPoint(320, 240) + " click 1");
+    ASSERT_NO_FATAL_FAILURE(StartOnX(""));
+    if (IsSkipped()) return;
     ExpectPlate(4, "main");
 
     // The detail distance to its fourth step, the second tab by the keys, the music off, and

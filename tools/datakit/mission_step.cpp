@@ -1,7 +1,8 @@
 // The missions: every data/Missions/<path>.mission becomes "Missions\<path>.ssv", placed by
-// the theatre's islands and the runways of data/Missions/airbases.txt. The test mission is also
-// "testin.ssv" at the root of the tree, which the game opens in campaign mode without pilot
-// saving and in the modes past the table.
+// the theatre's islands and the runways of data/Missions/airbases.txt; every mission of the
+// campaign table must have its source. The test mission is also "testin.ssv" at the root of the
+// tree, which the game opens in campaign mode without pilot saving and in the modes past the
+// table.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "tools/datakit/datakit.h"
 #include "tools/kit/airbase/airbase_file_writer.h"
+#include "tools/kit/mission/campaign_table.h"
 #include "tools/kit/mission/mission_source.h"
 #include "tools/kit/mission/mission_writer.h"
 #include "tools/kit/terrain/theatre.h"
@@ -70,6 +72,28 @@ bool Context(const DataKitContext& context, kit::MissionSourceContext& out) {
     return true;
 }
 
+// Every mission of the campaign table has its source: the brief a pilot reads is a mission the
+// game can load. The c-th area of the table is campaign c.
+bool CheckCampaign(const DataKitContext& context, const kit::MissionSourceContext& places,
+                   const std::vector<std::filesystem::path>& sources) {
+    constexpr const char* kTable = "Missions/USA/campaign.txt";
+    std::string text, error;
+    std::vector<kit::CampaignMission> missions;
+    if (!context.ReadSource(kTable, text)) return false;
+    if (!kit::ParseCampaignTable(text, places, missions, error)) return Fail(context.Source(kTable), error);
+    int32_t campaign = 0;
+    std::string area;
+    for (const kit::CampaignMission& m : missions) {
+        if (m.area != area) ++campaign, area = m.area;
+        const std::string name = "Cmp" + std::to_string(campaign) + "_Msn" + std::to_string(m.inArea) + ".mission";
+        const bool found = std::any_of(sources.begin(), sources.end(), [&](const std::filesystem::path& p) {
+            return p.filename() == name && p.parent_path().filename() == "USA";
+        });
+        if (!found) return Fail(context.Source(kTable), "mission " + std::to_string(m.number) + " has no source " + name);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BuildMissions(const DataKitContext& context) {
@@ -80,6 +104,7 @@ bool BuildMissions(const DataKitContext& context) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
         if (entry.is_regular_file() && entry.path().extension() == ".mission") sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
+    if (!CheckCampaign(context, places, sources)) return false;
     for (const std::filesystem::path& source : sources) {
         const std::string relative = std::filesystem::relative(source, context.sourceDir).generic_string();
         std::string text, error;

@@ -2,8 +2,11 @@
 // back, the quit from the menus, and a wait that runs past its bound.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -106,4 +109,55 @@ TEST_F(MenusRun, AWaitPastItsBoundFailsWithItsLine) {
     EXPECT_EQ(run.Fly(error), HeadlessFlight::Result::Failed);
     EXPECT_EQ(error.rfind("line 2: waited 2 s for page 11; the game shows page ", 0), 0u) << error;
     EXPECT_FALSE(fs::exists(options.outDir + "/summary.txt"));
+}
+
+// Words of slot 0 of the pilot file, read by the record's own layout: the name's 20 bytes, then
+// credits, mission, mission over the campaign and campaign.
+struct SavedCareer {
+    int32_t credits = 0, mission = 0, totalMission = 0, campaign = 0;
+};
+SavedCareer ReadSlot0(const std::string& folder) {
+    SavedCareer career;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = char(std::tolower(uint8_t(c)));
+        if (name != "usaplayerdata.dat") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        uint8_t b[36] = {};
+        in.read(reinterpret_cast<char*>(b), sizeof b);
+        const auto word = [&](int at) {
+            return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
+        };
+        career = {word(20), word(24), word(28), word(32)};
+    }
+    return career;
+}
+
+TEST_F(MenusRun, ACampaignMissionIsDebriefedSavedAndTheNextRunFliesTheNext) {
+    const char* missions[2] = {".\\Missions\\USA\\Cmp1_Msn1.ssv", ".\\Missions\\USA\\Cmp1_Msn2.ssv"};
+    for (int run = 0; run < 2; ++run) {
+        FlightOptions options = Options(61);
+        std::string error;
+        ASSERT_TRUE(LoadFlightScript(VZ_PLAY_CAMPAIGN, options.script, error)) << error;
+        std::set<uint32_t> pages;
+        HeadlessFlight flight(options);
+        flight.SetObserver([&](const FlightPass& pass) { pages.insert(pass.world->currentPage); });
+        ASSERT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << "run " << run << ": " << error;
+        const std::string& summary = flight.Summary();
+        EXPECT_NE(summary.find(std::string("menus: yes\npage: 10\nmission: ") + missions[run] + "\n"), std::string::npos)
+            << summary;
+        EXPECT_NE(summary.find("kills: enemy vehicles 2,"), std::string::npos) << summary;
+        for (uint32_t page : {9u, 10u, 36u, 37u, 12u, 13u}) EXPECT_TRUE(pages.count(page)) << "run " << run << " page " << page;
+        // Each mission earns 7000; the weapon bought after the booking is not saved yet.
+        const int32_t credits = 5000 + 7000 * (run + 1);
+        EXPECT_NE(summary.find("roster:\n  0: Kiro, aircraft 0, rank 0, campaign 1, mission " + std::to_string(run + 2) +
+                               ", credits " + std::to_string(credits) + "\n"),
+                  std::string::npos)
+            << summary;
+        const SavedCareer saved = ReadSlot0(dir.Path() + "/PlayerData");
+        EXPECT_EQ(saved.credits, credits);
+        EXPECT_EQ(saved.campaign, 1);
+        EXPECT_EQ(saved.mission, run + 2);
+        EXPECT_EQ(saved.totalMission, run + 2);
+    }
 }
