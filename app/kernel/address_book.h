@@ -172,8 +172,16 @@ inline constexpr uint32_t kStickTouchdown = 11;
 inline constexpr uint32_t kNetPlayerInfo = 0;    // a player's record of the network screens
 inline constexpr uint32_t kNetSessionBlob = 1;   // the two-player game's settings
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
+inline constexpr uint32_t kNetClockRequest = 4;
+inline constexpr uint32_t kNetClockAnswer = 5;
+inline constexpr uint32_t kNetHostClock = 6;
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
+inline constexpr uint32_t kNetRollCall = 9;      // every player answers with its player record
+inline constexpr uint32_t kNetNewHost = 15;      // the sender has become the host
+// Posted by the peer-session module on this machine only.
+inline constexpr uint32_t kNetSessionOver = 16;
+inline constexpr uint32_t kNetSessionError = 17;  // p1 the error code, p3 a text block for the receiver
 inline constexpr uint32_t kNetTargetDamageReport = 23;
 // The radio chat's record: a peer-session line (p3 the record, its text at byte 32, 80 bytes),
 // and the online lines from and to the arena session.

@@ -54,13 +54,11 @@ struct DPlayInboxSlot {
     uint32_t arrival = 0;
 };
 
-// Peer-session timing values; their meaning belongs to the session code.
+// The network clock's corrections, kept by the multiplayer process: the lag estimate, the rate
+// the clock runs at (0.95 to 1.05) and the player whose clock the others follow.
 struct NetTiming {
-    uint32_t time = 0;
-    float interval = 0.1f;
+    float interval = 0.1f;  // seconds
     float rate = 1.0f;
-    uint32_t previousTime = 0;
-    uint32_t window = 4;
     uint32_t masterId = 0;
 };
 
@@ -106,7 +104,8 @@ enum GameMode : uint32_t {
 };
 
 inline constexpr int kDPlayInboxSlots = 30;
-inline constexpr int kNetPlayerSlots = 16;
+inline constexpr int kNetPlayerSlots = 32;
+inline constexpr int kNetNameSlots = 8;
 inline constexpr int kMaxMissionAreas = 11;
 
 // Opponents of the air-to-air training: three groups of four.
@@ -115,12 +114,13 @@ struct TrainingA2A {
     uint32_t levels[12] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
 };
 
-// The players of a peer-session game by slot.
+// The players of a peer-session game by slot (entry 0 is the host's), and where the players
+// of the eight name slots last said they were.
 struct NetPlayers {
     NetPlayers();
     uint32_t inUse[kNetPlayerSlots] = {};
     uint32_t ids[kNetPlayerSlots] = {};
-    float positions[kNetPlayerSlots][3];  // feet
+    float positions[kNetNameSlots][3];  // feet
 };
 
 // Areas of the mission in which ground targets are placed.
@@ -191,7 +191,7 @@ public:
     uint32_t gameMode = 0;
     char playerName[20] = {};
     char systemUserName[10] = {};  // the login name the name dialog offers
-    char playerNames[8][20] = {};
+    char playerNames[kNetNameSlots][20] = {};
     char playerTexts[8][50] = {};
     uint32_t dplayActive = 0;
     uint32_t netGame = 0;
@@ -232,11 +232,16 @@ public:
     // Network object numbers: this machine's aircraft are their object ids plus the slot base.
     int32_t netSlotBase = 0;
     int32_t netSlotsPerMachine = 4;
-    // The network clock (seconds, advanced each frame by the multiplayer process), its value
-    // before the last advance and its two corrections.
+    // The network clock (seconds, advanced each frame by the multiplayer process) and its value
+    // before the last advance; its corrections are netTiming.
     float netClock = 0.0f;
     float netClockPrevious = 0.0f;
-    float netClockCorrection[2] = {};
+    // This machine's player slot in a peer-session game (0 on the host; the host gives the
+    // others theirs), the first name slot that the slot shifts, and whether the local player
+    // has launched from the network screens.
+    int32_t netOwnSlot = 0;
+    int32_t netNameSlotBase = 0;
+    uint32_t netLaunched = 0;
     uint32_t killedRemoteCount = 0;
     int32_t netScore = 0;
     HarrikFile* artworkArchive = nullptr;

@@ -24,10 +24,14 @@
 namespace {
 MenuProcessFactory menuFactory = nullptr;
 MenuProcessFactory cursorFactory = nullptr;
+CProcess* (*multiplayerFactory)(CGameWorld*, CExecuteList*, CPostOffice*) = nullptr;
 }  // namespace
 
 void SetMenuProcessFactory(MenuProcessFactory factory) { menuFactory = factory; }
 void SetMouseCursorFactory(MenuProcessFactory factory) { cursorFactory = factory; }
+void SetMultiplayerProcessFactory(CProcess* (*factory)(CGameWorld*, CExecuteList*, CPostOffice*)) {
+    multiplayerFactory = factory;
+}
 
 void InstallFlightProcesses() {
     SetSetupProcessFactory(CreateSetupProcess);
@@ -74,6 +78,7 @@ int CSetupObject::InitDisplay() {
     new CJoystickProcess(world, ExecuteList(), PostOffice());
     new CSoundObject(world, ExecuteList(), PostOffice());
     if (menuFactory) menuFactory(world, ExecuteList(), PostOffice(), blitManager);
+    if (multiplayerFactory) multiplayerFactory(world, ExecuteList(), PostOffice());
     // Without a force-feedback stick the program runs without stick effects.
     StartForceFeedback(world, ExecuteList(), PostOffice());
 

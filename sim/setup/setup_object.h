@@ -23,6 +23,10 @@ using MenuProcessFactory = CProcess* (*)(CGameWorld* world, CExecuteList* execut
 void SetMenuProcessFactory(MenuProcessFactory factory);
 // Makes the menus' mouse cursor, once at start-up, with the blit manager; set by the front end.
 void SetMouseCursorFactory(MenuProcessFactory factory);
+// Makes the multiplayer process, once at start-up after the menus; set by the network services.
+// Every flight then takes its step from the network clock that it keeps.
+void SetMultiplayerProcessFactory(CProcess* (*factory)(CGameWorld* world, CExecuteList* executeList,
+                                                       CPostOffice* postOffice));
 
 // The flight's processes that other subsystems make: the cockpit overlay, the helmet display
 // and the screen tint of every flight, and the radio chat of the network games. Whoever builds

@@ -38,6 +38,26 @@ TEST_F(Setup, StartUpMakesTheLastingProcessesAndAsksForItsOwnDeletion) {
     EXPECT_EQ(WordPtr<CProcess>(requests[0].p3), setup);
 }
 
+TEST_F(Setup, StartUpMakesTheMultiplayerProcessOnceAfterTheMenus) {
+    static auto makeMenus = [](CGameWorld* world, CExecuteList* list, CPostOffice* office, CProcess*) -> CProcess* {
+        return new CProcess(world, list, office, kTypeMenu, 0, 0);
+    };
+    static auto makeMultiplayer = [](CGameWorld* world, CExecuteList* list, CPostOffice* office) -> CProcess* {
+        return new CProcess(world, list, office, kTypeMultiplayer, 0, 0);
+    };
+    SetMenuProcessFactory(makeMenus);
+    SetMultiplayerProcessFactory(makeMultiplayer);
+    CProcess* setup = CreateSetupProcess(&k.world, &k.executeList, &k.postOffice);
+    k.postOffice.Deliver(kGroupSetup, kSetupInitDisplay, 0, 0, 0);
+    ASSERT_EQ(setup->Run(), 1);
+    SetMenuProcessFactory(nullptr);
+    SetMultiplayerProcessFactory(nullptr);
+    std::vector<int32_t> types;
+    for (CProcess* p : k.world.objectList)
+        if (p->Type() == kTypeMenu || p->Type() == kTypeMultiplayer) types.push_back(p->Type());
+    EXPECT_EQ(types, (std::vector<int32_t>{kTypeMenu, kTypeMultiplayer}));
+}
+
 // A loading that fails stops the simulation after its report, and no flight is running.
 TEST_F(Setup, AFailedMissionLoadStopsTheRunAndStartsNoFlight) {
     {
