@@ -175,6 +175,13 @@ inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetTargetDamageReport = 23;
+// The peer session's own: the host's clock (its DPID, network time and lag estimate) and a new
+// host's announcement, sent; the end of the game and an error to report (p1 the code, p3 the
+// text as a std::string that the reader of id 17 deletes), posted on this machine only.
+inline constexpr uint32_t kNetHostClock = 6;
+inline constexpr uint32_t kNetNewHost = 15;
+inline constexpr uint32_t kNetSessionOver = 16;
+inline constexpr uint32_t kNetReportError = 17;
 // The radio chat's record: a peer-session line (p3 the record, its text at byte 32, 80 bytes),
 // and the online lines from and to the arena session.
 inline constexpr uint32_t kNetChat = 19;
