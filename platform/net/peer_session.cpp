@@ -314,7 +314,7 @@ PeerResult PeerSession::Receive(uint32_t* from, uint32_t* to, void* buffer, size
         *size = m.bytes.size();
         return PeerResult::BufferTooSmall;
     }
-    std::memcpy(buffer, m.bytes.data(), m.bytes.size());
+    if (!m.bytes.empty()) std::memcpy(buffer, m.bytes.data(), m.bytes.size());
     *size = m.bytes.size();
     *from = m.from;
     *to = m.to;

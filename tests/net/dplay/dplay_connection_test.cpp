@@ -60,6 +60,20 @@ TEST_F(DPlayConnection, AProviderThatCannotBeSelectedPostsItsText) {
     EXPECT_EQ(int32_t(p.posts[0].code), DPERR_INVALIDPARAMS);
 }
 
+TEST_F(DPlayConnection, CancellingTheSessionNameEndsTheNetworkDialogAsCancelled) {
+    Player p;
+    Answering a([](platform::Dialog& d) {
+        if (d.TemplateId() == 125) ChooseProvider(d, 0);
+        if (d.TemplateId() == 124) d.Click(1004);
+        if (d.TemplateId() == 122) d.Click(platform::kIdCancel);
+    });
+    ASSERT_EQ(DPlayStartConnection(p.World()), 0);
+    EXPECT_EQ(DPlayLanSessionDialog(p.World()), kDPlayFailure);
+    EXPECT_FALSE(p.Object()) << "released, so hosting cannot go on";
+    EXPECT_EQ(p.Info().connected, 0u);
+    EXPECT_EQ(p.World()->netPlayers.inUse[0], 0u);
+}
+
 TEST_F(DPlayConnection, ReportErrorNamesEveryCodeItKnows) {
     const struct {
         int32_t code;
