@@ -1,5 +1,5 @@
 #pragma once
 // Makes the network subsystem known to the layers below it, which cannot call it: the radio
-// chat of the network games' flights. The program and the tools that run it call it beside
+// chat of the network games' flights, and the main menu's peer-session games and menu chat. The program and the tools that run it call it beside
 // InstallFlightProcesses().
 void InstallNetworkServices();

@@ -66,7 +66,11 @@ inline std::vector<std::pair<uint32_t, platform::MemoryBlock>> TakeInbox(CGameWo
 class Player {
 public:
     Player() : hears(k, kTypeMultiplayer, "network", nullptr, kGroupNetwork) { k.world.postOffice = &k.postOffice; }
-    ~Player() { DPlayShutdown(&k.world); }
+    // What is still posted is taken, so that the error texts are freed as their reader frees them.
+    ~Player() {
+        DPlayShutdown(&k.world);
+        Drain();
+    }
 
     CGameWorld* World() { return &k.world; }
     DPlayInfo& Info() { return *k.world.dplayInfo; }
