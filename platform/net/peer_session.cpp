@@ -158,6 +158,7 @@ PeerResult PeerSession::EnumSessions(const PeerGuid& application, const std::fun
         const uint32_t now = peer_detail::NowMs();
         s.enumUntilMs = now + peer_detail::kEnumLifeMs;
         if (!s.OnLine()) {
+            s.ReadDiscoveryTargets();
             s.AskForSessions(now);
             if (s.enumSocket < 0) return PeerResult::NoConnection;
         }

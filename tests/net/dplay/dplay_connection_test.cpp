@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/report/message_report.h"
+#include "platform/base/user_name.h"
 #include "tests/net/dplay/dplay_player.h"
 #include "tests/platform/net/peer_node_fixture.h"
 
@@ -114,6 +115,16 @@ TEST_F(DPlayConnection, ReportErrorNamesEveryCodeItKnows) {
         DPlayReportError(DPlayErrorFor(platform::PeerResult(r)));
         EXPECT_EQ(capture.Texts().size(), DPlayErrorFor(platform::PeerResult(r)) == DPERR_INVALIDPARAMS ? 2u : 1u) << r;
     }
+}
+
+TEST(DPlayUserName, TheSystemsNameOrUnknown) {
+    const std::string forty(40, 'p');
+    const std::pair<std::string, std::string> cases[] = {{"pilot", "pilot"}, {forty, forty}, {forty + "p", "unknown"}};
+    for (const auto& [system, used] : cases) {
+        platform::OverrideSystemUserName(system);
+        EXPECT_EQ(DPlaySystemUserName(), used);
+    }
+    platform::OverrideSystemUserName("");
 }
 
 TEST(DPlayInbox, AFullInboxDropsUntilItIsDrained) {

@@ -19,7 +19,24 @@ constexpr int kWaitMs = 3000;
 
 class DPlayTwoWorlds : public ::testing::Test {
 protected:
-    void SetUp() override { fixtures::UseLoopbackSessions(kLinkTimeoutMs); }
+    // An enumeration asks the discovery ports of A and of C, which the system found free.
+    void SetUp() override {
+        fixtures::UseLoopbackSessions(kLinkTimeoutMs);
+        {
+            fixtures::PeerNode first, second;
+            ASSERT_EQ(first.Host(1, 0), platform::PeerResult::Ok);
+            ASSERT_EQ(second.Host(1, 0), platform::PeerResult::Ok);
+            portA = first.session.DiscoveryPort();
+            portC = second.session.DiscoveryPort();
+        }
+        platform::Settings::Get().Set(platform::kSettingLanDiscoveryTargets,
+                                      "127.0.0.1:" + std::to_string(portA) + ",127.0.0.1:" + std::to_string(portC));
+        HostOn(portA);
+    }
+    static void HostOn(uint16_t port) {
+        platform::Settings::Get().Set(platform::kSettingLanDiscoveryPort, std::to_string(port));
+    }
+    uint16_t portA = 0, portC = 0;
 
     // A picks the local network and is the server of the session it names.
     static void Host(Player& a) {
@@ -59,7 +76,6 @@ protected:
         EXPECT_EQ(a.World()->dplayModemCaller, 0u);
         ASSERT_EQ(DPlayStartConnection(a.World()), 0);
         ASSERT_EQ(DPlayHostModemSession(a.World()), 0);
-        fixtures::AskHostAt(a.Object()->session.DiscoveryPort());
         Answering call([](platform::Dialog& d) {
             if (d.TemplateId() == 136) d.Click(1095);
             if (d.TemplateId() == 125) ChooseProvider(d, 0);
@@ -105,17 +121,16 @@ TEST_F(DPlayTwoWorlds, HostJoinRecordsAndLeaving) {
     EXPECT_EQ(a.World()->netPlayers.inUse[0], 1u);
     EXPECT_EQ(a.World()->netPlayers.ids[0], a.Info().playerId);
     EXPECT_NE(std::string(a.World()->dplaySessionName).find("Multi-Player"), std::string::npos);
-    fixtures::AskHostAt(a.Object()->session.DiscoveryPort());
+    EXPECT_EQ(a.Object()->session.DiscoveryPort(), portA);
 
-    // B sees A's session, chooses it, and keeps it chosen when another session comes: C's, which
-    // B hears of only once it has chosen.
+    // B sees A's session, chooses it, and keeps it chosen when another session comes: C's,
+    // opened once B has chosen.
     Player c;
     std::strcpy(c.World()->dplaySessionName, "Other game");
     {
         Answering answer([](platform::Dialog& d) { ChooseProvider(d, 0); });
         ASSERT_EQ(DPlayStartConnection(c.World()), 0);
     }
-    ASSERT_EQ(DPlayHostSession(c.World()), 0);
     bool another = false;
     Clock::time_point opened{}, seen{};
     const int32_t joined = Join(b, [&](platform::Dialog& d) {
@@ -126,9 +141,8 @@ TEST_F(DPlayTwoWorlds, HostJoinRecordsAndLeaving) {
             seen = Clock::now();
             d.PickListItem(1005, rowA);
             EXPECT_TRUE(d.IsEnabled(1003));
-            platform::Settings::Get().Set(platform::kSettingLanDiscoveryTargets,
-                                          "127.0.0.1:" + std::to_string(a.Object()->session.DiscoveryPort()) + ",127.0.0.1:" +
-                                              std::to_string(c.Object()->session.DiscoveryPort()));
+            HostOn(portC);
+            EXPECT_EQ(DPlayHostSession(c.World()), 0);
             another = true;
             return false;
         }
@@ -173,7 +187,6 @@ TEST_F(DPlayTwoWorlds, LeavingHostsAndTwoPlayerGames) {
     {
         Player a, b, c;
         Host(a);
-        fixtures::AskHostAt(a.Object()->session.DiscoveryPort());
         ASSERT_EQ(JoinFirst(b), 0);
         ASSERT_EQ(JoinFirst(c), 0);
         ASSERT_TRUE(Until({&a, &b, &c}, [&] { return c.RecordOfKind(kNetHostClock) != nullptr; }));
@@ -214,7 +227,6 @@ TEST_F(DPlayTwoWorlds, LeavingHostsAndTwoPlayerGames) {
 TEST_F(DPlayTwoWorlds, MessagesOfEverySize) {
     Player a, b;
     Host(a);
-    fixtures::AskHostAt(a.Object()->session.DiscoveryPort());
     ASSERT_EQ(JoinFirst(b), 0);
     const size_t sizes[] = {3, 4, 1116, 4096, 0, 12};
     for (size_t size : sizes) {
