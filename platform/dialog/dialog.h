@@ -91,11 +91,9 @@ public:
     int32_t AddListDataItem(int32_t id, std::string_view utf8, std::vector<uint8_t> data);
     std::vector<uint8_t> ListItemData(int32_t id, int32_t index) const;
     bool RefillList(int32_t id, std::vector<ListDataItem> items);
-    bool ClearList(int32_t id);
-    // Timers of the top dialog: every `periodMs` the modal run sends kMsgTimer with the timer's
-    // id; setting an id again restarts it.
+    // Timers of the top dialog, which end with it: every `periodMs` the modal run sends kMsgTimer
+    // with the timer's id; setting an id again restarts it.
     bool SetTimer(int32_t timerId, uint32_t periodMs);
-    bool KillTimer(int32_t timerId);
     bool HasTimers() const { return !Root().timers_.empty(); }
     // Milliseconds until the next timer is due (0 when one is), -1 when none runs.
     int64_t UntilNextTimer() const;

@@ -37,14 +37,6 @@ bool Dialog::RefillList(int32_t id, std::vector<ListDataItem> items) {
     return true;
 }
 
-bool Dialog::ClearList(int32_t id) {
-    Control* c = FindList(id);
-    if (!c) return false;
-    c->items.clear();
-    c->selection = c->focusItem = c->clickedItem = -1;
-    return true;
-}
-
 void Dialog::NotifyListSelection(const Control& c) {
     const int32_t index = c.selection;
     ListViewNotify notify{kNotifyListSelChange, index, 0, index >= 0 ? c.items[size_t(index)].param : 0, {}};

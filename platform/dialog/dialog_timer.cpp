@@ -19,14 +19,6 @@ bool Dialog::SetTimer(int32_t timerId, uint32_t periodMs) {
     return true;
 }
 
-bool Dialog::KillTimer(int32_t timerId) {
-    std::vector<Timer>& timers = Root().timers_;
-    const auto gone = std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.id == timerId; });
-    const bool found = gone != timers.end();
-    timers.erase(gone, timers.end());
-    return found;
-}
-
 int64_t Dialog::UntilNextTimer() const {
     const uint32_t now = ClockMs();
     int64_t next = -1;
@@ -46,7 +38,7 @@ bool Dialog::FireTimers() {
             t.dueMs = now + t.periodMs;
             due.push_back(t.id);
         }
-    // The procedure may kill or set timers, or end the dialog, as it hears each one.
+    // The procedure may set timers, or end the dialog, as it hears each one.
     for (int32_t id : due)
         if (!root.Ended()) root.Send(kMsgTimer, uint64_t(id), 0);
     return !due.empty();
