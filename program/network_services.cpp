@@ -1,10 +1,53 @@
 #include "program/network_services.h"
 
+#include <algorithm>
+
+#include "app/kernel/game_world.h"
+#include "frontend/handlers/main_menu_services.h"
 #include "net/chat/radio_chat.h"
+#include "net/dplay/dplay_session.h"
 #include "net/dplay/multiplayer_obj.h"
+#include "platform/base/log.h"
 #include "sim/setup/setup_object.h"
 
+namespace {
+
+// The main menu's doors into the peer-session games and the menus' radio chat.
+class NetworkMenuServices final : public MainMenuServices {
+public:
+    void ReleaseLeftoverSession(CGameWorld* world) override { DPlayShutdown(world); }
+    bool ModemChoiceDialog(CGameWorld* world) override {
+        DPlayModemChoiceDialog(world);
+        return world->dplayModemCaller != 0;
+    }
+    int32_t StartConnection(CGameWorld* world) override { return DPlayStartConnection(world); }
+    int32_t ModemSessionDialog(CGameWorld* world) override { return DPlayModemSessionDialog(world); }
+    int32_t HostModemSession(CGameWorld* world) override { return DPlayHostModemSession(world); }
+    int32_t LanSessionDialog(CGameWorld* world) override { return DPlayLanSessionDialog(world); }
+    void Shutdown(CGameWorld* world) override { DPlayShutdown(world); }
+    void ReportError(int32_t result) override { DPlayReportError(result); }
+    CRadioChat* CreateRadioChat(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice) override {
+        return MakeRadioChat(world, executeList, postOffice);
+    }
+    void SetChatDisabled(CRadioChat* chat, bool disabled) override { chat->SetDisabled(disabled); }
+    // The online login comes with the arena session; until then the menu says it failed.
+    void StartArenaSession(CGameWorld*) override { platform::LogLine("The online arena session is not built yet"); }
+};
+
+void HandleSystemMessage(CGameWorld* world, const uint8_t* data, size_t size) {
+    platform::MemoryBlock message(size);
+    std::copy_n(data, size, message.data());
+    DPlayHandleSystemMessage(world, std::move(message));
+}
+
+void ReportSessionError(uint32_t code) { DPlayReportError(int32_t(code)); }
+
+}  // namespace
+
 void InstallNetworkServices() {
+    static NetworkMenuServices services;
     flightSetupHooks.makeRadioChat = MakeRadioChat;
+    mainMenuServices = &services;
+    multiplayerSessionHooks = {HandleSystemMessage, DPlaySessionHost, ReportSessionError};
     SetMultiplayerProcessFactory(MakeMultiplayerProcess);
 }

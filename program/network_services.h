@@ -1,5 +1,6 @@
 #pragma once
 // Makes the network subsystem known to the layers below it, which cannot call it: the radio
-// chat of the network games' flights and the multiplayer process of the start-up. The program
-// and the tools that run it call it beside InstallFlightProcesses().
+// chat of the network games' flights, the multiplayer process of the start-up, and the main
+// menu's peer-session games and menu chat. The program and the tools that run it call it beside
+// InstallFlightProcesses().
 void InstallNetworkServices();

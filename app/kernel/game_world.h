@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -23,8 +24,10 @@ class CMenuPage;
 class HarrikFile;
 namespace platform {
 class DisplayDevice;
+class ManualResetEvent;
 class Surface;
 class Window;
+class WorkerThread;
 struct Point;
 struct Rect;
 }  // namespace platform
@@ -213,6 +216,11 @@ public:
     float altitudeSensitivity = 1.0f;
     float deadZone = 0.0f;
     DPlayInboxSlot dplayInbox[kDPlayInboxSlots];
+    // The peer session's names (code page 1251), its kind and this machine's place in it.
+    char dplayUserName[100] = {};
+    char dplaySessionName[100] = {};
+    uint32_t dplayLocalNetwork = 0;  // a local-network game: the host may move to another player
+    uint32_t dplayModemCaller = 0;   // this machine calls in a two-player game
     NetTiming netTiming;
     NetPlayers netPlayers;
     uint32_t flightRunning = 0;
@@ -247,9 +255,9 @@ public:
     HarrikFile* artworkArchive = nullptr;
     uint32_t overlayMemoryCaps = 0x4000;  // video memory
     CForceFeedbackObject* forceFeedback = nullptr;
-    void* dplayKillEvent = nullptr;
-    void* dplayReceiveThread = nullptr;
-    uint32_t dplayThreadId = 0;
+    // The peer-session receive thread and the event that tells it to end.
+    platform::ManualResetEvent* dplayKillEvent = nullptr;
+    platform::WorkerThread* dplayReceiveThread = nullptr;
     // Peer-session holder; NetSendMessage reads it.
     DPlayInfo dplayHolder;
     DPlayInfo* dplayInfo = &dplayHolder;

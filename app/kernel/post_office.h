@@ -9,6 +9,9 @@
 
 class CProcess;
 class CGameWorld;
+namespace platform {
+class AutoResetEvent;
+}  // namespace platform
 
 // The network record's frame: net id, addressee, sender, then the payload of the net id.
 namespace NetMessageBlock {
@@ -31,9 +34,9 @@ protected:
 // The peer-session holder kept in the world.
 struct DPlayInfo {
     PeerSender* directPlay = nullptr;
-    uint32_t receiveEvent = 0;
+    platform::AutoResetEvent* receiveEvent = nullptr;  // raised by the session for every arrival
     uint32_t playerId = 0;
-    uint32_t connected = 0;
+    uint32_t connected = 0;  // the host flag: this machine opened the session or took it over
     uint32_t playerNumber = 0;  // this machine's place in a two-player game, 0 or 1
 };
 

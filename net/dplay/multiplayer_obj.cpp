@@ -128,10 +128,20 @@ void CMultiplayerObj::AdvanceClock(float now) {
 }
 
 void CMultiplayerObj::DrainInbox(float now) {
+    // One look over the slots can miss one filled behind it and then meet a later record; every
+    // record up to the newest seen was published before it, so a second look finds them all.
+    bool any = false;
+    uint32_t newest = 0;
+    for (DPlayInboxSlot& slot : World()->dplayInbox)
+        if (slot.taken.load(std::memory_order_acquire) && (!any || int32_t(slot.arrival - newest) > 0)) {
+            newest = slot.arrival;
+            any = true;
+        }
+    if (!any) return;
     DPlayInboxSlot* waiting[kDPlayInboxSlots];
     int count = 0;
     for (DPlayInboxSlot& slot : World()->dplayInbox)
-        if (slot.taken.load(std::memory_order_acquire)) waiting[count++] = &slot;
+        if (slot.taken.load(std::memory_order_acquire) && int32_t(slot.arrival - newest) <= 0) waiting[count++] = &slot;
     std::sort(waiting, waiting + count,
               [](const DPlayInboxSlot* a, const DPlayInboxSlot* b) { return int32_t(a->arrival - b->arrival) < 0; });
     for (int i = 0; i < count; ++i) {

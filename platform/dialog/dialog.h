@@ -15,6 +15,12 @@ class DeviceContext;
 class Dialog;
 class Font;
 
+// A list item's text (UTF-8) and the bytes it carries.
+struct ListDataItem {
+    std::string text;
+    std::vector<uint8_t> data;
+};
+
 // A dialog procedure in message style: (dialog, message, word, long) -> the message's result.
 using DialogProcedure = std::function<int64_t(Dialog& dialog, uint32_t message, uint64_t wParam, int64_t lParam)>;
 
@@ -78,6 +84,21 @@ public:
     int64_t ListItemParam(int32_t id, int32_t index) const;
     int32_t ListFocusItem(int32_t id) const;
     std::string ListCellText(int32_t id, int32_t index, int32_t column);
+    // List views used as list boxes, whose items carry bytes of their own (a connection, a
+    // session's id). A refill replaces the items and keeps the selected item by its bytes, or
+    // selects the first row when it is gone. The procedure hears kNotifyListSelChange when the
+    // user moves the selection.
+    int32_t AddListDataItem(int32_t id, std::string_view utf8, std::vector<uint8_t> data);
+    std::vector<uint8_t> ListItemData(int32_t id, int32_t index) const;
+    bool RefillList(int32_t id, std::vector<ListDataItem> items);
+    // Timers of the top dialog, which end with it: every `periodMs` the modal run sends kMsgTimer
+    // with the timer's id; setting an id again restarts it.
+    bool SetTimer(int32_t timerId, uint32_t periodMs);
+    bool HasTimers() const { return !Root().timers_.empty(); }
+    // Milliseconds until the next timer is due (0 when one is), -1 when none runs.
+    int64_t UntilNextTimer() const;
+    // Sends kMsgTimer for every timer that is due; true when one was.
+    bool FireTimers();
     // A control added at run time (the tab control), with its rectangle in client pixels.
     bool AddControl(ControlKind kind, int32_t id, const Rect& rect, uint32_t styles = 0);
     bool MoveControl(int32_t id, const Rect& rect);
@@ -133,6 +154,7 @@ private:
     void Scroll(Control& c, int32_t position, uint32_t code);
     void ChangeSelection(Control& c, int32_t index);
     void ClickListRow(Control& c, int32_t index);
+    void NotifyListSelection(const Control& c);
     std::string CellText(const Control& c, int32_t index, int32_t column);
     Control* FindList(int32_t id);
     const Control* FindList(int32_t id) const;
@@ -183,6 +205,12 @@ private:
     Held openList_;  // a drop-down whose list is open
     bool ended_ = false;
     int64_t endCode_ = 0;
+    struct Timer {
+        int32_t id = 0;
+        uint32_t periodMs = 0;
+        uint32_t dueMs = 0;
+    };
+    std::vector<Timer> timers_;
 };
 
 }  // namespace platform

@@ -20,10 +20,11 @@ inline constexpr int32_t kThumbWidth = 10;
 // A drop-down list's rows below its box.
 int32_t ListRowHeight(Size baseUnits);
 
-// A list view's item: its text (code page 1251) and the caller's parameter.
+// A list view's item: its text (code page 1251), the caller's parameter and the bytes it carries.
 struct ListItem {
     std::string text;
     int64_t param = 0;
+    std::vector<uint8_t> data;
 };
 
 struct Dialog::Control {

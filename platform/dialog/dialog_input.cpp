@@ -29,9 +29,10 @@ void Dialog::ChangeSelection(Control& c, int32_t index) {
     index = std::clamp(index, 0, c.Count() - 1);
     if (index == c.selection || c.Count() == 0) return;
     c.selection = index;
-    if (c.kind == ControlKind::ListView)
+    if (c.kind == ControlKind::ListView) {
         c.focusItem = index;
-    else if (c.kind == ControlKind::Tab)
+        NotifyListSelection(c);
+    } else if (c.kind == ControlKind::Tab)
         Send(kMsgNotify, uint64_t(c.id), kNotifyTabSelChange);
     else
         Command(c, kNotifySelChange);

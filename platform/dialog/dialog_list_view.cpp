@@ -88,7 +88,9 @@ std::string Dialog::ListCellText(int32_t id, int32_t index, int32_t column) {
 
 void Dialog::ClickListRow(Control& c, int32_t index) {
     if (index < 0 || index >= int32_t(c.items.size())) return;
+    const bool moved = index != c.selection;
     c.selection = c.focusItem = index;
+    if (moved) NotifyListSelection(c);
     const uint32_t now = ClockMs();
     const bool twice = c.clickedItem == index && now - c.clickedMs <= kDoubleClickMs;
     c.clickedItem = twice ? -1 : index;

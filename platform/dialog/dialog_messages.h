@@ -23,6 +23,7 @@ inline constexpr int64_t kNotifyTabSelChange = -551;
 // A list view's notifications: the long parameter is the address of a ListViewNotify.
 inline constexpr int64_t kNotifyListCellText = -150;   // fill `text` with the cell's text (UTF-8)
 inline constexpr int64_t kNotifyListDoubleClick = -3;  // an item was double-clicked
+inline constexpr int64_t kNotifyListSelChange = -101;  // the user selected another item
 struct ListViewNotify {
     int64_t code = 0;
     int32_t item = -1;

@@ -1,7 +1,9 @@
 #include "platform/dialog/modal_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/stop_signal.h"
 #include "platform/video/bmp_image.h"
@@ -55,14 +57,20 @@ public:
                 dialog_.Cancel();
                 break;
             }
+            if (dialog_.FireTimers()) {
+                // A responder answers for the user, who would see what the timer changed.
+                if (Responder() && !dialog_.Ended()) Responder()(dialog_);
+                dirty = true;
+                continue;
+            }
             if (!owner_) {
-                Close("there is no window to answer it");
-                break;
+                if (!AwaitTimer()) Close("there is no window to answer it");
+                continue;
             }
             if (display_ && dirty) Show();
             Message m;
-            if (!owner_->PeekMessage(&m, display_ ? kStopPollMs : 0)) {
-                if (!display_) Close("there is no display and nothing answered it");
+            if (!owner_->PeekMessage(&m, display_ ? WaitMs() : 0)) {
+                if (!display_ && !AwaitTimer()) Close("there is no display and nothing answered it");
                 dirty = false;
                 continue;
             }
@@ -72,6 +80,19 @@ public:
     }
 
 private:
+    // The longest wait for input: until the next timer, and never past a look at the stop request.
+    uint32_t WaitMs() const {
+        const int64_t next = dialog_.UntilNextTimer();
+        return next < 0 ? kStopPollMs : uint32_t(std::min<int64_t>(next, kStopPollMs));
+    }
+
+    // Without a user a dialog stays open only for a responder that waits on its timers.
+    bool AwaitTimer() {
+        if (!Responder() || !dialog_.HasTimers()) return false;
+        SleepMs(WaitMs());
+        return true;
+    }
+
     void Close(const char* why) {
         LogLine("Dialog %d ended as Cancel: %s", int(dialog_.TemplateId()), why);
         dialog_.Cancel();

@@ -19,8 +19,10 @@ class Window;
 int64_t RunModalDialog(Window* owner, int32_t templateId, DialogProcedure procedure, int64_t param);
 
 // Headless runs and tests: receives each dialog once it has been initialised and answers it
-// with the dialog's user actions (Click, Type, MoveTrackbar...), as a user would. Whatever it
-// leaves open is then run as above. An empty function restores the default.
+// with the dialog's user actions (Click, Type, MoveTrackbar...), as a user would, and again
+// after each of its timers went off. Whatever it leaves open is then run as above, except that
+// a dialog with timers stays open for it until it ends the dialog or the stop request comes.
+// An empty function restores the default.
 using DialogResponder = std::function<void(Dialog& dialog)>;
 void SetDialogResponder(DialogResponder responder);
 

@@ -10,11 +10,6 @@
 namespace platform {
 namespace {
 
-struct Target {
-    uint32_t address;
-    uint16_t port;
-};
-
 uint16_t DiscoveryPortSetting() {
     uint64_t port = 0;
     Settings::Get().Number(kSettingLanDiscoveryPort, &port, nullptr);
@@ -38,12 +33,12 @@ void DrainFrames(int socket, FrameType type, Take take) {
 
 // "a.b.c.d" or "a.b.c.d:port", separated by commas or blanks; names are not looked up, so an
 // enumeration never waits for a name server. Entries that are neither are skipped with a log line.
-std::vector<Target> DiscoveryTargets() {
+std::vector<peer_detail::DiscoveryTarget> DiscoveryTargets() {
     const uint16_t defaultPort = DiscoveryPortSetting();
     std::string text = Settings::Get().Value(kSettingLanDiscoveryTargets);
     for (char& c : text)
         if (c == ',') c = ' ';
-    std::vector<Target> out;
+    std::vector<peer_detail::DiscoveryTarget> out;
     std::stringstream words(text);
     std::string word;
     while (words >> word) {
@@ -81,6 +76,8 @@ bool PeerSession::State::OpenDiscovery() {
     return true;
 }
 
+void PeerSession::State::ReadDiscoveryTargets() { enumTargets = DiscoveryTargets(); }
+
 void PeerSession::State::AskForSessions(uint32_t nowMs) {
     if (enumSocket < 0) {
         uint16_t bound = 0;
@@ -89,7 +86,7 @@ void PeerSession::State::AskForSessions(uint32_t nowMs) {
     }
     enumNextMs = nowMs + peer_detail::kEnumRepeatMs;
     const std::vector<uint8_t> request = EncodeFrame(PeerFrame{FrameType::EnumRequest, 0, 0, 0, 0, EncodeGuid(enumApplication)});
-    for (const Target& t : DiscoveryTargets()) SendDatagram(enumSocket, t.address, t.port, request.data(), request.size());
+    for (const peer_detail::DiscoveryTarget& t : enumTargets) SendDatagram(enumSocket, t.address, t.port, request.data(), request.size());
 }
 
 void PeerSession::State::ServeEnumerations() {

@@ -158,6 +158,7 @@ PeerResult PeerSession::EnumSessions(const PeerGuid& application, const std::fun
         const uint32_t now = peer_detail::NowMs();
         s.enumUntilMs = now + peer_detail::kEnumLifeMs;
         if (!s.OnLine()) {
+            s.ReadDiscoveryTargets();
             s.AskForSessions(now);
             if (s.enumSocket < 0) return PeerResult::NoConnection;
         }
@@ -314,7 +315,7 @@ PeerResult PeerSession::Receive(uint32_t* from, uint32_t* to, void* buffer, size
         *size = m.bytes.size();
         return PeerResult::BufferTooSmall;
     }
-    std::memcpy(buffer, m.bytes.data(), m.bytes.size());
+    if (!m.bytes.empty()) std::memcpy(buffer, m.bytes.data(), m.bytes.size());
     *size = m.bytes.size();
     *from = m.from;
     *to = m.to;

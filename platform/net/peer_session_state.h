@@ -52,6 +52,12 @@ struct Message {
     std::vector<uint8_t> bytes;
 };
 
+// Where an enumeration asks.
+struct DiscoveryTarget {
+    uint32_t address;
+    uint16_t port;
+};
+
 struct Found {
     PeerGuid application;
     PeerSessionInfo info;
@@ -106,6 +112,9 @@ struct PeerSession::State {
     uint16_t discoveryPort = 0;
     int enumSocket = -1;
     PeerGuid enumApplication;
+    // Read from the settings by the caller of EnumSessions: the network thread that repeats the
+    // asking never reads the settings, which the caller's thread may change.
+    std::vector<peer_detail::DiscoveryTarget> enumTargets;
     uint32_t enumUntilMs = 0, enumNextMs = 0;
     std::map<std::array<uint8_t, 16>, peer_detail::Found> found;
 
@@ -158,6 +167,7 @@ struct PeerSession::State {
     void HangUpLine(std::unique_lock<std::mutex>& hold);
 
     // lan_discovery.cpp
+    void ReadDiscoveryTargets();
     void AskForSessions(uint32_t nowMs);
     void ServeEnumerations();
     void CollectReplies(uint32_t nowMs);
