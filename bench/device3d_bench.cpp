@@ -602,7 +602,7 @@ int main(int argc, char** argv) {
     const Figures& all = ours.back();
     const double f1 = bench::Median(one.fill), fN = bench::Median(all.fill), s1 = bench::Median(one.scene),
                  sN = bench::Median(all.scene);
-    std::printf("targets: fill on 1 core %.4f of memcpy (0.0102), scene on 1 core %.4f (0.0031); on %d thread%s: fill "
+    std::printf("targets: fill on 1 core %.4f of memcpy (0.0102), scene on 1 core %.4f (0.0025); on %d thread%s: fill "
                 "%.2f x, scene %.2f x one core (5 x on 8 cores)\n",
                 f1 / cp, s1 / c, cores, cores == 1 ? "" : "s", fN / f1, sN / s1);
 #if defined(VZ_HAVE_OSMESA)

@@ -37,23 +37,28 @@ namespace {
 constexpr int kShowcaseFrame = 190;  // the chase over the first field: land, runway, aircraft, sky
 constexpr int kRounds = 3;
 constexpr double kSecondsPerFigure = 2.0;
+constexpr int32_t kFullScreenWidth = 1024, kFullScreenHeight = 768;
 
-// Milliseconds of converting the shown frame as a display's texture takes it, over `seconds`.
-double ConversionMs(const platform::Surface& frame, double seconds) {
-    std::vector<uint32_t> texels(size_t(frame.Width()) * size_t(frame.Height()));
+// Milliseconds of converting the shown frame as a display takes it, over `seconds`: into a
+// texture of its own size, or scaled into a window of `width` x `height` (a full screen drawn by
+// the CPU).
+double ConversionMs(const platform::Surface& frame, int32_t width, int32_t height, double seconds) {
+    std::vector<uint32_t> texels(size_t(width) * size_t(height));
+    auto* out = reinterpret_cast<uint8_t*>(texels.data());
+    const platform::Rect rect = platform::FitFrame(width, height, frame.Width(), frame.Height());
     const double rate = bench::Rate(seconds, [&] {
-        platform::ConvertToXrgb8888(frame.Pixels(), frame.Pitch(), frame.Width(), frame.Height(), frame.Format(),
-                                    frame.CurrentPalette(), reinterpret_cast<uint8_t*>(texels.data()),
-                                    frame.Width() * 4);
-        asm volatile("" : : "r"(texels.data()) : "memory");
+        platform::ScaleToXrgb8888(frame.Pixels(), frame.Pitch(), frame.Width(), frame.Height(), frame.Format(),
+                                  frame.CurrentPalette(), out, width * 4, rect);
+        asm volatile("" : : "r"(out) : "memory");
     });
     return 1e3 / rate;
 }
 
 void PrintSplit(const PassSplit& m) {
-    std::printf("%.2f ms a pass: simulation %.2f ms, 3-D frame (the device's render stage) %.2f ms, present %.2f ms, "
-                "other %.2f ms",
-                m.pass * 1e3, m.simulation * 1e3, m.frame * 1e3, m.present * 1e3, m.other * 1e3);
+    std::printf(
+        "%.2f ms a pass: simulation %.2f ms, 3-D frame (the device's render stage) %.2f ms, present %.2f ms, "
+        "other %.2f ms",
+        m.pass * 1e3, m.simulation * 1e3, m.frame * 1e3, m.present * 1e3, m.other * 1e3);
 }
 
 }  // namespace
@@ -109,7 +114,7 @@ int main(int argc, char**) {
     std::printf("%s\n", display ? "each pass presents to the display" : "headless: no pass presents");
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<double> scene, copy, convert, gl1, glN;
+    std::vector<double> scene, copy, convert, scaled, gl1, glN;
     std::vector<PassSplit> splits;
     for (int round = 0; round < kRounds; ++round) {
         PassProfile timed(app);
@@ -122,7 +127,9 @@ int main(int argc, char**) {
         }
         splits.push_back(timed.Median());
         copy.push_back(bench::FrameCopyRate(kSecondsPerFigure / 2));
-        convert.push_back(ConversionMs(ShownFrame(app), kSecondsPerFigure / 4));
+        const platform::Surface& shown = ShownFrame(app);
+        convert.push_back(ConversionMs(shown, shown.Width(), shown.Height(), kSecondsPerFigure / 4));
+        scaled.push_back(ConversionMs(shown, kFullScreenWidth, kFullScreenHeight, kSecondsPerFigure / 4));
         std::printf("round %d: showcase frame %.1f frames/s, memcpy %.0f frames/s; ", round + 1, scene.back(),
                     copy.back());
         PrintSplit(splits.back());
@@ -160,7 +167,9 @@ int main(int argc, char**) {
     std::printf("the pass, each stage's median: ");
     PrintSplit(m);
     std::printf("%s\n", display ? "" : " (headless: nothing presented)");
-    std::printf("the frame converted for a display's 32-bit texture: %.3f ms\n", bench::Median(convert));
+    std::printf(
+        "the frame converted for a display's 32-bit texture: %.3f ms; scaled into a %d x %d full screen: %.3f ms\n",
+        bench::Median(convert), kFullScreenWidth, kFullScreenHeight, bench::Median(scaled));
 #if defined(VZ_HAVE_OSMESA)
     if (gl1.empty() || glN.empty()) {
         std::printf("OSMesa was found but gave no context: no llvmpipe figures\n");

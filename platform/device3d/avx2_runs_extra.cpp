@@ -1,6 +1,7 @@
 // The AVX2 runs and spans of the feature sets with blending, alpha test or colour key. Only the
 // code from here on is compiled for AVX2: it runs only where the processor has it, and
-// nothing shared with the other files is compiled for it.
+// nothing shared with the other files is compiled for it. The span loop (span_loop.h, through
+// wide_runs.h) comes after the switch, so that the AVX2 spans are AVX2 code with their runs inlined.
 #include "platform/device3d/run_dispatch.h"
 #include "platform/device3d/span.h"
 

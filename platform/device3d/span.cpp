@@ -1,4 +1,4 @@
-#include "platform/device3d/span.h"
+#include "platform/device3d/span_loop.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "platform/device3d/pixel_math.h"
 #include "platform/device3d/pixel_run.h"
 #include "platform/device3d/run_dispatch.h"
-#include "platform/device3d/span.h"
+#include "platform/device3d/span_loop.h"
 
 namespace platform::device3d::raster {
 
@@ -165,184 +165,211 @@ struct WideRuns {
         return W::Packs32(W::Srai32(W::Slli32(o, 16), 16), W::Zero());
     }
 
+    // The runs of one row: what stays the same along the row is worked out once, before its
+    // first run.
     template <Tex T, ZMode Z, uint32_t F>
-    [[gnu::always_inline]] static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x,
-                                            int y) {
+    struct Row {
         static_assert(T != Tex::General);
-        constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
-        constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
-        constexpr bool kZ16 = Z == ZMode::Z16, kZ32 = Z == ZMode::Z32, kZ = kZ16 || kZ32;
-        const I zero = W::Zero();
-        const bool is565 = p.is565;
-        // Colours offset by half a step so that the shift rounds as Channel() does.
-        // One pixel's B, G, R, A in a lane of four dwords: the first pixel of each group of four.
-        const __m128i half = _mm_set1_epi32(0x8000);
-        const __m128i dcol1 = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
-        const __m128i dspec1 = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
-        I col = W::Lanes(_mm_add_epi32(_mm_setr_epi32(r.c[2], r.c[1], r.c[0], r.c[3]), half), dcol1);
-        I spec = W::Lanes(_mm_add_epi32(_mm_setr_epi32(r.c[6], r.c[5], r.c[4], r.c[7]), half), dspec1);
-        const I dcol = W::Broadcast(dcol1), dspec = W::Broadcast(dspec1);
-        const I dcol2 = W::Add32(dcol, dcol), dspec2 = W::Add32(dspec, dspec);
-        I colStep = dcol, specStep = dspec;
-        for (int g = 1; g < W::kGroup; g *= 2) {
-            colStep = W::Add32(colStep, colStep);
-            specStep = W::Add32(specStep, specStep);
-        }
-        I u = W::Ramp(r.u, r.du), v = W::Ramp(r.v, r.dv);
-        const I duGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.du) * uint32_t{W::kGroup}));
-        const I dvGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.dv) * uint32_t{W::kGroup}));
-        float z = r.z;
-        const float dz = r.dz;
-        const I zsign = W::Set16(static_cast<int16_t>(0x8000));
-        const I zbias = W::Set16(static_cast<int>(p.zBias));
-        const I flip32 = W::Set32(static_cast<int32_t>(0x80000000u));
-        const I zbias32 = W::Set32(static_cast<int32_t>(p.zBias ^ 0x80000000u));
-        const I rgbMask = W::Pattern(-1, -1, -1, 0);
-        const I alphaFull = W::Pattern(0, 0, 0, 255);
-        const I fogColor =
-            W::Pattern(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
-        const I alphaRef = W::Set32(static_cast<int32_t>(p.st->alphaRef));
-        const bool alphaTest = kExtra && p.alphaTest, blend = kExtra && p.blend, colorKey = kExtra && p.colorKey;
-        const uint16_t(*dither)[8] = kDither ? kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
+        static constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
+        static constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
+        static constexpr bool kZ16 = Z == ZMode::Z16, kZ32 = Z == ZMode::Z32, kZ = kZ16 || kZ32;
 
-        const bool lessEqual = p.zFunc == kCmpLessEqual;
-        // What does not change along the run is worked out once.
-        const bool flatColor = r.flatColor, flatSpecular = r.flatSpecular, flatDepth = kZ && dz == 0.0f;
-        I color01 = flatColor ? Channels(col, col) : zero;
-        const bool white = flatColor && W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
-        if (flatColor && kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
-        const I spec01 = (kSpecular || kFog) && flatSpecular ? Channels(spec, spec) : zero;
-        const I specRgb01 = W::And(spec01, rgbMask);
-        const I fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
-        // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
-        const I fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
-        I zqFlat = zero;
-        if (kZ32 && flatDepth) {
-            zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(z, p.zScale, p.zBias) ^ 0x80000000u));
-        } else if (flatDepth) {
-            float zc = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
-            I zi = W::Set32(static_cast<int32_t>(zc * 65535.0f));
-            zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+        const Pixel& p;
+        bool is565, lessEqual, alphaTest, blend, colorKey;
+        bool flatColor, flatSpecular, flatDepth, white;
+        // One pixel's colour and specular steps as B, G, R, A in a lane of four dwords.
+        __m128i dcol1, dspec1;
+        I dcol, dspec, dcol2, dspec2, colStep, specStep;
+        I zsign, zbias, flip32, zbias32, rgbMask, alphaFull, fogColor, alphaRef;
+        I color01, spec01, specRgb01, fog01, fogRest01, zqFlat;
+        const uint16_t (*dither)[8];
+
+        [[gnu::always_inline]] Row(const Pixel& px, const Run& r, int y) : p(px) {
+            const I zero = W::Zero();
+            is565 = p.is565;
+            dcol1 = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
+            dspec1 = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
+            dcol = W::Broadcast(dcol1);
+            dspec = W::Broadcast(dspec1);
+            dcol2 = W::Add32(dcol, dcol);
+            dspec2 = W::Add32(dspec, dspec);
+            colStep = dcol;
+            specStep = dspec;
+            for (int g = 1; g < W::kGroup; g *= 2) {
+                colStep = W::Add32(colStep, colStep);
+                specStep = W::Add32(specStep, specStep);
+            }
+            zsign = W::Set16(static_cast<int16_t>(0x8000));
+            zbias = W::Set16(static_cast<int>(p.zBias));
+            flip32 = W::Set32(static_cast<int32_t>(0x80000000u));
+            zbias32 = W::Set32(static_cast<int32_t>(p.zBias ^ 0x80000000u));
+            rgbMask = W::Pattern(-1, -1, -1, 0);
+            alphaFull = W::Pattern(0, 0, 0, 255);
+            fogColor =
+                W::Pattern(static_cast<int16_t>(p.fogB), static_cast<int16_t>(p.fogG), static_cast<int16_t>(p.fogR), 0);
+            alphaRef = W::Set32(static_cast<int32_t>(p.st->alphaRef));
+            alphaTest = kExtra && p.alphaTest;
+            blend = kExtra && p.blend;
+            colorKey = kExtra && p.colorKey;
+            dither = kDither ? kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
+            lessEqual = p.zFunc == kCmpLessEqual;
+            // Values without a step along the row are the same in each of its runs.
+            flatColor = r.flatColor;
+            flatSpecular = r.flatSpecular;
+            flatDepth = kZ && r.dz == 0.0f;
+            const I col = Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
+            const I spec = Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1);
+            color01 = flatColor ? Channels(col, col) : zero;
+            white = flatColor && W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
+            if (flatColor && kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
+            spec01 = (kSpecular || kFog) && flatSpecular ? Channels(spec, spec) : zero;
+            specRgb01 = W::And(spec01, rgbMask);
+            fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
+            // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
+            fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
+            zqFlat = zero;
+            if (kZ32 && flatDepth) {
+                zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(r.z, p.zScale, p.zBias) ^ 0x80000000u));
+            } else if (flatDepth) {
+                float zc = r.z < 0.0f ? 0.0f : (r.z > 1.0f ? 1.0f : r.z);
+                I zi = W::Set32(static_cast<int32_t>(zc * 65535.0f));
+                zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+            }
+        }
+        // Four 16.16 values at the first pixel of each group, offset by half a step so that the
+        // shift rounds as Channel() does.
+        [[gnu::always_inline]] static I Start(int32_t b, int32_t g, int32_t r, int32_t a, __m128i step) {
+            return W::Lanes(_mm_add_epi32(_mm_setr_epi32(b, g, r, a), _mm_set1_epi32(0x8000)), step);
         }
 
-        for (int i = 0; i < n; i += W::kGroup) {
-            const int k = std::min(W::kGroup, n - i);
-            uint16_t* c16 = dst + x + i;
-            uint16_t* z16 = kZ16 ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
-            uint32_t* z32 = kZ32 ? reinterpret_cast<uint32_t*>(zrow) + x + i : nullptr;
-            I live = W::FirstOf(k);
-            I zq = zero, zold = zero;
-            if constexpr (kZ16) {
-                if (flatDepth) {
-                    zq = zqFlat;
-                } else {
-                    // Depth steps in float one pixel after another, as the scalar loop does.
-                    I zi = W::Depths(z, dz);
-                    zq = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
-                }
-                zold = W::Xor(W::LoadPixels(z16, k), zsign);
-                I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare<false>(p.zFunc, zq, zold);
-                live = W::And(live, W::Unpacklo16(pass, pass));
-            }
-            if constexpr (kZ32) {
-                zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
-                zold = W::Xor(W::LoadDepths(z32, k), flip32);
-                live = W::And(
-                    live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1)) : Compare<true>(p.zFunc, zq, zold));
-            }
-            if (W::MoveMask8(live) != 0) {
-                if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
-                I a01, a23;
-                if (flatColor) {
-                    a01 = a23 = color01;
-                } else {
-                    I c1 = W::Add32(col, dcol);
-                    a01 = Channels(col, c1);
-                    a23 = Channels(W::Add32(col, dcol2), W::Add32(c1, dcol2));
-                    if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
-                        a01 = W::Or(a01, alphaFull);
-                        a23 = W::Or(a23, alphaFull);
-                    }
-                }
-                if constexpr (T != Tex::None) {
-                    I t01, t23;
-                    if constexpr (T == Tex::Point) {
-                        Point(r.l0, p.wrap, u, v, t01, t23);
-                    } else {
-                        Bilinear(r.l0, p.wrap, u, v, t01, t23);
-                    }
-                    if (white) {  // t * 255 / 255 is t
-                        a01 = t01;
-                        a23 = t23;
-                    } else {
-                        a01 = Mul255(t01, a01);
-                        a23 = Mul255(t23, a23);
-                    }
-                }
-                if constexpr (kSpecular || kFog) {
-                    if (flatSpecular) {
-                        if constexpr (kSpecular) {
-                            a01 = W::Min16(W::Add16(a01, specRgb01), W::Set16(255));
-                            a23 = W::Min16(W::Add16(a23, specRgb01), W::Set16(255));
-                        }
-                        if constexpr (kFog) {
-                            a01 = Round255(W::Add16(W::Mullo16(a01, fog01), fogRest01));
-                            a23 = Round255(W::Add16(W::Mullo16(a23, fog01), fogRest01));
-                        }
-                    } else {
-                        I s1 = W::Add32(spec, dspec);
-                        I s01 = Channels(spec, s1);
-                        I s23 = Channels(W::Add32(spec, dspec2), W::Add32(s1, dspec2));
-                        if constexpr (kSpecular) {
-                            a01 = W::Min16(W::Add16(a01, W::And(s01, rgbMask)), W::Set16(255));
-                            a23 = W::Min16(W::Add16(a23, W::And(s23, rgbMask)), W::Set16(255));
-                        }
-                        if constexpr (kFog) {
-                            I f01 = W::Or(W::And(AlphaWords(s01), rgbMask), alphaFull);
-                            I f23 = W::Or(W::And(AlphaWords(s23), rgbMask), alphaFull);
-                            a01 = Blend255(a01, f01, fogColor, W::Sub16(W::Set16(255), f01));
-                            a23 = Blend255(a23, f23, fogColor, W::Sub16(W::Set16(255), f23));
-                        }
-                    }
-                }
-                if (alphaTest) {
-                    I alpha = W::Srli32(W::Packus16(a01, a23), 24);
-                    // Dword compares of 0..255 give the same answers as the word compares.
-                    live = W::And(live, Compare<true>(p.st->alphaFunc, alpha, alphaRef));
-                }
-                I m = W::Packs32(live, zero);
-                const bool all = (W::MoveMask8(m) & W::kLowBytes) == W::kLowBytes;
-                // The target is read only where its pixels show through: blending or lanes left out.
-                I old = blend || !all ? W::LoadPixels(c16, k) : zero;
-                if (blend) {
-                    I d01, d23;
-                    UnpackTarget(old, is565, d01, d23);
-                    // Alpha keeps its own value through the blend (factor 255 against 0).
-                    I sf01 = W::Or(W::And(AlphaWords(a01), rgbMask), alphaFull);
-                    I sf23 = W::Or(W::And(AlphaWords(a23), rgbMask), alphaFull);
-                    a01 = Blend255(a01, sf01, d01, W::Sub16(W::Set16(255), sf01));
-                    a23 = Blend255(a23, sf23, d23, W::Sub16(W::Set16(255), sf23));
-                }
-                if constexpr (kDither) {
-                    int px = (x + i) & 3;
-                    a01 = W::Min16(W::Add16(a01, W::LoadPattern(dither[px])), W::Set16(255));
-                    a23 = W::Min16(W::Add16(a23, W::LoadPattern(dither[(px + 2) & 3])), W::Set16(255));
-                }
-                I out = PackTarget(a01, a23, is565);
-                W::StorePixels(c16, all ? out : Select(m, out, old), k);
+        [[gnu::always_inline]] void Draw(const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x) const {
+            const I zero = W::Zero();
+            I col = flatColor ? zero : Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
+            I spec = (kSpecular || kFog) && !flatSpecular ? Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1) : zero;
+            I u = W::Ramp(r.u, r.du), v = W::Ramp(r.v, r.dv);
+            const I duGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.du) * uint32_t{W::kGroup}));
+            const I dvGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.dv) * uint32_t{W::kGroup}));
+            float z = r.z;
+            const float dz = r.dz;
+            for (int i = 0; i < n; i += W::kGroup) {
+                const int k = std::min(W::kGroup, n - i);
+                uint16_t* c16 = dst + x + i;
+                uint16_t* z16 = kZ16 ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
+                uint32_t* z32 = kZ32 ? reinterpret_cast<uint32_t*>(zrow) + x + i : nullptr;
+                I live = W::FirstOf(k);
+                I zq = zero, zold = zero;
                 if constexpr (kZ16) {
-                    if (p.zWrite) W::StorePixels(z16, W::Xor(all ? zq : Select(m, zq, zold), zsign), k);
+                    if (flatDepth) {
+                        zq = zqFlat;
+                    } else {
+                        // Depth steps in float one pixel after another, as the scalar loop does.
+                        I zi = W::Depths(z, dz);
+                        zq = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+                    }
+                    zold = W::Xor(W::LoadPixels(z16, k), zsign);
+                    I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare<false>(p.zFunc, zq, zold);
+                    live = W::And(live, W::Unpacklo16(pass, pass));
                 }
                 if constexpr (kZ32) {
-                    if (p.zWrite) W::StoreDepths(z32, W::Xor(all ? zq : Select(live, zq, zold), flip32), k);
+                    zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
+                    zold = W::Xor(W::LoadDepths(z32, k), flip32);
+                    live = W::And(live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1))
+                                                  : Compare<true>(p.zFunc, zq, zold));
                 }
+                if (W::MoveMask8(live) != 0) {
+                    if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
+                    I a01, a23;
+                    if (flatColor) {
+                        a01 = a23 = color01;
+                    } else {
+                        I c1 = W::Add32(col, dcol);
+                        a01 = Channels(col, c1);
+                        a23 = Channels(W::Add32(col, dcol2), W::Add32(c1, dcol2));
+                        if (kExtra && p.texAlpha) {  // the texel's own alpha, not modulated
+                            a01 = W::Or(a01, alphaFull);
+                            a23 = W::Or(a23, alphaFull);
+                        }
+                    }
+                    if constexpr (T != Tex::None) {
+                        I t01, t23;
+                        if constexpr (T == Tex::Point) {
+                            Point(r.l0, p.wrap, u, v, t01, t23);
+                        } else {
+                            Bilinear(r.l0, p.wrap, u, v, t01, t23);
+                        }
+                        if (white) {  // t * 255 / 255 is t
+                            a01 = t01;
+                            a23 = t23;
+                        } else {
+                            a01 = Mul255(t01, a01);
+                            a23 = Mul255(t23, a23);
+                        }
+                    }
+                    if constexpr (kSpecular || kFog) {
+                        if (flatSpecular) {
+                            if constexpr (kSpecular) {
+                                a01 = W::Min16(W::Add16(a01, specRgb01), W::Set16(255));
+                                a23 = W::Min16(W::Add16(a23, specRgb01), W::Set16(255));
+                            }
+                            if constexpr (kFog) {
+                                a01 = Round255(W::Add16(W::Mullo16(a01, fog01), fogRest01));
+                                a23 = Round255(W::Add16(W::Mullo16(a23, fog01), fogRest01));
+                            }
+                        } else {
+                            I s1 = W::Add32(spec, dspec);
+                            I s01 = Channels(spec, s1);
+                            I s23 = Channels(W::Add32(spec, dspec2), W::Add32(s1, dspec2));
+                            if constexpr (kSpecular) {
+                                a01 = W::Min16(W::Add16(a01, W::And(s01, rgbMask)), W::Set16(255));
+                                a23 = W::Min16(W::Add16(a23, W::And(s23, rgbMask)), W::Set16(255));
+                            }
+                            if constexpr (kFog) {
+                                I f01 = W::Or(W::And(AlphaWords(s01), rgbMask), alphaFull);
+                                I f23 = W::Or(W::And(AlphaWords(s23), rgbMask), alphaFull);
+                                a01 = Blend255(a01, f01, fogColor, W::Sub16(W::Set16(255), f01));
+                                a23 = Blend255(a23, f23, fogColor, W::Sub16(W::Set16(255), f23));
+                            }
+                        }
+                    }
+                    if (alphaTest) {
+                        I alpha = W::Srli32(W::Packus16(a01, a23), 24);
+                        // Dword compares of 0..255 give the same answers as the word compares.
+                        live = W::And(live, Compare<true>(p.st->alphaFunc, alpha, alphaRef));
+                    }
+                    I m = W::Packs32(live, zero);
+                    const bool all = (W::MoveMask8(m) & W::kLowBytes) == W::kLowBytes;
+                    // The target is read only where its pixels show through: blending or lanes left out.
+                    I old = blend || !all ? W::LoadPixels(c16, k) : zero;
+                    if (blend) {
+                        I d01, d23;
+                        UnpackTarget(old, is565, d01, d23);
+                        // Alpha keeps its own value through the blend (factor 255 against 0).
+                        I sf01 = W::Or(W::And(AlphaWords(a01), rgbMask), alphaFull);
+                        I sf23 = W::Or(W::And(AlphaWords(a23), rgbMask), alphaFull);
+                        a01 = Blend255(a01, sf01, d01, W::Sub16(W::Set16(255), sf01));
+                        a23 = Blend255(a23, sf23, d23, W::Sub16(W::Set16(255), sf23));
+                    }
+                    if constexpr (kDither) {
+                        int px = (x + i) & 3;
+                        a01 = W::Min16(W::Add16(a01, W::LoadPattern(dither[px])), W::Set16(255));
+                        a23 = W::Min16(W::Add16(a23, W::LoadPattern(dither[(px + 2) & 3])), W::Set16(255));
+                    }
+                    I out = PackTarget(a01, a23, is565);
+                    W::StorePixels(c16, all ? out : Select(m, out, old), k);
+                    if constexpr (kZ16) {
+                        if (p.zWrite) W::StorePixels(z16, W::Xor(all ? zq : Select(m, zq, zold), zsign), k);
+                    }
+                    if constexpr (kZ32) {
+                        if (p.zWrite) W::StoreDepths(z32, W::Xor(all ? zq : Select(live, zq, zold), flip32), k);
+                    }
+                }
+                col = W::Add32(col, colStep);
+                spec = W::Add32(spec, specStep);
+                u = W::Add32(u, duGroup);
+                v = W::Add32(v, dvGroup);
             }
-            col = W::Add32(col, colStep);
-            spec = W::Add32(spec, specStep);
-            u = W::Add32(u, duGroup);
-            v = W::Add32(v, dvGroup);
         }
-    }
+    };
 };
 
 // The dispatch entries of the runs of width W: a run function and a span with the run inlined,
@@ -355,14 +382,8 @@ struct VectorEntries {
 
     template <Tex T, ZMode Z, uint32_t F>
     static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
-        WideRuns<W>::template Draw<T, Z, F>(p, r, n, dst, zrow, x, y);
+        typename WideRuns<W>::template Row<T, Z, F>(p, r, y).Draw(r, n, dst, zrow, x);
     }
-    template <Tex T, ZMode Z, uint32_t F>
-    struct Runs {
-        static void Draw(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
-            WideRuns<W>::template Draw<T, Z, F>(p, r, n, dst, zrow, x, y);
-        }
-    };
     template <Tex T, ZMode Z, uint32_t F>
     struct Run {
         static constexpr RunFn Get() {
@@ -377,7 +398,7 @@ struct VectorEntries {
     struct Span {
         static constexpr SpanFn Get() {
             if constexpr (kTaken<T, Z>) {
-                return raster::Span<Runs<T, Z, F>>;
+                return raster::Span<typename WideRuns<W>::template Row<T, Z, F>>;
             } else {
                 return nullptr;
             }

@@ -1,11 +1,16 @@
 #include "platform/video/frame_conversion.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/video/surface.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace platform {
@@ -17,7 +22,9 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 uint32_t Widen5(uint32_t v) { return (v * 1053) >> 7; }
 uint32_t Widen6(uint32_t v) { return (v * 259 + 3) >> 6; }
 
-uint32_t FromRgb565(uint16_t v) { return kOpaque | Widen5(v >> 11) << 16 | Widen6((v >> 5) & 63) << 8 | Widen5(v & 31); }
+uint32_t FromRgb565(uint16_t v) {
+    return kOpaque | Widen5(v >> 11) << 16 | Widen6((v >> 5) & 63) << 8 | Widen5(v & 31);
+}
 uint32_t FromRgb555(uint16_t v) {
     return kOpaque | Widen5((v >> 10) & 31) << 16 | Widen5((v >> 5) & 31) << 8 | Widen5(v & 31);
 }
@@ -57,31 +64,151 @@ void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int32_t count) {
     for (; x < count; ++x) to[x] = FromRgb565(from[x]);
 }
 
-void ConvertToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
-                       const Palette* palette, uint8_t* out, int32_t outPitch) {
-    uint32_t lookup[256];
-    if (format == PixelFormat::Pal8) {
+namespace {
+
+// Converts the picture's rows one at a time, each into the 32-bit words of the output.
+class RowConverter {
+public:
+    RowConverter(const uint8_t* pixels, int32_t pitch, int32_t width, PixelFormat format, const Palette* palette)
+        : pixels_(pixels), pitch_(pitch), width_(width), format_(format) {
+        if (format != PixelFormat::Pal8) return;
         for (uint32_t i = 0; i < 256; ++i) {
             const PaletteEntry e = palette ? palette->Entry(int(i) % palette->Size())
                                            : PaletteEntry{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-            lookup[i] = kOpaque | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+            lookup_[i] = kOpaque | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
         }
     }
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* from = pixels + size_t(y) * size_t(pitch);
-        auto* to = reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(outPitch));
-        switch (format) {
+    void Convert(int32_t y, uint32_t* to) const {
+        const uint8_t* from = pixels_ + size_t(y) * size_t(pitch_);
+        switch (format_) {
             case PixelFormat::Rgb565:
                 // Surface rows start on even addresses: the pitch is whole pixels.
-                Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(from), to, width);
+                Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(from), to, width_);
                 break;
-            case PixelFormat::Rgb555: ConvertRow<FromRgb555>(from, to, width); break;
-            case PixelFormat::Argb4444: ConvertRow<FromArgb4444>(from, to, width); break;
+            case PixelFormat::Rgb555: ConvertRow<FromRgb555>(from, to, width_); break;
+            case PixelFormat::Argb4444: ConvertRow<FromArgb4444>(from, to, width_); break;
             case PixelFormat::Pal8:
-                for (int32_t x = 0; x < width; ++x) to[x] = lookup[from[x]];
+                for (int32_t x = 0; x < width_; ++x) to[x] = lookup_[from[x]];
                 break;
         }
     }
+
+private:
+    const uint8_t* pixels_;
+    int32_t pitch_, width_;
+    PixelFormat format_;
+    uint32_t lookup_[256];
+};
+
+// One converted picture row spread over a wider or narrower target row: target pixel x shows
+// picture pixel columns[x]. Widening with AVX2 takes eight target pixels a step, as each eight
+// of them show at most eight neighbouring picture pixels: a load and one shuffle.
+class RowSpreader {
+public:
+    RowSpreader(int32_t from, int32_t to) : columns_(size_t(to)), from_(from) {
+        for (int32_t x = 0; x < to; ++x) columns_[size_t(x)] = int32_t((int64_t(2 * x + 1) * from) / (2 * int64_t(to)));
+#if defined(__x86_64__)
+        if (to < from || !__builtin_cpu_supports("avx2")) return;
+        for (int32_t x = 0; x + 8 <= to; x += 8) {
+            firsts_.push_back(columns_[size_t(x)]);
+            for (int32_t k = 0; k < 8; ++k) lanes_.push_back(columns_[size_t(x + k)] - columns_[size_t(x)]);
+        }
+#endif
+    }
+    // Room for a converted row and the eight pixels a step may read past its end.
+    size_t RowSize() const { return size_t(from_) + 8; }
+    void Spread(const uint32_t* from, uint32_t* to) const {
+        size_t x = 0;
+#if defined(__x86_64__)
+        if (!firsts_.empty()) {
+            SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
+            x = firsts_.size() * 8;
+        }
+#endif
+        for (; x < columns_.size(); ++x) to[x] = from[columns_[x]];
+    }
+
+private:
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) static void SpreadByEights(const uint32_t* from, uint32_t* to,
+                                                               const int32_t* firsts, const int32_t* lanes,
+                                                               size_t groups) {
+        for (size_t g = 0; g < groups; ++g) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + firsts[g]));
+            const __m256i which = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * g));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g), _mm256_permutevar8x32_epi32(pixels, which));
+        }
+    }
+    std::vector<int32_t> firsts_, lanes_;
+#endif
+    std::vector<int32_t> columns_;
+    int32_t from_;
+};
+
+// The rows of `rect` filled from `width` x `height` picture rows that `convert(y, to)` writes as
+// 32-bit words. A row of `rect` the width of the picture is converted in place, another one
+// spread from one converted row; a row that shows the same picture row as the one above it is a
+// copy of it.
+template <typename Convert>
+void ScaleRows(int32_t width, int32_t height, uint8_t* out, int32_t outPitch, const Rect& rect, Convert&& convert) {
+    const int32_t w = rect.Width(), h = rect.Height();
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
+    std::optional<RowSpreader> spreader;
+    std::vector<uint32_t> converted;
+    if (w != width) {
+        spreader.emplace(width, w);
+        converted.resize(spreader->RowSize());
+    }
+    const uint32_t* above = nullptr;
+    int32_t aboveY = -1;
+    for (int32_t y = 0; y < h; ++y) {
+        auto* to = reinterpret_cast<uint32_t*>(out + size_t(rect.top + y) * size_t(outPitch)) + rect.left;
+        const int32_t from = int32_t((int64_t(2 * y + 1) * height) / (2 * int64_t(h)));
+        if (from == aboveY) {
+            std::memcpy(to, above, size_t(w) * 4);
+        } else if (!spreader) {
+            convert(from, to);
+        } else {
+            convert(from, converted.data());
+            spreader->Spread(converted.data(), to);
+        }
+        above = to;
+        aboveY = from;
+    }
+}
+
+}  // namespace
+
+void ConvertToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
+                       const Palette* palette, uint8_t* out, int32_t outPitch) {
+    const RowConverter rows(pixels, pitch, width, format, palette);
+    for (int32_t y = 0; y < height; ++y)
+        rows.Convert(y, reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(outPitch)));
+}
+
+Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height) {
+    if (outWidth <= 0 || outHeight <= 0 || width <= 0 || height <= 0) return Rect{};
+    int32_t w = outWidth, h = outHeight;
+    // The side that limits the scale fills the output; the other keeps the aspect, rounded down.
+    if (int64_t(outWidth) * height <= int64_t(outHeight) * width) {
+        h = int32_t(int64_t(height) * outWidth / width);
+    } else {
+        w = int32_t(int64_t(width) * outHeight / height);
+    }
+    const int32_t left = (outWidth - w) / 2, top = (outHeight - h) / 2;
+    return Rect{left, top, left + w, top + h};
+}
+
+void ScaleToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
+                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect) {
+    const RowConverter rows(pixels, pitch, width, format, palette);
+    ScaleRows(width, height, out, outPitch, rect, [&](int32_t y, uint32_t* to) { rows.Convert(y, to); });
+}
+
+void ScaleXrgb8888(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* out, int32_t outPitch,
+                   const Rect& rect) {
+    ScaleRows(width, height, out, outPitch, rect,
+              [&](int32_t y, uint32_t* to) { std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width) * 4); });
 }
 
 }  // namespace platform

@@ -109,19 +109,49 @@ bool IsInputMessage(uint32_t m) {
 
 }  // namespace
 
-// The window's view of the frame on a real display: one streaming texture the size of the
-// primary, in a format the renderer copies to the screen as it stands, drawn with nearest
-// sampling into the largest rectangle of the frame's aspect that fits the window.
+// The window's view of the frame on a real display, drawn with nearest sampling into the largest
+// rectangle of the frame's aspect that fits the window. With a graphics card: one streaming
+// texture the size of the primary, in a format the renderer copies to the screen as it stands.
+// Drawn by the CPU: straight into the window's own image, scaled and converted in one pass of
+// ours, since a software renderer would copy each frame once more, clear the whole window and
+// scale pixel by pixel on top of it.
 struct Window::Presenter {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    uint32_t format = 0;                       // the texture's
-    std::vector<uint32_t> direct;              // formats the renderer copies without converting
+    uint32_t format = 0;           // the texture's
+    std::vector<uint32_t> direct;  // formats the renderer copies without converting
+    SDL_Window* window = nullptr;  // set: no renderer, the frame goes into the window's surface
+    // Where the last frame went on which surface; the bars around it are black already.
+    Rect shown;
+    const SDL_Surface* surface = nullptr;
 
     ~Presenter() {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    // Where a frame of width x height shows on the window now.
+    Rect Placement(int32_t frameWidth, int32_t frameHeight) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return FitFrame(w, h, frameWidth, frameHeight);
+    }
+    // A picture of width x height drawn onto the window's surface by scale(pixels, pitch,
+    // rect), then sent to the display: the rectangle alone while the bars around it stand.
+    template <typename Scale>
+    bool ShowOnSurface(int32_t frameWidth, int32_t frameHeight, Scale&& scale) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one once the window's size changed
+        if (!s) return false;
+        const Rect rect = FitFrame(s->w, s->h, frameWidth, frameHeight);
+        const bool whole = !(rect == shown && s == surface);
+        if (whole && SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)) != 0) return false;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        scale(static_cast<uint8_t*>(s->pixels), s->pitch, rect);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        shown = rect;
+        surface = s;
+        const SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
+        return (whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &r, 1)) == 0;
     }
     bool Copies(uint32_t f) const { return std::find(direct.begin(), direct.end(), f) != direct.end(); }
     // The frame's own 16-bit format where the renderer takes it; else 32-bit words that our
@@ -193,23 +223,31 @@ bool Window::CreatePresenter() {
     presenter_ = std::make_unique<Presenter>();
     Presenter& p = *presenter_;
     p.renderer = SDL_CreateRenderer(w, -1, 0);
-    if (p.renderer && DrawnByTheCpu(p.renderer)) {
-        SDL_DestroyRenderer(p.renderer);
-        p.renderer = nullptr;
-        // The software renderer draws into the window's surface; kept in the window system's
-        // own image rather than in a texture of that same GL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    if (!p.renderer) p.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     SDL_RendererInfo info;
-    if (!p.renderer || SDL_GetRendererInfo(p.renderer, &info) != 0) {
+    const bool card = p.renderer && SDL_GetRendererInfo(p.renderer, &info) == 0 &&
+                      !(info.flags & SDL_RENDERER_SOFTWARE) && !DrawnByTheCpu(p.renderer);
+    if (card) {
+        p.direct.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+        SDL_RenderSetLogicalSize(p.renderer, clientWidth_, clientHeight_);
+        return true;
+    }
+    if (p.renderer) SDL_DestroyRenderer(p.renderer);
+    p.renderer = nullptr;
+    // The window's own image, kept in the window system's memory rather than in a texture of a
+    // GL drawn by the CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+        p.window = w;
+        return true;
+    }
+    // An image of another layout: the software renderer converts each pixel to it.
+    p.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!p.renderer) {
         error_ = std::string("the window has no renderer: ") + SDL_GetError();
         return false;
     }
-    // A software renderer takes any texture format but converts each pixel on its way to the
-    // window's surface unless the texture has that surface's format.
-    if (info.flags & SDL_RENDERER_SOFTWARE) p.direct.push_back(SDL_GetWindowPixelFormat(w));
-    else p.direct.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+    p.direct.push_back(SDL_GetWindowPixelFormat(w));
     SDL_RenderSetLogicalSize(p.renderer, clientWidth_, clientHeight_);
     return true;
 }
@@ -333,7 +371,10 @@ void Window::TranslateEvent(const void* event) {
         if (keys_[kVkControl] & 0x80) w |= kMouseControl;
         return w;
     };
-    auto framePoint = [&](int x, int y) { return PlaceCursor(x, y); };
+    auto framePoint = [&](int x, int y) {
+        const Point f = FramePoint(x, y);
+        return PlaceCursor(f.x, f.y);
+    };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -386,7 +427,8 @@ void Window::TranslateEvent(const void* event) {
                 case SDL_WINDOWEVENT_MOVED: queue_.push_back(Message{kMsgMove, 0, 0}); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    // The frame keeps its size; the window only shows it again, scaled.
+                    // The frame keeps its size; the window only shows it again, scaled, bars and all.
+                    if (presenter_) presenter_->shown = Rect{};
                     if (auto primary = primary_.lock()) Present(*primary);
                     queue_.push_back(Message{kMsgPaint, 0, 0});
                     break;
@@ -463,11 +505,26 @@ Point Window::CursorPos() const { return cursor_; }
 
 void Window::SetCursorPos(int32_t x, int32_t y) {
     cursor_ = {x, y};
-    if (sdlWindow_ && presenter_ && presenter_->renderer) {
-        int wx = 0, wy = 0;
+    if (!sdlWindow_ || !presenter_) return;
+    int wx = 0, wy = 0;
+    if (presenter_->renderer) {
         SDL_RenderLogicalToWindow(presenter_->renderer, float(x), float(y), &wx, &wy);
-        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(sdlWindow_), wx, wy);
+    } else {
+        // The centre of the frame pixel on the window.
+        const Rect r = presenter_->Placement(clientWidth_, clientHeight_);
+        wx = r.left + int(int64_t(2 * x + 1) * r.Width() / (2 * int64_t(clientWidth_)));
+        wy = r.top + int(int64_t(2 * y + 1) * r.Height() / (2 * int64_t(clientHeight_)));
     }
+    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(sdlWindow_), wx, wy);
+}
+
+Point Window::FramePoint(int x, int y) const {
+    // A renderer's logical size has mapped the event already.
+    if (!presenter_ || presenter_->renderer) return {x, y};
+    const Rect r = presenter_->Placement(clientWidth_, clientHeight_);
+    if (r.Empty()) return {x, y};
+    return {int32_t(int64_t(x - r.left) * clientWidth_ / r.Width()),
+            int32_t(int64_t(y - r.top) * clientHeight_ / r.Height())};
 }
 
 void Window::SetClientSize(int32_t width, int32_t height) {
@@ -526,21 +583,29 @@ bool Window::Present(const Surface& surface) {
     if (!presenter_) return true;
     const double start = WallSeconds();
     Presenter& p = *presenter_;
-    void* texels = nullptr;
-    int texelPitch = 0;
-    if (!LockTexture(surface.Width(), surface.Height(), p.TextureFormatFor(surface.Format()), texels, texelPitch))
-        return false;
-    auto* to = static_cast<uint8_t*>(texels);
     const uint8_t* from = surface.Pixels();
-    if (p.format == Presenter::SdlFormat(surface.Format())) {
-        const size_t rowBytes = size_t(surface.Width()) * 2;
-        for (int32_t y = 0; y < surface.Height(); ++y)
-            std::memcpy(to + size_t(y) * size_t(texelPitch), from + size_t(y) * size_t(surface.Pitch()), rowBytes);
+    if (p.window) {
+        if (!p.ShowOnSurface(surface.Width(), surface.Height(), [&](uint8_t* to, int pitch, const Rect& rect) {
+                ScaleToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
+                                surface.CurrentPalette(), to, pitch, rect);
+            }))
+            return false;
     } else {
-        ConvertToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
-                          surface.CurrentPalette(), to, texelPitch);
+        void* texels = nullptr;
+        int texelPitch = 0;
+        if (!LockTexture(surface.Width(), surface.Height(), p.TextureFormatFor(surface.Format()), texels, texelPitch))
+            return false;
+        auto* to = static_cast<uint8_t*>(texels);
+        if (p.format == Presenter::SdlFormat(surface.Format())) {
+            const size_t rowBytes = size_t(surface.Width()) * 2;
+            for (int32_t y = 0; y < surface.Height(); ++y)
+                std::memcpy(to + size_t(y) * size_t(texelPitch), from + size_t(y) * size_t(surface.Pitch()), rowBytes);
+        } else {
+            ConvertToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
+                              surface.CurrentPalette(), to, texelPitch);
+        }
+        ShowTexture();
     }
-    ShowTexture();
     ++presented_.frames;
     presented_.seconds += WallSeconds() - start;
     return true;
@@ -548,13 +613,18 @@ bool Window::Present(const Surface& surface) {
 
 bool Window::Present(const Bitmap& frame) {
     if (!presenter_ || frame.Width() <= 0 || frame.Height() <= 0) return false;
+    const uint32_t* from = frame.Pixels().data();
+    if (presenter_->window) {
+        return presenter_->ShowOnSurface(frame.Width(), frame.Height(), [&](uint8_t* to, int pitch, const Rect& rect) {
+            ScaleXrgb8888(from, frame.Width(), frame.Height(), to, pitch, rect);
+        });
+    }
     void* texels = nullptr;
     int texelPitch = 0;
     if (!LockTexture(frame.Width(), frame.Height(), SDL_PIXELFORMAT_RGB888, texels, texelPitch)) return false;
     const size_t rowBytes = size_t(frame.Width()) * 4;
-    const auto* from = reinterpret_cast<const uint8_t*>(frame.Pixels().data());
     for (int32_t y = 0; y < frame.Height(); ++y)
-        std::memcpy(static_cast<uint8_t*>(texels) + size_t(y) * size_t(texelPitch), from + size_t(y) * rowBytes,
+        std::memcpy(static_cast<uint8_t*>(texels) + size_t(y) * size_t(texelPitch), from + size_t(y) * frame.Width(),
                     rowBytes);
     ShowTexture();
     return true;

@@ -126,6 +126,8 @@ private:
     void QueueKey(bool down, uint32_t vk, bool extended, bool repeat);
     // Moves the cursor to a pixel held inside the frame; the packed position.
     int64_t PlaceCursor(int x, int y);
+    // The frame pixel under a point of the window's mouse events.
+    Point FramePoint(int x, int y) const;
     void UpdateToggles();
     // The presenter's streaming texture at this size and format, locked for writing; then shown.
     bool LockTexture(int32_t width, int32_t height, uint32_t format, void*& texels, int& pitch);
@@ -143,7 +145,7 @@ private:
     int cursorCount_ = 0;
     Point cursor_;
     uint64_t fedButtons_ = 0;  // the scripted mouse's buttons down
-    uint8_t keys_[256] = {};  // bit 0x80 down, bit 0x01 toggled
+    uint8_t keys_[256] = {};   // bit 0x80 down, bit 0x01 toggled
     void* sdlWindow_ = nullptr;
     bool sdlVideo_ = false;
     bool realDisplay_ = false;

@@ -89,3 +89,78 @@ TEST(FrameConversion, EveryFormatConvertsRowByRowWithinItsPitches) {
         }
     }
 }
+
+// The window's rectangle for the frame: the largest of the frame's aspect, centred, the side
+// that limits the scale filling the output.
+TEST(FrameConversion, FitFrameKeepsTheAspectInTheMiddle) {
+    struct Case {
+        int32_t outWidth, outHeight;
+        Rect expected;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1024, 768, {0, 0, 1024, 768}},
+        {1920, 1080, {240, 0, 1680, 1080}},
+        {640, 960, {0, 240, 640, 720}},
+        {1000, 700, {33, 0, 966, 700}},
+        {641, 480, {0, 0, 640, 480}},
+        {0, 768, {}},
+        {1024, -1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitFrame(c.outWidth, c.outHeight, 640, 480), c.expected) << c.outWidth << " x " << c.outHeight;
+    EXPECT_EQ(FitFrame(1024, 768, 0, 480), Rect{});
+}
+
+namespace {
+
+// `rect` of a target of `w` x `h` words after scaling a picture of `pw` x `ph` 565 pixels into
+// it, each target pixel against the picture pixel under its centre; the words outside stay.
+void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect) {
+    std::vector<uint16_t> picture(size_t(pw) * size_t(ph) + 1);  // rows start on odd pixels
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x9E37 * (i + 1));
+    const auto* first = reinterpret_cast<const uint8_t*>(picture.data() + 1);
+    std::vector<uint32_t> out(size_t(w) * size_t(h), 0xDEADBEEFu);
+    ScaleToXrgb8888(first, pw * 2, pw, ph, PixelFormat::Rgb565, nullptr, reinterpret_cast<uint8_t*>(out.data()), w * 4,
+                    rect);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t got = out[size_t(y * w + x)];
+            if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) {
+                ASSERT_EQ(got, 0xDEADBEEFu) << x << ", " << y;
+                continue;
+            }
+            const int32_t px = (2 * (x - rect.left) + 1) * pw / (2 * rect.Width());
+            const int32_t py = (2 * (y - rect.top) + 1) * ph / (2 * rect.Height());
+            ASSERT_EQ(got, Expected565(picture[size_t(py * pw + px) + 1])) << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
+
+// Scaling into a rectangle of a wider target: widened by any factor (eight pixels a step and the
+// tail), narrowed, the frame's own size, taller and shorter, rows shown twice copied whole.
+TEST(FrameConversion, ScaledFramesShowThePixelUnderEachCentre) {
+    ExpectScaled(5, 3, 40, 9, {3, 1, 26, 8});        // 4.6 x wider, 2.33 x taller: three groups of eight and a tail
+    ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78});  // 1.6 x, the full screen of a 640 x 480 frame
+    ExpectScaled(9, 4, 12, 6, {1, 1, 5, 3});         // narrowed and shortened: columns and rows left out
+    ExpectScaled(17, 5, 20, 7, {2, 1, 19, 6});       // the picture's own size, converted in place
+    // Hand-worked: two pixels A B into four show A A B B, into three A B B.
+    const uint16_t two[2] = {0xF800, 0x001F};
+    uint32_t out[4] = {};
+    ScaleToXrgb8888(reinterpret_cast<const uint8_t*>(two), 4, 2, 1, PixelFormat::Rgb565, nullptr,
+                    reinterpret_cast<uint8_t*>(out), 16, {0, 0, 4, 1});
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 4),
+              (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu}));
+    ScaleToXrgb8888(reinterpret_cast<const uint8_t*>(two), 4, 2, 1, PixelFormat::Rgb565, nullptr,
+                    reinterpret_cast<uint8_t*>(out), 16, {0, 0, 3, 1});
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 3), (std::vector<uint32_t>{0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu}));
+}
+
+// A picture already in 32-bit words (an in-game dialog over the frame) scales the same way.
+TEST(FrameConversion, ScaledWordPicturesKeepTheirWords) {
+    const uint32_t picture[2 * 3] = {1, 2, 3, 4, 5, 6};
+    std::vector<uint32_t> out(6 * 4, 0);
+    ScaleXrgb8888(picture, 3, 2, reinterpret_cast<uint8_t*>(out.data()), 6 * 4, {0, 0, 6, 4});
+    EXPECT_EQ(out, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}));
+}

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/base/stop_signal.h"
+#include "platform/video/bmp_image.h"
 #include "platform/video/display_device.h"
 #include "platform/video/message_box.h"
 #include "platform/video/window.h"
 #include "tests/fixtures/disk_audio.h"
+#include "tests/fixtures/own_display.h"
 
 using namespace platform;
 
@@ -452,4 +454,62 @@ TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
     EXPECT_TRUE(w.Fullscreen());
     ASSERT_EQ(dd.SetCooperativeLevel(&w, kCoopNormal), kVideoOk);
     EXPECT_FALSE(w.Fullscreen());
+}
+
+// On a display drawn by the CPU (a virtual X server) the frame goes straight into the window's
+// own image, scaled to the full screen of 1024 x 768, and the mouse reads frame pixels there.
+TEST(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
+    // The pass on a display runs with the floating-point traps off, as system graphics needs.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
+    OwnDisplay x;
+    if (x.Name().empty()) GTEST_SKIP() << "no X display could be started";
+    ScopedEnv display("DISPLAY", x.Name().c_str());
+    Window window;
+    ASSERT_TRUE(window.Create("Scaled")) << window.Error();
+    ASSERT_TRUE(window.HasDisplay());
+    ASSERT_TRUE(window.SetFullscreen(true));
+    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
+    int w = 0, h = 0;
+    Message m;
+    for (int i = 0; i < 250 && (w != 1024 || h != 768); ++i) {
+        window.PeekMessage(&m, 20);
+        SDL_GetWindowSize(sdl, &w, &h);
+    }
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    Drain(window);
+
+    Bitmap frame(640, 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t px = 0; px < 640; ++px) frame.SetPixel(px, y, uint32_t(px) << 12 | uint32_t(y));
+    ASSERT_TRUE(window.Present(frame));
+    const SDL_Surface* shown = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 1024);
+    auto at = [&](int sx, int sy) {
+        return static_cast<const uint32_t*>(shown->pixels)[sy * shown->pitch / 4 + sx] & 0xFFFFFF;
+    };
+    // Each window pixel shows the frame pixel under its centre: 1.6 window pixels to a frame pixel.
+    EXPECT_EQ(at(0, 0), frame.Pixel(0, 0));
+    EXPECT_EQ(at(1023, 767), frame.Pixel(639, 479));
+    EXPECT_EQ(at(513, 385), frame.Pixel(320, 240));
+    EXPECT_EQ(at(511, 383), frame.Pixel(319, 239));
+
+    struct Move {
+        int wx, wy, fx, fy;
+    } moves[] = {{0, 0, 0, 0}, {1023, 767, 639, 479}, {512, 384, 320, 240}, {160, 80, 100, 50}};
+    for (const Move& move : moves) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(sdl);
+        e.motion.x = move.wx;
+        e.motion.y = move.wy;
+        SDL_PushEvent(&e);
+        std::vector<Message> got;
+        for (const Message& q : Drain(window))
+            if (q.message == kMsgMouseMove) got.push_back(q);
+        ASSERT_EQ(got.size(), 1u) << move.wx << ", " << move.wy;
+        EXPECT_EQ(got[0].lParam, PackPoint(move.fx, move.fy)) << move.wx << ", " << move.wy;
+    }
 }
