@@ -13,4 +13,6 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(46, sel_CreditsAnim);
     RegisterPageHandler(47, sel_RetiredAnim);
     RegisterPageHandler(11, sel_Exit);
+    RegisterPageHandler(18, sel_ACConfig);
+    RegisterPageHandler(44, sel_OnlineACConfig);
 }

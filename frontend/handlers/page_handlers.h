@@ -20,5 +20,15 @@ int sel_RetiredAnim(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t v
 // The exit page (11) ends the program when entered.
 int sel_Exit(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 
+// The aircraft and weapon configuration pages: the single player's (18) and the online
+// arena's (44).
+int sel_ACConfig(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_OnlineACConfig(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+// Page 18's pictures into the pilot record: the first weapon set for the campaign, or in
+// training the second set and the world's launch aircraft.
+void StoreLoadout(CMenuPage* page, CGameWorld* world, int32_t training);
+// Page 44's pictures into the pilot's first weapon set.
+void StoreOnlineLoadout(CMenuPage* page);
+
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

@@ -9,6 +9,8 @@ struct CMenuPage;
 void SwitchToPage(CMenuPage* page, int32_t target);
 // The next page is this page's back page, which keeps its own back page.
 void SwitchBack(CMenuPage* page);
+// The next page is the target, which keeps its own back page.
+void SwitchKeepingBack(CMenuPage* page, int32_t target);
 // A menu sound on the sound group (kSoundMenuClick, kSoundMenuButton, kSoundMenuChoice).
 void PlayMenuSound(uint32_t sound);
 // The element of that name marked for redraw at the frame; nothing when the page has none.
