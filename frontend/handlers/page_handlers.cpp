@@ -13,6 +13,13 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(46, sel_CreditsAnim);
     RegisterPageHandler(47, sel_RetiredAnim);
     RegisterPageHandler(11, sel_Exit);
+    RegisterPageHandler(6, sel_LearningCenter);
+    RegisterPageHandler(8, sel_WeaponData);
+    RegisterPageHandler(34, sel_WeaponList);
+    RegisterPageHandler(35, sel_ACList);
+    RegisterPageHandler(17, sel_TrainingCatalog);
+    RegisterPageHandler(22, sel_TrainAir2Air);
+    RegisterPageHandler(23, sel_TrainAir2Ground);
     RegisterPageHandler(18, sel_ACConfig);
     RegisterPageHandler(44, sel_OnlineACConfig);
 }
