@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/kernel/address_book.h"
-#include "app/kernel/app_services.h"
 #include "app/kernel/game_world.h"
 #include "app/kernel/player_data.h"
 #include "frontend/handlers/element_states.h"

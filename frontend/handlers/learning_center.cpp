@@ -148,8 +148,8 @@ int sel_WeaponData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld
     if (message == kMenuDraw) EnterWeaponData(page);
     if (!hit) return 1;
     if (message == kMenuHover) {
-        if (NamedAnyOf(hit, {"config", "prev", "main", "exit", "lt arrow btn", "rt arrow btn", "learn ctr btn",
-                             "AC list"}))
+        if (NamedAnyOf(hit,
+                       {"config", "prev", "main", "exit", "lt arrow btn", "rt arrow btn", "learn ctr btn", "AC list"}))
             MarkElement(page, hit->name, 1);
         if (const int32_t view = ViewOfLite(hit); view >= 0 && !IsElementShown(page, kViews[view]))
             MarkElement(page, hit->name, 1);
@@ -181,8 +181,7 @@ int sel_ACList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     const int32_t slot = FindMenuEvent(kAircraftEvent);
     const int32_t group = slot >= 0 ? GetMenuEventValueA(slot) : 0;
     if (slot >= 0) RemoveMenuEvent(slot);
-    if (!Named(hit, "exit lite"))
-        AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
+    if (!Named(hit, "exit lite")) AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
     SwitchBack(page);
     return 1;
 }

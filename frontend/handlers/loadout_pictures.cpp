@@ -8,17 +8,17 @@
 #include "frontend/handlers/element_states.h"
 #include "frontend/handlers/front_end_helpers.h"
 #include "frontend/handlers/page_navigation.h"
-#include "frontend/pages/menu_page.h"
 #include "frontend/pages/menu_module.h"
+#include "frontend/pages/menu_page.h"
 #include "frontend/pages/page_elements.h"
 #include "frontend/pages/setup_layout.h"
 
 namespace {
 
 constexpr WeaponButton kWeaponButtons[] = {
-    {"btn 1", "EPSP btn", 1, 0, 0, kSideUsa},   {"btn 2", "APL-25 btn", 4, 1, 0, kSideUsa},
-    {"btn 3", "ML-50 btn", 3, 0, 1, kSideUsa},  {"btn 4", "ACP btn", 2, 0, 2, kSideUsa},
-    {"btn 5", "Z-ACP btn", 6, 0, 3, kSideDaduz}, {"btn 6", "WPP btn", 5, 0, 4, kSideDaduz},
+    {"btn 1", "EPSP btn", 1, 0, 0, kSideUsa},     {"btn 2", "APL-25 btn", 4, 1, 0, kSideUsa},
+    {"btn 3", "ML-50 btn", 3, 0, 1, kSideUsa},    {"btn 4", "ACP btn", 2, 0, 2, kSideUsa},
+    {"btn 5", "Z-ACP btn", 6, 0, 3, kSideDaduz},  {"btn 6", "WPP btn", 5, 0, 4, kSideDaduz},
     {"btn 7", "HP-200 btn", 7, 1, 1, kSideDaduz},
 };
 constexpr const char* kReturnSpots[2] = {"btn 9", "btn 10"};  // wings, centre

@@ -149,8 +149,8 @@ void Hover(CMenuPage* page, const HotSpotHit* hit) {
     const char* part = nullptr;
     const int32_t g = GroupOf(hit->name, &part);
     if (g < 0) return;
-    const bool control = std::strcmp(part, "AC list") == 0 || std::strcmp(part, "lt arrow") == 0 ||
-                         std::strcmp(part, "rt arrow") == 0;
+    const bool control =
+        std::strcmp(part, "AC list") == 0 || std::strcmp(part, "lt arrow") == 0 || std::strcmp(part, "rt arrow") == 0;
     if (LevelButton(part)) {
         ShowElementFrame(page, hit->name, 1);
     } else if (control) {

@@ -62,8 +62,8 @@ int sel_TrainAir2Ground(int32_t message, HotSpotHit* hit, CMenuPage* page, CGame
     }
     if (!hit) return 1;
     if (message == kMenuHover) {
-        for (const char* name : {"config", "prev", "main", "exit", "launch tube btn", "config AC btn", "next btn",
-                                 "select base btn"})
+        for (const char* name :
+             {"config", "prev", "main", "exit", "launch tube btn", "config AC btn", "next btn", "select base btn"})
             if (Named(hit, name)) MarkElement(page, name, 1);
     }
     if (message == kMenuClick) Click(page, hit, world);

@@ -19,11 +19,12 @@ TEST_F(TrainingTourOnX, ThroughTheDataPagesToAnAirToAirFlightAndBack) {
         int32_t page;
         const char* shot;
     } steps[] = {
-        {"learn lite", 6, "learning"},      {"weapon win", 8, "weapon_data"}, {"AC list", 34, "weapon_list"},
-        {"wpp", 8, "weapon_data_wpp"},      {"learn ctr btn", 6, "learning_again"},
-        {"train win", 17, "training"},      {"air 2 ground", 23, "air2ground"}, {"prev", 17, "training_again"},
-        {"air 2 air", 22, "air2air"},       {"grp C AC list", 35, "aircraft_list"}, {"lance", 22, "air2air_lance"},
-        {"config AC btn", 18, "ac_config"},
+        {"learn lite", 6, "learning"},          {"weapon win", 8, "weapon_data"},
+        {"AC list", 34, "weapon_list"},         {"wpp", 8, "weapon_data_wpp"},
+        {"learn ctr btn", 6, "learning_again"}, {"train win", 17, "training"},
+        {"air 2 ground", 23, "air2ground"},     {"prev", 17, "training_again"},
+        {"air 2 air", 22, "air2air"},           {"grp C AC list", 35, "aircraft_list"},
+        {"lance", 22, "air2air_lance"},         {"config AC btn", 18, "ac_config"},
     };
     for (const auto& step : steps) {
         ClickSpot(step.spot);

@@ -17,10 +17,9 @@ using handler_fixture::PageHandlerTest;
 
 namespace {
 
-constexpr const char* kBlanks[10] = {"Vorur Odod blank", "Vorur OdodB blank", "Vorur Odod2 blank",
-                                     "Ride Zire blank",  "Ride ZireD blank",  "Super Ride Zire blank",
-                                     "Vurera Vode blank", "Dozize blank",     "Didur Eziri blank",
-                                     "Duridev blank"};
+constexpr const char* kBlanks[10] = {
+    "Vorur Odod blank",      "Vorur OdodB blank", "Vorur Odod2 blank", "Ride Zire blank",   "Ride ZireD blank",
+    "Super Ride Zire blank", "Vurera Vode blank", "Dozize blank",      "Didur Eziri blank", "Duridev blank"};
 
 std::string Set(const CPlayerData::WeaponSet& s) {
     return "n" + std::to_string(s.NumAvl) + " wing " + std::to_string(s.wingStoreType) + " centre " +
@@ -201,8 +200,8 @@ protected:
     int Send(int32_t message, HotSpotHit* h) override { return sel_OnlineACConfig(message, h, &page, 0, &k.world); }
     NetChoice& Choice() { return k.world.netChoice; }
     std::string Stored() {
-        return std::to_string(Choice().aircraftType) + " wing " + std::to_string(Choice().wingStoreType) +
-               " centre " + std::to_string(Choice().centerStoreType);
+        return std::to_string(Choice().aircraftType) + " wing " + std::to_string(Choice().wingStoreType) + " centre " +
+               std::to_string(Choice().centerStoreType);
     }
     FakeArena arena;
 };

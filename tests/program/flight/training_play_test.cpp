@@ -51,8 +51,8 @@ TEST_F(TrainingPlay, TheLandingExerciseFliesWhatTheConfigurationPageChose) {
     std::string flown;
     const std::string summary = Play("training-landing", [&](const FlightPass& pass) {
         if (pass.player && flown.empty())
-            flown = "type " + std::to_string(pass.player->modelId) + " wings " +
-                    std::to_string(pass.player->wingStoreType);
+            flown =
+                "type " + std::to_string(pass.player->modelId) + " wings " + std::to_string(pass.player->wingStoreType);
     });
     EXPECT_TRUE(Has(summary, "page: 17\nmission: .\\Missions\\Training\\Training_BaseLanding.ssv\n")) << summary;
     EXPECT_TRUE(pages.count(18));
@@ -74,9 +74,8 @@ TEST_F(TrainingPlay, GroupCFliesTheAircraftChosenOnTheList) {
 
 TEST_F(TrainingPlay, BaseCLoadsItsMissionAndReturnsToThePage) {
     uint32_t variant = 0;
-    const std::string summary = Play("training-air2ground", [&](const FlightPass& pass) {
-        variant = pass.world->airToGroundVariant;
-    });
+    const std::string summary =
+        Play("training-air2ground", [&](const FlightPass& pass) { variant = pass.world->airToGroundVariant; });
     EXPECT_TRUE(Has(summary, "page: 23\nmission: .\\Missions\\Training\\Training_Air2GR_C.ssv\n")) << summary;
     EXPECT_EQ(variant, 2u);
 }
