@@ -147,6 +147,12 @@ protected:
         return open == std::string::npos ? 1.0 : std::atof(out.c_str() + open + 1);
     }
 
+    // Passes until the screen's plate is the shown page's, at most three seconds: a loaded
+    // machine may present the new page some passes after it became current.
+    bool ShowsPlate(const std::string& name) {
+        return PassUntil([&] { return PlateDifference(name) < 0.1; }, 3);
+    }
+
     // Declared before the program, so that the display outlives its window.
     std::optional<OwnDisplay> xServer;
     std::optional<ScopedEnv> display;

@@ -29,15 +29,13 @@ TEST_F(TrainingTourOnX, ThroughTheDataPagesToAnAirToAirFlightAndBack) {
     for (const auto& step : steps) {
         ClickSpot(step.spot);
         ASSERT_TRUE(OnPage(step.page)) << step.spot;
-        PassFor(0.5);
-        EXPECT_LT(PlateDifference(step.shot), 0.1) << step.shot;
+        EXPECT_TRUE(ShowsPlate(step.shot)) << step.shot;
     }
     EXPECT_EQ(world()->trainingA2A.types[8], 20u) << "group C in Lances";
     ClickSpot("launch tube btn");
     LeaveFlight();
     ASSERT_TRUE(OnPage(22));
-    PassFor(0.5);
-    EXPECT_LT(PlateDifference("air2air_after"), 0.1);
+    EXPECT_TRUE(ShowsPlate("air2air_after"));
     app.Shutdown();
 }
 
