@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/kernel/airbase_record.h"
+#include "app/kernel/arena_damage_query.h"
 #include "app/kernel/mission_results.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
@@ -227,6 +228,7 @@ public:
     // 1 while a mission is loaded and flown, 0 in the menus (set by the setup commands).
     uint32_t missionMode = 0;
     CArenaSession* arenaSession = nullptr;
+    ArenaDamageQuery* arenaDamage = nullptr;  // the arena session's damage query, while there is one
     uint32_t onlineActive = 0;
     // The menus' quit flag: raised when an online or peer-session connection was lost or the
     // game is to end.

@@ -28,4 +28,13 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(20, sel_RetiredAirVictories);
     RegisterPageHandler(16, sel_PurchaseCatalog);
     RegisterPageHandler(13, sel_Purchase);
+    RegisterPageHandler(6, sel_LearningCenter);
+    RegisterPageHandler(8, sel_WeaponData);
+    RegisterPageHandler(34, sel_WeaponList);
+    RegisterPageHandler(35, sel_ACList);
+    RegisterPageHandler(17, sel_TrainingCatalog);
+    RegisterPageHandler(22, sel_TrainAir2Air);
+    RegisterPageHandler(23, sel_TrainAir2Ground);
+    RegisterPageHandler(18, sel_ACConfig);
+    RegisterPageHandler(44, sel_OnlineACConfig);
 }

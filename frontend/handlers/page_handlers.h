@@ -45,6 +45,29 @@ void DrawKills3(CMenuPage* page, int32_t hundreds, int32_t tens, int32_t ones, c
 // The purchase catalogue (16) and the purchase order (13).
 int sel_PurchaseCatalog(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
 int sel_Purchase(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The learning centre (6), the weapon data page (8) with its subject list (34), and the
+// aircraft list (35) that the air-to-air training page opens.
+int sel_LearningCenter(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_WeaponData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_WeaponList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_ACList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The training menu (17) and the air-to-air (22) and air-to-ground (23) set-up pages.
+int sel_TrainingCatalog(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_TrainAir2Air(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_TrainAir2Ground(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+// The air-to-air page's groups ("grp A", "grp B", "grp C"; another name changes nothing): the
+// four type words become the type of the page's frame, or the four level words the level.
+void SetAir2AirGroupType(CMenuPage* page, CGameWorld* world, int32_t frame, const char* group);
+void SetAir2AirGroupLevel(CMenuPage* page, CGameWorld* world, int32_t level, const char* group);
+// The aircraft and weapon configuration pages: the single player's (18) and the online
+// arena's (44).
+int sel_ACConfig(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world);
+int sel_OnlineACConfig(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+// Page 18's pictures into the pilot record: the first weapon set for the campaign, or in
+// training the second set and the world's launch aircraft.
+void StoreLoadout(CMenuPage* page, CGameWorld* world, int32_t training);
+// Page 44's pictures into the pilot's first weapon set.
+void StoreOnlineLoadout(CMenuPage* page);
 
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

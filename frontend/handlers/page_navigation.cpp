@@ -13,15 +13,11 @@ void SwitchToPage(CMenuPage* page, int32_t target) {
     page->switchPending = 1;
 }
 
-void SwitchBack(CMenuPage* page) {
-    page->nextPageId = page->backPageId;
-    page->backInherit = 0;
-    page->backSkipOnce = 1;
-    page->switchPending = 1;
-}
+void SwitchBack(CMenuPage* page) { SwitchKeepingBack(page, page->backPageId); }
 
 void SwitchKeepingBack(CMenuPage* page, int32_t target) {
     page->nextPageId = target;
+    page->backInherit = 0;
     page->backSkipOnce = 1;
     page->switchPending = 1;
 }

@@ -21,6 +21,15 @@ struct HotSpotHit {
     int32_t target = 0;
 };
 
+// What an aircraft configuration page (18, 44) keeps between its messages.
+struct ConfigPageState {
+    char missionKind[kMenuEventTextSize] = {};  // page 18: the pending training flight's kind
+    int32_t training = 0;                       // page 18: entered with a mission kind
+    int32_t side = 0;                           // 0 before the first entry, 1 USA, 3 Daduz
+    int32_t wingPlaced = 0;
+    int32_t centerPlaced = 0;
+};
+
 inline constexpr int32_t kMenuStay = 100;
 inline constexpr int32_t kMenuFly = 101;
 
@@ -52,6 +61,9 @@ struct MenuModule {
     // none yet) and the main menu's flag of a started mode animation.
     int32_t logonRow = 0;
     int32_t mainMenuAnimating = 0;
+    // The configuration pages' own states, and the weapon data page's subject (0 to 33).
+    ConfigPageState acConfig, onlineAcConfig;
+    int32_t weaponDataItem = 0;
 };
 
 MenuModule& Menu();

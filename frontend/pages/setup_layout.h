@@ -75,7 +75,7 @@ inline constexpr const char* kConfigWeaponSpots[9] = {"btn 1", "btn 2", "btn 3",
 // Air-to-air training (22): three groups of twelve elements, one row each.
 inline constexpr int32_t kTrainingStripTop = 553;
 inline constexpr int32_t kGroupRowY = 40, kGroupRowStep = 120;
-inline constexpr int32_t kGroupLevels = 4, kGroupAircraft = 20;
+inline constexpr int32_t kGroupLevels = 4, kGroupAircraftFrames = 20;
 inline constexpr ArtRect GroupMap(int32_t y) { return Box(20, y, 130, 100); }
 inline constexpr ArtRect GroupList(int32_t y) { return Box(170, y, 110, 28); }
 inline constexpr ArtRect GroupAircraft(int32_t y) { return Box(300, y, 200, 60); }

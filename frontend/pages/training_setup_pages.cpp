@@ -43,7 +43,7 @@ void BuildOpponentGroup(CMenuPage* page, int32_t g, FrameStrip& strip) {
         {names[0], GroupMap(y), 2, kRest, kEn},
         {names[1], GroupMap(y), 2, kStrip, kHid},
         {names[2], GroupList(y), 2, kRest, kEn, 0, "Список"},
-        {names[3], GroupAircraft(y), kGroupAircraft, kStrip},
+        {names[3], GroupAircraft(y), kGroupAircraftFrames, kStrip},
         {names[4], GroupLeftArrow(y), 2, kRest, kEn, 0, "<"},
         {names[5], GroupLeftArrow(y), 2, kStrip, kHid | kTop, 200},
         {names[6], GroupRightArrow(y), 2, kRest, kEn, 0, ">"},

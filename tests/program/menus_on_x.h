@@ -141,6 +141,35 @@ protected:
         ASSERT_TRUE(OnPage(4));
     }
 
+    // A new pilot named Rookie typed into the logon page's first row and logged on.
+    void LogOnRookie() {
+        ClickSpot("1 player lite");
+        ASSERT_TRUE(OnPage(7));
+        PassFor(0.5);
+        EXPECT_LT(PlateDifference("logon"), 0.1);
+        ClickSpot("row1 box");
+        PassFor(0.3);
+        Xdotool("type --delay 40 Rookie");
+        PassFor(0.5);
+        Xdotool("key Return");
+        PassFor(0.5);
+        ClickSpot("confirm lite");
+        ASSERT_TRUE(OnPage(5));
+    }
+    // Leaves the flight for the menus with Q and y.
+    void LeaveFlight() {
+        ASSERT_TRUE(PassUntil([&] { return world()->view3DOn != 0; }, 30));
+        PassFor(1);
+        Xdotool("type Q");
+        PassFor(0.3);
+        Xdotool("type y");
+    }
+    // Passes until the screen's plate is the shown page's, at most three seconds: a loaded
+    // machine may present the new page some passes after it became current.
+    bool ShowsPlate(const std::string& name) {
+        return PassUntil([&] { return PlateDifference(name) < 0.1; }, 3);
+    }
+
     // Declared before the program, so that the display outlives its window.
     std::optional<OwnDisplay> xServer;
     std::optional<ScopedEnv> display;

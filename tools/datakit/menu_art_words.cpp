@@ -35,10 +35,16 @@ const FrameTexts kFrameTexts[] = {
     {"description win", {"Водоснабжение острова", "Причалы и склады", "Казармы и ангары"}},
     {"legends", {"Базы", "Самолёты", "Корабли", "Цели"}},
 };
-const char* const kAircraftPictures[] = {"Ворур Одод", "Ворур Одод B", "Ворур Одод 2", "Райд Зире", "Райд Зире D",
-                                         "Супер Райд Зире", "Вурера Воде", "Дедоз Ове", "Дозизе", "Дидур Эзири",
-                                         "Дуридев", "Даруци", "Зузуварир", "Дедудиз", "Кей-Бар", "Шакал",
-                                         "Ланс", "Пантера", "Леопард", "Джекнайф"};
+// The aircraft pictures in the frame order of their pages: the configuration and two-player
+// pages' ten, and the air-to-air training page's twenty opponents.
+const char* const kAircraftPictures[] = {"Ворур Одод",  "Ворур Одод B",    "Ворур Одод 2", "Райд Зире",
+                                         "Райд Зире D", "Супер Райд Зире", "Вурера Воде",  "Дозизе",
+                                         "Дидур Эзири", "Дуридев"};
+const char* const kOpponentPictures[] = {"Дидур Эзири",  "Дозизе",          "Дедудиз",     "Дуридев",
+                                         "Даруци",       "Зузуварир",       "Веро",        "Шакал",
+                                         "Ланс",         "Пантера",         "Леопард",     "Дедоз Ове",
+                                         "Ворур Одод 2", "Ворур Одод B",    "Ворур Одод",  "Супер Райд Зире",
+                                         "Райд Зире D",  "Райд Зире",       "Вурера Воде", "Джекнайф"};
 
 }  // namespace
 
@@ -107,6 +113,8 @@ const char* const kRepairLines[kDebriefLines] = {
 const char* FrameText(const std::string& name, int32_t f) {
     for (const FrameTexts& entry : kFrameTexts)
         if (name == entry.name) return entry.texts.begin()[size_t(f) % entry.texts.size()];
+    if (StartsWith(name, "grp ") && name.ends_with(" AC"))
+        return kOpponentPictures[size_t(f) % std::size(kOpponentPictures)];
     if (name.ends_with(" AC") || name == "AC Pics")
         return kAircraftPictures[size_t(f) % std::size(kAircraftPictures)];
     return nullptr;
