@@ -1,5 +1,6 @@
 #pragma once
 // Makes the network subsystem known to the layers below it, which cannot call it: the radio
-// chat of the network games' flights. The program and the tools that run it call it beside
+// chat of the network games' flights, the world's online arena session and the aircraft's
+// entries into it. The program and the tools that run it call it beside
 // InstallFlightProcesses().
 void InstallNetworkServices();

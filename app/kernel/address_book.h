@@ -174,7 +174,8 @@ inline constexpr uint32_t kNetSessionBlob = 1;   // the two-player game's settin
 inline constexpr uint32_t kNetPosition = 2;      // the frequent position record
 inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
-inline constexpr uint32_t kNetTargetDamageReport = 23;
+inline constexpr uint32_t kNetSessionOver = 16;  // the peer or online session has ended
+inline constexpr uint32_t kNetTargetDamageReport = 23;  // p1 the online index, p2 the percentage as a float
 // The radio chat's record: a peer-session line (p3 the record, its text at byte 32, 80 bytes),
 // and the online lines from and to the arena session.
 inline constexpr uint32_t kNetChat = 19;

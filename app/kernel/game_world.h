@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/kernel/airbase_record.h"
+#include "app/kernel/arena_damage_query.h"
 #include "app/kernel/mission_results.h"
 #include "app/kernel/pointer_list.h"
 #include "app/kernel/post_office.h"
@@ -160,6 +161,11 @@ public:
     void LoadBasePoints(const MissionBaseData& mission);
     void BuildAirbases(const MissionBaseData& mission);
 
+    // The online login: a new arena session (through the installed factory) runs its login
+    // dialog and stays the world's session only when the player is then online. An earlier
+    // session, and one whose login failed, go to the launcher for deletion. onlineActive.
+    uint32_t StartArenaSession();
+
     PtrList<CProcess> objectList;
     char dataRoot[16] = {};
     uint32_t startCount = 0;
@@ -219,6 +225,7 @@ public:
     // 1 while a mission is loaded and flown, 0 in the menus (set by the setup commands).
     uint32_t missionMode = 0;
     CArenaSession* arenaSession = nullptr;
+    ArenaDamageQuery* arenaDamage = nullptr;  // the arena session's damage query, while there is one
     uint32_t onlineActive = 0;
     // The menus' quit flag: raised when an online or peer-session connection was lost or the
     // game is to end.
