@@ -78,7 +78,7 @@ int CArenaSession::Run() {
     }
     // 1. - 5.
     ReadMessages(true);
-    if (world->netSessionEnded) PostMessage(kGroupMissionDirector, kDirectorEndNow, 0, 0, 0);
+    if (world->netSessionEnded) SendMessage(kGroupMissionDirector, kDirectorEndNow, 0, 0, 0);
     const bool peers = world->dplayInfo && world->dplayInfo->directPlay;
     world->netGame = peers || world->onlineActive ? 1 : 0;
     if (!world->view3DOn) {
@@ -114,7 +114,7 @@ void CArenaSession::ReadMessages(bool exchange) {
             case kNetSessionOver:
                 if (!exchange) break;
                 World()->netSessionEnded = 1;
-                PostMessage(kGroupMissionDirector, kDirectorEndNow, 0, 0, 0);
+                SendMessage(kGroupMissionDirector, kDirectorEndNow, 0, 0, 0);
                 break;
             case kNetOnlineChatOut: {
                 // The session owns the record, whoever reads it.
