@@ -44,10 +44,8 @@ void CPlaneObject::HandleNimbex() {
             DropStoreInstance(leftStoreInstance);
             DropStoreInstance(rightStoreInstance);
             DropStoreInstance(centerStoreInstance);
-            if (motionInstance) {
-                RemoveOwnInstance(instance);
-                motionInstance = nullptr;
-            }
+            RemoveOwnInstance(instance);
+            motionInstance = nullptr;
             instance = scene ? scene->AddInstance(model, kListWorldObjects) : nullptr;
             motionInstance = dynamic_cast<CMotionInstance*>(instance);
             if (!motionInstance) {
@@ -97,8 +95,10 @@ void CPlaneObject::HandleNimbex() {
     if (position.z > kShadowDown) PlaceShadow();
     StepPartMotions();
     // 10.
-    NodeSetPosition(motionInstance, position);
-    NodeSetOrientation(motionInstance, forward, right);
+    if (instance) {
+        NodeSetPosition(instance, position);
+        NodeSetOrientation(instance, forward, right);
+    }
     AxesToEuler(forward, right, roll, pitch, heading);
 }
 
@@ -109,8 +109,7 @@ void CPlaneObject::FireRemoteWeapons() {
     const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
     for (int i = 0; i < stations && MayFireRemote(world); ++i) {
         const int32_t kind = gunKind[i];
-        const float interval = kind >= 0 && kind < kMunitionKinds ? kindInterval[kind] : 0.0f;
-        if (!gunFiredMark[i] || now - gunLastShot[i] <= interval) continue;
+        if (!gunFiredMark[i] || !(now - gunLastShot[i] > kindInterval[KindRow(kind)])) continue;
         Vector3 start;
         VecAdd(start, position, BodyToWorld(gunPosition[i]));
         LaunchRound(kind, start, BodyToWorld(gunDirection[i]), gunMuzzleSpeed[i], objectId);
@@ -151,7 +150,7 @@ void CPlaneObject::PositionChangedTest(float dt) {
     const float commands[3] = {gearCommand, flapCommand, brakeCommand};
     bool partsChanged = false;
     for (int i = 0; i < 3; ++i) partsChanged |= commands[i] != sentPartCommand[i];
-    const double here[3] = {positionDouble[0], positionDouble[1], double(position.z)};
+    const double here[3] = {positionDouble[0], positionDouble[1], double(float(positionDouble[2]))};
     bool drifted = false;
     for (int i = 0; i < 3; ++i) drifted |= std::fabs(refPosition[i] - here[i]) > kDriftFeet;
     const bool sinking = Velocity.z > heightAboveGround && speed > kSlowestCheckedSpeed;
