@@ -120,6 +120,14 @@ TEST_F(ArenaLogin, CancelledChangesNothing) {
     EXPECT_STREQ(k.world.loginPassword, "");
     EXPECT_TRUE(SetupVars().empty());
     EXPECT_EQ(ticketServer.Accepted(), 0);
+    // The password's edit shows asterisks, never its text.
+    const platform::DialogTemplate* login = platform::FindDialogTemplate(kArenaLoginDialogId);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->title, "Вход");
+    for (const platform::ControlTemplate& c : login->controls)
+        if (c.id == kLoginPasswordEditId) {
+            EXPECT_TRUE(c.styles & platform::kStylePassword);
+        }
 }
 
 TEST_F(ArenaLogin, RefusedByTheServerLeavesTheFlagClear) {

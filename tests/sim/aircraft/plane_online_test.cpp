@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kernel/address_book.h"
+#include "app/kernel/mission_event.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/sim/aircraft/weapons_fixture.h"
 
@@ -128,6 +129,20 @@ TEST_F(OnlineAircraft, StoreReleasesByHardpointAndStoreType) {
         DeleteRounds();
         delete p;
     }
+}
+
+TEST_F(OnlineAircraft, TheFrameHandsThePlayersStateOverOnlyOnline) {
+    CPlaneObject* p = Fighter(true);
+    k.world.onlineActive = 0;
+    Fly(p, 1);
+    EXPECT_TRUE(handOvers.empty());
+    k.world.onlineActive = 1;
+    Fly(p, 1);
+    EXPECT_EQ(handOvers.size(), 1u);
+    EXPECT_EQ(usedGunAndDamage, 0) << "the player's own aircraft keeps its data";
+    // Without terrain it meets the ground: the director's events are ours to free.
+    for (const PostedMessage& m : Posted())
+        if (m.group == kGroupMissionDirector) delete WordPtr<MissionEvent>(m.p3);
 }
 
 TEST_F(OnlineAircraft, TheOwnAircraftHandsOverWhenDriftedOrItsPartsChange) {
