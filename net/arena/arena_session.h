@@ -71,7 +71,6 @@ public:
     void ResetRemotePlane(int slot);
 
     ArenaState& State() { return state_; }
-    const GunDamageRecord& GunDamage(int aircraftClass) const { return gunDamage_[aircraftClass]; }
 
 private:
     void InitNetwork();
