@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
+#include "app/kernel/arena_session_factory.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
+#include "net/arena/arena_session.h"
 #include "net/chat/radio_chat.h"
 #include "net/dplay/dplay_session.h"
 #include "net/dplay/multiplayer_obj.h"
-#include "platform/base/log.h"
+#include "sim/aircraft/plane_object.h"
 #include "sim/setup/setup_object.h"
 
 namespace {
 
-// The main menu's doors into the peer-session games and the menus' radio chat.
+// The main menu's doors into the peer-session games, the online login and the menus' radio chat.
 class NetworkMenuServices final : public MainMenuServices {
 public:
     void ReleaseLeftoverSession(CGameWorld* world) override { DPlayShutdown(world); }
@@ -30,8 +32,7 @@ public:
         return MakeRadioChat(world, executeList, postOffice);
     }
     void SetChatDisabled(CRadioChat* chat, bool disabled) override { chat->SetDisabled(disabled); }
-    // The online login comes with the arena session; until then the menu says it failed.
-    void StartArenaSession(CGameWorld*) override { platform::LogLine("The online arena session is not built yet"); }
+    void StartArenaSession(CGameWorld* world) override { world->StartArenaSession(); }
 };
 
 void HandleSystemMessage(CGameWorld* world, const uint8_t* data, size_t size) {
@@ -50,4 +51,9 @@ void InstallNetworkServices() {
     mainMenuServices = &services;
     multiplayerSessionHooks = {HandleSystemMessage, DPlaySessionHost, ReportSessionError};
     SetMultiplayerProcessFactory(MakeMultiplayerProcess);
+    arenaSessionFactory.create = MakeArenaSession;
+    arenaSessionFactory.login = LoginArenaSession;
+    aircraftSetupHooks.loadArenaGunAndDamage = LoadArenaGunAndDamage;
+    aircraftSetupHooks.useArenaGunAndDamage = UseArenaGunAndDamage;
+    aircraftSetupHooks.copyArenaOwnState = CopyArenaOwnPlaneState;
 }

@@ -179,10 +179,11 @@ inline constexpr uint32_t kNetJoinResponse = 7;  // join handshake: sent to the 
 inline constexpr uint32_t kNetAssignSlot = 8;    // join handshake: sent to the block's addressee
 inline constexpr uint32_t kNetRollCall = 9;      // every player answers with its player record
 inline constexpr uint32_t kNetNewHost = 15;      // the sender has become the host
-// Posted by the peer-session module on this machine only.
+// Posted on this machine only: the peer or online session has ended, and (by the peer-session
+// module) an error.
 inline constexpr uint32_t kNetSessionOver = 16;
 inline constexpr uint32_t kNetSessionError = 17;  // p1 the error code, p3 a text block for the receiver
-inline constexpr uint32_t kNetTargetDamageReport = 23;
+inline constexpr uint32_t kNetTargetDamageReport = 23;  // p1 the online index, p2 the percentage as a float
 // The radio chat's record: a peer-session line (p3 the record, its text at byte 32, 80 bytes),
 // and the online lines from and to the arena session.
 inline constexpr uint32_t kNetChat = 19;

@@ -164,6 +164,11 @@ public:
     void LoadBasePoints(const MissionBaseData& mission);
     void BuildAirbases(const MissionBaseData& mission);
 
+    // The online login: a new arena session (through the installed factory) runs its login
+    // dialog and stays the world's session only when the player is then online. An earlier
+    // session, and one whose login failed, go to the launcher for deletion. onlineActive.
+    uint32_t StartArenaSession();
+
     PtrList<CProcess> objectList;
     char dataRoot[16] = {};
     uint32_t startCount = 0;

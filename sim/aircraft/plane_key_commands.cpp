@@ -21,7 +21,6 @@ constexpr uint32_t kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 
 constexpr uint32_t kKeyNumpadPlus = 0x6B, kKeyNumpadMinus = 0x6D;
 constexpr uint32_t kKeyF1 = 0x70, kKeyF4 = 0x73, kKeyF5 = 0x74;
 constexpr uint32_t kSoundSpeedBrake = 15, kSoundCenterRamp = 26;
-constexpr int32_t kMotionBrakeOut = 5, kMotionBrakeIn = 6;
 constexpr VoicePair kVoiceCenterArmed{1006, 2006}, kVoiceCenterSafe{1007, 2007};
 constexpr uint32_t kSoundDryTrigger = 53;
 constexpr VoicePair kVoiceAutopilotOn{1013, 2013};

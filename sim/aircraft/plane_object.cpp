@@ -37,6 +37,7 @@ CPlaneObject::CPlaneObject(CGameWorld* world, CExecuteList* executeList, CPostOf
     viewWordC = kStartView;
     shownViewWord = kStartView;
     viewTarget = this;
+    shownVisualType = int32_t(visualType);
 
     forward = {1, 0, 0};
     right = {0, 1, 0};

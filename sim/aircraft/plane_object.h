@@ -51,6 +51,15 @@ inline constexpr uint32_t kCategoryAircraft = 1;
 inline constexpr int kGunStations = 10;  // room; the aero data gives up to 8
 inline constexpr int kMunitionKinds = 6;
 inline constexpr int kStoreTypes = 8;  // weapon types 0 (none) to 7
+// The part motions of the aircraft's model.
+enum PlanePartMotion : int32_t {
+    kMotionGearDown = 1,
+    kMotionGearUp = 2,
+    kMotionFlapsDown = 3,
+    kMotionFlapsUp = 4,
+    kMotionBrakeOut = 5,
+    kMotionBrakeIn = 6,
+};
 inline constexpr int kFormationOffsets = 8;
 inline constexpr int kPlacedElements = 4;
 
@@ -329,6 +338,17 @@ public:
     CBltManager* blitManager = nullptr;
     OverlayMessageTable overlayMessages = {};
 
+    // Online: the model type shown (a remote aircraft rebuilds its model when the arena session
+    // writes another into modelId), and the player's state as last handed to the session (the
+    // reference state), on the network clock.
+    int32_t shownVisualType = 0;
+    double refPosition[3] = {};  // north, east, down
+    Vector3 refBodyVelocity{}, refBodyAccel{}, refBodyRates{};
+    Vector3 refForward{1, 0, 0}, refRight{0, 1, 0};
+    float stateTime = 0.0f;
+    float lastSendTime = 0.0f;
+    float sentPartCommand[3] = {};  // gear, flaps, speed brake
+
     // Messages and keys.
     int32_t triggerHeld = 0;
     int32_t shiftFlag = 0;
@@ -423,6 +443,13 @@ public:
     void FillGunWorkingTables();
     // Starts the gear, flap and speed-brake motions their commands ask for.
     void RequestPartMotions();
+    // An online arena's other player: shows, moves and fires what the arena session wrote.
+    virtual void HandleNimbex();
+    void FireRemoteWeapons();
+    void ApplyRemoteWeaponState();
+    // The player's aircraft online, once a frame: hands its state to the arena session when it
+    // has drifted from the last one handed over, or a part command changed.
+    virtual void PositionChangedTest(float dt);
     // 1 when the motion started; its completion comes back on group 0x80000.
     int32_t StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant, int32_t sound);
     void OnPartMotionDone(int32_t motion);
@@ -701,6 +728,10 @@ struct AircraftSetupHooks {
     CControl* (*makePilot)(CPlaneObject* aircraft, const char* member) = nullptr;
     // Lets remote aircraft of this visual type take its gun and damage data (online games).
     void (*loadArenaGunAndDamage)(CPlaneObject* aircraft) = nullptr;
+    // A remote aircraft takes the gun and damage data of its type.
+    void (*useArenaGunAndDamage)(CPlaneObject* aircraft) = nullptr;
+    // The player's aircraft hands its reference state to the arena session.
+    void (*copyArenaOwnState)(CPlaneObject* aircraft) = nullptr;
 };
 inline AircraftSetupHooks aircraftSetupHooks;
 

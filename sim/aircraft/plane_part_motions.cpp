@@ -6,19 +6,6 @@
 #include "render/motion/motion_instance.h"
 #include "sim/aircraft/plane_object.h"
 
-namespace {
-
-enum Motion : int32_t {
-    kGearDown = 1,
-    kGearUp = 2,
-    kFlapsDown = 3,
-    kFlapsUp = 4,
-    kBrakeOut = 5,
-    kBrakeIn = 6,
-};
-
-}  // namespace
-
 int32_t CPlaneObject::StartPartMotion(int32_t motion, float rotationStep, float linearStep, int32_t instant,
                                       int32_t sound) {
     auto record = std::make_unique<PostedMessage>(
@@ -34,12 +21,12 @@ void CPlaneObject::RequestPartMotions() {
     // Gear and brake go all the way; the flaps keep a part setting such as 0.5.
     if (brakeCommand != brakePosition && !brakeMotionRunning) {
         const bool in = brakeCommand < 0.5f;
-        brakeMotionRunning = StartPartMotion(in ? kBrakeIn : kBrakeOut, 0, 0, 0, 0);
+        brakeMotionRunning = StartPartMotion(in ? kMotionBrakeIn : kMotionBrakeOut, 0, 0, 0, 0);
         if (brakeMotionRunning) brakeCommand = brakePosition = in ? 0.0f : 1.0f;
     }
     if (gearCommand != gearPosition && !gearMotionRunning) {
         const bool up = gearCommand < 0.5f;
-        gearMotionRunning = StartPartMotion(up ? kGearUp : kGearDown, 0, 0, 0, 0);
+        gearMotionRunning = StartPartMotion(up ? kMotionGearUp : kMotionGearDown, 0, 0, 0, 0);
         if (gearMotionRunning) gearCommand = gearPosition = up ? 0.0f : 1.0f;
     }
     if (flapCommand != flapPosition && !flapMotionRunning) {
@@ -48,40 +35,40 @@ void CPlaneObject::RequestPartMotions() {
         // so only a change between up and down starts one.
         const bool lower = flapsDown ? flapCommand >= 0.5f : flapCommand > 0.5f;
         const bool moves = lower != (flapsDown != 0);
-        if (moves) flapMotionRunning = StartPartMotion(lower ? kFlapsDown : kFlapsUp, 0, 0, 0, 0);
+        if (moves) flapMotionRunning = StartPartMotion(lower ? kMotionFlapsDown : kMotionFlapsUp, 0, 0, 0, 0);
         if (!moves || flapMotionRunning) flapPosition = flapCommand;
     }
 }
 
 void CPlaneObject::OnPartMotionDone(int32_t motion) {
     switch (motion) {
-        case kGearDown:
+        case kMotionGearDown:
             gearDown = 1;
             gearMotionRunning = 0;
             break;
-        case kGearUp:
+        case kMotionGearUp:
             gearDown = 0;
             gearMotionRunning = 0;
             break;
-        case kFlapsDown:
+        case kMotionFlapsDown:
             if (!flapsDown) {
                 flapsDown = 1;
                 flapCommand = 0.5f;
             }
             flapMotionRunning = 0;
             break;
-        case kFlapsUp:
+        case kMotionFlapsUp:
             if (flapsDown) {
                 flapsDown = 0;
                 flapCommand = 0.0f;
             }
             flapMotionRunning = 0;
             break;
-        case kBrakeOut:
+        case kMotionBrakeOut:
             brakeCommand = 1.0f;
             brakeMotionRunning = 0;
             break;
-        case kBrakeIn:
+        case kMotionBrakeIn:
             brakeCommand = 0.0f;
             brakeMotionRunning = 0;
             break;

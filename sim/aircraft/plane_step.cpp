@@ -117,8 +117,13 @@ int CPlaneObject::Run() {
         if (world->dplayActive) hungWingStoreType = hungCenterStoreType = 0;
         return 1;
     }
-    // 3. An online game's other players' aircraft (HandleNimbex). 4. ScalePartsByDistance;
-    // the player's FireGunnerTurrets and FlashHitTint; CheckWorldLimits in a peer game.
+    // 3. An online game's other players' aircraft.
+    if (world->onlineActive && !player) {
+        HandleNimbex();
+        return 1;
+    }
+    // 4. ScalePartsByDistance; the player's FireGunnerTurrets and FlashHitTint;
+    // CheckWorldLimits in a peer game.
     ScalePartsByDistance();
     if (player) FireGunnerTurrets();
     if (player && hitFlash) FlashHitTint();
@@ -211,6 +216,7 @@ int CPlaneObject::Run() {
     SpawnFireObject();
     // 17. SendPositionUpdate of a peer game's own aircraft. 18. The player's
     // PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    if (player && world->onlineActive) PositionChangedTest(dt);
     if (player) CheckCollisions();
     if (position.z > -6000.0f || removed) PlaceShadow();
 

@@ -58,6 +58,7 @@ TEST(SampleMissions, EveryMissionHasItsPlayerEyepointAreasAndRunway) {
     } cases[] = {
         {".\\Missions\\Testin.ssv", 1, true, 8},
         {".\\Missions\\FlyImmediate.ssv", 1, true, 3},
+        {".\\Missions\\OnlinePlayer.ssv", 1, true, 32},
         {".\\Missions\\USA\\Cmp1_Msn1.ssv", 1, true, 4},
         {".\\Missions\\Training\\Training_BaseLanding.ssv", 0, true, 1},
         {".\\Missions\\Training\\Training_Air2GR_A.ssv", 1, true, 1},

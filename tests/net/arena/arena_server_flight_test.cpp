@@ -1,0 +1,161 @@
+// A session against the test arena server: the login through "tickip", 31 bots flown into the
+// mission's aircraft, the own state on the 500 ms grid, a hit on a bot and a ground hit
+// answered by the server, chat both ways, the server's exit and a dropped connection.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/frame/d3d_app.h"
+#include "net/chat/chat_record.h"
+#include "net/chat/radio_chat.h"
+#include "net/online/login_host.h"
+#include "net/online/symain.h"
+#include "platform/base/clock.h"
+#include "platform/dialog/modal_dialog.h"
+#include "tests/fixtures/temp_dir.h"
+#include "tests/net/arena/session_fixture.h"
+#include "tools/nettest/arena_server.h"
+
+using namespace arena_test;
+
+namespace {
+
+class ArenaServerFlight : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        setenv("XDG_CONFIG_HOME", (scratch.Path() + "/config").c_str(), 1);
+        std::filesystem::create_directories(platform::Settings::ConfigDir());
+        D3DAppUseAppState(&k.appState);
+    }
+    void TearDown() override {
+        platform::SetDialogResponder(nullptr);
+        D3DAppUseAppState(nullptr);
+        SessionTest::TearDown();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    TempDir scratch;
+    ScopedSetting playerData{platform::kSettingPlayerData, scratch.Path() + "/PlayerData"};
+};
+
+TEST(ArenaScenarioFile, TheSampleHas31BotsAndItsEvents) {
+    nettest::ArenaScenario scenario;
+    std::string error;
+    ASSERT_TRUE(nettest::LoadArenaScenario(VZ_ARENA_SAMPLE, &scenario, &error)) << error;
+    EXPECT_EQ(scenario.bots.size(), 31u);
+    EXPECT_EQ(scenario.game.callsign, "osprey");
+    ASSERT_GE(scenario.events.size(), 5u);
+    for (size_t i = 1; i < scenario.events.size(); ++i) EXPECT_LE(scenario.events[i - 1].at, scenario.events[i].at);
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "vz_broken_scenario.txt";
+    std::ofstream(broken) << "user pilot osprey\nexit-flight soon 0\n";
+    EXPECT_FALSE(nettest::LoadArenaScenario(broken.string(), &scenario, &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    std::filesystem::remove(broken);
+}
+
+TEST_F(ArenaServerFlight, AFlightAmong31Bots) {
+    nettest::ArenaScenario scenario;
+    std::string error;
+    ASSERT_TRUE(nettest::LoadBots(VZ_ARENA_BOTS, &scenario.bots, &error)) << error;
+    scenario.tickets.arenas = {{"key-north", "NorthSea", 101, 32, 31, 0}};
+    scenario.game.banner = platform::Settings::Get().Value(platform::kSettingOnlineBanner);
+    scenario.events = {{nettest::ArenaEvent::Kind::kChat, 1.0, 10, "hawk01", "Bandits north"},
+                       {nettest::ArenaEvent::Kind::kExitFlight, 4.0},
+                       {nettest::ArenaEvent::Kind::kDisconnect, 5.0}};
+    scenario.seconds = 30;
+    nettest::ArenaServer arena(scenario);
+    ASSERT_TRUE(arena.Listening());
+    std::ofstream(platform::Settings::ConfigDir() + "/" + kLoginHostFile) << "127.0.0.1\n"
+                                                                          << arena.TicketPort() << "\n";
+
+    session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
+    k.world.arenaSession = session;
+    platform::SetDialogResponder([](platform::Dialog& d) {
+        if (d.TemplateId() == kArenaLoginDialogId) {
+            d.Type(kLoginNameEditId, "pilot");
+            d.Type(kLoginPasswordEditId, "hunter2");
+            d.Click(platform::kIdOk);
+        } else if (d.TemplateId() == kArenaDialogId) {
+            d.SetSelection(kArenaListId, 0);
+            d.Click(kJoinButtonId);
+        }
+    });
+    ASSERT_EQ(session->Login(), 0);
+    ASSERT_EQ(k.world.onlineActive, 1u);
+
+    Aircraft(true);
+    std::vector<CPlaneObject*> others;
+    for (int i = 0; i < 31; ++i) others.push_back(Aircraft());
+    CRadioChat* chat = MakeRadioChat(&k.world, &k.executeList, &k.postOffice);
+    k.world.radioChat = chat;
+    k.world.view3DOn = 1;
+
+    const auto start = std::chrono::steady_clock::now();
+    auto fly = [&](double untilFlight, const std::function<bool()>& done = {}) {
+        for (int frames = 0; frames < 3000; ++frames) {
+            arena.Step();
+            k.executeList.clock =
+                10.0f + std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+            Slot(0).planeType = 3;
+            session->Run();
+            chat->Run();
+            if ((done && done()) || (untilFlight >= 0 && arena.FlightSeconds() >= untilFlight)) return;
+            platform::SleepMs(10);
+        }
+    };
+    fly(1.5);
+    // Each bot's aircraft shows its type within 100 ft of its path.
+    const double t = arena.FlightSeconds();
+    for (const nettest::Bot& bot : scenario.bots) {
+        CPlaneObject* a = Slot(bot.slot + 1).aircraft;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->modelId, uint32_t(bot.typeCode - 1)) << bot.slot;
+        const nettest::BotState truth = nettest::BotAt(bot, t);
+        const double off = std::hypot(a->position.x - truth.position.y, a->position.y + truth.position.x,
+                                      a->position.z + truth.position.z);
+        EXPECT_LT(off, 100.0) << "bot " << bot.slot;
+    }
+    int heard = 0;
+    for (int i = 0; i < CRadioChat::kTypedLine; ++i)
+        heard += std::string(chat->Line(i)).find("Bandits north") != std::string::npos;
+    EXPECT_EQ(heard, 1) << "the server's line reached the radio chat";
+
+    // A hit on bot 3: the report goes out and the server's damage shows on its aircraft.
+    CPlaneObject* target = Slot(4).aircraft;
+    target->damage = target->damageLimit * 0.3f;
+    k.postOffice.Deliver(kGroupNetwork, kNetTargetDamageReport, 54, FloatWord(40.0f), 0);
+    k.postOffice.Deliver(
+        kGroupNetwork, kNetOnlineChatOut, chat_record::kSize, 0,
+        PtrWord(new platform::MemoryBlock(BuildChatRecord(kNetOnlineChatOut, "osprey", "", 10, "Engaging"))));
+    uint32_t base = 0;
+    fly(-1, [&] { return Slot(4).damagePercent >= 30 && session->GetObjectDamage(4, &base) && base == 100; });
+    EXPECT_EQ(arena.BotDamage(3), 30);
+    EXPECT_NEAR(target->damage, target->damageLimit * 0.3f, 0.01f);
+    EXPECT_EQ(base, 100u) << "the base of object 54 is marked destroyed";
+
+    // The server's exit ends the flight; the dropped connection then raises the quit flag.
+    fly(-1, [&] { return EndRequests() > 0; });
+    fly(-1, [&] { return k.world.netSessionEnded != 0; });
+    EXPECT_EQ(k.world.netSessionEnded, 1u);
+
+    const auto summary = arena.Summary();
+    EXPECT_GE(summary.at("tkLOGIN"), 1);
+    EXPECT_GE(summary.at("cnCLIENT_IS_READY"), 1);
+    EXPECT_GE(summary.at("wpHIT_SCORED_ON_BADGUY"), 1);
+    EXPECT_GE(summary.at("wpWEAPON_HIT_OBJECT"), 1);
+    bool engaging = false;
+    for (const nettest::Heard& h : arena.Game().MessagesOf(nettest::arena::kRm, 0))
+        engaging |= h.fields.at(2).bytes == "Engaging";
+    EXPECT_TRUE(engaging) << "the player's line reached the server";
+    // The updates keep the 500 ms grid, each carrying the own slot in online axes.
+    const auto updates = arena.Game().MessagesOf(nettest::arena::kPi, 0);
+    ASSERT_GE(updates.size(), 4u);
+    for (size_t i = 2; i < updates.size(); ++i) {
+        const int64_t before = updates[i - 1].fields.at(0).number, now = updates[i].fields.at(0).number;
+        EXPECT_EQ(now / 500, before / 500 + 1) << "one update in each half second, at " << now;
+    }
+}
+
+}  // namespace

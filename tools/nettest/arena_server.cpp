@@ -1,0 +1,211 @@
+#include "tools/nettest/arena_server.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "net/online/id_kern.h"
+#include "tools/nettest/arena_tables.h"
+#include "tools/nettest/online_tables.h"
+
+namespace nettest {
+namespace {
+
+constexpr double kUpdateSeconds = 0.2;
+constexpr int kLifetimeMarginMs = 5000;
+constexpr uint8_t kRadioTalk = 0, kHitScored = 2, kHitObject = 5, kObjectDamage = 7, kExitFlight = 2;
+constexpr int kDestroyedFlag = 1, kAcknowledgeFlag = 4;
+
+bool OnOff(std::istringstream& in, bool* out) {
+    std::string word;
+    if (!(in >> word) || (word != "on" && word != "off")) return false;
+    *out = word == "on";
+    return true;
+}
+
+// The bits of a damage mask whose percentage is at least `percent`: 3 % a bit, 4 more from 50 %.
+uint32_t MaskOf(int percent) {
+    int bits = 0;
+    while (bits < 32 && 3 * bits + (3 * bits >= 50 ? 4 : 0) < percent) ++bits;
+    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+}
+
+BotVector Plus(const BotVector& a, const BotVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+}  // namespace
+
+bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string* error) {
+    std::ifstream file(path);
+    if (!file) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    *out = ArenaScenario{};
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word)) continue;
+        bool ok = true;
+        ArenaEvent event;
+        if (word == "user") {
+            std::string name;
+            ok = bool(in >> name >> out->game.callsign);
+        } else if (word == "arena") {
+            Arena arena;
+            ok = bool(in >> arena.key >> arena.name >> arena.maxPlayers >> arena.currentPlayers);
+            arena.gameId = uint32_t(out->tickets.arenas.size()) + 101;
+            out->tickets.arenas.push_back(arena);
+        } else if (word == "bots") {
+            std::string name;
+            ok = bool(in >> name);
+            const std::string bots = (std::filesystem::path(path).parent_path() / name).string();
+            if (ok && !LoadBots(bots, &out->bots, error)) return false;
+        } else if (word == "origin") {
+            ok = bool(in >> out->origin.x >> out->origin.y >> out->origin.z);
+        } else if (word == "hit-damage") {
+            ok = OnOff(in, &out->hitDamage);
+        } else if (word == "object-ack") {
+            ok = OnOff(in, &out->objectAck);
+        } else if (word == "chat") {
+            event.kind = ArenaEvent::Kind::kChat;
+            ok = bool(in >> event.at >> event.channel >> event.sender) && std::getline(in >> std::ws, event.text);
+        } else if (word == "object-damage") {
+            std::string ack;
+            event.kind = ArenaEvent::Kind::kObjectDamage;
+            ok = bool(in >> event.at >> event.object >> ack) && (ack == "ack" || ack == "noack");
+            event.acknowledge = ack == "ack";
+        } else if (word == "exit-flight") {
+            event.kind = ArenaEvent::Kind::kExitFlight;
+            ok = bool(in >> event.at >> event.code);
+        } else if (word == "disconnect") {
+            event.kind = ArenaEvent::Kind::kDisconnect;
+            ok = bool(in >> event.at);
+        } else if (word == "seconds") {
+            ok = bool(in >> out->seconds) && out->seconds > 0;
+        } else {
+            ok = false;
+        }
+        const bool timed = word == "chat" || word == "object-damage" || word == "exit-flight" || word == "disconnect";
+        if (ok && timed) out->events.push_back(event);
+        if (!ok) {
+            *error = path + ": line " + std::to_string(number) + ": " + line;
+            return false;
+        }
+    }
+    std::stable_sort(out->events.begin(), out->events.end(),
+                     [](const ArenaEvent& a, const ArenaEvent& b) { return a.at < b.at; });
+    if (out->tickets.arenas.empty()) out->tickets.arenas.push_back({"key-arena", "Arena", 101, 32, 0, 0});
+    return true;
+}
+
+ArenaServer::ArenaServer(ArenaScenario scenario)
+    : scenario_(std::move(scenario)),
+      tickets_(int(scenario_.seconds * 1000) + kLifetimeMarginMs),
+      game_(int(scenario_.seconds * 1000) + kLifetimeMarginMs),
+      start_(std::chrono::steady_clock::now()),
+      damage_(std::make_shared<std::map<int, int>>()),
+      damageLock_(std::make_shared<std::mutex>()) {
+    ServeGame(game_, scenario_.game);
+    scenario_.tickets.gamePort = game_.port();
+    ServeTickets(tickets_, scenario_.tickets);
+    game_.On(arena::kWp, kHitScored, [this](const Heard& heard) { return OnHitReport(heard); });
+    const bool ack = scenario_.objectAck;
+    game_.On(arena::kWp, kHitObject, [ack](const Heard& heard) {
+        const int64_t object = heard.fields.size() > 1 ? heard.fields[1].number : 0;
+        const int flags = kDestroyedFlag | (ack ? kAcknowledgeFlag : 0);
+        return std::vector<Answer>{Reply(arena::kArna, kObjectDamage, {Number(object), Number(flags), Number(0)})};
+    });
+}
+
+double ArenaServer::Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::vector<Answer> ArenaServer::OnHitReport(const Heard& heard) {
+    if (!scenario_.hitDamage || heard.fields.size() < 2) return {};
+    const auto id = uint32_t(heard.fields[0].number);
+    int added = 0;
+    for (const auto& pair : heard.fields[1].elements)
+        if (!pair.empty()) added += int(pair[0].number);
+    for (const Bot& bot : scenario_.bots) {
+        if (bot.playerId != id) continue;
+        std::lock_guard lock(*damageLock_);
+        int& percent = (*damage_)[bot.slot];
+        percent = std::min(100, percent + added);
+        return {Reply(arena::kBg, arena::kPlaneDamage, {Number(bot.slot), Number(MaskOf(percent)), Number(0)})};
+    }
+    return {};
+}
+
+int ArenaServer::BotDamage(int slot) const {
+    std::lock_guard lock(*damageLock_);
+    const auto found = damage_->find(slot);
+    return found == damage_->end() ? 0 : found->second;
+}
+
+void ArenaServer::SendUpdate(double since) {
+    std::vector<BotSample> samples;
+    for (const Bot& bot : scenario_.bots) {
+        BotSample s{bot.slot, bot.coarse, 0, BotAt(bot, since)};
+        s.state.position = Plus(s.state.position, scenario_.origin);
+        samples.push_back(s);
+    }
+    const auto serverTime = uint32_t(Seconds() * 1000.0);
+    game_.Push(game_.Accepted() - 1, {Answer{UpdateFrame(serverTime, scenario_.origin, samples)}});
+}
+
+bool ArenaServer::Step() {
+    const double now = Seconds();
+    if (readyAt_ < 0.0 && !game_.MessagesOf(29, cn::kClientIsReady).empty()) {
+        readyAt_ = now;
+        std::vector<Answer> fills;
+        for (const Bot& bot : scenario_.bots)
+            fills.push_back(Answer{FillSlotFrame(bot.slot, bot.playerId, bot.sideCode, bot.typeCode)});
+        game_.Push(game_.Accepted() - 1, std::move(fills));
+    }
+    if (readyAt_ >= 0.0) {
+        const double since = now - readyAt_;
+        if (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds) {
+            SendUpdate(since);
+            lastUpdate_ = since;
+        }
+        for (; nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].at <= since; ++nextEvent_) {
+            const ArenaEvent& e = scenario_.events[nextEvent_];
+            const int connection = game_.Accepted() - 1;
+            switch (e.kind) {
+                case ArenaEvent::Kind::kChat:
+                    game_.Push(connection,
+                               {Reply(arena::kRm, kRadioTalk,
+                                      {Number(e.channel), Number(idEncodeName(e.sender.c_str())), Text(e.text)})});
+                    break;
+                case ArenaEvent::Kind::kObjectDamage:
+                    game_.Push(connection,
+                               {Reply(arena::kArna, kObjectDamage,
+                                      {Number(e.object),
+                                       Number(kDestroyedFlag | (e.acknowledge ? kAcknowledgeFlag : 0)), Number(0)})});
+                    break;
+                case ArenaEvent::Kind::kExitFlight:
+                    game_.Push(connection,
+                               {Reply(arena::kPc, kExitFlight, {Number(e.code), Number(0), Number(0), Number(0)})});
+                    break;
+                case ArenaEvent::Kind::kDisconnect: game_.Push(connection, {HangUp()}); break;
+            }
+        }
+    }
+    return now < scenario_.seconds;
+}
+
+std::map<std::string, int> ArenaServer::Summary() const {
+    std::map<std::string, int> counts;
+    for (const ProtocolServer* server : {&tickets_, &game_})
+        for (const Heard& h : server->Messages()) {
+            const OnlineMessage* row = FindOnlineMessage(h.group, h.id);
+            ++counts[row ? row->name : "group " + std::to_string(h.group) + " id " + std::to_string(h.id)];
+        }
+    return counts;
+}
+
+}  // namespace nettest
