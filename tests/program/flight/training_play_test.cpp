@@ -59,6 +59,17 @@ TEST_F(TrainingPlay, TheLandingExerciseFliesWhatTheConfigurationPageChose) {
     EXPECT_EQ(flown, "type 3 wings 1") << "the Ride Zire with the EPSP, as page 18 chose";
 }
 
+TEST_F(TrainingPlay, ABoughtWeaponFittedOnTheConfigurationPageFliesTheCampaignMission) {
+    std::string flown;
+    const std::string summary = Play("config", [&](const FlightPass& pass) {
+        if (pass.player && flown.empty()) flown = "wings " + std::to_string(pass.player->wingStoreType);
+    });
+    EXPECT_TRUE(Has(summary, "mission: .\\Missions\\USA\\Cmp1_Msn1.ssv\n")) << summary;
+    EXPECT_TRUE(pages.count(13) && pages.count(18));
+    EXPECT_EQ(flown, "wings 1") << "the EPSP bought on the order and placed on page 18";
+    EXPECT_TRUE(Has(summary, "0: Rookie, aircraft 0, rank 0, campaign 1, mission 1, credits 0\n")) << summary;
+}
+
 TEST_F(TrainingPlay, GroupCFliesTheAircraftChosenOnTheList) {
     std::map<uint32_t, int> enemies;  // by type, in the first pass that has the player
     const std::string summary = Play("training-air2air", [&](const FlightPass& pass) {
