@@ -107,18 +107,19 @@ void CMenuPageObj::TakeNetworkRecord(const PostedMessage& m) {
                 netUpdate_ = 1;
             }
             break;
-        case kNetChat: AddChatLine(WordPtr<const void>(m.p3)); break;
+        case kNetChat: AddChatLine(WordPtr<const platform::MemoryBlock>(m.p3)); break;
         default: break;
     }
 }
 
-void CMenuPageObj::AddChatLine(const void* record) {
-    if (!record) return;
+void CMenuPageObj::AddChatLine(const platform::MemoryBlock* record) {
+    // The multiplayer process checked the record's size; one that is short all the same has no line.
+    if (!record || record->size() < kChatTextOffset + kChatTextSize) return;
     auto& lines = World()->playerTexts;
     constexpr size_t kLines = sizeof lines / sizeof lines[0], kLineSize = sizeof lines[0];
     std::memmove(lines[1], lines[0], (kLines - 1) * kLineSize);
     // The record's text may be longer than a line: it is cut to fit with its terminator.
-    const char* text = static_cast<const char*>(record) + kChatTextOffset;
+    const char* text = reinterpret_cast<const char*>(record->data()) + kChatTextOffset;
     const size_t length = std::min(strnlen(text, kChatTextSize), kLineSize - 1);
     std::memset(lines[0], 0, kLineSize);
     std::memcpy(lines[0], text, length);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/kernel/process.h"
+#include "platform/base/memory_block.h"
 
 class CBltManager;
 struct CMenuPage;
@@ -64,7 +65,7 @@ private:
     void TakeKey(int32_t key);
     void TakeNetworkRecord(const PostedMessage& m);
     void TakeVideoEnd();
-    void AddChatLine(const void* record);
+    void AddChatLine(const platform::MemoryBlock* record);
     void DeveloperKey(int32_t key);
     // The launch of a developer key: the page remembered for this drain, the pilot to be saved,
     // the mode; only while the menus stay.

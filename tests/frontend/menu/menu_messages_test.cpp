@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/kernel/player_data.h"
 #include "frontend/pages/hot_spots.h"
 #include "frontend/pages/menu_state.h"
 #include "frontend/pages/page_builder.h"
+#include "platform/base/memory_block.h"
 #include "tests/frontend/menu/menu_process_fixture.h"
 
 using namespace menu_process;
@@ -108,11 +110,15 @@ TEST_F(MenuDrain, KeysReachThePageUpperCasedByCapsLockUnlessTheOnlineKeysTakeThe
 }
 
 TEST_F(MenuDrain, ChatRecordsPushTheOldestLineOutAndAreCutToTheirLine) {
-    char records[9][112] = {};
+    std::vector<platform::MemoryBlock> records;
     for (int i = 0; i < 9; ++i) {
-        std::memset(records[i] + 32, 'a' + i, i == 8 ? 80 : 10);  // the last fills its whole text
-        Post(kGroupNetwork, kNetChat, 0, PtrWord(records[i]));
+        records.emplace_back(112);
+        std::memset(records.back().data() + 32, 'a' + i, i == 8 ? 80 : 10);  // the last fills its whole text
     }
+    platform::MemoryBlock cut(100);  // too short to hold a whole text: no line
+    std::memset(cut.data() + 32, 'z', 68);
+    for (const platform::MemoryBlock& r : records) Post(kGroupNetwork, kNetChat, 0, PtrWord(&r));
+    Post(kGroupNetwork, kNetChat, 0, PtrWord(&cut));
     menus->ProcessMessages();
     EXPECT_EQ(std::string(k.world.playerTexts[0]), std::string(49, 'i'));
     EXPECT_EQ(std::string(k.world.playerTexts[1]), std::string(10, 'h'));
