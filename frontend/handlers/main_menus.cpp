@@ -27,34 +27,13 @@ constexpr int32_t kChosenFrame = 2;
 
 bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
 
-void SetVisible(CMenuPage* page, const char* name, int32_t visible) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = visible;
-    page->dirty[e] = 1;
-}
-
-// Frames 0 to 7 of the element, once.
-void PlayOnce(CMenuPage* page, const char* name) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = 1;
-    page->dirty[e] = 1;
-    page->currentFrame[e] = 0;
-    page->lastTick[e] = 0;
-    page->animating[e] = 1;
-    page->loopStart[e] = 0;
-    page->lastFrame[e] = 7;
-    page->loopFlag[e] = 0;
-}
-
 // A mode of the main menu was taken: its button chosen, the hovered picture gone, its
 // animation running; the page locked and the other modes' hovers held until it is entered
 // again.
 void StartModeAnimation(CMenuPage* page, const char* button, const char* animation) {
     MarkElement(page, button, kChosenFrame);
-    SetVisible(page, "anim pic", 0);
-    PlayOnce(page, animation);
+    SetElementVisible(page, "anim pic", false);
+    PlayElement(page, animation, 7, false);  // frames 0 to 7, once
     page->transitionLock = 1;
     Menu().mainMenuAnimating = 1;
     SetCdAnimState(page);
@@ -63,7 +42,7 @@ void StartModeAnimation(CMenuPage* page, const char* button, const char* animati
 // The hovered mode's picture and text.
 void ShowMode(CMenuPage* page, const char* button, int32_t mode) {
     MarkElement(page, button, 1);
-    SetVisible(page, "anim pic", 1);
+    SetElementVisible(page, "anim pic", true);
     MarkElement(page, "anim pic", mode);
     MarkElement(page, "msg win", mode);
 }
@@ -83,7 +62,7 @@ void EnterMainMenu(CMenuPage* page, CGameWorld* world) {
     for (int32_t slot = 0; slot < kMenuEventSlots; ++slot) RemoveMenuEvent(slot);
     SendToPostOffice(kGroupBlit, kBlitCursorOn, 0, 0, 0);
     for (const char* name : {"single play anim", "net anim", "online anim", "serial modem anim", "anim pic"})
-        SetVisible(page, name, 0);
+        SetElementVisible(page, name, false);
     page->transitionLock = 0;
     Menu().mainMenuAnimating = 0;
     // Back on the main menu the menus' radio chat is done with.
@@ -101,7 +80,7 @@ void HoverMainMenu(CMenuPage* page, const HotSpotHit* hit) {
     if (Named(hit, "1 player lite")) ShowMode(page, hit->name, 1);
     if (Named(hit, "2 players lite")) ShowMode(page, hit->name, 2);
     if (Named(hit, "network lite")) {
-        SetVisible(page, hit->name, 1);
+        SetElementVisible(page, hit->name, true);
         ShowMode(page, hit->name, 3);
     }
     if (Named(hit, "online lite")) ShowMode(page, hit->name, 4);

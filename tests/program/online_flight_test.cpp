@@ -22,6 +22,7 @@
 #include "program/network_services.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/net/arena/arena_login_answers.h"
 #include "tests/program/flown_game.h"
 #include "tools/nettest/arena_server.h"
 #include "tools/nettest/arena_tables.h"
@@ -86,20 +87,10 @@ TEST_F(OnlineFlight, AMinuteAmong31BotsTwoFlightsAndADroppedConnection) {
     scenario.seconds = 200;
     nettest::ArenaServer arena(scenario);
     ASSERT_TRUE(arena.Listening());
-    std::ofstream(platform::Settings::ConfigDir() + "/" + kLoginHostFile) << "127.0.0.1\n"
-                                                                          << arena.TicketPort() << "\n";
+    arena_login::PointAt(arena);
 
     ASSERT_NO_FATAL_FAILURE(Start());
-    platform::SetDialogResponder([](platform::Dialog& d) {
-        if (d.TemplateId() == kArenaLoginDialogId) {
-            d.Type(kLoginNameEditId, "pilot");
-            d.Type(kLoginPasswordEditId, "hunter2");
-            d.Click(platform::kIdOk);
-        } else if (d.TemplateId() == kArenaDialogId) {
-            d.SetSelection(kArenaListId, 0);
-            d.Click(kJoinButtonId);
-        }
-    });
+    arena_login::AnswerAsPilot();
     ASSERT_EQ(World()->StartArenaSession(), 1u);
     CArenaSession* session = Session();
     ASSERT_NE(session, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/base/clock.h"
 #include "platform/dialog/modal_dialog.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/net/arena/arena_login_answers.h"
 #include "tests/net/arena/session_fixture.h"
 #include "tools/nettest/arena_server.h"
 
@@ -67,21 +68,11 @@ TEST_F(ArenaServerFlight, AFlightAmong31Bots) {
     scenario.seconds = 30;
     nettest::ArenaServer arena(scenario);
     ASSERT_TRUE(arena.Listening());
-    std::ofstream(platform::Settings::ConfigDir() + "/" + kLoginHostFile) << "127.0.0.1\n"
-                                                                          << arena.TicketPort() << "\n";
+    arena_login::PointAt(arena);
 
     session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
     k.world.arenaSession = session;
-    platform::SetDialogResponder([](platform::Dialog& d) {
-        if (d.TemplateId() == kArenaLoginDialogId) {
-            d.Type(kLoginNameEditId, "pilot");
-            d.Type(kLoginPasswordEditId, "hunter2");
-            d.Click(platform::kIdOk);
-        } else if (d.TemplateId() == kArenaDialogId) {
-            d.SetSelection(kArenaListId, 0);
-            d.Click(kJoinButtonId);
-        }
-    });
+    arena_login::AnswerAsPilot();
     ASSERT_EQ(session->Login(), 0);
     ASSERT_EQ(k.world.onlineActive, 1u);
 
