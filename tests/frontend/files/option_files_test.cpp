@@ -19,6 +19,7 @@
 #include "platform/secret/secret_field.h"
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/fixtures/damaged_input.h"
+#include "tests/fixtures/disk_audio.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tools/kit/options/option_file_writer.h"
 
@@ -26,27 +27,12 @@ namespace {
 
 namespace d3d = platform::device3d;
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
-
 // A player-data folder and a settings folder (for the password's key) of the test's own, a
 // kernel whose frame listed two drivers, and a listener on the sound controls.
 struct OptionFiles : ::testing::Test {
     TempDir dir;
     ScopedSetting playerData{platform::kSettingPlayerData, dir.Path() + "/PlayerData"};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", dir.Path() + "/config"};
+    ScopedEnv config{"XDG_CONFIG_HOME", (dir.Path() + "/config").c_str()};
     MessageReportCapture reports;
     Kernel k;
     std::vector<std::string> sounds;

@@ -18,26 +18,13 @@
 #include "platform/dialog/modal_dialog.h"
 #include "platform/secret/secret_field.h"
 #include "platform/video/message_box.h"
+#include "tests/fixtures/disk_audio.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/net/arena/session_fixture.h"
 
 using namespace arena_test;
 
 namespace {
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 constexpr const char* kPassword = "Sw0rdfish-Secret";
 
@@ -101,7 +88,7 @@ protected:
 
     TempDir scratch;
     ScopedSetting playerData{platform::kSettingPlayerData, scratch.Path() + "/PlayerData"};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", scratch.Path() + "/config"};
+    ScopedEnv config{"XDG_CONFIG_HOME", (scratch.Path() + "/config").c_str()};
     nettest::GameService game;
     nettest::TicketService tickets;
     nettest::ProtocolServer gameServer{30000};
