@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vzfly --out DIR [--flight NAME] [--seconds N] [--step MS] [--seed N] [--frames K] [--script FILE]\n"
-    "             [--profile] [--display] [--developer] [--menus]\n";
+    "             [--profile] [--display] [--developer] [--menus] [--pace real|manual]\n";
 
 bool ReadNumber(const char* text, uint32_t& out) {
     if (!*text || std::strlen(text) > 9) return false;
@@ -43,7 +43,7 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
             continue;
         }
         if (name != "--out" && name != "--flight" && name != "--script" && name != "--seconds" && name != "--step" &&
-            name != "--seed" && name != "--frames")
+            name != "--seed" && name != "--frames" && name != "--pace")
             return Refuse("unknown option " + name);
         if (i + 1 >= argc) return Refuse(name + " needs a value");
         const char* value = argv[++i];
@@ -54,6 +54,11 @@ bool ReadOptions(int argc, char** argv, FlightOptions& options) {
         else if (name == "--seconds") ok = ReadNumber(value, options.seconds);
         else if (name == "--step") ok = ReadNumber(value, options.stepMs);
         else if (name == "--seed") ok = ReadNumber(value, options.seed);
+        else if (name == "--pace") {
+            if (std::strcmp(value, "real") && std::strcmp(value, "manual"))
+                return Refuse(std::string("--pace is real or manual, not '") + value + "'");
+            options.realPace = !std::strcmp(value, "real");
+        }
         else ok = ReadNumber(value, options.frameEvery);
         if (!ok) return Refuse(name + " takes a whole number, not '" + value + "'");
     }

@@ -307,8 +307,15 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     CGameWorld& world = *app.World();
     PassProfile profile(app);
     bool flying = false;  // only the flight's passes are timed
+    const double paceStart = platform::WallSeconds();
+    double pacedSeconds = 0;
     auto step = [&]() -> bool {
         platform::AdvanceManualClock(options_.stepMs);
+        if (options_.realPace) {
+            pacedSeconds += options_.stepMs / 1000.0;
+            const double ahead = paceStart + pacedSeconds - platform::WallSeconds();
+            if (ahead > 0) platform::SleepMs(uint32_t(ahead * 1000));
+        }
         return flying ? profile.Pass() : app.Pass();
     };
     for (uint32_t waited = 0; !menus && !(world.missionMode && world.view3DOn); waited += options_.stepMs) {

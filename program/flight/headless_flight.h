@@ -24,6 +24,9 @@ struct FlightOptions {
     std::vector<FlightInput> script;
     bool profile = false;  // the summary ends with the median split of the flight's passes
     bool display = false;  // shown on the environment's display, which must be there
+    // Each pass waits for the wall clock to reach its manual-clock time, so a server's clock and
+    // the flight's agree; the manual clock still steps by its fixed step.
+    bool realPace = false;
     // The program starts in its menus, no flight named; the run goes on through flights and
     // ends when the time is over or the program quits.
     bool menus = false;

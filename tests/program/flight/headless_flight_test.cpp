@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program/flight/flight_command.h"
+#include "platform/base/clock.h"
 #include "program/flight/panel_state_line.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/fixtures/log_capture.h"
@@ -93,6 +94,7 @@ TEST(FlightCommand, RefusesABadScriptLineWithItsNumberAndBadOptions) {
         {{"vzfly", "--out", out, "--seconds", "0"}, "the seconds must be 1 to 3600"},
         {{"vzfly", "--out", out, "--flight", "dogfight"}, "none of the flights"},
         {{"vzfly", "--out", out, "--menus", "--flight", "free"}, "no --flight"},
+        {{"vzfly", "--out", out, "--pace", "fast"}, "--pace is real or manual, not 'fast'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -209,6 +211,27 @@ TEST(HeadlessFlight, TheProfileAddsTheSplitOfThePassesToTheSummary) {
         EXPECT_GE(stage, 0);
         EXPECT_LE(stage, pass);
     }
+}
+
+// At the real pace the flight takes at least its flight time on the wall clock and flies the same
+// passes as at the manual pace.
+TEST(HeadlessFlight, TheRealPaceKeepsTheWallClockAndTheSameFlight) {
+    FlightOptions options;
+    options.seconds = 2;
+    options.frameEvery = 0;
+    auto fly = [&](bool real) {
+        options.realPace = real;
+        options.outDir = Folder(real ? "real_pace" : "manual_pace").string();
+        HeadlessFlight flight(options);
+        std::string error;
+        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
+        return flight.Summary();
+    };
+    const std::string manual = fly(false);
+    const double start = platform::WallSeconds();
+    const std::string real = fly(true);
+    EXPECT_GE(platform::WallSeconds() - start, 2.0);
+    EXPECT_EQ(real, manual);
 }
 
 // The text after "NAME: " on the summary's line of that name; empty when there is none.
