@@ -18,6 +18,16 @@ struct FakeModemScript {
     uint32_t ringIntervalMs = 2000;
     uint32_t guardMs = 1000;
     uint32_t rate = 28800;
+
+    // A short exchange for tests: three rings 200 ms apart and a 100 ms guard time.
+    static FakeModemScript Quick(Dial dial = Dial::Ring) {
+        FakeModemScript s;
+        s.dial = dial;
+        s.rings = 3;
+        s.ringIntervalMs = 200;
+        s.guardMs = 100;
+        return s;
+    }
 };
 
 // Two modem lines, each a pseudo-terminal, joined by a fake exchange. Each answers AT commands

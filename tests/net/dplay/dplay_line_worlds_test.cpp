@@ -27,15 +27,6 @@ platform::FaultSettings Faults(uint64_t seed) {
     return f;
 }
 
-nettest::FakeModemScript QuickExchange(nettest::FakeModemScript::Dial dial = nettest::FakeModemScript::Dial::Ring) {
-    nettest::FakeModemScript s;
-    s.dial = dial;
-    s.rings = 3;
-    s.ringIntervalMs = 200;
-    s.guardMs = 100;
-    return s;
-}
-
 class DPlayLineWorlds : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +122,7 @@ TEST_F(DPlayLineWorlds, SerialCableAnswerCallExchangeAndTheCallerLeaving) {
 }
 
 TEST_F(DPlayLineWorlds, ModemCallRingAnswerExchangeAndTheAnswererHangingUp) {
-    nettest::FakeModem exchange(QuickExchange());
+    nettest::FakeModem exchange(nettest::FakeModemScript::Quick());
     ASSERT_TRUE(exchange.Ok());
     Player a, b;
     UseDevice(platform::kSettingModemDevice, exchange.Path(1));
@@ -158,7 +149,7 @@ TEST_F(DPlayLineWorlds, FailedCallsEndTheSessionDialog) {
     } cases[] = {{Dial::Busy, DPERR_BUSY, "BUSY"}, {Dial::NoAnswer, DPERR_NOCONNECTION, "NO ANSWER"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        nettest::FakeModem exchange(QuickExchange(c.dial));
+        nettest::FakeModem exchange(nettest::FakeModemScript::Quick(c.dial));
         Player b;
         UseDevice(platform::kSettingModemDevice, exchange.Path(0));
         EXPECT_EQ(Call(b, kModemRow), c.code);
@@ -171,7 +162,7 @@ TEST_F(DPlayLineWorlds, FailedCallsEndTheSessionDialog) {
 
 // With no number set, the number dialog asks for it before the session list opens.
 TEST_F(DPlayLineWorlds, AnEmptyNumberIsAskedFor) {
-    nettest::FakeModem exchange(QuickExchange(nettest::FakeModemScript::Dial::Busy));
+    nettest::FakeModem exchange(nettest::FakeModemScript::Quick(nettest::FakeModemScript::Dial::Busy));
     Player b;
     platform::Settings::Get().Set(platform::kSettingModemNumber, "");
     UseDevice(platform::kSettingModemDevice, exchange.Path(0));

@@ -91,20 +91,11 @@ TEST_F(LineSessionTest, NonTerminalDeviceIsRefusedByName) {
     EXPECT_EQ(host.Host(8, platform::kSessionKeepAlive), PeerResult::InvalidParams) << "a line joins two players";
 }
 
-nettest::FakeModemScript QuickExchange(nettest::FakeModemScript::Dial dial = nettest::FakeModemScript::Dial::Ring) {
-    nettest::FakeModemScript s;
-    s.dial = dial;
-    s.rings = 3;
-    s.ringIntervalMs = 200;
-    s.guardMs = 100;
-    return s;
-}
-
 // Call, ring, answer, connect, the session and its records, then a hang-up from each side in turn.
 TEST_F(LineSessionTest, ModemCallAnswerExchangeAndHangUps) {
     for (bool callerHangsUp : {true, false}) {
         SCOPED_TRACE(callerHangsUp ? "the caller hangs up" : "the answerer hangs up");
-        nettest::FakeModem exchange(QuickExchange());
+        nettest::FakeModem exchange(nettest::FakeModemScript::Quick());
         ASSERT_TRUE(exchange.Ok());
         PeerNode answerer(Faults(3), kModem), caller(Faults(4), kModem);
         platform::Settings::Get().Set(platform::kSettingModemNumber, "555-0100");
@@ -132,7 +123,7 @@ TEST_F(LineSessionTest, FailedCallsAndTheNumberPrompt) {
     using Dial = nettest::FakeModemScript::Dial;
     const std::pair<Dial, PeerResult> cases[] = {{Dial::Busy, PeerResult::Busy}, {Dial::NoAnswer, PeerResult::NoConnection}};
     for (const auto& [dial, expected] : cases) {
-        nettest::FakeModem exchange(QuickExchange(dial));
+        nettest::FakeModem exchange(nettest::FakeModemScript::Quick(dial));
         PeerNode caller({}, kModem);
         platform::Settings::Get().Set(platform::kSettingModemNumber, "5550100");
         UseDevice(platform::kSettingModemDevice, exchange.Path(0));
@@ -150,7 +141,7 @@ TEST_F(LineSessionTest, FailedCallsAndTheNumberPrompt) {
 
     // With no number set, the prompt is asked; its number is the one dialled. A refused prompt
     // or a number that would smuggle in a command dials nothing.
-    nettest::FakeModem exchange(QuickExchange(Dial::Busy));
+    nettest::FakeModem exchange(nettest::FakeModemScript::Quick(Dial::Busy));
     PeerNode caller({}, kModem);
     platform::Settings::Get().Set(platform::kSettingModemNumber, "");
     UseDevice(platform::kSettingModemDevice, exchange.Path(0));

@@ -180,21 +180,30 @@ TEST(HeadlessFlight, TwoRunsOfTenSecondsWriteTheSameFiles) {
     EXPECT_EQ(state.rfind("mode ", 0), 0u) << "the helmet display's values begin it: " << state;
 }
 
-// The profile adds its one line to the same flight's summary: headless nothing is presented,
-// and the 3-D frame takes part of every pass.
-TEST(HeadlessFlight, TheProfileAddsTheSplitOfThePassesToTheSummary) {
+// Two seconds of the test flight with no frames, into the folder of that name.
+FlightOptions ShortFlight(const std::string& folder) {
     FlightOptions options;
     options.seconds = 2;
     options.frameEvery = 0;
-    auto fly = [&](bool profile) {
-        options.profile = profile;
-        options.outDir = Folder(profile ? "profiled" : "plain").string();
-        HeadlessFlight flight(options);
-        std::string error;
-        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
-        return flight.Summary();
-    };
-    const std::string plain = fly(false), profiled = fly(true);
+    options.outDir = Folder(folder).string();
+    return options;
+}
+
+std::string FlySummary(const FlightOptions& options) {
+    HeadlessFlight flight(options);
+    std::string error;
+    EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
+    return flight.Summary();
+}
+
+// The profile adds its one line to the same flight's summary: headless nothing is presented,
+// and the 3-D frame takes part of every pass.
+TEST(HeadlessFlight, TheProfileAddsTheSplitOfThePassesToTheSummary) {
+    FlightOptions options = ShortFlight("plain");
+    const std::string plain = FlySummary(options);
+    options.profile = true;
+    options.outDir = Folder("profiled").string();
+    const std::string profiled = FlySummary(options);
     ASSERT_EQ(profiled.rfind(plain, 0), 0u) << profiled;
     const std::string line = profiled.substr(plain.size());
     double pass = -1, simulation = -1, frame = -1, present = -1, other = -1;
@@ -216,20 +225,12 @@ TEST(HeadlessFlight, TheProfileAddsTheSplitOfThePassesToTheSummary) {
 // At the real pace the flight takes at least its flight time on the wall clock and flies the same
 // passes as at the manual pace.
 TEST(HeadlessFlight, TheRealPaceKeepsTheWallClockAndTheSameFlight) {
-    FlightOptions options;
-    options.seconds = 2;
-    options.frameEvery = 0;
-    auto fly = [&](bool real) {
-        options.realPace = real;
-        options.outDir = Folder(real ? "real_pace" : "manual_pace").string();
-        HeadlessFlight flight(options);
-        std::string error;
-        EXPECT_EQ(flight.Fly(error), HeadlessFlight::Result::Flown) << error;
-        return flight.Summary();
-    };
-    const std::string manual = fly(false);
+    FlightOptions options = ShortFlight("manual_pace");
+    const std::string manual = FlySummary(options);
+    options.realPace = true;
+    options.outDir = Folder("real_pace").string();
     const double start = platform::WallSeconds();
-    const std::string real = fly(true);
+    const std::string real = FlySummary(options);
     EXPECT_GE(platform::WallSeconds() - start, 2.0);
     EXPECT_EQ(real, manual);
 }
