@@ -1,11 +1,15 @@
 // A session against the test arena server: the login through "tickip", 31 bots flown into the
 // mission's aircraft, the own state on the 500 ms grid, a hit on a bot and a ground hit
-// answered by the server, chat both ways, the server's exit and a dropped connection.
+// answered by the server, chat both ways, the server's exit and a dropped connection; bots whose
+// attitudes are plain to see.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numbers>
 
 #include "app/frame/d3d_app.h"
 #include "net/chat/chat_record.h"
@@ -37,8 +41,38 @@ protected:
         SessionTest::TearDown();
         unsetenv("XDG_CONFIG_HOME");
     }
+    // The world's session logged in at `arena` as a pilot would, with the player's aircraft and
+    // `others` more for the remote players.
+    void LogIn(nettest::ArenaServer& arena, int others) {
+        ASSERT_TRUE(arena.Listening());
+        arena_login::PointAt(arena);
+        session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
+        k.world.arenaSession = session;
+        arena_login::AnswerAsPilot();
+        ASSERT_EQ(session->Login(), 0);
+        ASSERT_EQ(k.world.onlineActive, 1u);
+        Aircraft(true);
+        for (int i = 0; i < others; ++i) Aircraft();
+        k.world.view3DOn = 1;
+    }
+    // Frames on the real clock, so that the server's clock and the session's agree, until the
+    // flight reaches `untilFlight` seconds on the server's clock or `done` holds (at most 3,000).
+    void Fly(nettest::ArenaServer& arena, double untilFlight, const std::function<bool()>& done = {}) {
+        for (int frames = 0; frames < 3000; ++frames) {
+            arena.Step();
+            k.executeList.clock = 10.0f + std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+            Slot(0).planeType = 3;
+            session->Run();
+            if (chat) chat->Run();
+            if ((done && done()) || (untilFlight >= 0 && arena.FlightSeconds() >= untilFlight)) return;
+            platform::SleepMs(10);
+        }
+    }
+
     TempDir scratch;
     ScopedSetting playerData{platform::kSettingPlayerData, scratch.Path() + "/PlayerData"};
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    CRadioChat* chat = nullptr;  // the world deletes it
 };
 
 TEST(ArenaScenarioFile, TheSampleHas31BotsAndItsEvents) {
@@ -67,36 +101,10 @@ TEST_F(ArenaServerFlight, AFlightAmong31Bots) {
                        {nettest::ArenaEvent::Kind::kDisconnect, 5.0}};
     scenario.seconds = 30;
     nettest::ArenaServer arena(scenario);
-    ASSERT_TRUE(arena.Listening());
-    arena_login::PointAt(arena);
-
-    session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
-    k.world.arenaSession = session;
-    arena_login::AnswerAsPilot();
-    ASSERT_EQ(session->Login(), 0);
-    ASSERT_EQ(k.world.onlineActive, 1u);
-
-    Aircraft(true);
-    std::vector<CPlaneObject*> others;
-    for (int i = 0; i < 31; ++i) others.push_back(Aircraft());
-    CRadioChat* chat = MakeRadioChat(&k.world, &k.executeList, &k.postOffice);
+    ASSERT_NO_FATAL_FAILURE(LogIn(arena, 31));
+    chat = MakeRadioChat(&k.world, &k.executeList, &k.postOffice);
     k.world.radioChat = chat;
-    k.world.view3DOn = 1;
-
-    const auto start = std::chrono::steady_clock::now();
-    auto fly = [&](double untilFlight, const std::function<bool()>& done = {}) {
-        for (int frames = 0; frames < 3000; ++frames) {
-            arena.Step();
-            k.executeList.clock =
-                10.0f + std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-            Slot(0).planeType = 3;
-            session->Run();
-            chat->Run();
-            if ((done && done()) || (untilFlight >= 0 && arena.FlightSeconds() >= untilFlight)) return;
-            platform::SleepMs(10);
-        }
-    };
-    fly(1.5);
+    Fly(arena, 1.5);
     // Each bot's aircraft shows its type within 100 ft of its path.
     const double t = arena.FlightSeconds();
     for (const nettest::Bot& bot : scenario.bots) {
@@ -121,14 +129,14 @@ TEST_F(ArenaServerFlight, AFlightAmong31Bots) {
         kGroupNetwork, kNetOnlineChatOut, chat_record::kSize, 0,
         PtrWord(new platform::MemoryBlock(BuildChatRecord(kNetOnlineChatOut, "osprey", "", 10, "Engaging"))));
     uint32_t base = 0;
-    fly(-1, [&] { return Slot(4).damagePercent >= 30 && session->GetObjectDamage(4, &base) && base == 100; });
+    Fly(arena, -1, [&] { return Slot(4).damagePercent >= 30 && session->GetObjectDamage(4, &base) && base == 100; });
     EXPECT_EQ(arena.BotDamage(3), 30);
     EXPECT_NEAR(target->damage, target->damageLimit * 0.3f, 0.01f);
     EXPECT_EQ(base, 100u) << "the base of object 54 is marked destroyed";
 
     // The server's exit ends the flight; the dropped connection then raises the quit flag.
-    fly(-1, [&] { return EndRequests() > 0; });
-    fly(-1, [&] { return k.world.netSessionEnded != 0; });
+    Fly(arena, -1, [&] { return EndRequests() > 0; });
+    Fly(arena, -1, [&] { return k.world.netSessionEnded != 0; });
     EXPECT_EQ(k.world.netSessionEnded, 1u);
 
     const auto summary = arena.Summary();
@@ -146,6 +154,57 @@ TEST_F(ArenaServerFlight, AFlightAmong31Bots) {
     for (size_t i = 2; i < updates.size(); ++i) {
         const int64_t before = updates[i - 1].fields.at(0).number, now = updates[i].fields.at(0).number;
         EXPECT_EQ(now / 500, before / 500 + 1) << "one update in each half second, at " << now;
+    }
+}
+
+// Bots flying north, east, climbing and banked right: each remote copy carries the bot's (roll,
+// pitch, heading) as its own angles, and its axes point the way the bot flies. The online map
+// reads the same players through GetPlayerState.
+TEST_F(ArenaServerFlight, RemoteCopiesTakeTheBotsAnglesAsTheyAreAndTheMapTheirPlaces) {
+    nettest::ArenaScenario scenario;
+    std::string error;
+    const std::string path = (std::filesystem::path(VZ_ARENA_SAMPLE).parent_path() / "attitude.txt").string();
+    ASSERT_TRUE(nettest::LoadArenaScenario(path, &scenario, &error)) << error;
+    ASSERT_EQ(scenario.bots.size(), 4u);
+    scenario.game.banner = platform::Settings::Get().Value(platform::kSettingOnlineBanner);
+    scenario.seconds = 30;
+    nettest::ArenaServer arena(scenario);
+    ASSERT_NO_FATAL_FAILURE(LogIn(arena, 4));
+    Fly(arena, 2.0);
+
+    const double t = arena.FlightSeconds();
+    for (const nettest::Bot& bot : scenario.bots) {
+        SCOPED_TRACE("bot " + std::to_string(bot.slot));
+        const CPlaneObject* a = Slot(bot.slot + 1).aircraft;
+        ASSERT_NE(a, nullptr);
+        const nettest::BotState truth = nettest::BotAt(bot, t);
+        // An angle travels in steps of pi / 128, a rate in steps of 8 degrees a second: the slow
+        // turn's rate rounds to none, so its copy holds the heading of the last update while the
+        // bot turns on by up to 0.01 rad.
+        constexpr double tolerance = 0.04;
+        EXPECT_NEAR(std::remainder(a->roll - truth.attitude.x, 2 * std::numbers::pi), 0.0, tolerance) << "roll";
+        EXPECT_NEAR(std::remainder(a->pitch - truth.attitude.y, 2 * std::numbers::pi), 0.0, tolerance) << "pitch";
+        EXPECT_NEAR(std::remainder(a->heading - truth.attitude.z, 2 * std::numbers::pi), 0.0, tolerance) << "heading";
+        // World axes: north is online y, east is minus online x, down is minus online z.
+        const nettest::BotVector& v = truth.velocity;
+        const double speed = std::hypot(v.x, v.y, v.z);
+        EXPECT_GT((a->forward.x * v.y - a->forward.y * v.x - a->forward.z * v.z) / speed, std::cos(tolerance))
+            << "the nose points along the path";
+
+        float x = 0, y = 0, z = 0;
+        int side = -1;
+        ASSERT_EQ(session->GetPlayerState(bot.slot + 1, &x, &y, &z, &side), 1);
+        EXPECT_LT(std::hypot(x - truth.position.y, y + truth.position.x, z + truth.position.z), 100.0);
+        EXPECT_EQ(side, bot.sideCode - 1);
+    }
+    EXPECT_GT(Slot(4).aircraft->right.z, 0.3f) << "the turning bot's right wing is down";
+
+    // Slots without a player, the own slot and numbers outside the table leave the outputs alone.
+    for (int slot : {0, 5, 31, 32, -1}) {
+        float x = 7, y = 7, z = 7;
+        int side = 7;
+        EXPECT_EQ(session->GetPlayerState(slot, &x, &y, &z, &side), 0) << slot;
+        EXPECT_EQ(x + y + z + float(side), 28.0f) << slot;
     }
 }
 
