@@ -1,7 +1,7 @@
 // A session against the test arena server: the login through "tickip", 31 bots flown into the
 // mission's aircraft, the own state on the 500 ms grid, a hit on a bot and a ground hit
 // answered by the server, chat both ways, the server's exit and a dropped connection; bots whose
-// attitudes are plain to see.
+// attitudes are plain to see; a file the server pushes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 #include "app/frame/d3d_app.h"
@@ -22,6 +23,7 @@
 #include "tests/net/arena/arena_login_answers.h"
 #include "tests/net/arena/session_fixture.h"
 #include "tools/nettest/arena_server.h"
+#include "tools/nettest/file_transfer_server.h"
 
 using namespace arena_test;
 
@@ -206,6 +208,35 @@ TEST_F(ArenaServerFlight, RemoteCopiesTakeTheBotsAnglesAsTheyAreAndTheMapTheirPl
         EXPECT_EQ(session->GetPlayerState(slot, &x, &y, &z, &side), 0) << slot;
         EXPECT_EQ(x + y + z + float(side), 28.0f) << slot;
     }
+}
+
+// The server's push travels through the session's poll: the file lands whole in the downloads
+// folder, in blocks of 768 bytes, each acknowledged.
+TEST_F(ArenaServerFlight, APushedFileLandsInTheDownloads) {
+    nettest::ArenaScenario scenario;
+    scenario.tickets.arenas = {{"key-north", "NorthSea", 101, 32, 0, 0}};
+    scenario.game.banner = platform::Settings::Get().Value(platform::kSettingOnlineBanner);
+    nettest::ArenaEvent push;
+    push.kind = nettest::ArenaEvent::Kind::kPush;
+    push.at = 0.2;
+    push.text = "arena-news.txt";
+    push.bytes = 2000;
+    scenario.events = {push};
+    scenario.seconds = 30;
+    nettest::ArenaServer arena(scenario);
+    ASSERT_NO_FATAL_FAILURE(LogIn(arena, 0));
+    constexpr uint8_t kDataAck = 6;
+    Fly(arena, -1, [&] { return arena.Game().MessagesOf(nettest::kFileTransferGroup, kDataAck).size() >= 3; });
+
+    const std::string downloads = scratch.Path() + "/PlayerData/downloads/";
+    std::ifstream in(downloads + "arena-news.txt", std::ios::binary);
+    const std::vector<uint8_t> landed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(landed, nettest::PushedBytes(2000));
+    EXPECT_FALSE(std::filesystem::exists(downloads + "recv1.tmp")) << "the work file became the file";
+    const auto summary = arena.Summary();
+    EXPECT_EQ(summary.at("ftDNLOAD_REQUEST"), 1);
+    EXPECT_EQ(summary.at("ftSTART_DNLOAD"), 1);
+    EXPECT_EQ(summary.at("ftDATA_ACK"), 3);
 }
 
 }  // namespace
