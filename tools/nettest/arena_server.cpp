@@ -20,6 +20,8 @@ constexpr int kDestroyedFlag = 1, kAcknowledgeFlag = 4;
 constexpr uint8_t kDnloadRequest = 0, kDnloadResponse = 1, kStartDnload = 2, kUploadRequest = 3, kFileData = 5,
                   kDataAck = 6;
 constexpr int64_t kPushBlockBytes = 768;
+constexpr long long kMostPushedBytes = 1 << 24;
+constexpr size_t kPushNameBytes = 50;  // the name fields, with their terminator
 constexpr int64_t kPushWindow = 5;
 constexpr int64_t kPushTime = 1700000000;  // the pushed files' time, seconds since 1970
 
@@ -94,7 +96,10 @@ bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string*
             ok = bool(in >> event.at >> event.code);
         } else if (word == "push") {
             event.kind = ArenaEvent::Kind::kPush;
-            ok = bool(in >> event.at >> event.text >> event.bytes) && event.bytes > 0;
+            long long bytes = 0;
+            ok = bool(in >> event.at >> event.text >> bytes) && event.text.size() < kPushNameBytes && bytes > 0 &&
+                 bytes <= kMostPushedBytes;
+            event.bytes = size_t(bytes);
         } else if (word == "disconnect") {
             event.kind = ArenaEvent::Kind::kDisconnect;
             ok = bool(in >> event.at);

@@ -40,7 +40,8 @@ struct ArenaEvent {
 //   chat AT CHANNEL SENDER TEXT...   a radio line to the client
 //   object-damage AT OBJECT ack|noack   a ground object destroyed
 //   exit-flight AT CODE          pcEXIT_FLIGHT
-//   push AT NAME BYTES           a file of BYTES bytes (PushedBytes) pushed to the client as NAME
+//   push AT NAME BYTES           a file of BYTES bytes (PushedBytes, at most 16 MiB) pushed to the
+//                                client as NAME
 //   disconnect AT                the game server hangs up
 //   seconds S                    how long the server runs at most
 struct ArenaScenario {

@@ -85,10 +85,17 @@ TEST(ArenaScenarioFile, TheSampleHas31BotsAndItsEvents) {
     EXPECT_EQ(scenario.game.callsign, "osprey");
     ASSERT_GE(scenario.events.size(), 5u);
     for (size_t i = 1; i < scenario.events.size(); ++i) EXPECT_LE(scenario.events[i - 1].at, scenario.events[i].at);
+    int pushes = 0;
+    for (const nettest::ArenaEvent& e : scenario.events)
+        if (e.kind == nettest::ArenaEvent::Kind::kPush) pushes += e.text == "arena-news.txt" && e.bytes == 2000;
+    EXPECT_EQ(pushes, 1);
     const std::filesystem::path broken = std::filesystem::temp_directory_path() / "vz_broken_scenario.txt";
-    std::ofstream(broken) << "user pilot osprey\nexit-flight soon 0\n";
-    EXPECT_FALSE(nettest::LoadArenaScenario(broken.string(), &scenario, &error));
-    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    for (const char* line : {"exit-flight soon 0", "push 3 news.txt 0", "push 3 news.txt -5", "push 3 news.txt",
+                             "push 3 a-name-of-fifty-letters-is-more-than-a-field-holds 10"}) {
+        std::ofstream(broken) << "user pilot osprey\n" << line << "\n";
+        EXPECT_FALSE(nettest::LoadArenaScenario(broken.string(), &scenario, &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
     std::filesystem::remove(broken);
 }
 
