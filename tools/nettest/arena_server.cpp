@@ -151,7 +151,7 @@ void ArenaServer::ServePushes() {
         std::lock_guard lock(pushLock_);
         if (heard.fields.size() < 2) return std::vector<Answer>{};
         for (PushedFile& push : pushes_) {
-            if (push.name != heard.fields[1].bytes) continue;
+            if (push.name != heard.fields[1].bytes || push.downloadId != 0) continue;
             push.downloadId = heard.fields[0].number;
             return std::vector<Answer>{Reply(kFileTransferGroup, kDnloadResponse,
                                              {Number(push.downloadId), Number(0), Number(kPushTime),
@@ -164,7 +164,8 @@ void ArenaServer::ServePushes() {
         const size_t upload = heard.fields.size() < 6 ? 0 : size_t(heard.fields[1].number);
         if (upload < 1 || upload > pushes_.size() || heard.fields[3].number < 1) return std::vector<Answer>{};
         PushedFile& push = pushes_[upload - 1];
-        push.blockSize = heard.fields[3].number;
+        // A block carries 768 bytes at most.
+        push.blockSize = std::min(heard.fields[3].number, kPushBlockBytes);
         push.next = heard.fields[4].number;
         std::vector<Answer> blocks;
         for (int64_t i = 0; i < kPushWindow; ++i)

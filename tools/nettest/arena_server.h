@@ -84,7 +84,7 @@ private:
     struct PushedFile {
         std::string name;
         std::vector<uint8_t> bytes;
-        int64_t downloadId = 0;  // the client's
+        int64_t downloadId = 0;  // the client's, 0 until it asks for the file
         int64_t blockSize = 0;
         int64_t next = 0;  // the next block to send
     };
