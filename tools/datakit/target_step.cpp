@@ -1,7 +1,8 @@
 // The ground targets: data/Targets/targets.txt becomes the target models below "Models" (each
 // element a fixed part whose id is the element id, shown whole in variant 0 and as a wreck in
 // variant 1, and a box of its own as its collision zone in the profile beside the model) and
-// the three target databases, which place the same groups.
+// the three target databases, which place the same groups; the online arena's groups stand only in
+// the online database, after the others.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,8 +21,8 @@
 
 namespace {
 
-const char* const kDatabases[] = {"Models/SkyrendTargets.tdb", "Models/SkyrendLANTargets.tdb",
-                                  "Models/SkyrendOnLineTargets.tdb"};
+const char* const kDatabases[] = {"Models/SkyrendTargets.tdb", "Models/SkyrendLANTargets.tdb"};
+const char* const kOnlineDatabase = "Models/SkyrendOnLineTargets.tdb";
 constexpr float kFirstAreaRadius = 211200.0f;  // the mission's first area, around the main island
 constexpr float kWreckHeight = 0.2f;           // of the whole element
 constexpr float kLevelTolerance = 1.0f;        // feet an element's ground may differ from the origin's
@@ -51,6 +52,7 @@ struct SourceGroup {
     int32_t id = 0;
     float north = 0, east = 0;
     int32_t type = 0, side = 0;
+    bool online = false;  // only in the online database
     int line = 0;
 };
 
@@ -105,9 +107,12 @@ bool ParseSource(const std::string& text, TargetSource& out, std::string& error)
                      e.height > 0 && e.limit >= -1 && e.scale > 0;
                 model.elements.push_back(e);
             }
-        } else if (word == "group") {
+        } else if (word == "group" || word == "online-group") {
             SourceGroup g;
             g.line = number;
+            g.online = word == "online-group";
+            if (!g.online && !out.groups.empty() && out.groups.back().online)
+                return error = at + "a group after the online groups", false;
             ok = bool(in >> g.name >> g.id >> g.model >> g.north >> g.east >> g.type >> g.side) && g.id >= 0;
             out.groups.push_back(g);
         } else {
@@ -214,12 +219,13 @@ bool OnRunway(const Theatre& theatre, float north, float east) {
 }
 
 // What the databases need of the ground: every element on flat land of an island (its inland,
-// or an airfield clear of the runway itself), the group in the mission's first area around
-// the main island.
+// or an airfield clear of the runway itself), a group of every database in the mission's first
+// area around the main island. The online arena's fields lie far apart; each is in reach from
+// its own launch site.
 bool CheckPlacement(const SourceGroup& g, const SourceModel& model, const Theatre& theatre, const TheatreGround& ground,
                     std::string& error) {
     const TheatreIsland& main = theatre.islands.front();
-    if (std::hypot(g.north - main.north, g.east - main.east) >= kFirstAreaRadius)
+    if (!g.online && std::hypot(g.north - main.north, g.east - main.east) >= kFirstAreaRadius)
         return error = "group " + g.name + " lies outside the first mission area", false;
     const float origin = ground.HeightAt(g.north, g.east);
     for (const SourceElement& e : model.elements) {
@@ -265,6 +271,7 @@ bool BuildTargets(const DataKitContext& context) {
     if (!LoadGround(context, theatre, ground)) return false;
 
     KitTargetDatabase database;
+    std::vector<KitTargetGroup> arena;
     database.defaultDamageLimit = source.defaultLimit;
     std::map<std::string, const SourceModel*> models;
     for (const SourceModel& m : source.models) {
@@ -291,9 +298,12 @@ bool BuildTargets(const DataKitContext& context) {
             const SourceElement& e = model->second->elements[i];
             group.elements.push_back({e.counted, int32_t(i), 0, 0, e.limit, {0, 0}, e.scale});
         }
-        database.groups.push_back(group);
+        (g.online ? arena : database.groups).push_back(group);
     }
+    KitTargetDatabase online = database;
+    online.groups.insert(online.groups.end(), arena.begin(), arena.end());
     for (const char* path : kDatabases)
         if (!WriteTargetDatabase(context.Out(path), database, error)) return Fail(path, error);
+    if (!WriteTargetDatabase(context.Out(kOnlineDatabase), online, error)) return Fail(kOnlineDatabase, error);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "net/online/id_kern.h"
 #include "tools/nettest/arena_tables.h"
+#include "tools/nettest/file_transfer_server.h"
 #include "tools/nettest/online_tables.h"
 
 namespace nettest {
@@ -16,6 +17,13 @@ constexpr double kUpdateSeconds = 0.2;
 constexpr int kLifetimeMarginMs = 5000;
 constexpr uint8_t kRadioTalk = 0, kHitScored = 2, kHitObject = 5, kObjectDamage = 7, kExitFlight = 2;
 constexpr int kDestroyedFlag = 1, kAcknowledgeFlag = 4;
+constexpr uint8_t kDnloadRequest = 0, kDnloadResponse = 1, kStartDnload = 2, kUploadRequest = 3, kFileData = 5,
+                  kDataAck = 6;
+constexpr int64_t kPushBlockBytes = 768;
+constexpr long long kMostPushedBytes = 1 << 24;
+constexpr size_t kPushNameBytes = 50;  // the name fields, with their terminator
+constexpr int64_t kPushWindow = 5;
+constexpr int64_t kPushTime = 1700000000;  // the pushed files' time, seconds since 1970
 
 bool OnOff(std::istringstream& in, bool* out) {
     std::string word;
@@ -34,6 +42,12 @@ uint32_t MaskOf(int percent) {
 BotVector Plus(const BotVector& a, const BotVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 }  // namespace
+
+std::vector<uint8_t> PushedBytes(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t(i * 31 + i / 256);
+    return bytes;
+}
 
 bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string* error) {
     std::ifstream file(path);
@@ -80,6 +94,12 @@ bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string*
         } else if (word == "exit-flight") {
             event.kind = ArenaEvent::Kind::kExitFlight;
             ok = bool(in >> event.at >> event.code);
+        } else if (word == "push") {
+            event.kind = ArenaEvent::Kind::kPush;
+            long long bytes = 0;
+            ok = bool(in >> event.at >> event.text >> bytes) && event.text.size() < kPushNameBytes && bytes > 0 &&
+                 bytes <= kMostPushedBytes;
+            event.bytes = size_t(bytes);
         } else if (word == "disconnect") {
             event.kind = ArenaEvent::Kind::kDisconnect;
             ok = bool(in >> event.at);
@@ -88,7 +108,8 @@ bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string*
         } else {
             ok = false;
         }
-        const bool timed = word == "chat" || word == "object-damage" || word == "exit-flight" || word == "disconnect";
+        const bool timed =
+            word == "chat" || word == "object-damage" || word == "exit-flight" || word == "push" || word == "disconnect";
         if (ok && timed) out->events.push_back(event);
         if (!ok) {
             *error = path + ": line " + std::to_string(number) + ": " + line;
@@ -118,6 +139,56 @@ ArenaServer::ArenaServer(ArenaScenario scenario)
         const int flags = kDestroyedFlag | (ack ? kAcknowledgeFlag : 0);
         return std::vector<Answer>{Reply(arena::kArna, kObjectDamage, {Number(object), Number(flags), Number(0)})};
     });
+    for (const ArenaEvent& e : scenario_.events)
+        if (e.kind == ArenaEvent::Kind::kPush) pushes_.push_back({e.text, PushedBytes(e.bytes)});
+    ServePushes();
+}
+
+// The client answers a push with a download request for the file, asks for its blocks from the
+// first it lacks, and acknowledges each; every acknowledgement lets one more block go.
+void ArenaServer::ServePushes() {
+    game_.On(kFileTransferGroup, kDnloadRequest, [this](const Heard& heard) {
+        std::lock_guard lock(pushLock_);
+        if (heard.fields.size() < 2) return std::vector<Answer>{};
+        for (PushedFile& push : pushes_) {
+            if (push.name != heard.fields[1].bytes || push.downloadId != 0) continue;
+            push.downloadId = heard.fields[0].number;
+            return std::vector<Answer>{Reply(kFileTransferGroup, kDnloadResponse,
+                                             {Number(push.downloadId), Number(0), Number(kPushTime),
+                                              Number(int64_t(push.bytes.size()))})};
+        }
+        return std::vector<Answer>{};
+    });
+    game_.On(kFileTransferGroup, kStartDnload, [this](const Heard& heard) {
+        std::lock_guard lock(pushLock_);
+        const size_t upload = heard.fields.size() < 6 ? 0 : size_t(heard.fields[1].number);
+        if (upload < 1 || upload > pushes_.size() || heard.fields[3].number < 1) return std::vector<Answer>{};
+        PushedFile& push = pushes_[upload - 1];
+        // A block carries 768 bytes at most.
+        push.blockSize = std::min(heard.fields[3].number, kPushBlockBytes);
+        push.next = heard.fields[4].number;
+        std::vector<Answer> blocks;
+        for (int64_t i = 0; i < kPushWindow; ++i)
+            for (Answer& block : NextBlock(push)) blocks.push_back(std::move(block));
+        return blocks;
+    });
+    game_.On(kFileTransferGroup, kDataAck, [this](const Heard& heard) {
+        std::lock_guard lock(pushLock_);
+        const size_t upload = heard.fields.empty() ? 0 : size_t(heard.fields[0].number);
+        if (upload < 1 || upload > pushes_.size()) return std::vector<Answer>{};
+        return NextBlock(pushes_[upload - 1]);
+    });
+}
+
+std::vector<Answer> ArenaServer::NextBlock(PushedFile& push) {
+    const auto size = int64_t(push.bytes.size());
+    const int64_t from = push.next * push.blockSize;
+    if (push.blockSize < 1 || from < 0 || from >= size) return {};
+    const int64_t to = std::min(size, from + push.blockSize);
+    const int64_t upload = &push - pushes_.data() + 1;
+    return {Reply(kFileTransferGroup, kFileData,
+                  {Number(push.downloadId), Number(upload), Number(push.next++),
+                   Text(std::string(push.bytes.begin() + from, push.bytes.begin() + to))})};
 }
 
 double ArenaServer::Seconds() const {
@@ -190,6 +261,12 @@ bool ArenaServer::Step() {
                 case ArenaEvent::Kind::kExitFlight:
                     game_.Push(connection,
                                {Reply(arena::kPc, kExitFlight, {Number(e.code), Number(0), Number(0), Number(0)})});
+                    break;
+                case ArenaEvent::Kind::kPush:
+                    // The pushes go in the order of their events, each under the next upload id.
+                    game_.Push(connection, {Reply(kFileTransferGroup, kUploadRequest,
+                                                  {Number(++pushesSent_), Text(e.text), Text(e.text), Number(1),
+                                                   Number(kPushBlockBytes)})});
                     break;
                 case ArenaEvent::Kind::kDisconnect: game_.Push(connection, {HangUp()}); break;
             }

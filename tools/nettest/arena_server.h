@@ -14,15 +14,17 @@
 // system's choosing, run from a scenario file. Once the client says it is ready the game
 // server fills the bots' slots and sends their updates five times a second, answers hit
 // reports with the bot's damage and ground hits with the object's, and carries out the
-// scenario's timed events. Everything it hears is counted by its message name.
+// scenario's timed events; a pushed file goes out in blocks of 768 bytes, five unacknowledged at
+// most, as the client asks for it. Everything it hears is counted by its message name.
 namespace nettest {
 
 struct ArenaEvent {
-    enum class Kind { kChat, kObjectDamage, kExitFlight, kDisconnect };
+    enum class Kind { kChat, kObjectDamage, kExitFlight, kPush, kDisconnect };
     Kind kind = Kind::kChat;
     double at = 0.0;  // seconds after the client said it is ready
     int channel = 0;
-    std::string sender, text;
+    std::string sender, text;  // a pushed file's name in `text`
+    size_t bytes = 0;          // of a pushed file
     int object = 0;
     bool acknowledge = false;
     int code = 0;
@@ -38,6 +40,8 @@ struct ArenaEvent {
 //   chat AT CHANNEL SENDER TEXT...   a radio line to the client
 //   object-damage AT OBJECT ack|noack   a ground object destroyed
 //   exit-flight AT CODE          pcEXIT_FLIGHT
+//   push AT NAME BYTES           a file of BYTES bytes (PushedBytes, at most 16 MiB) pushed to the
+//                                client as NAME
 //   disconnect AT                the game server hangs up
 //   seconds S                    how long the server runs at most
 struct ArenaScenario {
@@ -50,6 +54,9 @@ struct ArenaScenario {
     std::vector<ArenaEvent> events;
     double seconds = 120.0;
 };
+
+// The contents of a pushed file of `count` bytes.
+std::vector<uint8_t> PushedBytes(size_t count);
 
 // False with the line and what is wrong with it in `error`.
 bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string* error);
@@ -73,9 +80,21 @@ public:
     int BotDamage(int slot) const;
 
 private:
+    // A file pushed to the client, by its upload id (its index + 1).
+    struct PushedFile {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        int64_t downloadId = 0;  // the client's, 0 until it asks for the file
+        int64_t blockSize = 0;
+        int64_t next = 0;  // the next block to send
+    };
+
     double Seconds() const;
     void SendUpdate(double since);
     std::vector<Answer> OnHitReport(const Heard& heard);
+    void ServePushes();
+    // The next block of a push, counted as sent; none once every block went.
+    std::vector<Answer> NextBlock(PushedFile& push);
 
     ArenaScenario scenario_;
     ProtocolServer tickets_;
@@ -86,6 +105,9 @@ private:
     double lastUpdate_ = -1.0;
     std::shared_ptr<std::map<int, int>> damage_;  // by slot; shared with the server's thread
     std::shared_ptr<std::mutex> damageLock_;
+    std::vector<PushedFile> pushes_;  // by upload id; the server's thread answers them
+    std::mutex pushLock_;
+    int64_t pushesSent_ = 0;
 };
 
 }  // namespace nettest

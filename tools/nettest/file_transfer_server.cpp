@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/net/socket.h"
+#include "tools/nettest/online_tables.h"
 
 namespace nettest {
 namespace {
@@ -15,9 +16,6 @@ constexpr int kSliceMs = 20;
 constexpr int kQuietMs = 30;
 constexpr int kGiveUpSlices = 100;
 constexpr int kWindow = 5;
-
-const char* const kFormats[] = {"bs50", "bbll", "bbblls50", "bs50s50ll", "bb", "bblm300",
-                                "bl",   "ws40", "wls40",    "ws50s50",   "s50", "ll"};
 
 enum : uint8_t {
     kDnloadRequest = 0,
@@ -38,7 +36,10 @@ std::vector<WireValue> Values(const WireFrame& frame) {
 
 }  // namespace
 
-const char* FileTransferFormat(uint8_t id) { return id < std::size(kFormats) ? kFormats[id] : ""; }
+const char* FileTransferFormat(uint8_t id) {
+    const OnlineMessage* message = FindOnlineMessage(kFileTransferGroup, id);
+    return message ? message->format : "";
+}
 
 std::vector<uint8_t> FileTransferFrame(uint8_t id, const std::vector<WireValue>& values) {
     std::vector<uint8_t> fields;

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// The online protocol's message tables of the login (groups 0, 29 and 10) and of the arena
-// (arena_tables.h) as the test servers know them: a message's name and format, or null for one
+// The online protocol's message tables of the login (groups 0, 29 and 10), of the file
+// transfers (group 6) and of the arena (arena_tables.h) as the test servers know them: a message's name and format, or null for one
 // the tables do not hold.
 namespace nettest {
 

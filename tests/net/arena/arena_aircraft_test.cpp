@@ -117,6 +117,14 @@ TEST_F(ArenaAircraft, APlacedSlotWritesItsStateAndReportsTheDamageThisClientAdde
     session->PlaceRemotePlane(3);
     EXPECT_EQ(s.hitDelta, 15);
     EXPECT_EQ(a->damage, 10.0f);
+
+    // Without a damage limit (neither its class nor it has one) it counts as undamaged.
+    a->damageLimit = 0.0f;
+    a->damage = 5.0f;
+    s.hitDelta = 0;
+    session->PlaceRemotePlane(3);
+    EXPECT_EQ(s.hitDelta, 0);
+    EXPECT_EQ(a->damage, 0.0f);
 }
 
 TEST_F(ArenaAircraft, SlotsWithoutAPlayerOrAModelAreParkedAndAParkedOneIsRemoved) {

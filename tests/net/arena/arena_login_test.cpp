@@ -19,6 +19,7 @@
 #include "platform/secret/secret_field.h"
 #include "platform/video/message_box.h"
 #include "tests/fixtures/disk_audio.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/net/arena/session_fixture.h"
 
@@ -136,7 +137,13 @@ TEST_F(ArenaLogin, SavedOnlySealedAndNotSavedAsZeros) {
         k.world.onlineActive = 0;
         std::snprintf(k.world.loginName, sizeof k.world.loginName, "oldname");
         k.world.loginPassword[0] = 0;
+        // With every trace of the traffic on.
+        for (int traces : {NET_DEBUG, NET_MSG, NET_COM}) NetLogSetSwitch(traces, true);
+        LogCapture log;
         EXPECT_EQ(Login(Typed(c.toggle)), 0) << c.toggle;
+        EXPECT_NE(log.Text().find("tkkern"), std::string::npos) << "the login is logged";
+        EXPECT_EQ(log.Text().find(kPassword), std::string::npos) << "but never its password";
+        EXPECT_EQ(log.Text().find("53 77 30 72"), std::string::npos) << "nor its bytes";
         EXPECT_EQ(k.world.onlineActive, 1u);
         EXPECT_EQ(k.world.savePassword, c.saved);
         EXPECT_STREQ(k.world.loginPassword, kPassword);

@@ -62,6 +62,38 @@ TEST_F(SessionTest, OwnStateTravelsInOnlineAxes) {
     EXPECT_EQ(numbers.at(13), 572);
 }
 
+// The own aircraft's (roll, pitch, heading) reach the slot and the wire as they are: north,
+// east, climbing and banked right.
+TEST_F(SessionTest, OwnAnglesGoOutAsTheAircraftHasThem) {
+    Connect();
+    k.world.view3DOn = 1;
+    CPlaneObject* own = Aircraft(true);
+    Slot(0).aircraft = own;
+    const struct {
+        float roll, pitch, heading;
+        int64_t tenths[3];  // pitch, roll, heading
+    } cases[] = {{0.0f, 0.0f, 0.0f, {0, 0, 0}},
+                 {0.0f, 0.0f, 1.571f, {0, 0, 900}},
+                 {0.0f, 0.3f, 0.786f, {171, 0, 450}},
+                 {0.6f, 0.0f, 0.2f, {0, 343, 114}}};
+    float t = 1.0f;
+    size_t sent = 0;
+    for (const auto& c : cases) {
+        ++sent;
+        SCOPED_TRACE(::testing::Message() << c.roll << " " << c.pitch << " " << c.heading);
+        Vector3 down;
+        RotateAxes(own->refForward, own->refRight, down, c.roll, c.pitch, c.heading);
+        session->CopyOwnPlaneState(*own);
+        EXPECT_NEAR(Slot(0).attitude[0], c.roll, 1e-5f);
+        EXPECT_NEAR(Slot(0).attitude[1], c.pitch, 1e-5f);
+        EXPECT_NEAR(Slot(0).attitude[2], c.heading, 1e-5f);
+        Frame(t += 0.5f);
+        const auto fields = Heard(wire::kPi, kUserUpdate, sent).at(sent - 1).fields;
+        EXPECT_EQ((std::vector<int64_t>{fields.at(11).number, fields.at(12).number, fields.at(13).number}),
+                  std::vector<int64_t>(std::begin(c.tenths), std::end(c.tenths)));
+    }
+}
+
 TEST_F(SessionTest, LeavingTheViewExitsOnceAndFlyingAgainAnnouncesThePlane) {
     Connect();
     // The first frame in the menus: the announced type starts at 0.

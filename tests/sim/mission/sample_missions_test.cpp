@@ -1,6 +1,7 @@
 // The missions of the sample data tree, read as the game reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "tests/app/kernel/kernel_fixture.h"
 #include "tests/fixtures/data_source.h"
 #include "tests/fixtures/mission_fixture.h"
+#include "tools/kit/airbase/airbase_file_writer.h"
 #include "tools/kit/terrain/theatre.h"
 
 namespace {
@@ -58,7 +60,7 @@ TEST(SampleMissions, EveryMissionHasItsPlayerEyepointAreasAndRunway) {
     } cases[] = {
         {".\\Missions\\Testin.ssv", 1, true, 8},
         {".\\Missions\\FlyImmediate.ssv", 1, true, 3},
-        {".\\Missions\\OnlinePlayer.ssv", 1, true, 32},
+        {".\\Missions\\OnlinePlayer.ssv", 10, true, 32},
         {".\\Missions\\USA\\Cmp1_Msn1.ssv", 1, true, 4},
         {".\\Missions\\Training\\Training_BaseLanding.ssv", 0, true, 1},
         {".\\Missions\\Training\\Training_Air2GR_A.ssv", 1, true, 1},
@@ -166,7 +168,10 @@ TEST(SampleMissions, TheAirbaseFileAnswersARunwayAtEveryRunwayCentre) {
         ++runways;
         EXPECT_EQ(RunwayWordAt(k, r->refPoint[0], r->refPoint[1]), r->hasApproach) << "base " << r->baseId;
     }
-    EXPECT_EQ(runways, 4);
+    std::vector<AirbaseFileRecord> source;
+    std::string error;
+    ASSERT_TRUE(ParseAirbaseSource(fixtures::DataSource("Missions/airbases.txt"), source, error)) << error;
+    EXPECT_EQ(runways, std::count_if(source.begin(), source.end(), [](const auto& r) { return r.hasApproach != 0; }));
 }
 
 }  // namespace
