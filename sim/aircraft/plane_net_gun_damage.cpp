@@ -8,12 +8,12 @@
 #include "sim/aircraft/plane_object.h"
 
 platform::MemoryBlock CPlaneObject::BuildGunDamageRecord(uint32_t addressee) const {
-    GunDamageRecord r;
+    PeerGunDamageRecord r;
     r.objectNumber = NetShooterId();
     r.damageLimit = damageLimit;
     r.hitBoxHalfExtent = VecFrom(hitBoxHalfExtent);
     r.gunStationCount = gunStationCount;
-    for (int i = 0; i < GunDamageRecord::kEntries; ++i) {
+    for (int i = 0; i < PeerGunDamageRecord::kEntries; ++i) {
         r.gunPosition[i] = gunFilePosition[i];
         r.gunDirection[i] = gunFileDirection[i];
         r.gunTurret[i] = gunFileTurret[i];
@@ -30,7 +30,7 @@ platform::MemoryBlock CPlaneObject::BuildGunDamageRecord(uint32_t addressee) con
     return WriteGunDamageRecord(r, addressee, world->dplayInfo ? world->dplayInfo->playerId : 0);
 }
 
-void CPlaneObject::ApplyGunDamageRecord(const GunDamageRecord& r) {
+void CPlaneObject::ApplyGunDamageRecord(const PeerGunDamageRecord& r) {
     CPlaneObject* copy = NetAircraft(r.objectNumber);
     if (!copy || copy->netOwned) return;
     copy->damageLimit = r.damageLimit;
@@ -40,7 +40,7 @@ void CPlaneObject::ApplyGunDamageRecord(const GunDamageRecord& r) {
     copy->gunStationCount = r.gunStationCount;
     // The stores hang again with the new geometry.
     copy->hungWingStoreType = copy->hungCenterStoreType = 0;
-    for (int i = 0; i < GunDamageRecord::kEntries; ++i) {
+    for (int i = 0; i < PeerGunDamageRecord::kEntries; ++i) {
         copy->gunFilePosition[i] = r.gunPosition[i];
         copy->gunFileDirection[i] = r.gunDirection[i];
         copy->gunFileTurret[i] = r.gunTurret[i];
@@ -48,7 +48,7 @@ void CPlaneObject::ApplyGunDamageRecord(const GunDamageRecord& r) {
         copy->gunKind[i] = r.gunKind[i];
     }
     // Store type 0 is no store and keeps no geometry.
-    for (int type = 1; type < GunDamageRecord::kEntries; ++type) {
+    for (int type = 1; type < PeerGunDamageRecord::kEntries; ++type) {
         copy->leftMount[type] = r.leftMount[type];
         copy->leftLaunchOffset[type] = r.leftLaunchOffset[type];
         copy->rightMount[type] = r.rightMount[type];

@@ -33,7 +33,7 @@ public:
     }
     RecordWriter& Put(const Vector3& v) { return Put(v.x).Put(v.y).Put(v.z); }
     template <typename T>
-    RecordWriter& PutEntries(const T (&values)[GunDamageRecord::kEntries]) {
+    RecordWriter& PutEntries(const T (&values)[PeerGunDamageRecord::kEntries]) {
         for (const T& v : values) Put(v);
         // The two spare entries stay 0.
         at_ += (rec::kGunDamageEntries - rec::kGunDamageFilled) * (std::is_same_v<T, Vector3> ? 12 : 4);
@@ -65,7 +65,7 @@ public:
         return {x, y, F32()};
     }
     template <typename T, typename Read>
-    void Entries(T (&out)[GunDamageRecord::kEntries], Read read) {
+    void Entries(T (&out)[PeerGunDamageRecord::kEntries], Read read) {
         for (T& v : out) v = read();
         for (int i = rec::kGunDamageFilled; i < rec::kGunDamageEntries; ++i) read();
     }
@@ -127,7 +127,7 @@ platform::MemoryBlock WriteGunDamageRequest(int32_t askedSlotBase, uint32_t send
     return w.Take();
 }
 
-platform::MemoryBlock WriteGunDamageRecord(const GunDamageRecord& r, uint32_t addressee, uint32_t sender) {
+platform::MemoryBlock WriteGunDamageRecord(const PeerGunDamageRecord& r, uint32_t addressee, uint32_t sender) {
     RecordWriter w(rec::kGunDamageSize, kNetGunDamage, addressee, sender);
     w.Put(r.objectNumber).Put(r.damageLimit).Put(r.hitBoxHalfExtent).Put(r.gunStationCount);
     w.PutEntries(r.gunPosition).PutEntries(r.gunDirection).PutEntries(r.gunTurret);
@@ -213,9 +213,9 @@ bool ReadWeaponCopy(const platform::MemoryBlock& b, WeaponCopy& out, const char*
     return true;
 }
 
-bool ReadGunDamageRecord(const platform::MemoryBlock& b, GunDamageRecord& out, const char*& why) {
+bool ReadGunDamageRecord(const platform::MemoryBlock& b, PeerGunDamageRecord& out, const char*& why) {
     RecordReader in(b, rec::kGunDamageSize);
-    GunDamageRecord r;
+    PeerGunDamageRecord r;
     r.objectNumber = in.I32();
     r.damageLimit = in.F32();
     r.hitBoxHalfExtent = in.Vec();
@@ -228,7 +228,7 @@ bool ReadGunDamageRecord(const platform::MemoryBlock& b, GunDamageRecord& out, c
     in.Entries(r.gunTurret, i32);
     in.Entries(r.gunMuzzleSpeed, f32);
     in.Entries(r.gunKind, i32);
-    for (Vector3(*table)[GunDamageRecord::kEntries] :
+    for (Vector3(*table)[PeerGunDamageRecord::kEntries] :
          {&r.leftMount, &r.leftLaunchOffset, &r.rightMount, &r.rightLaunchOffset, &r.centerMount,
           &r.centerLaunchOffset})
         in.Entries(*table, vec);

@@ -70,7 +70,7 @@ struct WeaponCopy {
 };
 
 // Net id 24: the sending machine's player aircraft's guns, damage limit and store geometry.
-struct GunDamageRecord {
+struct PeerGunDamageRecord {
     static constexpr int kEntries = plane_record::kGunDamageFilled;
     int32_t objectNumber = 0;
     float damageLimit = 0.0f;
@@ -95,7 +95,7 @@ platform::MemoryBlock WriteStateRecord(const StateRecord& r, uint32_t sender);
 platform::MemoryBlock WriteHitRecord(const HitRecord& r, uint32_t sender);
 platform::MemoryBlock WritePartStateRecord(const PartStateRecord& r, uint32_t sender);
 platform::MemoryBlock WriteGunDamageRequest(int32_t askedSlotBase, uint32_t sender);
-platform::MemoryBlock WriteGunDamageRecord(const GunDamageRecord& r, uint32_t addressee, uint32_t sender);
+platform::MemoryBlock WriteGunDamageRecord(const PeerGunDamageRecord& r, uint32_t addressee, uint32_t sender);
 
 // The readers: false, with the reason in `why`, for a block that may not be read.
 bool ReadStateRecord(const platform::MemoryBlock& b, StateRecord& out, const char*& why);
@@ -103,6 +103,6 @@ bool ReadHitRecord(const platform::MemoryBlock& b, HitRecord& out, const char*& 
 bool ReadPartStateRecord(const platform::MemoryBlock& b, PartStateRecord& out, const char*& why);
 bool ReadJoinRecord(const platform::MemoryBlock& b, JoinRecord& out, const char*& why);
 bool ReadWeaponCopy(const platform::MemoryBlock& b, WeaponCopy& out, const char*& why);
-bool ReadGunDamageRecord(const platform::MemoryBlock& b, GunDamageRecord& out, const char*& why);
+bool ReadGunDamageRecord(const platform::MemoryBlock& b, PeerGunDamageRecord& out, const char*& why);
 // The one word of the kill record (the killer) and of the request (the slot base asked).
 bool ReadPayloadWord(const platform::MemoryBlock& b, size_t size, int32_t& out, const char*& why);

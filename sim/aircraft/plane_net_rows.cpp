@@ -162,7 +162,7 @@ void CPlaneObject::ReadNetworkRecord(const PostedMessage& m) {
             return;
         }
         case kNetGunDamage: {
-            GunDamageRecord r;
+            PeerGunDamageRecord r;
             if (!ReadGunDamageRecord(*block, r, why)) return RefuseRecord(m.id, why);
             if (!SenderSpeaksFor(SenderOf(*block), r.objectNumber)) return RefuseRecord(m.id, "not the sender's aircraft");
             ApplyGunDamageRecord(r);

@@ -369,7 +369,7 @@ public:
     virtual void ApplyRemoteNetState();
     // The player's aircraft's guns, damage limit and store geometry, addressed to `addressee`.
     platform::MemoryBlock BuildGunDamageRecord(uint32_t addressee) const;
-    void ApplyGunDamageRecord(const GunDamageRecord& record);
+    void ApplyGunDamageRecord(const PeerGunDamageRecord& record);
     // Table D: one record of group 0x40000.
     void ReadNetworkRecord(const PostedMessage& m);
     // The aircraft of an object number from a record, by this machine's numbering; null when

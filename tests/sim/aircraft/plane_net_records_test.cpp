@@ -75,11 +75,11 @@ TEST(PlaneNetRecords, TheSmallRecordsBytes) {
 }
 
 TEST(PlaneNetRecords, TheGunRecordFillsEightEntriesAndLeavesTheSpareTwoZero) {
-    GunDamageRecord r;
+    PeerGunDamageRecord r;
     r.objectNumber = 1;
     r.damageLimit = 20.0f;
     r.gunStationCount = 3;
-    for (int i = 0; i < GunDamageRecord::kEntries; ++i) {
+    for (int i = 0; i < PeerGunDamageRecord::kEntries; ++i) {
         r.gunKind[i] = i + 1;
         r.gunPosition[i] = {float(i), 0, 0};
         r.centerLaunchOffset[i] = {0, 0, float(i)};
@@ -93,7 +93,7 @@ TEST(PlaneNetRecords, TheGunRecordFillsEightEntriesAndLeavesTheSpareTwoZero) {
     EXPECT_EQ(Hex(b, 36 + 12 * 8, 24), std::string(48, '0')) << "positions 8 and 9";
     EXPECT_EQ(b.Word(996 + 12 * 7 + 8), 0x40e00000u) << "the last centre offset of type 7";
     EXPECT_EQ(Hex(b, 996 + 12 * 8), std::string(48, '0'));
-    GunDamageRecord back;
+    PeerGunDamageRecord back;
     const char* why = nullptr;
     ASSERT_TRUE(ReadGunDamageRecord(b, back, why));
     EXPECT_EQ(back.gunKind[7], 8);
@@ -107,7 +107,7 @@ TEST(PlaneNetRecords, EveryReaderRefusesABlockCutShort) {
     PartStateRecord p;
     JoinRecord j;
     WeaponCopy w;
-    GunDamageRecord g;
+    PeerGunDamageRecord g;
     int32_t word = 0;
     const struct {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(ForgedRecords, AreRefusedWholeOrTakenInTheirSafeForm) {
         return b;
     };
     auto gun = [](auto change) {
-        GunDamageRecord r;
+        PeerGunDamageRecord r;
         r.objectNumber = 1;
         r.damageLimit = 30.0f;
         r.gunStationCount = 2;
@@ -170,11 +170,11 @@ TEST_F(ForgedRecords, AreRefusedWholeOrTakenInTheirSafeForm) {
          [&] { return state([](StateRecord& r) { r.bodyRates.x = std::numeric_limits<float>::infinity(); }); }, true, true},
         {"a rounds kind 42", kNetWeapon, [&] { return weapon(1, 42); }, true, true},
         {"a round of another's aircraft", kNetWeapon, [&] { return weapon(3, 1); }, true, true},
-        {"nine gun stations", kNetGunDamage, [&] { return gun([](GunDamageRecord& r) { r.gunStationCount = 9; }); },
+        {"nine gun stations", kNetGunDamage, [&] { return gun([](PeerGunDamageRecord& r) { r.gunStationCount = 9; }); },
          true, true},
-        {"a damage limit of 0", kNetGunDamage, [&] { return gun([](GunDamageRecord& r) { r.damageLimit = 0; }); },
+        {"a damage limit of 0", kNetGunDamage, [&] { return gun([](PeerGunDamageRecord& r) { r.damageLimit = 0; }); },
          true, true},
-        {"an unknown gun kind", kNetGunDamage, [&] { return gun([](GunDamageRecord& r) { r.gunKind[1] = 12; }); },
+        {"an unknown gun kind", kNetGunDamage, [&] { return gun([](PeerGunDamageRecord& r) { r.gunKind[1] = 12; }); },
          true, true},
         {"a negative hit", kNetHit, [&] { return WriteHitRecord({-5.0f, 0, 1}, kOtherPlayer); }, true, true},
         {"a visual type 99", kNetPosition, [&] { return state([](StateRecord& r) { r.visualType = 99; }); }, false, true},

@@ -136,7 +136,7 @@ TEST_F(NetRows, TheGunRecordIsAskedOfItsSlotAndTakenByTheCopy) {
     EXPECT_EQ(answers[0]->Word(4), kOtherPlayer);
     EXPECT_EQ(answers[0]->Word(32), 3u);
 
-    GunDamageRecord g;
+    PeerGunDamageRecord g;
     g.objectNumber = 1;
     g.damageLimit = 44.0f;
     g.gunStationCount = 2;
