@@ -24,7 +24,7 @@ constexpr float kHitProtection = 20.0f;   // s after the aircraft's creation
 constexpr float kHitReportDelay = 30.0f;  // s after the player's creation
 constexpr float kClockSlip = 1.0f;        // s: a state time further off is logged
 constexpr int32_t kFirstSecondSideType = 9;
-constexpr int kOpponentGoneMessage = 11;
+constexpr int kRestartMessage = 11;
 
 uint32_t OwnPlayer(const CGameWorld& world) { return world.dplayInfo ? world.dplayInfo->playerId : 0; }
 
@@ -99,7 +99,7 @@ void CPlaneObject::ReadNetworkRecord(const PostedMessage& m) {
         case kNetRestart:
             if (!player) return;
             ResetFlight();
-            ShowPlaneMessage(overlayMessages[kOpponentGoneMessage]);
+            ShowPlaneMessage(overlayMessages[kRestartMessage]);
             return;
         default: break;
     }

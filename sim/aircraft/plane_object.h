@@ -398,10 +398,10 @@ public:
     // rebuild drops the hung stores with the old instance and starts the parts' motions; false
     // when the model made no instance.
     bool CopyMayChangeModel() const;
+    bool RebuildCopyModel(uint32_t model);
     // A copy's reference state carried `t` seconds on, shown as the aircraft's velocity, rates
     // and rows; the world velocity, with the world acceleration in `worldAccel`.
     Vector3 ExtrapolateCopy(float t, Vector3& worldAccel);
-    bool RebuildCopyModel(uint32_t model);
     uint32_t boundSenders[kMissionVehicles] = {};  // by object number: the player who first spoke for it
     uint64_t refusedRecords = 0;
 
