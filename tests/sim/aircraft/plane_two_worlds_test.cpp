@@ -41,7 +41,7 @@ private:
 // One machine: the bench's world with a multiplayer process, its own aircraft (index 0) and the
 // copy of the other's (index 1).
 struct Machine {
-    explicit Machine(bool isHost) : host(isHost), sender(node.session) {}
+    Machine(bool isHost, const platform::FaultSettings& faults) : host(isHost), node(faults), sender(node.session) {}
 
     void Fly(const Vector3& at, float heading, int32_t slot) {
         std::string error;
@@ -124,12 +124,16 @@ struct Machine {
     uint32_t arrivals = 0;
 };
 
-class TwoWorldDuel : public ::testing::Test {
+// On a clean link and on one that loses, doubles, reorders and corrupts datagrams.
+class TwoWorldDuel : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         fixtures::UseLoopbackSessions(3000);
-        a = std::make_unique<Machine>(true);
-        b = std::make_unique<Machine>(false);
+        platform::FaultSettings faults;
+        std::string error;
+        ASSERT_TRUE(platform::ParseFaultSettings(GetParam(), &faults, &error)) << error;
+        a = std::make_unique<Machine>(true, faults);
+        b = std::make_unique<Machine>(false, faults);
         ASSERT_EQ(a->node.Host(2, platform::kSessionKeepAlive, "Alpha"), platform::PeerResult::Ok);
         fixtures::AskHostAt(a->node.session.DiscoveryPort());
         ASSERT_EQ(b->node.Join("Bravo"), platform::PeerResult::Ok);
@@ -148,7 +152,7 @@ protected:
     std::unique_ptr<Machine> a, b;
 };
 
-TEST_F(TwoWorldDuel, TheCopiesFollowAndAnAttackAfterTheProtectionKillsWithItsRecord) {
+TEST_P(TwoWorldDuel, TheCopiesFollowAndAnAttackAfterTheProtectionKillsWithItsRecord) {
     float worstGap = 0.0f;
     bool gearFollowed = false;
     size_t roundsOnB = 0;
@@ -188,5 +192,11 @@ TEST_F(TwoWorldDuel, TheCopiesFollowAndAnAttackAfterTheProtectionKillsWithItsRec
     EXPECT_EQ(b->mp->DroppedRecords(), 0u);
     EXPECT_EQ(a->own->refusedRecords + b->own->refusedRecords, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, TwoWorldDuel,
+                         ::testing::Values("", "loss=0.1,dup=0.05,reorder=3,corrupt=0.02,delay=5,seed=11"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.index == 0 ? "Clean" : "Faulty");
+                         });
 
 }  // namespace
