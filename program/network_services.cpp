@@ -43,6 +43,11 @@ void HandleSystemMessage(CGameWorld* world, const uint8_t* data, size_t size) {
 
 void ReportSessionError(uint32_t code) { DPlayReportError(int32_t(code)); }
 
+int32_t PeerSlot(CGameWorld* world, uint32_t player) {
+    const auto* mp = dynamic_cast<const CMultiplayerObj*>(world->FindObjectByType(kTypeMultiplayer));
+    return mp ? mp->SlotOfPlayer(player) : -1;
+}
+
 }  // namespace
 
 void InstallNetworkServices() {
@@ -56,4 +61,5 @@ void InstallNetworkServices() {
     aircraftSetupHooks.loadArenaGunAndDamage = LoadArenaGunAndDamage;
     aircraftSetupHooks.useArenaGunAndDamage = UseArenaGunAndDamage;
     aircraftSetupHooks.copyArenaOwnState = CopyArenaOwnPlaneState;
+    aircraftSetupHooks.peerSlot = PeerSlot;
 }

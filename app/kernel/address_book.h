@@ -211,6 +211,13 @@ inline constexpr VoicePair kVoiceFlapsFailed{1067, 2068};
 inline constexpr VoicePair kVoiceComputerFailed{1048, 2049};
 inline constexpr uint32_t kNetKill = 13;     // payload: the killer's object number
 inline constexpr uint32_t kNetRestart = 14;  // header only
+// The aircraft's other peer-session records (sim/aircraft/plane_net_records.h).
+inline constexpr uint32_t kNetHit = 10;               // the damage a machine holds for another's aircraft
+inline constexpr uint32_t kNetSlotNote = 11;          // read by the aircraft for nothing
+inline constexpr uint32_t kNetOpponentLeft = 12;      // the other machine is back on its modem page
+inline constexpr uint32_t kNetPartState = 18;         // gear, flap and speed-brake commands
+inline constexpr uint32_t kNetGunDamage = 24;         // one machine's gun stations, damage limit and mounts
+inline constexpr uint32_t kNetGunDamageRequest = 25;  // asks the machine of a slot base for its record 24
 
 // Group 0x200000.
 inline constexpr uint32_t kVideoStopAll = 0;  // every video control stops

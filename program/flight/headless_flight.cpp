@@ -27,6 +27,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/window.h"
 #include "program/application.h"
+#include "program/flight/network_trace.h"
 #include "program/flight/panel_state_line.h"
 #include "program/flight/script_feed.h"
 #include "program/manual_run.h"
@@ -148,7 +149,8 @@ std::string RosterText() {
 }
 
 std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, bool ended, int32_t outcome,
-                        const MissionResults& r, const PlayerState& p, uint64_t hash, const MenuRun* menus) {
+                        const MissionResults& r, const PlayerState& p, uint64_t hash, const MenuRun* menus,
+                        const NetworkTrace& net) {
     std::string s;
     if (menus) {
         s += "menus: yes\n";
@@ -185,6 +187,7 @@ std::string SummaryText(const FlightOptions& o, int passes, uint32_t flightMs, b
     } else {
         s += "player: never seen\n";
     }
+    s += net.Text();
     s += Line("trace hash: %016" PRIx64, hash);
     if (menus) s += RosterText();
     return s;
@@ -336,6 +339,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     ScriptFeed feed(options_.script, app.Window(), stick, world);
     uint32_t flightMs = 0;
     int pass = 0;
+    NetworkTrace netTrace;
     // Without menus the run ends with its flight; with them it goes on until the program quits.
     while (flightMs < options_.seconds * 1000 && !(ended && !menus)) {
         if (!feed.Feed(flightMs, error)) {
@@ -352,6 +356,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
         AddVehicles(world, hash);
         const CPlaneObject* plane = FindPlayer(world);
         if (plane) Remember(*plane, player);
+        netTrace.Pass(world, flightMs);
         if (const auto* director = dynamic_cast<const CMissionDirObj*>(world.FindObjectByType(kTypeMissionDirector)))
             if (director->outcome != kOutcomeNone) outcome = director->outcome;
         if (world.missionMode && !inFlight) menuRun.missions.push_back(MissionFilePath(world));
@@ -379,7 +384,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     for (const std::string& text : reports.Texts()) hash.Add(text.data(), text.size());
 
     summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value(),
-                           menus ? &menuRun : nullptr);
+                           menus ? &menuRun : nullptr, netTrace);
     if (options_.profile) summary_ += profile.Line() + "\n";
     const std::string file = (out / kSummaryName).string();
     if (!platform::WriteFileAtomically(file, summary_.data(), summary_.size()))

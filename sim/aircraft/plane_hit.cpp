@@ -120,10 +120,7 @@ int CPlaneObject::CheckHit(const float* endPoint, float radius, int32_t shooterI
         if (followed && followed->objectId == shooterId) SendMessage(kGroupSound, kSoundHitObject, 0, 0, 0);
     }
     if (human) {
-        if (nextHitSound < int32_t(kSoundHitOnMeFirst) || nextHitSound > int32_t(kSoundHitOnMeLast))
-            nextHitSound = kSoundHitOnMeFirst;
-        SendMessage(kGroupSound, static_cast<uint32_t>(nextHitSound), 0, 0, 0);
-        ++nextHitSound;
+        PlayHitSound();
         if (control) control->LockTimer = 30;
         // The stick kicks from the side the round came from.
         const Vector3 toStart = Minus(start, position);
@@ -189,6 +186,13 @@ void CPlaneObject::ReportDestroyed(int32_t shooterId) {
     event->shooter = shooterId;
     event->level = platform::TruncateOr<int32_t>(skillLevel, 0);
     PostMissionEvent(*PostOffice(), shooterId, static_cast<float>(objectId), std::move(event));
+}
+
+void CPlaneObject::PlayHitSound() {
+    if (nextHitSound < int32_t(kSoundHitOnMeFirst) || nextHitSound > int32_t(kSoundHitOnMeLast))
+        nextHitSound = kSoundHitOnMeFirst;
+    SendMessage(kGroupSound, static_cast<uint32_t>(nextHitSound), 0, 0, 0);
+    ++nextHitSound;
 }
 
 void CPlaneObject::SendNetRecord(uint32_t netId, int32_t killerId) {

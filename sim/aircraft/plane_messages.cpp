@@ -1,5 +1,6 @@
 // The aircraft's message reader: the stick axes and buttons, the commands for
-// one aircraft of the mission, the part-motion voices and completions.
+// one aircraft of the mission, the part-motion voices and completions, and the
+// peer-session records (plane_net_rows.cpp).
 // Everything else is taken off the queue and dropped, so the queue is always
 // empty afterwards.
 #include <algorithm>
@@ -45,11 +46,8 @@ int CPlaneObject::ReadMessages() {
             case kGroupPartMotion:
                 if (WordPtr<CPlaneObject>(m.p3) == this) OnPartMotionDone(static_cast<int32_t>(m.id));
                 break;
-            default:
-                // Peer-session records are read by the session's own aircraft copies;
-                // without a session they are only taken off the queue, like every unknown
-                // group.
-                break;
+            case kGroupNetwork: ReadNetworkRecord(m); break;
+            default: break;
         }
     }
     return 1;

@@ -33,6 +33,7 @@
 #include "render/target/defender_aircraft.h"
 #include "sim/aircraft/approach_record.h"
 #include "sim/aircraft/overlay_map.h"
+#include "sim/aircraft/plane_net_records.h"
 #include "sim/control/control.h"
 #include "sim/director/director_aircraft.h"
 #include "sim/moving/aero_data_file.h"
@@ -338,16 +339,71 @@ public:
     CBltManager* blitManager = nullptr;
     OverlayMessageTable overlayMessages = {};
 
-    // Online: the model type shown (a remote aircraft rebuilds its model when the arena session
-    // writes another into modelId), and the player's state as last handed to the session (the
-    // reference state), on the network clock.
+    // The network state, online and in peer-session games: the model type shown (a copy
+    // rebuilds its model when its visual type changes), and the reference state on the network
+    // clock: for the player's own aircraft the last state sent as the others extrapolate it,
+    // for a peer-session copy the received state (position apart) extrapolated and smoothed.
     int32_t shownVisualType = 0;
     double refPosition[3] = {};  // north, east, down
     Vector3 refBodyVelocity{}, refBodyAccel{}, refBodyRates{};
     Vector3 refForward{1, 0, 0}, refRight{0, 1, 0};
     float stateTime = 0.0f;
-    float lastSendTime = 0.0f;
+    // The last send (an owner) or receive (a copy); long ago, so that an owner sends at once
+    // and a copy is parked until its first record.
+    float lastSendTime = -10.0f;
     float sentPartCommand[3] = {};  // gear, flaps, speed brake
+    double receivedPosition[3] = {};  // a copy's: the owner's last position, extrapolated
+
+    // Peer-session games: the records this aircraft sends and reads, and the dead reckoning
+    // (plane_dead_reckoning.cpp, plane_net_rows.cpp, plane_net_gun_damage.cpp).
+    // Sends the state record; the result of the send, 0 when nothing went out.
+    int32_t BuildPositionRecord(CGameWorld* world);
+    // Once a frame for an aircraft owned here: the state record when the others' prediction
+    // has drifted, else the part-state record when a part command changed.
+    virtual void SendPositionUpdate();
+    // Every sub-step: an owner predicts what the others see; a copy extrapolates its received
+    // state and closes the gap to it.
+    virtual void DeadReckonNetState(float dt);
+    // Once a frame for a copy: catches the received state up to the frame, parks a copy that
+    // has gone silent, follows its part commands and stores.
+    virtual void ApplyRemoteNetState();
+    // The player's aircraft's guns, damage limit and store geometry, addressed to `addressee`.
+    platform::MemoryBlock BuildGunDamageRecord(uint32_t addressee) const;
+    void ApplyGunDamageRecord(const PeerGunDamageRecord& record);
+    // Table D: one record of group 0x40000.
+    void ReadNetworkRecord(const PostedMessage& m);
+    // The aircraft of an object number from a record, by this machine's numbering; null when
+    // the number maps outside the mission or to no aircraft.
+    CPlaneObject* NetAircraft(int32_t objectNumber) const;
+    // Whether `sender` may speak for the aircraft it numbers `objectNumber`: the number is the
+    // sender's own slot as the multiplayer process knows it, else the first number it claimed.
+    bool SenderSpeaksFor(uint32_t sender, int32_t objectNumber);
+    // The rows of the state, weapon and hit records.
+    void ReadStateRecordInto(CPlaneObject& copy, const StateRecord& record);
+    void MakeWeaponCopy(const WeaponCopy& record);
+    void TakeHitRecord(const HitRecord& record);
+    // The copy that a record from `sender` names and may set; null, with the record refused,
+    // when the number is not the sender's or names no copy.
+    CPlaneObject* CopyNamedBy(uint32_t netId, uint32_t sender, int32_t objectNumber);
+    // A record that failed a check: counted and named in the debug log.
+    void RefuseRecord(uint32_t netId, const char* why);
+    // Shared with the online hand-over: whether the others' prediction has drifted enough to
+    // send, `sinceSend` seconds of network clock after the last send; the current state as the
+    // new reference at `time`; the part commands against those last sent.
+    bool ReferenceDue(float sinceSend) const;
+    void TakeReferenceState(float time);
+    bool PartCommandsChanged() const;
+    void KeepSentPartCommands();
+    // A copy's model follows a new type only in the world and with its parts at rest. The
+    // rebuild drops the hung stores with the old instance and starts the parts' motions; false
+    // when the model made no instance.
+    bool CopyMayChangeModel() const;
+    bool RebuildCopyModel(uint32_t model);
+    // A copy's reference state carried `t` seconds on, shown as the aircraft's velocity, rates
+    // and rows; the world velocity, with the world acceleration in `worldAccel`.
+    Vector3 ExtrapolateCopy(float t, Vector3& worldAccel);
+    uint32_t boundSenders[kMissionVehicles] = {};  // by object number: the player who first spoke for it
+    uint64_t refusedRecords = 0;
 
     // Messages and keys.
     int32_t triggerHeld = 0;
@@ -531,6 +587,8 @@ private:
     void ReportDestroyed(int32_t shooterId);
     // The kill record (naming the killer) or the restart record to every player.
     void SendNetRecord(uint32_t netId, int32_t killerId);
+    // The next of the six hit-on-me sounds, in turn.
+    void PlayHitSound();
     void SendFailure(int32_t system, const VoicePair& voice);
     void MoveOffWorld();
     bool IsCarrier() const;
@@ -732,6 +790,9 @@ struct AircraftSetupHooks {
     void (*useArenaGunAndDamage)(CPlaneObject* aircraft) = nullptr;
     // The player's aircraft hands its reference state to the arena session.
     void (*copyArenaOwnState)(CPlaneObject* aircraft) = nullptr;
+    // The slot the multiplayer process knows `player` by in a peer-session game; -1 when it
+    // knows none.
+    int32_t (*peerSlot)(CGameWorld* world, uint32_t player) = nullptr;
 };
 inline AircraftSetupHooks aircraftSetupHooks;
 

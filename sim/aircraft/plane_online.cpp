@@ -21,11 +21,6 @@ constexpr float kShadowDown = -6000.0f;
 constexpr int32_t kRemoteMunitionsLimit = 50;
 constexpr int kMarkedStations = 4;
 constexpr int32_t kWingRocketKind = 5, kWingMissileKind = 1, kCenterKind = 8;
-constexpr float kDriftFeet = 1.0f;
-constexpr float kLongestQuiet = 1.0f;      // s
-constexpr float kShortestQuiet = 0.0833f;  // s
-constexpr float kSlowestCheckedSpeed = 10.0f;
-constexpr float kRowTolerance = 0.999391f;  // about 2 degrees
 
 bool MayFireRemote(const CGameWorld& world) { return world.liveExplosions < kRemoteMunitionsLimit; }
 
@@ -40,23 +35,9 @@ void CPlaneObject::HandleNimbex() {
     if (type != shownVisualType) {
         const uint32_t model = type == kShownAsModel11 ? kModel11 : uint32_t(type);
         if (aircraftSetupHooks.useArenaGunAndDamage) aircraftSetupHooks.useArenaGunAndDamage(this);
-        if (position.x > kParkedNorth && !gearMotionRunning && !flapMotionRunning && !brakeMotionRunning) {
-            DropStoreInstance(leftStoreInstance);
-            DropStoreInstance(rightStoreInstance);
-            DropStoreInstance(centerStoreInstance);
-            RemoveOwnInstance(instance);
-            motionInstance = nullptr;
-            instance = scene ? scene->AddInstance(model, kListWorldObjects) : nullptr;
-            motionInstance = dynamic_cast<CMotionInstance*>(instance);
-            if (!motionInstance) {
+        if (CopyMayChangeModel()) {
+            if (!RebuildCopyModel(model))
                 platform::DebugPrintf("Nega-Visual Instance in HandleNimbex on VisType %d\n", int(model));
-            } else {
-                motionInstance->SelectVariant(0);
-                motionInstance->visible = 1;
-            }
-            brakeMotionRunning = StartPartMotion(brakeCommand != 0.0f ? kMotionBrakeOut : kMotionBrakeIn, 0, 0, 1, 0);
-            gearMotionRunning = StartPartMotion(gearCommand != 0.0f ? kMotionGearDown : kMotionGearUp, 0, 0, 1, 0);
-            flapMotionRunning = StartPartMotion(flapCommand != 0.0f ? kMotionFlapsDown : kMotionFlapsUp, 0, 0, 1, 0);
             shownVisualType = type;
             hungWingStoreType = wingStoreType;
             hungCenterStoreType = centerStoreType;
@@ -142,31 +123,37 @@ void CPlaneObject::ApplyRemoteWeaponState() {
                 centerReleaseStep, centerLastRelease);
 }
 
+bool CPlaneObject::CopyMayChangeModel() const {
+    return position.x > kParkedNorth && !gearMotionRunning && !flapMotionRunning && !brakeMotionRunning;
+}
+
+bool CPlaneObject::RebuildCopyModel(uint32_t model) {
+    // The stores hang under the old instance: they go with it.
+    DropStoreInstance(leftStoreInstance);
+    DropStoreInstance(rightStoreInstance);
+    DropStoreInstance(centerStoreInstance);
+    RemoveOwnInstance(instance);
+    motionInstance = nullptr;
+    instance = scene ? scene->AddInstance(model, kListWorldObjects) : nullptr;
+    motionInstance = dynamic_cast<CMotionInstance*>(instance);
+    if (motionInstance) {
+        motionInstance->SelectVariant(0);
+        motionInstance->visible = 1;
+    }
+    brakeMotionRunning = StartPartMotion(brakeCommand != 0.0f ? kMotionBrakeOut : kMotionBrakeIn, 0, 0, 1, 0);
+    gearMotionRunning = StartPartMotion(gearCommand != 0.0f ? kMotionGearDown : kMotionGearUp, 0, 0, 1, 0);
+    flapMotionRunning = StartPartMotion(flapCommand != 0.0f ? kMotionFlapsDown : kMotionFlapsUp, 0, 0, 1, 0);
+    return motionInstance != nullptr;
+}
+
 void CPlaneObject::PositionChangedTest(float dt) {
     CGameWorld& world = *World();
     // Online no multiplayer process keeps the network clock: the execute list's stands in.
     const float clock = world.FindObjectByType(kTypeMultiplayer) ? world.netClock : ExecuteList()->clock;
-    const float t = clock + dt - lastSendTime;
-    const float commands[3] = {gearCommand, flapCommand, brakeCommand};
-    bool partsChanged = false;
-    for (int i = 0; i < 3; ++i) partsChanged |= commands[i] != sentPartCommand[i];
-    const double here[3] = {positionDouble[0], positionDouble[1], double(float(positionDouble[2]))};
-    bool drifted = false;
-    for (int i = 0; i < 3; ++i) drifted |= std::fabs(refPosition[i] - here[i]) > kDriftFeet;
-    const bool sinking = Velocity.z > heightAboveGround && speed > kSlowestCheckedSpeed;
-    const bool turned = VecDot(refForward, forward) < kRowTolerance || VecDot(refRight, right) < kRowTolerance;
-    const bool due = partsChanged || (t >= kShortestQuiet && (drifted || t > kLongestQuiet || sinking || turned));
-    if (due) {
-        refPosition[0] = positionDouble[0];
-        refPosition[1] = positionDouble[1];
-        refPosition[2] = double(float(positionDouble[2]));
-        refBodyVelocity = bodyVelocity;
-        refBodyAccel = bodyAccel;
-        refBodyRates = bodyRates;
-        refForward = forward;
-        refRight = right;
-        stateTime = lastSendTime = clock + dt;
+    const bool partsChanged = PartCommandsChanged();
+    if (partsChanged || ReferenceDue(clock + dt - lastSendTime)) {
+        TakeReferenceState(clock + dt);
         if (aircraftSetupHooks.copyArenaOwnState) aircraftSetupHooks.copyArenaOwnState(this);
     }
-    for (int i = 0; i < 3; ++i) sentPartCommand[i] = commands[i];
+    KeepSentPartCommands();
 }

@@ -130,7 +130,8 @@ int CPlaneObject::Run() {
     if (world->dplayActive) CheckWorldLimits();
 
     // 5. A copy another machine simulates is only kept in bounds.
-    const bool local = !(world->dplayInfo && world->dplayInfo->directPlay && !netOwned);
+    const bool session = world->dplayInfo && world->dplayInfo->directPlay;
+    const bool local = !(session && !netOwned);
     if (!local) {
         position.x = std::clamp(position.x, -kCopyHorizontalLimit, kCopyHorizontalLimit);
         position.y = std::clamp(position.y, -kCopyHorizontalLimit, kCopyHorizontalLimit);
@@ -159,7 +160,8 @@ int CPlaneObject::Run() {
     // own step stands in, so that a boost still runs out.
     netClockStep = world->FindObjectByType(kTypeMultiplayer) ? world->netClock - world->netClockPrevious : dt;
 
-    // 9. ApplyRemoteNetState of a peer game's copy.
+    // 9. A peer game's copy catches up with its owner's last record.
+    if (!local) ApplyRemoteNetState();
 
     // 10. What the messages start (rounds, stores) starts where the aircraft ends the frame.
     savedPosition = position;
@@ -200,7 +202,7 @@ int CPlaneObject::Run() {
             forceSum.z += VecDot(down, gravityDirection) * weight;
             IntegrateFlight(h);
         }
-        // DeadReckonNetState (h) in a peer session.
+        if (session) DeadReckonNetState(h);
         if (player) UpdateEngineSpool();
     }
 
@@ -214,8 +216,9 @@ int CPlaneObject::Run() {
     }
     // 16.
     SpawnFireObject();
-    // 17. SendPositionUpdate of a peer game's own aircraft. 18. The player's
-    // PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    // 17. A peer game's own aircraft tells the others when their picture of it drifted.
+    // 18. The player's PositionChangedTest online, then CheckCollisions. 19. PlaceShadow.
+    if (session && netOwned && !IsCarrier()) SendPositionUpdate();
     if (player && world->onlineActive) PositionChangedTest(dt);
     if (player) CheckCollisions();
     if (position.z > -6000.0f || removed) PlaceShadow();

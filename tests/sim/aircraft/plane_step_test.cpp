@@ -206,6 +206,7 @@ TEST_F(PlaneStep, APeerGamesCopyIsKeptInBounds) {
     k.world.dplayInfo->directPlay = &sender;
     CPlaneObject* p = Make();
     p->netOwned = 0;
+    p->lastSendTime = p->stateTime = k.world.netClock;  // heard from just now, so not parked
     // Held under the ceiling: a copy put on the floor would touch the ground and crash.
     p->position = {2000000.0f, -3000000.0f, -500000.0f};
     p->Velocity = {20000.0f, 0.0f, 30000.0f};
