@@ -5,6 +5,9 @@
 #include "app/kernel/arena_session_factory.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
+#include "frontend/handlers/online_page_source.h"
+#include "frontend/menu/menu_network_hooks.h"
+#include "net/arena/arena_page_source.h"
 #include "net/arena/arena_session.h"
 #include "net/chat/radio_chat.h"
 #include "net/dplay/dplay_session.h"
@@ -43,6 +46,8 @@ void HandleSystemMessage(CGameWorld* world, const uint8_t* data, size_t size) {
 
 void ReportSessionError(uint32_t code) { DPlayReportError(int32_t(code)); }
 
+bool ChatChanged(CRadioChat* chat) { return chat->TextChanged() || chat->NameChanged(); }
+
 }  // namespace
 
 void InstallNetworkServices() {
@@ -56,4 +61,6 @@ void InstallNetworkServices() {
     aircraftSetupHooks.loadArenaGunAndDamage = LoadArenaGunAndDamage;
     aircraftSetupHooks.useArenaGunAndDamage = UseArenaGunAndDamage;
     aircraftSetupHooks.copyArenaOwnState = CopyArenaOwnPlaneState;
+    onlinePageSource = ArenaPageSource();
+    menuNetworkHooks.chatChanged = ChatChanged;
 }
