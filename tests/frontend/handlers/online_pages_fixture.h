@@ -2,6 +2,8 @@
 // The online arena's pages on their built records with a fake arena session (players and base
 // damage by slot), the real radio chat of the menus, the page bitmap a plain surface whose work
 // area the handlers draw into, and the characters they type recorded.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +65,9 @@ protected:
         Build(builder, nullptr);
         online_ = handler;
         // The page bitmap, with its strip below row 480, in one colour.
-        page.bitmap = fixtures::Plain(display, 640, 1024);
+        for (int32_t e = 0; e < page.elementCount; ++e)
+            for (int32_t f = 0; f < page.frameCount[e]; ++f) height_ = std::max(height_, page.srcBottom[e][f]);
+        page.bitmap = fixtures::Plain(display, 640, height_);
         page.surfaces[0] = page.bitmap;
         Clear(*page.bitmap);
     }
@@ -85,15 +89,18 @@ protected:
         for (int y = 0; y < d.height; ++y) std::memset(d.pixels + y * d.pitch, 0x10, size_t(d.width) * 2);
         s.Unlock();
     }
-    // The pixels of a band of the work surface, as one string to compare.
+    // A band of a surface, told by the number of its pixels unlike the background and a hash
+    // of all of them, so that a failure prints a short line.
     std::string Band(platform::Surface& s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
         std::string bytes;
+        int ink = 0;
         for (int32_t y = top; y < bottom; ++y)
             for (int32_t x = left; x < right; ++x) {
                 const uint16_t v = fixtures::At(s, x, y);
+                ink += v != 0x1010;
                 bytes.append(reinterpret_cast<const char*>(&v), 2);
             }
-        return bytes;
+        return "ink " + std::to_string(ink) + " hash " + std::to_string(std::hash<std::string>{}(bytes));
     }
     // The element's first frame rectangle in the page bitmap.
     struct Area {
@@ -106,7 +113,7 @@ protected:
     // A chat row drawn as the handler should draw it, into a clean copy of the page, read back.
     std::string ExpectedRow(const Area& a, int32_t row, const std::string& text, RadioChatLines::Colour c,
                             bool centred = false) {
-        auto reference = fixtures::Plain(display, 640, 1024);
+        auto reference = fixtures::Plain(display, 640, height_);
         Clear(*reference);
         const int32_t top = a.top + 14 * row;
         if (!text.empty()) {
@@ -126,6 +133,7 @@ protected:
 
 private:
     Handler online_ = nullptr;
+    int32_t height_ = 480;
 };
 
 }  // namespace online_pages
