@@ -179,6 +179,37 @@ void StepLegend(CMenuPage* page, int32_t step) {
     MarkElement(page, "legends", (page->currentFrame[e] + step + count) % count);
 }
 
+// The arrows move the marker to the next base either way, round from the last to the first.
+void StepBase(CMenuPage* page, CGameWorld* world, int32_t step) {
+    const int32_t slot = (MarkerSlot(page) + step + kArenaBases) % kArenaBases;
+    ChooseBase(page, world, slot, DamageOrNone(world, slot));
+}
+
+// The aircraft page, only for a base that stands.
+void OpenConfig(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
+    uint32_t percent = 0;
+    if (!MarkerShown(page) ||
+        (ArenaObjectDamage(world, BaseSlotToObjectIndex(MarkerSlot(page)), &percent) && percent >= kBaseDestroyed))
+        return;
+    AddMenuEvent(kOnlineEntryEvent, "", world->netChoice.onlineSide, 0);
+    SwitchToPage(page, hit->target);
+}
+
+// The buttons that click as they act.
+struct Button {
+    const char* name;
+    void (*act)(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world);
+};
+constexpr Button kButtons[] = {
+    {"comm panel", [](CMenuPage* page, const HotSpotHit* hit, CGameWorld*) { SwitchToPage(page, hit->target); }},
+    {"config AC", OpenConfig},
+    {"launch tube btn", [](CMenuPage* page, const HotSpotHit*, CGameWorld* world) { Launch(page, world); }},
+    {"up legend", [](CMenuPage* page, const HotSpotHit*, CGameWorld*) { StepLegend(page, -1); }},
+    {"down legend", [](CMenuPage* page, const HotSpotHit*, CGameWorld*) { StepLegend(page, 1); }},
+    {"base lt arrow", [](CMenuPage* page, const HotSpotHit*, CGameWorld* world) { StepBase(page, world, -1); }},
+    {"base rt arrow", [](CMenuPage* page, const HotSpotHit*, CGameWorld* world) { StepBase(page, world, 1); }},
+};
+
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     if (HitNamed(hit, "exit online")) return ExitOnline(page, hit, world);
     if (HitNamed(hit, "chat box")) {
@@ -191,27 +222,11 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
         if (ArenaObjectDamage(world, BaseSlotToObjectIndex(base), &percent)) ChooseBase(page, world, base, percent);
         return;
     }
-    const bool left = HitNamed(hit, "base lt arrow"), right = HitNamed(hit, "base rt arrow");
-    const bool known = left || right || HitNamed(hit, "comm panel") || HitNamed(hit, "config AC") ||
-                       HitNamed(hit, "launch tube btn") || HitNamed(hit, "up legend") || HitNamed(hit, "down legend");
-    if (!known) return;
-    PlayMenuSound(kSoundMenuClick);
-    if (HitNamed(hit, "comm panel")) {
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "config AC")) {
-        uint32_t percent = 0;
-        if (!MarkerShown(page) ||
-            (ArenaObjectDamage(world, BaseSlotToObjectIndex(MarkerSlot(page)), &percent) && percent >= kBaseDestroyed))
-            return;
-        AddMenuEvent(kOnlineEntryEvent, "", world->netChoice.onlineSide, 0);
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "launch tube btn")) {
-        Launch(page, world);
-    } else if (left || right) {
-        const int32_t slot = (MarkerSlot(page) + (left ? kArenaBases - 1 : 1)) % kArenaBases;
-        ChooseBase(page, world, slot, DamageOrNone(world, slot));
-    } else {
-        StepLegend(page, HitNamed(hit, "up legend") ? -1 : 1);
+    for (const Button& button : kButtons) {
+        if (!HitNamed(hit, button.name)) continue;
+        PlayMenuSound(kSoundMenuClick);
+        button.act(page, hit, world);
+        return;
     }
 }
 
