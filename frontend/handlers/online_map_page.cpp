@@ -16,7 +16,7 @@
 #include "frontend/pages/hot_spots.h"
 #include "frontend/pages/menu_events.h"
 #include "frontend/pages/menu_page.h"
-#include "frontend/pages/page_layout.h"
+#include "frontend/pages/network_layout.h"
 #include "frontend/pages/screen_dispatch.h"
 
 namespace {
@@ -25,12 +25,6 @@ constexpr int32_t kMainMenuPage = 4;
 constexpr int32_t kOnlineEntryEvent = 4;
 constexpr int32_t kChatRows = 4;
 constexpr int32_t kRemoteSlots = 31;
-
-constexpr const char* kBaseNames[kArenaBases] = {
-    "Choisuel (Voza) base",     "Rendova (Rano) base",         "Russel (Pepesala) base",
-    "Florida (Longava) base",   "Gudalcanal (Henderson) base", "Vella Lavela (Geva) base",
-    "Rendova (Tavara) base",    "Isabel (Baola) base",         "Florida (Anuha) base",
-    "Florida (Solomon-Tulaghi) base"};
 
 // Where the page's panels cover the map, so no dot is shown there: the lower-left panel with the
 // arrows, side marks, buttons and chat box, and the legend with its buttons. A pixel is inside
@@ -42,7 +36,7 @@ constexpr const char* kHoverButtons[] = {"comm panel",    "launch tube btn", "co
 
 int32_t BaseSlotOf(const char* name) {
     for (int32_t b = 0; b < kArenaBases; ++b)
-        if (std::strcmp(kBaseNames[b], name) == 0) return b;
+        if (std::strcmp(kOnlineBaseNames[b], name) == 0) return b;
     return -1;
 }
 
@@ -102,8 +96,8 @@ void MarkBases(CMenuPage* page, CGameWorld* world) {
     for (int32_t b = 0; b < kArenaBases; ++b) {
         uint32_t percent = 0;
         const bool destroyed = ArenaObjectDamage(world, BaseSlotToObjectIndex(b), &percent) && percent >= kBaseDestroyed;
-        SetElementVisible(page, kBaseNames[b], true);
-        MarkElement(page, kBaseNames[b], destroyed ? 1 : 0);
+        SetElementVisible(page, kOnlineBaseNames[b], true);
+        MarkElement(page, kOnlineBaseNames[b], destroyed ? 1 : 0);
     }
     uint32_t percent = 0;
     if (MarkerShown(page) && ArenaObjectDamage(world, BaseSlotToObjectIndex(MarkerSlot(page)), &percent))

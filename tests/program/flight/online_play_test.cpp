@@ -1,7 +1,8 @@
 // The online play script played headless against the test arena server in its own process,
 // its sample scenario on the wall clock: a new pilot, the login, the arena map and aircraft
-// page, a flight among 31 bots with a hit and chat both ways, the server's exit, the map with
-// the base the server destroyed, the comm page's chat, and "exit online" to the main menu.
+// page, a minute's flight among 31 bots with a hit and chat both ways, the server's exit, the
+// map with the base the server destroyed, the comm page's chat, and "exit online" to the main
+// menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +36,13 @@ struct Seen {
     int chatOnCommPage = 0;
     int remoteAircraft = 0;
     bool flown = false;
+    uint32_t flightStartMs = 0, flightEndMs = 0;
 
     void Pass(const FlightPass& pass) {
         const CGameWorld& world = *pass.world;
         if (world.missionMode && world.view3DOn) {
+            if (!flown) flightStartMs = pass.flightMs;
+            flightEndMs = pass.flightMs;
             flown = true;
             int remote = 0;
             for (const CProcess* process : world.objectList)
@@ -74,7 +78,7 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     options.menus = true;
     options.developer = true;
     options.realPace = true;
-    options.seconds = 76;
+    options.seconds = 110;
     options.frameEvery = 40;
     options.outDir = dir.Path() + "/out";
     std::string error;
@@ -95,6 +99,7 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     EXPECT_EQ(seen.firstBaseAfterFlight, 1) << "the base of object 54, destroyed by the server, is marked";
     EXPECT_GE(seen.chatOnCommPage, 3);
     EXPECT_EQ(seen.remoteAircraft, 31);
+    EXPECT_GE(seen.flightEndMs - seen.flightStartMs, 55000u) << "about a minute of flight";
 
     server.Terminate();
     std::map<std::string, int> heard;
