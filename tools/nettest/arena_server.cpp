@@ -168,7 +168,7 @@ bool ArenaServer::Step() {
     }
     if (readyAt_ >= 0.0) {
         const double since = now - readyAt_;
-        if (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds) {
+        if (!hungUp_ && (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds)) {
             SendUpdate(since);
             lastUpdate_ = since;
         }
@@ -191,7 +191,10 @@ bool ArenaServer::Step() {
                     game_.Push(connection,
                                {Reply(arena::kPc, kExitFlight, {Number(e.code), Number(0), Number(0), Number(0)})});
                     break;
-                case ArenaEvent::Kind::kDisconnect: game_.Push(connection, {HangUp()}); break;
+                case ArenaEvent::Kind::kDisconnect:
+                    game_.Push(connection, {HangUp()});
+                    hungUp_ = true;
+                    break;
             }
         }
     }

@@ -78,7 +78,7 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     options.menus = true;
     options.developer = true;
     options.realPace = true;
-    options.seconds = 110;
+    options.seconds = 106;
     options.frameEvery = 40;
     options.outDir = dir.Path() + "/out";
     std::string error;
