@@ -5,6 +5,9 @@
 #include "app/kernel/arena_session_factory.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
+#include "frontend/handlers/online_page_source.h"
+#include "frontend/menu/menu_network_hooks.h"
+#include "net/arena/arena_page_source.h"
 #include "net/arena/arena_session.h"
 #include "net/chat/radio_chat.h"
 #include "net/dplay/dplay_session.h"
@@ -48,6 +51,8 @@ int32_t PeerSlot(CGameWorld* world, uint32_t player) {
     return mp ? mp->SlotOfPlayer(player) : -1;
 }
 
+bool ChatChanged(CRadioChat* chat) { return chat->TextChanged() || chat->NameChanged(); }
+
 }  // namespace
 
 void InstallNetworkServices() {
@@ -62,4 +67,6 @@ void InstallNetworkServices() {
     aircraftSetupHooks.useArenaGunAndDamage = UseArenaGunAndDamage;
     aircraftSetupHooks.copyArenaOwnState = CopyArenaOwnPlaneState;
     aircraftSetupHooks.peerSlot = PeerSlot;
+    onlinePageSource = ArenaPageSource();
+    menuNetworkHooks.chatChanged = ChatChanged;
 }

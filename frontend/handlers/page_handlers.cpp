@@ -37,4 +37,6 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(23, sel_TrainAir2Ground);
     RegisterPageHandler(18, sel_ACConfig);
     RegisterPageHandler(44, sel_OnlineACConfig);
+    RegisterPageHandler(39, sel_online);
+    RegisterPageHandler(40, sel_online_comm);
 }

@@ -68,6 +68,9 @@ int sel_OnlineACConfig(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_
 void StoreLoadout(CMenuPage* page, CGameWorld* world, int32_t training);
 // Page 44's pictures into the pilot's first weapon set.
 void StoreOnlineLoadout(CMenuPage* page);
+// The online arena's map (39) and comm page (40).
+int sel_online(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+int sel_online_comm(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
 
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

@@ -115,7 +115,8 @@ inline constexpr ArtRect OnlineBaseCell(int32_t b, int32_t f) { return Box(b < 5
 // Damage gauge frame k (1 to 10).
 inline constexpr ArtRect DamageBar(int32_t k) { return ArtRect{391, 555, 391 + 12 * k, 562}; }
 inline constexpr ArtRect kPlaneMarks[2] = {{419, 533, 420, 535}, {422, 533, 423, 535}};
-inline constexpr ArtRect kOnlineChat = Box(180, 372, 280, 40);
+// Four rows of 14 pixels, left of the panel where the dots stop at x 423.
+inline constexpr ArtRect kOnlineChat = Box(170, 362, 250, 56);
 
 // Online comm (40): its own disc and light cells, four channels, the chat and call sign.
 inline constexpr int32_t kOnlineCommStripTop = 591;
@@ -128,19 +129,20 @@ inline constexpr ElementArt kOnlineCommButtons[4] = {
     {"exit online", Box(220, 419, 100, 34), 2, kRest, kEn, 0, "Выход"},
 };
 inline constexpr ElementArt kOnlineCommAreas[8] = {
-    {"channel 1", Box(60, 60, 120, 30), 2, kRest, 0, 0, "Канал 1"},
-    {"channel 2", Box(190, 60, 120, 30), 2, kRest, 0, 0, "Канал 2"},
-    {"channel friendly", Box(320, 60, 120, 30), 2, kRest, 0, 0, "Свои"},
-    {"channel all", Box(450, 60, 120, 30), 2, kRest, 0, 0, "Все"},
-    {"chat box blank", Box(60, 110, 510, 220), 1, kStrip, kHid},
-    {"chat box work", Box(60, 110, 510, 220), 1, kStrip},
-    {"call sign blank", Box(60, 350, 200, 30), 1, kStrip, kHid},
-    {"call sign work", Box(60, 350, 200, 30), 1, kStrip},
+    {"channel 1", Box(60, 40, 120, 30), 2, kRest, 0, 0, "Канал 1"},
+    {"channel 2", Box(190, 40, 120, 30), 2, kRest, 0, 0, "Канал 2"},
+    {"channel friendly", Box(320, 40, 120, 30), 2, kRest, 0, 0, "Свои"},
+    {"channel all", Box(450, 40, 120, 30), 2, kRest, 0, 0, "Все"},
+    // 18 rows of 14 pixels.
+    {"chat box blank", Box(60, 80, 510, 252), 1, kStrip, kHid},
+    {"chat box work", Box(60, 80, 510, 252), 1, kStrip},
+    {"call sign blank", Box(60, 360, 200, 30), 1, kStrip, kHid},
+    {"call sign work", Box(60, 360, 200, 30), 1, kStrip},
 };
 
 inline constexpr PaintedText kNetworkTexts[] = {
     {30, Box(30, 20, 250, 24), "Ведущий"},   {30, Box(340, 20, 250, 24), "Ведомый"},
     {43, Box(30, 20, 250, 24), "Ведущий"},   {43, Box(340, 20, 250, 24), "Ведомый"},
-    {40, Box(60, 330, 200, 20), "Позывной"}, {39, Box(530, 10, 100, 24), "Легенда"},
+    {40, Box(60, 338, 200, 20), "Позывной"}, {39, Box(530, 10, 100, 24), "Легенда"},
     {30, Box(250, 0, 200, 20), "Модем и кабель"},
 };

@@ -28,6 +28,7 @@
 #include "platform/video/window.h"
 #include "program/application.h"
 #include "program/flight/network_trace.h"
+#include "program/flight/online_summary.h"
 #include "program/flight/panel_state_line.h"
 #include "program/flight/script_feed.h"
 #include "program/manual_run.h"
@@ -335,6 +336,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     bool ended = false;
     MissionResults results{};
     MenuRun menuRun;
+    OnlineSummary online;
     bool inFlight = world.missionMode != 0;
     ScriptFeed feed(options_.script, app.Window(), stick, world);
     uint32_t flightMs = 0;
@@ -376,6 +378,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
             if (!platform::WriteFileAtomically((out / name).string(), line.data(), line.size()))
                 return error = "cannot write " + (out / name).string(), Result::Failed;
         }
+        online.Observe(world);
         if (observer_) observer_(FlightPass{pass, flightMs, &world, plane});
         ++pass;
     }
@@ -385,6 +388,7 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
 
     summary_ = SummaryText(options_, pass, flightMs, ended, outcome, results, player, hash.Value(),
                            menus ? &menuRun : nullptr, netTrace);
+    if (menus) summary_ += online.Text();
     if (options_.profile) summary_ += profile.Line() + "\n";
     const std::string file = (out / kSummaryName).string();
     if (!platform::WriteFileAtomically(file, summary_.data(), summary_.size()))

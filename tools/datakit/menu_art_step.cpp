@@ -83,6 +83,12 @@ void DrawFrame(platform::Bitmap& b, platform::DeviceContext& dc, const Fonts& fo
         Fill(b, r, 0x101820);
         const char* const* lines = name[0] == 'c' ? kDebriefComments : kRepairLines;
         LeftText(dc, *fonts.tiny, r, lines[f % kDebriefLines], 0xE0E8F0);
+    } else if (StartsWith(name, "plane ")) {
+        Fill(b, r, f == 0 ? 0xFFFFFF : 0xFF3030);  // the arena map's aircraft: side 0 white, the other red
+    } else if (name == "launch marker") {
+        Fill(b, r, 0x000000);  // keyed out: the chosen base shows inside the ring
+        Frame(b, r, 0xFFF040);
+        Frame(b, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0xFFF040);
     } else if (r.Height() <= 8) {  // the status and damage bars
         Fill(b, r, atRest ? 0x202020 : name == "damage state" ? 0xE04020 : 0x40C040);
     } else if (page.colorKey[e].on && !KeyedPink(page, e)) {

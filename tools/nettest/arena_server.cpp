@@ -239,7 +239,7 @@ bool ArenaServer::Step() {
     }
     if (readyAt_ >= 0.0) {
         const double since = now - readyAt_;
-        if (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds) {
+        if (!hungUp_ && (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds)) {
             SendUpdate(since);
             lastUpdate_ = since;
         }
@@ -268,7 +268,10 @@ bool ArenaServer::Step() {
                                                   {Number(++pushesSent_), Text(e.text), Text(e.text), Number(1),
                                                    Number(kPushBlockBytes)})});
                     break;
-                case ArenaEvent::Kind::kDisconnect: game_.Push(connection, {HangUp()}); break;
+                case ArenaEvent::Kind::kDisconnect:
+                    game_.Push(connection, {HangUp()});
+                    hungUp_ = true;
+                    break;
             }
         }
     }

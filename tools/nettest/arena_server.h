@@ -103,6 +103,7 @@ private:
     double readyAt_ = -1.0;  // server seconds when the client said it is ready
     size_t nextEvent_ = 0;
     double lastUpdate_ = -1.0;
+    bool hungUp_ = false;  // after the hang-up the bots' updates have nobody to go to
     std::shared_ptr<std::map<int, int>> damage_;  // by slot; shared with the server's thread
     std::shared_ptr<std::mutex> damageLock_;
     std::vector<PushedFile> pushes_;  // by upload id; the server's thread answers them

@@ -246,4 +246,33 @@ TEST_F(ArenaServerFlight, APushedFileLandsInTheDownloads) {
     EXPECT_EQ(summary.at("ftDATA_ACK"), 3);
 }
 
+// A bot flown past the range of the updates' offset fields after the hang-up no longer ends the
+// server: with nobody to send to, it sends nothing.
+TEST_F(ArenaServerFlight, NoBotUpdateFollowsTheHangUp) {
+    nettest::ArenaScenario scenario;
+    nettest::Bot fast;
+    fast.speed = 20000.0;  // beyond 32,767 ft of the middle after 1.6 s
+    fast.playerId = 1;
+    scenario.bots = {fast};
+    scenario.tickets.arenas = {{"key-north", "NorthSea", 101, 32, 1, 0}};
+    scenario.game.banner = platform::Settings::Get().Value(platform::kSettingOnlineBanner);
+    scenario.events = {{nettest::ArenaEvent::Kind::kDisconnect, 0.5}};
+    scenario.seconds = 30;
+    nettest::ArenaServer arena(scenario);
+    ASSERT_TRUE(arena.Listening());
+    arena_login::PointAt(arena);
+    session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
+    k.world.arenaSession = session;
+    arena_login::AnswerAsPilot();
+    ASSERT_EQ(session->Login(), 0);
+    for (int frames = 0; frames < 1000 && arena.FlightSeconds() < 3.0; ++frames) {
+        ASSERT_TRUE(arena.Step());
+        k.executeList.clock = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        session->Run();
+        platform::SleepMs(10);
+    }
+    EXPECT_GE(arena.FlightSeconds(), 3.0);
+    EXPECT_EQ(k.world.netSessionEnded, 1u) << "the client heard the hang-up";
+}
+
 }  // namespace
