@@ -5,10 +5,12 @@
 #include "app/kernel/arena_session_factory.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
+#include "frontend/handlers/network_screen_services.h"
 #include "net/arena/arena_session.h"
 #include "net/chat/radio_chat.h"
 #include "net/dplay/dplay_session.h"
 #include "net/dplay/multiplayer_obj.h"
+#include "net/dplay/network_screen_records.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/setup/setup_object.h"
 
@@ -49,6 +51,7 @@ void InstallNetworkServices() {
     static NetworkMenuServices services;
     flightSetupHooks.makeRadioChat = MakeRadioChat;
     mainMenuServices = &services;
+    networkScreenServices = &PeerNetworkScreenServices();
     multiplayerSessionHooks = {HandleSystemMessage, DPlaySessionHost, ReportSessionError};
     SetMultiplayerProcessFactory(MakeMultiplayerProcess);
     arenaSessionFactory.create = MakeArenaSession;

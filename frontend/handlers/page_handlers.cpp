@@ -37,4 +37,7 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(23, sel_TrainAir2Ground);
     RegisterPageHandler(18, sel_ACConfig);
     RegisterPageHandler(44, sel_OnlineACConfig);
+    RegisterPageHandler(30, sel_Modem_HOST_MsgScr);
+    RegisterPageHandler(43, sel_Modem_Join);
+    RegisterPageHandler(31, Sel_player);
 }

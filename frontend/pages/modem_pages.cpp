@@ -58,10 +58,11 @@ void BuildReady(CMenuPage* page, int32_t e, const char* side, const PlayerColumn
                       strip);
 }
 
-// The chat box's blank copy and working area, both hidden until a connection stands.
+// The chat box's clean copy below the page and its working area on the background, where the
+// handler writes the chat; both elements stay hidden, the background shows the text.
 void BuildChat(CMenuPage* page, int32_t e, int32_t spot, FrameStrip& strip) {
     BuildTableElement(page, e, ElementArt{"chat box blank", kModemChat, 1, kStrip, kHid}, strip);
-    BuildTableElement(page, e + 1, ElementArt{"chat box work", kModemChat, 1, kStrip, kHid}, strip);
+    BuildTableElement(page, e + 1, ElementArt{"chat box work", kModemChat, 1, kRest, kHid}, strip);
     AddRectSpot(page, spot, "chat box", "chat box", kModemChat, 0);
 }
 
