@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/kernel/game_world.h"
+#include "app/kernel/radio_chat_lines.h"
 #include "frontend/handlers/network_screen_services.h"
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/pages/menu_state.h"
@@ -292,6 +293,61 @@ TEST_F(ModemScreens, WithoutItsBackgroundAScreenReportsAndDoesNothing) {
                                                    Line("1001-sel_Modem_Join load work surface failed")}));
     EXPECT_TRUE(host.sender.sent.empty());
     EXPECT_EQ(host.page.screenData, nullptr);
+}
+
+// The menus' chat as the chat box reads it.
+class ChatLines : public RadioChatLines {
+public:
+    int32_t Channel() const override { return 100; }
+    bool TextChanged() const override { return false; }
+    bool NameChanged() const override { return false; }
+    const char* Line(int32_t i) const override { return i < int32_t(history.size()) ? history[size_t(i)].c_str() : ""; }
+    Colour LineColour(int32_t) const override { return {255, 255, 255}; }
+    int32_t HistoryCount() const override { return int32_t(history.size()); }
+    const char* Addressee() const override { return ""; }
+    const char* InputLine() const override { return typed.c_str(); }
+    Colour InputColour() const override { return {255, 255, 0}; }
+    bool Typing() const override { return typing; }
+    bool NameEntry() const override { return false; }
+    bool CursorOn() const override { return true; }
+
+    std::vector<std::string> history;
+    std::string typed;
+    bool typing = false;
+};
+
+TEST_F(ModemScreens, TheChatBoxShowsTheNewestFourLinesAndTheTypedOneWithItsCursor) {
+    ChatLines chat;
+    host.world->chatLines = &chat;
+    host.Send(kMenuDraw);
+    const int32_t e = host.Element("chat box work");
+    // The text rows of the box that hold any ink, 1 to 5, as digits.
+    auto inkedRows = [&] {
+        platform::SurfaceDesc desc;
+        EXPECT_TRUE(platform::Succeeded(host.page.bitmap->Lock(nullptr, &desc, 0)));
+        const auto* top = reinterpret_cast<const uint16_t*>(desc.pixels + host.page.srcTop[e][0] * desc.pitch);
+        const uint16_t background = top[host.page.srcLeft[e][0]];
+        std::string rows;
+        for (int32_t row = 0; row < 5; ++row) {
+            bool ink = false;
+            for (int32_t y = host.page.srcTop[e][0] + 14 * row; y < host.page.srcTop[e][0] + 14 * row + 14; ++y) {
+                const auto* line = reinterpret_cast<const uint16_t*>(desc.pixels + y * desc.pitch);
+                for (int32_t x = host.page.srcLeft[e][0]; x < host.page.srcRight[e][0]; ++x) ink = ink || line[x] != background;
+            }
+            if (ink) rows += char('1' + row);
+        }
+        host.page.bitmap->Unlock();
+        return rows;
+    };
+    chat.history = {"one", "two"};
+    host.Send(kMenuNetUpdate);
+    EXPECT_EQ(inkedRows(), "12");
+    EXPECT_TRUE(host.page.dirty[e]);
+    chat.history = {"", "", "three", "four", "five", ""};  // rows show lines 2 to 5
+    chat.typing = true;
+    host.Send(kMenuNetUpdate);
+    EXPECT_EQ(inkedRows(), "1235") << "the box is cleaned first; the cursor alone fills the typed row";
+    host.world->chatLines = nullptr;
 }
 
 // The records as another machine reads them, written out by hand.
