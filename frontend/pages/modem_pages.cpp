@@ -25,7 +25,9 @@ int32_t BuildPlayerColumn(CMenuPage* page, int32_t e, const char* side, const Pl
             const ArtRect sides[2] = {column.LeftArrow(row), column.RightArrow(row)};
             for (int32_t a = 0; a < 2; ++a) {
                 std::snprintf(name, sizeof name, "%s %s %s btn", side, kPlayerRowParts[row], a ? "rt" : "lt");
-                BuildTableElement(page, e++, ElementArt{name, sides[a], 2, kRest, kEn, 0, a ? ">" : "<"}, strip);
+                // Cut below the page: the two pages share the background, and each shows only
+                // its own player's arrows.
+                BuildTableElement(page, e++, ElementArt{name, sides[a], 2, kStrip, kEn, 0, a ? ">" : "<"}, strip);
                 AddRectSpot(page, spot, name, name, sides[a], 0);
                 ++spot;
             }
