@@ -1,88 +1,13 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/child_process.h"
+
 namespace {
 
-// A child process, its standard output read line by line with bounded waits.
-class ChildProcess {
-public:
-    ChildProcess(const char* program, const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-        std::vector<char*> argv{const_cast<char*>(program)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
-            execv(program, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        fd_ = out[0];
-    }
-    ~ChildProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (fd_ >= 0) close(fd_);
-    }
-
-    // The next line starting with `prefix` within `timeoutMs`; empty when none came.
-    std::string Await(const std::string& prefix, int timeoutMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            for (size_t nl; (nl = pending_.find('\n')) != std::string::npos;) {
-                const std::string line = pending_.substr(0, nl);
-                pending_.erase(0, nl + 1);
-                if (line.rfind(prefix, 0) == 0) return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-            if (left <= 0) return {};
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, int(left)) <= 0) return {};
-            char buffer[256];
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n <= 0) return {};
-            pending_.append(buffer, size_t(n));
-        }
-    }
-
-    void Kill() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    // The exit status within `timeoutMs`, or -1.
-    int Exit(int timeoutMs) {
-        for (int waited = 0; waited < timeoutMs; waited += 10) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    std::string pending_;
-};
+using fixtures::ChildProcess;
 
 // Two processes find each other, trade 10,000 records each way through faulty links, and the
 // survivor of a killed peer hears of it within the link time-out.
