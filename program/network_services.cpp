@@ -6,12 +6,13 @@
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
 #include "frontend/handlers/online_page_source.h"
-#include "frontend/menu/menu_network_hooks.h"
 #include "net/arena/arena_page_source.h"
+#include "frontend/handlers/network_screen_services.h"
 #include "net/arena/arena_session.h"
 #include "net/chat/radio_chat.h"
 #include "net/dplay/dplay_session.h"
 #include "net/dplay/multiplayer_obj.h"
+#include "net/dplay/network_screen_records.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/setup/setup_object.h"
 
@@ -51,14 +52,13 @@ int32_t PeerSlot(CGameWorld* world, uint32_t player) {
     return mp ? mp->SlotOfPlayer(player) : -1;
 }
 
-bool ChatChanged(CRadioChat* chat) { return chat->TextChanged() || chat->NameChanged(); }
-
 }  // namespace
 
 void InstallNetworkServices() {
     static NetworkMenuServices services;
     flightSetupHooks.makeRadioChat = MakeRadioChat;
     mainMenuServices = &services;
+    networkScreenServices = &PeerNetworkScreenServices();
     multiplayerSessionHooks = {HandleSystemMessage, DPlaySessionHost, ReportSessionError};
     SetMultiplayerProcessFactory(MakeMultiplayerProcess);
     arenaSessionFactory.create = MakeArenaSession;
@@ -68,5 +68,4 @@ void InstallNetworkServices() {
     aircraftSetupHooks.copyArenaOwnState = CopyArenaOwnPlaneState;
     aircraftSetupHooks.peerSlot = PeerSlot;
     onlinePageSource = ArenaPageSource();
-    menuNetworkHooks.chatChanged = ChatChanged;
 }

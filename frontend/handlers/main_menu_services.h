@@ -36,3 +36,7 @@ protected:
 
 // The installed services, or null.
 inline MainMenuServices* mainMenuServices = nullptr;
+
+// Makes the menus' radio chat when the world has none and services are installed, disabled
+// (its keys left to the page) or live.
+void CreateMenuChat(CGameWorld* world, bool disabled);

@@ -52,12 +52,6 @@ void ReleaseLeftoverSession(CGameWorld* world) {
         mainMenuServices->ReleaseLeftoverSession(world);
 }
 
-void CreateMenuChat(CGameWorld* world, bool disabled) {
-    if (world->radioChat || !mainMenuServices) return;
-    world->radioChat = mainMenuServices->CreateRadioChat(world, GetExecuteList(), GetPostOffice());
-    if (world->radioChat && disabled) mainMenuServices->SetChatDisabled(world->radioChat, true);
-}
-
 void EnterMainMenu(CMenuPage* page, CGameWorld* world) {
     for (int32_t slot = 0; slot < kMenuEventSlots; ++slot) RemoveMenuEvent(slot);
     SendToPostOffice(kGroupBlit, kBlitCursorOn, 0, 0, 0);
@@ -241,6 +235,12 @@ void ClickSinglePlayer(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world
 }
 
 }  // namespace
+
+void CreateMenuChat(CGameWorld* world, bool disabled) {
+    if (world->radioChat || !mainMenuServices) return;
+    world->radioChat = mainMenuServices->CreateRadioChat(world, GetExecuteList(), GetPostOffice());
+    if (world->radioChat && disabled) mainMenuServices->SetChatDisabled(world->radioChat, true);
+}
 
 int sel_MainMenu(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld* world) {
     if (world->netSessionEnded) {

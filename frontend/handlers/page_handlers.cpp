@@ -39,4 +39,7 @@ void RegisterMenuPageHandlers() {
     RegisterPageHandler(44, sel_OnlineACConfig);
     RegisterPageHandler(39, sel_online);
     RegisterPageHandler(40, sel_online_comm);
+    RegisterPageHandler(30, sel_Modem_HOST_MsgScr);
+    RegisterPageHandler(43, sel_Modem_Join);
+    RegisterPageHandler(31, Sel_player);
 }

@@ -3,7 +3,12 @@
 #include <cstdint>
 
 class CGameWorld;
+class CRadioChat;
 struct CMenuPage;
+struct TwoPlayerSettings;
+namespace platform {
+class MemoryBlock;
+}
 struct HotSpotHit;
 
 // The main menu (4) and the single-play menu (5).
@@ -71,6 +76,19 @@ void StoreOnlineLoadout(CMenuPage* page);
 // The online arena's map (39) and comm page (40).
 int sel_online(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
 int sel_online_comm(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+// The two-player screens of a modem or serial game: the host's (30) and the calling player's
+// (43); and the network player screen (31), the value the typed character of a key message.
+int sel_Modem_HOST_MsgScr(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+int sel_Modem_Join(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+int Sel_player(int32_t message, HotSpotHit* hit, CMenuPage* page, int32_t value, CGameWorld* world);
+// The agreed two-player options into the world's fields that the two-player mission reads.
+void CopyHostOptions(const TwoPlayerSettings& settings, CGameWorld* world);
+// What the menu process hands on while these screens are up: a received settings blob for
+// page 30 or 43, a player record for page 31's table (each the poster's), and whether the
+// menus' radio chat changed.
+void TakeModemSessionBlob(CMenuPage* page, const platform::MemoryBlock* blob);
+void TakeNetworkPlayerRecord(CMenuPage* page, const platform::MemoryBlock* record, CGameWorld* world);
+bool MenuChatChanged(CRadioChat* chat);
 
 // Registers every handler above with the dispatcher by its page id.
 void RegisterMenuPageHandlers();

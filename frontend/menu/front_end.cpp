@@ -6,6 +6,7 @@
 #include "frontend/cursor/mouse_cursor.h"
 #include "frontend/handlers/name_dialog.h"
 #include "frontend/handlers/page_handlers.h"
+#include "frontend/menu/menu_network_hooks.h"
 #include "frontend/menu/menu_page_obj.h"
 #include "frontend/pages/page_builders.h"
 #include "frontend/setup/settings_dialog.h"
@@ -32,6 +33,7 @@ CProcess* MakeMenus(CGameWorld* world, CExecuteList* executeList, CPostOffice* p
 void InstallFrontEnd() {
     RegisterMenuPageBuilders();
     RegisterMenuPageHandlers();
+    menuNetworkHooks = {TakeNetworkPlayerRecord, TakeModemSessionBlob, MenuChatChanged};
     RegisterNameDialog();
     RegisterSettingsDialog();
     firstMenus = true;

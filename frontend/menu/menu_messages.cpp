@@ -98,12 +98,12 @@ void CMenuPageObj::TakeNetworkRecord(const PostedMessage& m) {
     switch (m.id) {
         case kNetPlayerInfo:
             if (pageId == kNetworkPlayersPage && page->screenData && menuNetworkHooks.playerUpdate)
-                menuNetworkHooks.playerUpdate(m.p3, world);
+                menuNetworkHooks.playerUpdate(page, WordPtr<const platform::MemoryBlock>(m.p3), world);
             netUpdate_ = 1;
             break;
         case kNetSessionBlob:
             if ((pageId == kModemHostPage || pageId == kModemJoinPage) && page->screenData) {
-                if (menuNetworkHooks.sessionBlob) menuNetworkHooks.sessionBlob(pageId, m.p3);
+                if (menuNetworkHooks.sessionBlob) menuNetworkHooks.sessionBlob(page, WordPtr<const platform::MemoryBlock>(m.p3));
                 netUpdate_ = 1;
             }
             break;

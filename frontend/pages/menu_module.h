@@ -64,6 +64,13 @@ struct MenuModule {
     // The configuration pages' own states, and the weapon data page's subject (0 to 33).
     ConfigPageState acConfig, onlineAcConfig;
     int32_t weaponDataItem = 0;
+    // The modem screens' USA wing cycle positions (pages 30 and 43) and the network screen's
+    // typed message (page 31), whose line opens on a click while idle.
+    int32_t hostWingCycle = 0, joinWingCycle = 0;
+    struct NetworkMessageEntry {
+        int32_t active = 0, idle = 1;
+        char text[30] = {};  // "> " and up to 27 typed characters
+    } networkMessage;
 };
 
 MenuModule& Menu();

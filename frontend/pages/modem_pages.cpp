@@ -25,7 +25,9 @@ int32_t BuildPlayerColumn(CMenuPage* page, int32_t e, const char* side, const Pl
             const ArtRect sides[2] = {column.LeftArrow(row), column.RightArrow(row)};
             for (int32_t a = 0; a < 2; ++a) {
                 std::snprintf(name, sizeof name, "%s %s %s btn", side, kPlayerRowParts[row], a ? "rt" : "lt");
-                BuildTableElement(page, e++, ElementArt{name, sides[a], 2, kRest, kEn, 0, a ? ">" : "<"}, strip);
+                // Cut below the page: the two pages share the background, and each shows only
+                // its own player's arrows.
+                BuildTableElement(page, e++, ElementArt{name, sides[a], 2, kStrip, kEn, 0, a ? ">" : "<"}, strip);
                 AddRectSpot(page, spot, name, name, sides[a], 0);
                 ++spot;
             }
@@ -58,10 +60,11 @@ void BuildReady(CMenuPage* page, int32_t e, const char* side, const PlayerColumn
                       strip);
 }
 
-// The chat box's blank copy and working area, both hidden until a connection stands.
+// The chat box's clean copy below the page and its working area on the background, where the
+// handler writes the chat; both elements stay hidden, the background shows the text.
 void BuildChat(CMenuPage* page, int32_t e, int32_t spot, FrameStrip& strip) {
     BuildTableElement(page, e, ElementArt{"chat box blank", kModemChat, 1, kStrip, kHid}, strip);
-    BuildTableElement(page, e + 1, ElementArt{"chat box work", kModemChat, 1, kStrip, kHid}, strip);
+    BuildTableElement(page, e + 1, ElementArt{"chat box work", kModemChat, 1, kRest, kHid}, strip);
     AddRectSpot(page, spot, "chat box", "chat box", kModemChat, 0);
 }
 

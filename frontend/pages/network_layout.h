@@ -8,12 +8,15 @@
 // The join page cuts its frames below the host page's, since both share the background.
 inline constexpr int32_t kModemHostStripTop = 553, kModemJoinStripTop = 1460;
 inline constexpr ElementArt kModemMain{"main", Box(300, 419, 100, 34), 2, kRest, kEn, 0, "Меню"};
-inline constexpr ArtRect kModemChat = Box(30, 330, 580, 80);
+// The chat box: its working area on the page, its clean copy in the strips below.
+inline constexpr ArtRect kModemChat = Box(183, 330, 273, 78);
+// The host's buttons are cut below the page, so that the joining player's page, on the same
+// background, does not show them.
 inline constexpr ElementArt kModemSettings[6] = {
-    {"separation btn", Box(30, 50, 120, 30), 2, kRest, kEn, 200, "Дистанция"},
+    {"separation btn", Box(30, 50, 120, 30), 2, kStrip, kEn, 200, "Дистанция"},
     {"separation btn action", Box(30, 50, 120, 30), 2, kStrip, kHid | kTop, 200},
     {"separation distance", Box(160, 50, 120, 30), 3, kStrip},
-    {"altitude btn", Box(30, 90, 120, 30), 2, kRest, kEn, 200, "Высота"},
+    {"altitude btn", Box(30, 90, 120, 30), 2, kStrip, kEn, 200, "Высота"},
     {"altitude btn action", Box(30, 90, 120, 30), 2, kStrip, kHid | kTop, 200},
     {"altitude distance", Box(160, 90, 120, 30), 3, kStrip},
 };

@@ -53,6 +53,8 @@ void DPlayRelease(CGameWorld* world) {
 void DPlaySetHostFlag(CGameWorld* world, uint32_t host) {
     if (!world || !world->dplayInfo) return;
     world->dplayInfo->connected = host;
+    // The two-player mission gives player 1 the host's aircraft.
+    world->dplayInfo->playerNumber = host ? 1 : 0;
     world->dplayHost = host;
 }
 

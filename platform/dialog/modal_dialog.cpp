@@ -86,10 +86,14 @@ private:
         return next < 0 ? kStopPollMs : uint32_t(std::min<int64_t>(next, kStopPollMs));
     }
 
-    // Without a user a dialog stays open only for a responder that waits on its timers.
+    // Without a user a dialog stays open only for a responder that waits on its timers. A
+    // manual clock (a headless run's) stands still while the dialog holds the loop that
+    // advances it, so the wait moves it on as well; the real clock takes no notice.
     bool AwaitTimer() {
         if (!Responder() || !dialog_.HasTimers()) return false;
-        SleepMs(WaitMs());
+        const uint32_t wait = WaitMs();
+        SleepMs(wait);
+        AdvanceManualClock(wait);
         return true;
     }
 

@@ -26,6 +26,13 @@ const CMenuPage* ShownPage(const CGameWorld& world) {
     return nullptr;
 }
 
+// Picks the first row of the list whose text holds `part`; false while none does.
+bool PickRow(platform::Dialog& dialog, int32_t list, const std::string& part) {
+    for (int32_t row = 0; row < dialog.ListItemCount(list); ++row)
+        if (dialog.ListItemText(list, row).find(part) != std::string::npos) return dialog.PickListItem(list, row);
+    return false;
+}
+
 std::string Seconds(uint32_t ms) {
     return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(1000 + ms % 1000).substr(1) : "") + " s";
 }
@@ -41,18 +48,24 @@ ScriptFeed::ScriptFeed(const std::vector<FlightInput>& script, platform::Window&
         });
         const std::vector<FlightInput> mine(taken, answers_.end());
         answers_.erase(taken, answers_.end());
-        for (const FlightInput& a : mine) {
+        for (auto a = mine.begin(); a != mine.end(); ++a) {
             if (dialog.Ended()) break;
-            const int32_t id = int32_t(a.value);
+            const int32_t id = int32_t(a->value);
             AnswerAction action;
             int32_t number = 0;
-            ReadAnswerAction(a.text, action, number);
+            ReadAnswerAction(a->text, action, number);
+            if (action == AnswerAction::Pick && !PickRow(dialog, id, a->text.substr(5))) {
+                // The list may fill on the dialog's timer: this answer and the later ones wait.
+                answers_.insert(answers_.end(), a, mine.end());
+                break;
+            }
             switch (action) {
                 case AnswerAction::Click: dialog.Click(id); break;
                 case AnswerAction::Move: dialog.MoveTrackbar(id, number); break;
                 case AnswerAction::Tab: dialog.SelectTab(id, number); break;
                 case AnswerAction::Choose: dialog.Choose(id, number); break;
-                case AnswerAction::Text: dialog.SetText(id, a.text); break;
+                case AnswerAction::Text: dialog.SetText(id, a->text); break;
+                case AnswerAction::Pick: break;
             }
         }
     });

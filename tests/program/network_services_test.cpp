@@ -1,11 +1,11 @@
 // The main menu's peer-session doors as the program installs them: the real dialogs, answered;
-// and what the online pages and the menus' chat refresh read.
+// and what the online pages and the network screens read.
 #include <gtest/gtest.h>
 
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/main_menu_services.h"
 #include "frontend/handlers/online_page_source.h"
-#include "frontend/menu/menu_network_hooks.h"
+#include "frontend/handlers/network_screen_services.h"
 #include "net/chat/radio_chat.h"
 #include "platform/dialog/modal_dialog.h"
 #include "program/network_services.h"
@@ -35,7 +35,7 @@ TEST(NetworkServices, TheMainMenuReachesThePeerSessionDialogs) {
 TEST(NetworkServices, TheOnlinePagesReadTheWorldsSessionAndTheMenusSeeTheChatChange) {
     InstallNetworkServices();
     ASSERT_TRUE(onlinePageSource);
-    ASSERT_TRUE(menuNetworkHooks.chatChanged);
+    ASSERT_TRUE(networkScreenServices);
     Kernel k;
     OnlinePlayer player;
     uint32_t percent = 0;
@@ -46,19 +46,19 @@ TEST(NetworkServices, TheOnlinePagesReadTheWorldsSessionAndTheMenusSeeTheChatCha
     CRadioChat* chat = MakeRadioChat(&k.world, &k.executeList, &k.postOffice);
     k.world.radioChat = chat;
     chat->AddLine("Bandits north", 0, 255, 0);
-    EXPECT_TRUE(menuNetworkHooks.chatChanged(chat));
+    EXPECT_TRUE(networkScreenServices->ChatChanged(chat));
     chat->Run();
-    EXPECT_FALSE(menuNetworkHooks.chatChanged(chat)) << "told once";
+    EXPECT_FALSE(networkScreenServices->ChatChanged(chat)) << "told once";
     chat->OnKey('?');
     chat->OnKey('x');
-    EXPECT_TRUE(menuNetworkHooks.chatChanged(chat)) << "the typed line changed";
+    EXPECT_TRUE(networkScreenServices->ChatChanged(chat)) << "the typed line changed";
     chat->OnKey(13);
     chat->Run();
     onlinePageSource->ReopenChat(&k.world);
     chat->Run();
     EXPECT_TRUE(chat->Typing()) << "the line opened again on its channel";
     EXPECT_EQ(chat->Channel(), 100);
-    menuNetworkHooks = MenuNetworkHooks{};
+    networkScreenServices = nullptr;
     onlinePageSource = nullptr;
     mainMenuServices = nullptr;
 }

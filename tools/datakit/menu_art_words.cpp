@@ -29,11 +29,21 @@ const FrameTexts kFrameTexts[] = {
     {"Chest mdl", {"Крылья пилота", "Знак 1-й степени", "Знак 2-й степени", "Знак 3-й степени", "Знак героя"}},
     {"campaign name", {"Гуадалканал", "Флорида", "Изабель", "Рассел", "Нью-Джорджия", "Рендова",
                        "Велья-Лавелья", "Коломбангара", "Шуазёль"}},
-    {"separation distance", {"1 миля", "5 миль", "10 миль"}},
-    {"altitude distance", {"1000 футов", "5000 футов", "10000 футов"}},
+    {"separation distance", {"2 мили", "4 мили", "6 миль"}},
+    {"altitude distance", {"3000 футов", "9000 футов", "13000 футов"}},
     {"name win", {"Опреснитель", "Гавань", "Военный комплекс"}},
     {"description win", {"Водоснабжение острова", "Причалы и склады", "Казармы и ангары"}},
     {"legends", {"Базы", "Самолёты", "Корабли", "Цели"}},
+};
+// The weapon pictures of the two-player and network pages by the end of their names, in
+// their frame orders.
+const FrameTexts kWeaponPictures[] = {
+    {" ctr wpn USA", {"ACP", "Без оружия", "Не несёт"}},
+    {" ctr wpn Daduz", {"HP-200", "Без оружия", "Не несёт"}},
+    {" wing wpn USA", {"Без оружия", "EPSP", "ML-50", "APL-25"}},
+    {" wing wpn Daduz", {"Без оружия", "WPP", "Z-ACP"}},
+    {" ctr wpn", {"Не несёт", "ACP", "HP-200", "Без оружия"}},
+    {" wing wpn", {"Без оружия", "EPSP", "ML-50", "APL-25", "WPP", "Z-ACP"}},
 };
 // The aircraft pictures in the frame order of their pages: the configuration and two-player
 // pages' ten, and the air-to-air training page's twenty opponents.
@@ -113,6 +123,8 @@ const char* const kRepairLines[kDebriefLines] = {
 const char* FrameText(const std::string& name, int32_t f) {
     for (const FrameTexts& entry : kFrameTexts)
         if (name == entry.name) return entry.texts.begin()[size_t(f) % entry.texts.size()];
+    for (const FrameTexts& entry : kWeaponPictures)
+        if (name.ends_with(entry.name)) return entry.texts.begin()[size_t(f) % entry.texts.size()];
     if (StartsWith(name, "grp ") && name.ends_with(" AC"))
         return kOpponentPictures[size_t(f) % std::size(kOpponentPictures)];
     if (name.ends_with(" AC") || name == "AC Pics")

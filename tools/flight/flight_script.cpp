@@ -120,6 +120,7 @@ std::string ReadMenuEvent(const std::string& verb, std::istringstream& words, Fl
         AnswerAction action;
         int32_t number = 0;
         if (ReadAnswerAction(input.text, action, number)) return "";
+        if (action == AnswerAction::Pick) return "expected 'pick TEXT'";
         return "expected a whole number after '" + input.text.substr(0, input.text.find(' ')) + "'";
     }
     words >> a >> b >> c;
@@ -206,6 +207,10 @@ bool ReadAnswerAction(const std::string& value, AnswerAction& action, int32_t& n
     number = 0;
     action = value == "click" ? AnswerAction::Click : AnswerAction::Text;
     const std::string word = value.substr(0, value.find(' '));
+    if (word == "pick") {
+        action = AnswerAction::Pick;
+        return value.size() > word.size() + 1;
+    }
     for (const auto& a : kActions) {
         if (word != a.word) continue;
         action = a.action;

@@ -37,9 +37,10 @@ struct FlightInput {
 };
 
 // What an answer does to its control: "click" clicks it, "move N" moves a trackbar to N,
-// "tab N" turns a tab control to its tab N, "choose N" takes a drop-down's entry N (from 0);
-// any other value is typed into it.
-enum class AnswerAction { Text, Click, Move, Tab, Choose };
+// "tab N" turns a tab control to its tab N, "choose N" takes a drop-down's entry N (from 0),
+// "pick TEXT" picks the first row of a list whose text holds TEXT; any other value is typed
+// into it.
+enum class AnswerAction { Text, Click, Move, Tab, Choose, Pick };
 // False for a move, tab or choose without a whole number (positions -100000 to 100000).
 bool ReadAnswerAction(const std::string& value, AnswerAction& action, int32_t& number);
 

@@ -68,7 +68,8 @@ TEST(ListData, ARefillKeepsTheSelectionByItsBytes) {
 }
 
 // A headless run with a responder keeps a dialog with timers open and hands it to the responder
-// after every tick; without a responder it ends as Cancel would.
+// after every tick, on the real clock or a manual one; without a responder it ends as Cancel
+// would.
 TEST(ListData, TimersTickForTheResponder) {
     RegisterDialogTemplate(ListBoxTemplate());
     UseRealClock();
@@ -91,6 +92,17 @@ TEST(ListData, TimersTickForTheResponder) {
     ticks = 0;
     EXPECT_EQ(RunModalDialog(nullptr, kListDialog, procedure, 0), kIdCancel);
     EXPECT_EQ(ticks, 0);
+
+    // A manual clock, which nothing else moves while the dialog holds the loop, moves with the wait.
+    SetManualClock(5000);
+    SetDialogResponder([&](Dialog& d) {
+        if (ticks == 3) d.End(1);
+    });
+    EXPECT_EQ(RunModalDialog(nullptr, kListDialog, procedure, 0), 1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(ClockMs(), 5060u);
+    SetDialogResponder(nullptr);
+    UseRealClock();
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST(FlightScript, AnAnswerClicksMovesTurnsChoosesOrTypes) {
         {"click", AnswerAction::Click, 0},       {"move -3000", AnswerAction::Move, -3000},
         {"tab 1", AnswerAction::Tab, 1},         {"choose 0", AnswerAction::Choose, 0},
         {"Kyle Lee", AnswerAction::Text, 0},     {"clicks", AnswerAction::Text, 0},
+        {"pick Multi-Player", AnswerAction::Pick, 0}, {"picks", AnswerAction::Text, 0},
     };
     for (const Case& c : cases) {
         AnswerAction action;
@@ -157,6 +158,7 @@ TEST(FlightScript, RefusesABadLineWithItsNumber) {
         {"2 wait menus 5 6", "line 3: unexpected '6' at the end"},
         {"2 wait forever 5", "line 3: expected 'wait page N S', 'wait flight S' or 'wait menus S'"},
         {"2 answer 129 1029", "line 3: expected 'answer DIALOG CONTROL VALUE'"},
+        {"2 answer 124 1005 pick", "line 3: expected 'pick TEXT'"},
         {"2 answer dialog 1 OK", "line 3: expected a dialog id, not 'dialog'"},
         {"2 answer 138 1020 move left", "line 3: expected a whole number after 'move'"},
         {"2 answer 138 1200 tab", "line 3: expected a whole number after 'tab'"},
