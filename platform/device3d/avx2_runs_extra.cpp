@@ -1,7 +1,7 @@
-// The AVX2 runs and spans of the feature sets with blending, alpha test or colour key. Only the
+// The AVX2 runs and triangle rows of the feature sets with blending, alpha test or colour key. Only the
 // code from here on is compiled for AVX2: it runs only where the processor has it, and
 // nothing shared with the other files is compiled for it. The span loop (span_loop.h, through
-// wide_runs.h) comes after the switch, so that the AVX2 spans are AVX2 code with their runs inlined.
+// wide_runs.h) comes after the switch, so that the AVX2 rows are AVX2 code with their runs inlined.
 #include "platform/device3d/run_dispatch.h"
 #include "platform/device3d/span.h"
 
@@ -19,7 +19,7 @@
 namespace platform::device3d::raster {
 
 RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features) { return FindRun<Avx2, kPlainFeatures>(t, z, features); }
-SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features) { return FindSpan<Avx2, kPlainFeatures>(t, z, features); }
+RowsFn Avx2RowsExtra(Tex t, ZMode z, uint32_t features) { return FindRows<Avx2, kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #if defined(__clang__)

@@ -31,7 +31,7 @@ struct TriangleSetup {
     float dx[A::kCount], dy[A::kCount];
     Pixel p;
     SpanSetup setup;
-    SpanFn span = nullptr;
+    RowsFn rows = nullptr;
 };
 
 struct LineSetup {
@@ -49,7 +49,9 @@ struct LineSetup {
 bool PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e);
 // The attribute planes and span code of a placed triangle; `e` must outlive `t`.
 void SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t);
-void DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd);
+inline void DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd) {
+    t.rows(job, t, rowBegin, rowEnd);
+}
 // False when the line draws no pixel.
 bool SetUpLine(const RasterJob& job, const A& a, const A& b, LineSetup* l);
 void DrawLineRows(RasterJob& job, const LineSetup& l, int32_t rowBegin, int32_t rowEnd);

@@ -36,21 +36,25 @@ struct Dispatch {
 inline constexpr uint32_t kPlainFeatures = kRunExtra;
 
 struct SpanSetup;
+struct TriangleSetup;
+// One row of pixels [x0, x1) at y from the attribute values at x0 (a line's pixel).
 using SpanFn = void (*)(RasterJob&, const Pixel&, const SpanSetup&, const double*, int, int, int);
+// A triangle's rows from rowBegin to rowEnd.
+using RowsFn = void (*)(RasterJob&, const TriangleSetup&, int32_t, int32_t);
 
 RunFn ScalarRunPlain(Tex t, ZMode z, uint32_t features);
 RunFn ScalarRunExtra(Tex t, ZMode z, uint32_t features);
 #if defined(__SSE2__)
 RunFn Sse2RunPlain(Tex t, ZMode z, uint32_t features);
 RunFn Sse2RunExtra(Tex t, ZMode z, uint32_t features);
-SpanFn Sse2SpanPlain(Tex t, ZMode z, uint32_t features);
-SpanFn Sse2SpanExtra(Tex t, ZMode z, uint32_t features);
+RowsFn Sse2RowsPlain(Tex t, ZMode z, uint32_t features);
+RowsFn Sse2RowsExtra(Tex t, ZMode z, uint32_t features);
 #endif
 #if defined(__x86_64__)
 RunFn Avx2RunPlain(Tex t, ZMode z, uint32_t features);
 RunFn Avx2RunExtra(Tex t, ZMode z, uint32_t features);
-SpanFn Avx2SpanPlain(Tex t, ZMode z, uint32_t features);
-SpanFn Avx2SpanExtra(Tex t, ZMode z, uint32_t features);
+RowsFn Avx2RowsPlain(Tex t, ZMode z, uint32_t features);
+RowsFn Avx2RowsExtra(Tex t, ZMode z, uint32_t features);
 #endif
 
 }  // namespace platform::device3d::raster

@@ -14,21 +14,21 @@ bool VectorRun(const Pixel& p, Tex t, const Level& l) {
 }
 
 using RunTable = RunFn (*)(Tex, ZMode, uint32_t);
-using SpanTable = SpanFn (*)(Tex, ZMode, uint32_t);
+using RowsTable = RowsFn (*)(Tex, ZMode, uint32_t);
 
 // The tables of a vector path, without and with kRunExtra.
 struct VectorTables {
     RunTable runPlain, runExtra;
-    SpanTable spanPlain, spanExtra;
+    RowsTable rowsPlain, rowsExtra;
 };
 
 VectorTables TablesOf(PixelPath path) {
 #if defined(__x86_64__)
-    if (path == PixelPath::Avx2) return {Avx2RunPlain, Avx2RunExtra, Avx2SpanPlain, Avx2SpanExtra};
+    if (path == PixelPath::Avx2) return {Avx2RunPlain, Avx2RunExtra, Avx2RowsPlain, Avx2RowsExtra};
 #endif
 #if defined(__SSE2__)
     (void)path;
-    return {Sse2RunPlain, Sse2RunExtra, Sse2SpanPlain, Sse2SpanExtra};
+    return {Sse2RunPlain, Sse2RunExtra, Sse2RowsPlain, Sse2RowsExtra};
 #else
     (void)path;
     return {};
@@ -152,13 +152,17 @@ Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us
     return bilinear ? Tex::Bilinear : Tex::Point;
 }
 
-SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
+RowsFn PickRows(const RasterJob& job, const Pixel& p, const SpanSetup& t) {
     const ZMode zm = ZModeOf(job);
     if (!t.lodPerRun && VectorRun(p, t.kind, t.level)) {
         const VectorTables v = TablesOf(p.path);
-        return ((p.features & kRunExtra) ? v.spanExtra : v.spanPlain)(t.kind, zm, p.features);
+        return ((p.features & kRunExtra) ? v.rowsExtra : v.rowsPlain)(t.kind, zm, p.features);
     }
     // The portable path sets its runs up without vector code as well.
+    return p.path == PixelPath::Portable ? TriangleRows<LookedUpRuns, false> : TriangleRows<LookedUpRuns>;
+}
+
+SpanFn LineSpan(const Pixel& p) {
     return p.path == PixelPath::Portable ? Span<LookedUpRuns, false> : Span<LookedUpRuns>;
 }
 

@@ -43,8 +43,10 @@ Pixel MakePixel(const RasterJob& job);
 SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy);
 // The run code for a sampling, depth mode and level, vector where the vector runs take it.
 RunFn PickRun(const Pixel& p, Tex t, ZMode z, const Level& l);
-// The span code of a triangle: one with its run inlined when the sampling is fixed.
-SpanFn PickSpan(const RasterJob& job, const Pixel& p, const SpanSetup& t);
+// The row code of a triangle: one with its run inlined when the sampling is fixed.
+RowsFn PickRows(const RasterJob& job, const Pixel& p, const SpanSetup& t);
+// The span code of a line's pixels.
+SpanFn LineSpan(const Pixel& p);
 // The mip levels, their mix and the filter of one run, from the texture-coordinate slopes.
 Tex PickLevels(const RasterJob& job, const float* dx, const float* dy, double us, double vs, double w0, Run& r, int& l1,
                uint32_t& mix);

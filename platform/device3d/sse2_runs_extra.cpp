@@ -1,4 +1,4 @@
-// The SSE2 runs and spans of the feature sets with blending, alpha test or colour key.
+// The SSE2 runs and triangle rows of the feature sets with blending, alpha test or colour key.
 #include "platform/device3d/run_dispatch.h"
 #include "platform/device3d/span.h"
 
@@ -9,7 +9,7 @@
 namespace platform::device3d::raster {
 
 RunFn Sse2RunExtra(Tex t, ZMode z, uint32_t features) { return FindRun<Sse2, kPlainFeatures>(t, z, features); }
-SpanFn Sse2SpanExtra(Tex t, ZMode z, uint32_t features) { return FindSpan<Sse2, kPlainFeatures>(t, z, features); }
+RowsFn Sse2RowsExtra(Tex t, ZMode z, uint32_t features) { return FindRows<Sse2, kPlainFeatures>(t, z, features); }
 
 }  // namespace platform::device3d::raster
 #endif

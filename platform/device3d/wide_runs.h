@@ -165,8 +165,8 @@ struct WideRuns {
         return W::Packs32(W::Srai32(W::Slli32(o, 16), 16), W::Zero());
     }
 
-    // The runs of one row: what stays the same along the row is worked out once, before its
-    // first run.
+    // The runs of a triangle's rows: what stays the same over the triangle is worked out once,
+    // what stays the same along a row before the row's first run.
     template <Tex T, ZMode Z, uint32_t F>
     struct Row {
         static_assert(T != Tex::General);
@@ -176,16 +176,16 @@ struct WideRuns {
 
         const Pixel& p;
         bool is565, lessEqual, alphaTest, blend, colorKey;
-        bool flatColor, flatSpecular, flatDepth, white;
+        bool flatColor, flatSpecular, flatDepth, white = false;
         // One pixel's colour and specular steps as B, G, R, A in a lane of four dwords.
         __m128i dcol1, dspec1;
         I dcol, dspec, dcol2, dspec2, colStep, specStep;
         I zsign, zbias, flip32, zbias32, rgbMask, alphaFull, fogColor, alphaRef;
+        // Those of the row.
         I color01, spec01, specRgb01, fog01, fogRest01, zqFlat;
-        const uint16_t (*dither)[8];
+        const uint16_t (*dither)[8] = nullptr;
 
-        [[gnu::always_inline]] Row(const Pixel& px, const Run& r, int y) : p(px) {
-            const I zero = W::Zero();
+        [[gnu::always_inline]] Row(const Pixel& px, const Run& r) : p(px) {
             is565 = p.is565;
             dcol1 = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
             dspec1 = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
@@ -211,23 +211,31 @@ struct WideRuns {
             alphaTest = kExtra && p.alphaTest;
             blend = kExtra && p.blend;
             colorKey = kExtra && p.colorKey;
-            dither = kDither ? kDitherTable.w[is565 ? 1 : 0][y & 3] : nullptr;
             lessEqual = p.zFunc == kCmpLessEqual;
-            // Values without a step along the row are the same in each of its runs.
+            // Values without a step along the rows are the same in each of their runs.
             flatColor = r.flatColor;
             flatSpecular = r.flatSpecular;
             flatDepth = kZ && r.dz == 0.0f;
-            const I col = Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
-            const I spec = Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1);
-            color01 = flatColor ? Channels(col, col) : zero;
-            white = flatColor && W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
-            if (flatColor && kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
-            spec01 = (kSpecular || kFog) && flatSpecular ? Channels(spec, spec) : zero;
-            specRgb01 = W::And(spec01, rgbMask);
-            fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
-            // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
-            fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
-            zqFlat = zero;
+            color01 = spec01 = specRgb01 = fog01 = fogRest01 = zqFlat = W::Zero();
+        }
+        // The values of the row at y that do not change along it, from the row's start in `r`.
+        [[gnu::always_inline]] void StartRow(const Run& r, int y) {
+            const I zero = W::Zero();
+            if constexpr (kDither) dither = kDitherTable.w[is565 ? 1 : 0][y & 3];
+            if (flatColor) {
+                const I col = Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
+                color01 = Channels(col, col);
+                white = W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
+                if (kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
+            }
+            if ((kSpecular || kFog) && flatSpecular) {
+                const I spec = Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1);
+                spec01 = Channels(spec, spec);
+                specRgb01 = W::And(spec01, rgbMask);
+                fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
+                // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
+                fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
+            }
             if (kZ32 && flatDepth) {
                 zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(r.z, p.zScale, p.zBias) ^ 0x80000000u));
             } else if (flatDepth) {
@@ -372,7 +380,7 @@ struct WideRuns {
     };
 };
 
-// The dispatch entries of the runs of width W: a run function and a span with the run inlined,
+// The dispatch entries of the runs of width W: a run function and triangle rows with the run inlined,
 // for the sampling kinds and depth modes the vector runs take.
 template <typename W>
 struct VectorEntries {
@@ -382,7 +390,9 @@ struct VectorEntries {
 
     template <Tex T, ZMode Z, uint32_t F>
     static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
-        typename WideRuns<W>::template Row<T, Z, F>(p, r, y).Draw(r, n, dst, zrow, x);
+        typename WideRuns<W>::template Row<T, Z, F> row(p, r);
+        row.StartRow(r, y);
+        row.Draw(r, n, dst, zrow, x);
     }
     template <Tex T, ZMode Z, uint32_t F>
     struct Run {
@@ -395,10 +405,10 @@ struct VectorEntries {
         }
     };
     template <Tex T, ZMode Z, uint32_t F>
-    struct Span {
-        static constexpr SpanFn Get() {
+    struct Rows {
+        static constexpr RowsFn Get() {
             if constexpr (kTaken<T, Z>) {
-                return raster::Span<typename WideRuns<W>::template Row<T, Z, F>>;
+                return raster::TriangleRows<typename WideRuns<W>::template Row<T, Z, F>>;
             } else {
                 return nullptr;
             }
@@ -406,14 +416,14 @@ struct VectorEntries {
     };
 };
 
-// The run and span code of width W for the feature sets from First on (see run_dispatch.h).
+// The run and triangle-row code of width W for the feature sets from First on (see run_dispatch.h).
 template <typename W, uint32_t First>
 RunFn FindRun(Tex t, ZMode z, uint32_t features) {
     return Dispatch<VectorEntries<W>::template Run, First, kPlainFeatures>::Find(t, z, features);
 }
 template <typename W, uint32_t First>
-SpanFn FindSpan(Tex t, ZMode z, uint32_t features) {
-    return Dispatch<VectorEntries<W>::template Span, First, kPlainFeatures>::Find(t, z, features);
+RowsFn FindRows(Tex t, ZMode z, uint32_t features) {
+    return Dispatch<VectorEntries<W>::template Rows, First, kPlainFeatures>::Find(t, z, features);
 }
 
 }  // namespace platform::device3d::raster
