@@ -99,7 +99,10 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     EXPECT_EQ(seen.firstBaseAfterFlight, 1) << "the base of object 54, destroyed by the server, is marked";
     EXPECT_GE(seen.chatOnCommPage, 3);
     EXPECT_EQ(seen.remoteAircraft, 31);
-    EXPECT_GE(seen.flightEndMs - seen.flightStartMs, 55000u) << "about a minute of flight";
+    // The server ends the flight on its own clock, which runs from the login: on an idle machine
+    // that leaves about a minute of flight, on a loaded one the launch comes later on that clock
+    // and the flight is shorter.
+    EXPECT_GE(seen.flightEndMs - seen.flightStartMs, 30000u) << "the flight lasts until the server ends it";
 
     server.Terminate();
     std::map<std::string, int> heard;
