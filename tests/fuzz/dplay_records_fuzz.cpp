@@ -2,9 +2,7 @@
 // records {sender pick, kind pick, size, bytes}, put into the inbox thirty at a time on a host
 // or a joiner with a fake session. The clock stays finite with its rate in range, the own slot
 // and the name-slot base stay slots, and nothing is read past a record.
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "net/dplay/multiplayer_obj.h"
 #include "net/dplay/multiplayer_records.h"
@@ -20,23 +18,6 @@ public:
     bool SendGuaranteed(uint32_t, uint32_t, const uint8_t*, size_t) override { return true; }
 };
 
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return at_ >= size_; }
-    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    size_t Take(uint8_t* out, size_t n) {
-        n = std::min(n, size_ - std::min(at_, size_));
-        if (n) std::memcpy(out, data_ + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_, at_ = 0;
-};
-
 void Check(const CGameWorld& w) {
     fuzz::Require(std::isfinite(w.netClock) && std::isfinite(w.netClockPrevious));
     fuzz::Require(std::isfinite(w.netTiming.interval));
@@ -49,7 +30,7 @@ void Check(const CGameWorld& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Input in(data, size);
+    fuzz::Input in(data, size);
     Kernel k;
     NullSender sender;
     static uint32_t host = kPlayers[1];

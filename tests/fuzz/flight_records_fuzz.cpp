@@ -5,7 +5,6 @@
 // its tables, and nothing is read past a record.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <istream>
 #include <vector>
 
@@ -43,23 +42,6 @@ public:
     CTransformNode* CreateVisualInstance() override { return new Instance; }
 };
 
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return at_ >= size_; }
-    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    size_t Take(uint8_t* out, size_t n) {
-        n = std::min(n, size_ - std::min(at_, size_));
-        if (n) std::memcpy(out, data_ + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_, at_ = 0;
-};
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void Check(const CPlaneObject& p) {
@@ -75,7 +57,7 @@ void Check(const CPlaneObject& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Input in(data, size);
+    fuzz::Input in(data, size);
     Kernel k;
     NullSender sender;
     k.world.view3DOn = 1;

@@ -43,15 +43,18 @@ protected:
         SessionTest::TearDown();
         unsetenv("XDG_CONFIG_HOME");
     }
-    // The world's session logged in at `arena` as a pilot would, with the player's aircraft and
-    // `others` more for the remote players.
-    void LogIn(nettest::ArenaServer& arena, int others) {
+    // The world's session logged in at `arena` as a pilot would.
+    void Connect(nettest::ArenaServer& arena) {
         ASSERT_TRUE(arena.Listening());
         arena_login::PointAt(arena);
         session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
         k.world.arenaSession = session;
         arena_login::AnswerAsPilot();
         ASSERT_EQ(session->Login(), 0);
+    }
+    // Logged in, with the player's aircraft and `others` more for the remote players.
+    void LogIn(nettest::ArenaServer& arena, int others) {
+        ASSERT_NO_FATAL_FAILURE(Connect(arena));
         ASSERT_EQ(k.world.onlineActive, 1u);
         Aircraft(true);
         for (int i = 0; i < others; ++i) Aircraft();
@@ -259,12 +262,7 @@ TEST_F(ArenaServerFlight, NoBotUpdateFollowsTheHangUp) {
     scenario.events = {{nettest::ArenaEvent::Kind::kDisconnect, 0.5}};
     scenario.seconds = 30;
     nettest::ArenaServer arena(scenario);
-    ASSERT_TRUE(arena.Listening());
-    arena_login::PointAt(arena);
-    session = new CArenaSession(&k.world, &k.executeList, &k.postOffice);
-    k.world.arenaSession = session;
-    arena_login::AnswerAsPilot();
-    ASSERT_EQ(session->Login(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(arena));
     for (int frames = 0; frames < 1000 && arena.FlightSeconds() < 3.0; ++frames) {
         ASSERT_TRUE(arena.Step());
         k.executeList.clock = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
