@@ -26,13 +26,16 @@ bool RecordTypesRule(uint32_t gameMode) {
 }
 
 // The store types index the per-type geometry: a type from a mission, a pilot file or a peer that has no
-// geometry is taken as none, with a report.
-int32_t CheckedStoreType(int32_t type, int32_t highest, const char* hardpoint, int32_t aircraft) {
+// geometry is taken as none, with a report. A copy of another machine's aircraft is told its stores
+// by the network, and the network builders give its placeholder wing type 7, which no wing
+// carries: taken as none without a report.
+int32_t CheckedStoreType(int32_t type, int32_t highest, const char* hardpoint, int32_t aircraft, bool report) {
     if (type >= 0 && type <= highest) return type;
-    MessageReport(
-        "CPlaneObject:  %s store type %d of aircraft %d is not 0 to "
-        "%d; taken as none",
-        hardpoint, type, aircraft, highest);
+    if (report)
+        MessageReport(
+            "CPlaneObject:  %s store type %d of aircraft %d is not 0 to "
+            "%d; taken as none",
+            hardpoint, type, aircraft, highest);
     return 0;
 }
 
@@ -77,8 +80,9 @@ void CPlaneObject::InitStores(CMissionData* mission, int32_t index) {
         wingChoice = record->WingStoreType < 0 ? 0 : record->WingStoreType;
         centerChoice = record->CenterStoreType < 0 ? 0 : record->CenterStoreType;
     }
-    wingStoreType = CheckedStoreType(wingChoice, kMaxWingStoreType, "wing", objectId);
-    centerStoreType = CheckedStoreType(centerChoice, kMaxCenterStoreType, "centre", objectId);
+    const bool report = !record || record->OwnedHere;
+    wingStoreType = CheckedStoreType(wingChoice, kMaxWingStoreType, "wing", objectId, report);
+    centerStoreType = CheckedStoreType(centerChoice, kMaxCenterStoreType, "centre", objectId, report);
     if (!human && world.gameMode == kModeTwoPlayer) wingStoreType = centerStoreType = 0;
     hungWingStoreType = wingStoreType;
     hungCenterStoreType = centerStoreType;
@@ -111,8 +115,8 @@ void CPlaneObject::InitStores(CMissionData* mission, int32_t index) {
 }
 
 void CPlaneObject::UpdateStores() {
-    wingStoreType = CheckedStoreType(wingStoreType, kMaxWingStoreType, "wing", objectId);
-    centerStoreType = CheckedStoreType(centerStoreType, kMaxCenterStoreType, "centre", objectId);
+    wingStoreType = CheckedStoreType(wingStoreType, kMaxWingStoreType, "wing", objectId, true);
+    centerStoreType = CheckedStoreType(centerStoreType, kMaxCenterStoreType, "centre", objectId, true);
     const bool wingChanged = wingStoreType != hungWingStoreType;
     const bool centerChanged = centerStoreType != hungCenterStoreType;
     if (wingChanged) {

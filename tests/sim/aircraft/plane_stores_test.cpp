@@ -139,7 +139,7 @@ TEST_F(Stores, InitStoresFillsTheHardpointsFromTheTableAndArmsEveryGun) {
     delete p;
 }
 
-TEST_F(Stores, AStoreTypeWithoutGeometryIsTakenAsNoneWithAReport) {
+TEST_F(Stores, AStoreTypeWithoutGeometryIsTakenAsNoneWithAReportUnlessAnotherMachineFliesIt) {
     k.world.gameMode = kModeTestMission;
     mission.flights[5].WingStoreType = 7;    // a centre type
     mission.flights[5].CenterStoreType = 8;  // beyond every table
@@ -154,6 +154,15 @@ TEST_F(Stores, AStoreTypeWithoutGeometryIsTakenAsNoneWithAReport) {
     EXPECT_EQ(p->wingStoreType, 0);
     EXPECT_EQ(p->hungWingStoreType, 0);
     EXPECT_EQ(Reports().size(), 1u);
+    delete p;
+
+    // The network builders' placeholder for another machine's aircraft: taken as none, no report.
+    reports.Clear();
+    mission.flights[5].OwnedHere = 0;
+    p = Make(false);
+    p->InitStores(&mission, 5);
+    EXPECT_EQ(p->wingStoreType, 0);
+    EXPECT_TRUE(Reports().empty());
     delete p;
 }
 
