@@ -96,6 +96,14 @@ std::vector<WireValue> CoarseElement(const BotSample& s, const BotVector& base) 
 
 }  // namespace
 
+bool FitsUpdate(const BotSample& s, const BotVector& base) {
+    const double unit = s.coarse ? kCoarseFeet : 1.0;
+    const BotVector& p = s.state.position;
+    for (double offset : {(p.x - base.x) / unit, (p.y - base.y) / unit, (p.z - base.z) / unit})
+        if (Rounded(offset) < -32768 || Rounded(offset) > 32767) return false;
+    return true;
+}
+
 BotState BotAt(const Bot& bot, double seconds) {
     switch (bot.path) {
         case BotPath::kStraight: return Straight(bot, seconds, 0.0);

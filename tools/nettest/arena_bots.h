@@ -49,6 +49,9 @@ struct BotSample {
 };
 
 std::vector<uint8_t> FillSlotFrame(int slot, uint32_t playerId, int sideCode, int typeCode);
+// Whether the sample's position lies within reach of its offset fields around `base`: a bot
+// flown out of that reach is left out of the updates, as a server leaves out far players.
+bool FitsUpdate(const BotSample& s, const BotVector& base);
 // At most 31 fine and 31 coarse samples around `base`; a position too far from the base for
 // its offset fields ends the test program, as a broken script should.
 std::vector<uint8_t> UpdateFrame(uint32_t serverTime, const BotVector& base, const std::vector<BotSample>& samples);

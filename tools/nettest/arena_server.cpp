@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kUpdateSeconds = 0.2;
 constexpr int kLifetimeMarginMs = 5000;
-constexpr uint8_t kRadioTalk = 0, kHitScored = 2, kHitObject = 5, kObjectDamage = 7, kExitFlight = 2;
+constexpr uint8_t kUserUpdate = 0, kRadioTalk = 0, kHitScored = 2, kHitObject = 5, kObjectDamage = 7, kExitFlight = 2;
 constexpr int kDestroyedFlag = 1, kAcknowledgeFlag = 4;
 constexpr uint8_t kDnloadRequest = 0, kDnloadResponse = 1, kStartDnload = 2, kUploadRequest = 3, kFileData = 5,
                   kDataAck = 6;
@@ -105,6 +105,10 @@ bool LoadArenaScenario(const std::string& path, ArenaScenario* out, std::string*
             ok = bool(in >> event.at);
         } else if (word == "seconds") {
             ok = bool(in >> out->seconds) && out->seconds > 0;
+        } else if (word == "events-from") {
+            std::string from;
+            ok = bool(in >> from) && from == "flight";
+            out->eventsFromFlight = ok;
         } else {
             ok = false;
         }
@@ -222,7 +226,7 @@ void ArenaServer::SendUpdate(double since) {
     for (const Bot& bot : scenario_.bots) {
         BotSample s{bot.slot, bot.coarse, 0, BotAt(bot, since)};
         s.state.position = Plus(s.state.position, scenario_.origin);
-        samples.push_back(s);
+        if (FitsUpdate(s, scenario_.origin)) samples.push_back(s);
     }
     const auto serverTime = uint32_t(Seconds() * 1000.0);
     game_.Push(game_.Accepted() - 1, {Answer{UpdateFrame(serverTime, scenario_.origin, samples)}});
@@ -237,13 +241,17 @@ bool ArenaServer::Step() {
             fills.push_back(Answer{FillSlotFrame(bot.slot, bot.playerId, bot.sideCode, bot.typeCode)});
         game_.Push(game_.Accepted() - 1, std::move(fills));
     }
+    if (readyAt_ >= 0.0 && eventsFrom_ < 0.0 &&
+        (!scenario_.eventsFromFlight || !game_.MessagesOf(arena::kPi, kUserUpdate).empty()))
+        eventsFrom_ = now;
     if (readyAt_ >= 0.0) {
         const double since = now - readyAt_;
         if (!hungUp_ && (lastUpdate_ < 0.0 || since - lastUpdate_ >= kUpdateSeconds)) {
             SendUpdate(since);
             lastUpdate_ = since;
         }
-        for (; nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].at <= since; ++nextEvent_) {
+        const double eventTime = eventsFrom_ < 0.0 ? -1.0 : now - eventsFrom_;
+        for (; nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].at <= eventTime; ++nextEvent_) {
             const ArenaEvent& e = scenario_.events[nextEvent_];
             const int connection = game_.Accepted() - 1;
             switch (e.kind) {

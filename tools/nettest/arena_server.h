@@ -21,7 +21,7 @@ namespace nettest {
 struct ArenaEvent {
     enum class Kind { kChat, kObjectDamage, kExitFlight, kPush, kDisconnect };
     Kind kind = Kind::kChat;
-    double at = 0.0;  // seconds after the client said it is ready
+    double at = 0.0;  // seconds after the client said it is ready (or its first update)
     int channel = 0;
     std::string sender, text;  // a pushed file's name in `text`
     size_t bytes = 0;          // of a pushed file
@@ -44,6 +44,8 @@ struct ArenaEvent {
 //                                client as NAME
 //   disconnect AT                the game server hangs up
 //   seconds S                    how long the server runs at most
+//   events-from flight           the events' times count from the client's first aircraft
+//                                update, not from its ready, so a slow launch shortens no flight
 struct ArenaScenario {
     TicketService tickets;
     GameService game;
@@ -52,6 +54,7 @@ struct ArenaScenario {
     bool hitDamage = true;
     bool objectAck = false;
     std::vector<ArenaEvent> events;
+    bool eventsFromFlight = false;
     double seconds = 120.0;
 };
 
@@ -101,6 +104,7 @@ private:
     ProtocolServer game_;
     std::chrono::steady_clock::time_point start_;
     double readyAt_ = -1.0;  // server seconds when the client said it is ready
+    double eventsFrom_ = -1.0;  // server seconds the events' times count from
     size_t nextEvent_ = 0;
     double lastUpdate_ = -1.0;
     bool hungUp_ = false;  // after the hang-up the bots' updates have nobody to go to

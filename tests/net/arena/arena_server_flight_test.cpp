@@ -92,9 +92,10 @@ TEST(ArenaScenarioFile, TheSampleHas31BotsAndItsEvents) {
     for (const nettest::ArenaEvent& e : scenario.events)
         if (e.kind == nettest::ArenaEvent::Kind::kPush) pushes += e.text == "arena-news.txt" && e.bytes == 2000;
     EXPECT_EQ(pushes, 1);
+    EXPECT_TRUE(scenario.eventsFromFlight);
     const std::filesystem::path broken = std::filesystem::temp_directory_path() / "vz_broken_scenario.txt";
     for (const char* line : {"exit-flight soon 0", "push 3 news.txt 0", "push 3 news.txt -5", "push 3 news.txt",
-                             "push 3 a-name-of-fifty-letters-is-more-than-a-field-holds 10"}) {
+                             "push 3 a-name-of-fifty-letters-is-more-than-a-field-holds 10", "events-from login"}) {
         std::ofstream(broken) << "user pilot osprey\n" << line << "\n";
         EXPECT_FALSE(nettest::LoadArenaScenario(broken.string(), &scenario, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;

@@ -180,3 +180,30 @@ TEST(BotScenario, AWrongLineIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bot flown beyond its offset fields' reach of the base is left out of the updates: fine
+// fields reach 32,767 ft, coarse ones 9 ft steps of that.
+TEST(BotUpdate, ABotBeyondTheReachOfItsOffsetFieldsIsLeftOut) {
+    const nettest::BotVector base{1000.0, -2000.0, 0.0};
+    struct Case {
+        bool coarse;
+        nettest::BotVector position;
+        bool fits;
+    } cases[] = {
+        {false, {1000.0 + 32767.0, -2000.0, 0.0}, true},
+        {false, {1000.0 + 32768.0, -2000.0, 0.0}, false},
+        {false, {1000.0, -2000.0 - 32769.0, 0.0}, false},
+        {true, {1000.0 + 32768.0, -2000.0, 0.0}, true},
+        {true, {1000.0, -2000.0, 9.0 * 32768.0}, false},
+    };
+    for (const Case& c : cases) {
+        nettest::BotSample s{1, c.coarse, 0, {}};
+        s.state.position = c.position;
+        EXPECT_EQ(nettest::FitsUpdate(s, base), c.fits)
+            << (c.coarse ? "coarse " : "fine ") << c.position.x << " " << c.position.y << " " << c.position.z;
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "frontend/pages/hot_spots.h"
 #include "frontend/pages/menu_page.h"
 #include "frontend/pages/page_list.h"
+#include "platform/base/clock.h"
 #include "program/flight/headless_flight.h"
 #include "sim/aircraft/plane_object.h"
 #include "tests/fixtures/child_process.h"
@@ -36,13 +37,15 @@ struct Seen {
     int chatOnCommPage = 0;
     int remoteAircraft = 0;
     bool flown = false;
-    uint32_t flightStartMs = 0, flightEndMs = 0;
+    // Wall seconds: the server times the flight on its clock, which a loaded machine's passes
+    // may fall behind.
+    double flightStart = 0, flightEnd = 0;
 
     void Pass(const FlightPass& pass) {
         const CGameWorld& world = *pass.world;
         if (world.missionMode && world.view3DOn) {
-            if (!flown) flightStartMs = pass.flightMs;
-            flightEndMs = pass.flightMs;
+            if (!flown) flightStart = platform::WallSeconds();
+            flightEnd = platform::WallSeconds();
             flown = true;
             int remote = 0;
             for (const CProcess* process : world.objectList)
@@ -78,7 +81,7 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     options.menus = true;
     options.developer = true;
     options.realPace = true;
-    options.seconds = 106;
+    options.seconds = 160;
     options.frameEvery = 40;
     options.outDir = dir.Path() + "/out";
     std::string error;
@@ -99,10 +102,7 @@ TEST(OnlinePlay, TheScriptFliesAmongTheServersBotsAndLeavesTheArena) {
     EXPECT_EQ(seen.firstBaseAfterFlight, 1) << "the base of object 54, destroyed by the server, is marked";
     EXPECT_GE(seen.chatOnCommPage, 3);
     EXPECT_EQ(seen.remoteAircraft, 31);
-    // The server ends the flight on its own clock, which runs from the login: on an idle machine
-    // that leaves about a minute of flight, on a loaded one the launch comes later on that clock
-    // and the flight is shorter.
-    EXPECT_GE(seen.flightEndMs - seen.flightStartMs, 30000u) << "the flight lasts until the server ends it";
+    EXPECT_GE(seen.flightEnd - seen.flightStart, 55.0) << "about a minute of flight";
 
     server.Terminate();
     std::map<std::string, int> heard;
