@@ -69,6 +69,13 @@ inline constexpr bool kSse2Setup = true;
 inline constexpr bool kSse2Setup = false;
 #endif
 
+// The step per pixel from one 16.16 coordinate to another over `n` pixels. The ends may lie
+// at the two ends of ToFixed's range (a triangle that reaches to the eye), whose difference
+// does not fit 32 bits.
+inline int32_t RunStep(int32_t from, int32_t to, int n) {
+    return static_cast<int32_t>(std::clamp<int64_t>((int64_t{to} - from) / n, INT32_MIN, INT32_MAX));
+}
+
 // Texture coordinates of a run over `level`, wrapped near the origin so the fixed point holds.
 template <bool kVector>
 [[gnu::always_inline]] inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve,
@@ -108,11 +115,11 @@ template <bool kVector>
         ev = ToFixed(fv);
     }
     if (n == kRun) {
-        du = (eu - u) / kRun;
-        dv = (ev - v) / kRun;
+        du = RunStep(u, eu, kRun);
+        dv = RunStep(v, ev, kRun);
     } else {
-        du = (eu - u) / n;
-        dv = (ev - v) / n;
+        du = RunStep(u, eu, n);
+        dv = RunStep(v, ev, n);
     }
 }
 

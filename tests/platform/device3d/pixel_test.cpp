@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/device3d/span.h"
 #include "tests/platform/device3d/device_fixture.h"
 
 namespace vz_test {
@@ -366,6 +367,29 @@ TEST_F(DeepZTest, SlopedDepthsOfEveryPathAreThoseOfThePortableRuns) {
                 EXPECT_EQ(row, portable);
             }
         }
+    }
+}
+
+// A triangle that reaches to the eye gives a run whose texture coordinates lie at the two ends
+// of the fixed-point range: the step between them still comes out right, on both set-up paths.
+TEST(RunCoordinates, EndsAtTheTwoEndsOfTheFixedPointRangeStillGiveTheirStep) {
+    platform::device3d::raster::Level level;
+    level.w = level.h = 64;
+    level.wm = level.hm = 63;
+    const int64_t low = int64_t{-32768} * 65536, high = int64_t{32767} * 65536;
+    for (int n : {8, 3, 1}) {
+        SCOPED_TRACE(n);
+        int32_t u, v, du, dv, vu, vv, vdu, vdv;
+        platform::device3d::raster::RunCoords<false>(false, level, -1e9, 1e9, 1e9, -1e9, n, u, v, du, dv);
+        platform::device3d::raster::RunCoords<true>(false, level, -1e9, 1e9, 1e9, -1e9, n, vu, vv, vdu, vdv);
+        EXPECT_EQ(u, low);
+        EXPECT_EQ(v, high);
+        EXPECT_EQ(du, std::min<int64_t>((high - low) / n, INT32_MAX));
+        EXPECT_EQ(dv, std::max<int64_t>((low - high) / n, INT32_MIN));
+        EXPECT_EQ(vu, u);
+        EXPECT_EQ(vv, v);
+        EXPECT_EQ(vdu, du);
+        EXPECT_EQ(vdv, dv);
     }
 }
 
