@@ -27,6 +27,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/window.h"
 #include "program/application.h"
+#include "program/flight/attack_pilot.h"
 #include "program/flight/network_trace.h"
 #include "program/flight/online_summary.h"
 #include "program/flight/panel_state_line.h"
@@ -46,6 +47,8 @@ constexpr uint32_t kStartMs = 1000;
 // The loading and its launch video take a few seconds of program time; a flight that has not
 // started after this never will.
 constexpr uint32_t kFlightStartLimitMs = 120000;
+// The most a real-paced pass steps beyond --step to catch up with the wall clock.
+constexpr uint32_t kMostCatchUpMs = 200;
 
 // Reads the messages posted in the flight, for the trace: a process of every group but the
 // guns', which the world owns and deletes. Records handed over as p3 stay their receivers';
@@ -75,12 +78,6 @@ struct PlayerState {
     float internalFuel = 0, externalFuel = 0;
     Vector3 position{};
 };
-
-const CPlaneObject* FindPlayer(const CGameWorld& world) {
-    for (CProcess* process : world.objectList)
-        if (const auto* plane = dynamic_cast<const CPlaneObject*>(process); plane && plane->human) return plane;
-    return nullptr;
-}
 
 // Every vehicle's place in the world's list and its position after the pass. Serial numbers
 // count on over the runs of one process, so they are left out, as are the messages' p3 words,
@@ -248,6 +245,8 @@ int StickAxes(const std::vector<FlightInput>& script) {
         if (in.kind == FlightInputKind::Axis) axes = std::max(axes, int(in.code) + 1);
         if (in.kind == FlightInputKind::Axis || in.kind == FlightInputKind::Button || in.kind == FlightInputKind::Hat)
             axes = std::max(axes, 2);
+        // The attack flies on the stick and its throttle.
+        if (in.kind == FlightInputKind::Attack) axes = std::max(axes, 3);
     }
     return axes;
 }
@@ -312,17 +311,25 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
     PassProfile profile(app);
     bool flying = false;  // only the flight's passes are timed
     const double paceStart = platform::WallSeconds();
-    double pacedSeconds = 0;
+    uint64_t pacedMs = 0;
+    uint32_t stepMs = options_.stepMs;  // the last pass's step
     auto step = [&]() -> bool {
-        platform::AdvanceManualClock(options_.stepMs);
+        stepMs = options_.stepMs;
         if (options_.realPace) {
-            pacedSeconds += options_.stepMs / 1000.0;
-            const double ahead = paceStart + pacedSeconds - platform::WallSeconds();
-            if (ahead > 0) platform::SleepMs(uint32_t(ahead * 1000));
+            // A pass waits for the wall clock. In a network game one that falls behind it (slow
+            // passes) steps further, so that the other machine keeps the same time as this one;
+            // alone, the flight keeps its steps and flies as at the manual pace.
+            const double behind = platform::WallSeconds() - paceStart - double(pacedMs + stepMs) / 1000.0;
+            if (behind < 0)
+                platform::SleepMs(uint32_t(-behind * 1000));
+            else if (world.dplayActive || world.onlineActive)
+                stepMs += uint32_t(std::min(behind * 1000.0, double(kMostCatchUpMs)));
+            pacedMs += stepMs;
         }
+        platform::AdvanceManualClock(stepMs);
         return flying ? profile.Pass() : app.Pass();
     };
-    for (uint32_t waited = 0; !menus && !(world.missionMode && world.view3DOn); waited += options_.stepMs) {
+    for (uint32_t waited = 0; !menus && !(world.missionMode && world.view3DOn); waited += stepMs) {
         if (waited >= kFlightStartLimitMs)
             return error = "the flight '" + options_.flight + "' did not start", Result::Failed;
         if (!step()) return error = "the program stopped before the flight started", Result::Failed;
@@ -352,11 +359,11 @@ HeadlessFlight::Result HeadlessFlight::Fly(std::string& error) {
             if (menus && app.ExitCode() == 0) break;
             return error = menus ? "the program failed" : "the program stopped during the flight", Result::Failed;
         }
-        flightMs += options_.stepMs;
+        flightMs += stepMs;
         hash.AddValue(pass);
         log->AddTo(hash);
         AddVehicles(world, hash);
-        const CPlaneObject* plane = FindPlayer(world);
+        const CPlaneObject* plane = PlayerAircraft(world);
         if (plane) Remember(*plane, player);
         netTrace.Pass(world, flightMs);
         if (const auto* director = dynamic_cast<const CMissionDirObj*>(world.FindObjectByType(kTypeMissionDirector)))

@@ -9,8 +9,12 @@
 #include "platform/dialog/modal_dialog.h"
 #include "platform/input/joystick.h"
 #include "platform/video/window.h"
+#include "program/flight/attack_pilot.h"
+#include "sim/aircraft/plane_object.h"
 
 namespace {
+
+constexpr uint32_t kKeySpace = 0x20;  // the fire key
 
 bool IsWait(FlightInputKind kind) {
     return kind == FlightInputKind::WaitPage || kind == FlightInputKind::WaitFlight ||
@@ -82,6 +86,7 @@ bool ScriptFeed::Holds(const FlightInput& wait) const {
 }
 
 bool ScriptFeed::Feed(uint32_t ms, std::string& error) {
+    if (attacking_) Attack(ms);
     for (; next_ < script_.size() && script_[next_].timeMs <= ms; ++next_) {
         const FlightInput& in = script_[next_];
         if (IsWait(in.kind)) {
@@ -101,6 +106,13 @@ bool ScriptFeed::Feed(uint32_t ms, std::string& error) {
                     (in.kind == FlightInputKind::WaitPage ? std::to_string(in.code) : "") + "; the game shows " +
                     (InMenus(world_) ? "page " + std::to_string(world_.currentPage) : std::string("no menu page"));
             return false;
+        }
+        if (in.kind == FlightInputKind::Attack) {
+            attacking_ = true;
+            attackEndMs_ = ms + in.boundMs;
+            killsAtStart_ = world_.killedRemoteCount;
+            Attack(ms);
+            continue;
         }
         if (in.kind == FlightInputKind::ClickSpot) {
             if (!ClickSpot(in, error)) return false;
@@ -148,4 +160,30 @@ void ScriptFeed::Apply(const FlightInput& in) {
         case FlightInputKind::Answer: answers_.push_back(in); break;
         default: break;
     }
+}
+
+void ScriptFeed::Attack(uint32_t ms) {
+    const CPlaneObject* own = PlayerAircraft(world_);
+    const CPlaneObject* target = own ? AttackTarget(world_, *own) : nullptr;
+    // It waits for a target to show (another machine's aircraft comes with its first record),
+    // and ends with its time, the kill, or the flight. A kill of another machine's aircraft is
+    // known by its kill record; a copy's damage may pass the limit for a moment before its
+    // owner's records undo it.
+    if (target) engaged_ = true;
+    const bool killed = world_.dplayActive ? world_.killedRemoteCount > killsAtStart_ : engaged_ && !target;
+    if (killed || ms >= attackEndMs_ || !world_.missionMode) {
+        attacking_ = engaged_ = false;
+        target = nullptr;
+    }
+    const AttackInput in = target ? SteerAt(*own, *target) : AttackInput{};
+    stick_.SetAxis(0, in.stickX);
+    stick_.SetAxis(1, in.stickY);
+    stick_.SetAxis(2, in.stickZ);
+    HoldFire(in.fire);
+}
+
+void ScriptFeed::HoldFire(bool fire) {
+    if (fire == firing_) return;
+    firing_ = fire;
+    window_.FeedKey(fire, kKeySpace, false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Feeds a script's timed input into the running program: keys and characters through the
 // window's queue, the stick through the scripted joystick, the mouse through the window's fed
-// mouse, dialog answers through the dialog responder; and holds the script at its waits.
+// mouse, dialog answers through the dialog responder; flies the attack on the stick and the fire
+// key; and holds the script at its waits.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ private:
     bool Holds(const FlightInput& wait) const;
     bool ClickSpot(const FlightInput& in, std::string& error);
     void Apply(const FlightInput& in);
+    // The attack's stick and fire key for this pass; both let go once it is over.
+    void Attack(uint32_t ms);
+    void HoldFire(bool fire);
 
     const std::vector<FlightInput>& script_;
     platform::Window& window_;
@@ -40,4 +44,9 @@ private:
     bool waiting_ = false;
     uint32_t waitStartMs_ = 0;
     std::vector<FlightInput> answers_;  // given, not yet taken by a dialog
+    bool attacking_ = false;
+    bool engaged_ = false;  // the attack has had a target
+    uint32_t attackEndMs_ = 0;
+    uint32_t killsAtStart_ = 0;  // the world's kills of other machines' aircraft
+    bool firing_ = false;
 };

@@ -189,6 +189,11 @@ std::string ReadEvent(std::istringstream& words, FlightInput& input) {
         else if (!ReadNumber(a, 0, 35999, false, input.value))
             return "expected a hat value 0 to 35999 or 'centred', not '" + a + "'";
         if (!b.empty()) return "unexpected '" + b + "' at the end";
+    } else if (verb == "attack") {
+        input.kind = FlightInputKind::Attack;
+        if (!ReadTime(a, input.boundMs) || input.boundMs == 0)
+            return "expected 'attack S' with S seconds, not '" + a + "'";
+        if (!b.empty()) return "unexpected '" + b + "' at the end";
     } else {
         return verb.empty() ? "expected an event after the time" : "unknown event '" + verb + "'";
     }

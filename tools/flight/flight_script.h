@@ -1,8 +1,8 @@
 #pragma once
 // The timed input of a headless run: one event a line, the time first (seconds from the
 // flight's start, or from the first pass in the menus), then key-down, key-up, char, axis,
-// button or hat with its words, the mouse's mouse, click and click-spot, the waits for a page,
-// the flight or the menus, and dialog answers; '#' starts a comment. tools/flight/README.md
+// button or hat with its words, the attack, the mouse's mouse, click and click-spot, the waits
+// for a page, the flight or the menus, and dialog answers; '#' starts a comment. tools/flight/README.md
 // describes the format.
 #include <cstdint>
 #include <istream>
@@ -23,6 +23,7 @@ enum class FlightInputKind {
     WaitFlight,
     WaitMenus,
     Answer,  // code the dialog, value the control, text the answer
+    Attack,  // boundMs the longest it flies on
 };
 
 struct FlightInput {

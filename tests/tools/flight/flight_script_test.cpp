@@ -33,7 +33,8 @@ TEST(FlightScript, ReadsEveryEventInItsOrder) {
         "4 button 32 down\n"
         "4 button 1 up\n"
         "5 hat 27000\n"
-        "5 hat centred\n";
+        "5 hat centred\n"
+        "6 attack 90.5\n";
     std::vector<FlightInput> got;
     std::string error;
     ASSERT_TRUE(Parse(text, got, error)) << error;
@@ -58,6 +59,7 @@ TEST(FlightScript, ReadsEveryEventInItsOrder) {
         {4000, FlightInputKind::Button, 1, false, 0, 13},
         {5000, FlightInputKind::Hat, 0, false, 27000, 14},
         {5000, FlightInputKind::Hat, 0, false, platform::kJoyPovCentered, 15},
+        {6000, FlightInputKind::Attack, 0, false, 0, 16},
     };
     ASSERT_EQ(got.size(), std::size(want));
     for (size_t i = 0; i < got.size(); ++i) {
@@ -69,6 +71,7 @@ TEST(FlightScript, ReadsEveryEventInItsOrder) {
         EXPECT_EQ(got[i].value, want[i].value);
         EXPECT_EQ(got[i].line, want[i].line);
     }
+    EXPECT_EQ(got.back().boundMs, 90500u);
 }
 
 TEST(FlightScript, ReadsTheMenusMouseWaitAndAnswerLines) {
@@ -156,6 +159,9 @@ TEST(FlightScript, RefusesABadLineWithItsNumber) {
         {"2 wait page 4", "line 3: expected a bound in seconds, not ''"},
         {"2 wait flight 0", "line 3: expected a bound in seconds, not '0'"},
         {"2 wait menus 5 6", "line 3: unexpected '6' at the end"},
+        {"2 attack", "line 3: expected 'attack S' with S seconds, not ''"},
+        {"2 attack 0", "line 3: expected 'attack S' with S seconds, not '0'"},
+        {"2 attack 30 now", "line 3: unexpected 'now' at the end"},
         {"2 wait forever 5", "line 3: expected 'wait page N S', 'wait flight S' or 'wait menus S'"},
         {"2 answer 129 1029", "line 3: expected 'answer DIALOG CONTROL VALUE'"},
         {"2 answer 124 1005 pick", "line 3: expected 'pick TEXT'"},
