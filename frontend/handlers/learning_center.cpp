@@ -47,7 +47,7 @@ int32_t& DataItem() { return Menu().weaponDataItem; }
 
 // One view shown at the subject, the other two hidden.
 void ShowView(CMenuPage* page, int32_t view) {
-    for (int32_t v = 0; v < 3; ++v) ShowElement(page, kViews[v], v == view);
+    for (int32_t v = 0; v < 3; ++v) SetElementVisible(page, kViews[v], v == view);
     ShowElementFrame(page, kViews[view], DataItem());
 }
 

@@ -36,7 +36,7 @@ void PlaceStation(CMenuPage* page, ConfigPageState& state, int32_t center, int32
 }
 
 void EmptyStation(CMenuPage* page, ConfigPageState& state, int32_t center) {
-    ShowElement(page, kPictures[center], 0);
+    SetElementVisible(page, kPictures[center], false);
     SetWeaponPlacement(page, kStations[center], 0);
     Placed(state, center) = 0;
 }

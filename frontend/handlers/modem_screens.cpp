@@ -146,7 +146,7 @@ int ModemScreen::Run(int32_t message, const HotSpotHit* hit) {
 
 void ModemScreen::HideWeapons(const Player& p) {
     for (const char* part : {"ctr wpn USA", "ctr wpn Daduz", "wing wpn USA", "wing wpn Daduz"})
-        ShowElement(page_, p.Name(part).c_str(), 0);
+        SetElementVisible(page_, p.Name(part).c_str(), false);
 }
 
 void ModemScreen::Enter() {
@@ -340,8 +340,8 @@ void ModemScreen::ShowOther() {
     const bool daduz = acFrame >= kFirstDaduzFrame;
     const uint32_t centre = *other.centre, wing = *other.wing;
     if (centre == kUnset) {
-        ShowElement(page_, other.Name("ctr wpn USA").c_str(), 0);
-        ShowElement(page_, other.Name("ctr wpn Daduz").c_str(), 0);
+        SetElementVisible(page_, other.Name("ctr wpn USA").c_str(), false);
+        SetElementVisible(page_, other.Name("ctr wpn Daduz").c_str(), false);
         *other.worldCentre = 0;
     } else {
         const std::string name = other.Name(daduz ? "ctr wpn Daduz" : "ctr wpn USA");
@@ -350,8 +350,8 @@ void ModemScreen::ShowOther() {
         *other.worldCentre = allowed ? int32_t(centre) : 0;
     }
     if (wing == kUnset) {
-        ShowElement(page_, other.Name("wing wpn USA").c_str(), 0);
-        ShowElement(page_, other.Name("wing wpn Daduz").c_str(), 0);
+        SetElementVisible(page_, other.Name("wing wpn USA").c_str(), false);
+        SetElementVisible(page_, other.Name("wing wpn Daduz").c_str(), false);
         *other.worldWing = 0;
     } else {
         const std::string name = other.Name(daduz ? "wing wpn Daduz" : "wing wpn USA");

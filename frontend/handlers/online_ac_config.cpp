@@ -37,7 +37,7 @@ void Enter(CMenuPage* page, CGameWorld* world, ConfigPageState& state) {
     // page knows) is replaced by the side's first, without its stores.
     const int32_t first = usa ? 0 : kFirstDaduzFrame, last = usa ? kFirstDaduzFrame - 1 : kAircraftButtons - 1;
     for (int32_t f = 0; f < kAircraftButtons; ++f)
-        ShowElement(page, kConfigAircraftNames[f][1], f < first || f > last ? 1 : 0);
+        SetElementVisible(page, kConfigAircraftNames[f][1], f < first || f > last);
     const int32_t lowest = AircraftIdForFrame(page->pageId, first), highest = AircraftIdForFrame(page->pageId, last);
     if (choice.aircraftType < lowest || choice.aircraftType > highest) {
         choice.aircraftType = lowest;

@@ -20,14 +20,7 @@ constexpr int32_t kChoices = 3;  // bases, and kinds of target
 bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
 
 // The highlight at frame and position n.
-void MoveHilite(CMenuPage* page, const char* name, int32_t n) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = 1;
-    page->dirty[e] = 1;
-    page->currentFrame[e] = n;
-    page->positionIndex[e] = n;
-}
+void MoveHilite(CMenuPage* page, const char* name, int32_t n) { ShowElementAt(page, name, n, n); }
 
 int32_t NextChoice(const CMenuPage* page, const char* name) { return (ElementFrame(page, name) + 1) % kChoices; }
 
