@@ -62,8 +62,6 @@ struct LogonData : CMenuPage::ScreenData {
 
 LogonData* Data(CMenuPage* page) { return dynamic_cast<LogonData*>(page->screenData.get()); }
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 const char* AircraftName(int32_t aircraft) {
     switch (aircraft) {
         case 0: return "Ворур Одод";
@@ -286,14 +284,14 @@ void LogOn(CMenuPage* page, LogonData& data, int32_t row, const HotSpotHit* hit,
 
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     if (page->transitionLock || !hit) return;
-    if (Named(hit, "prev")) {
+    if (HitNamed(hit, "prev")) {
         Leave(page);
         SwitchBack(page);
         return;
     }
-    if (Named(hit, "main") || Named(hit, "config") || Named(hit, "exit")) {
+    if (HitNamed(hit, "main") || HitNamed(hit, "config") || HitNamed(hit, "exit")) {
         Leave(page);
-        if (Named(hit, "main")) {
+        if (HitNamed(hit, "main")) {
             SetCdAnimState(page);
             page->switchDelay = kSwitchDelayMs;
             page->transitionLock = 1;
@@ -311,7 +309,7 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     }
     const int32_t row = Menu().logonRow;
     if (row < 1 || row > kPilotSlots) return;
-    if (Named(hit, "remove lite") && ElementFrame(page, "remove btn") == kFrameAvailable) {
+    if (HitNamed(hit, "remove lite") && ElementFrame(page, "remove btn") == kFrameAvailable) {
         PlayMenuSound(kSoundMenuClick);
         SetFrame(page, "remove btn", kFramePressed);
         SetEnabled(page, "remove lite", 0);
@@ -319,9 +317,9 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
         SetFrame(page, "confirm remove btn", kFrameAvailable);
         SetFrame(page, "msg window", kMsgConfirmRemoval);
         SetCdAnimState(page);
-    } else if (Named(hit, "confirm remove lite") && ElementFrame(page, "confirm remove btn") == kFrameAvailable) {
+    } else if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "confirm remove btn") == kFrameAvailable) {
         RemovePilot(page, *data, row);
-    } else if (Named(hit, "confirm lite") && !FieldName(data->roster.names[row - 1]).empty()) {
+    } else if (HitNamed(hit, "confirm lite") && !FieldName(data->roster.names[row - 1]).empty()) {
         LogOn(page, *data, row, hit, world);
     }
 }
@@ -334,10 +332,10 @@ void ShowLight(CMenuPage* page, const char* name) {
 void Hover(CMenuPage* page, const HotSpotHit* hit) {
     if (page->transitionLock || !hit) return;
     for (const char* nav : {"config", "prev", "main", "exit"})
-        if (Named(hit, nav)) SetFrame(page, nav, 1);
+        if (HitNamed(hit, nav)) SetFrame(page, nav, 1);
     if (ElementFrame(page, "confirm btn") != kFrameAvailable) return;
-    if (Named(hit, "confirm lite") || Named(hit, "remove lite")) ShowLight(page, hit->name);
-    if (Named(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed) ShowLight(page, hit->name);
+    if (HitNamed(hit, "confirm lite") || HitNamed(hit, "remove lite")) ShowLight(page, hit->name);
+    if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed) ShowLight(page, hit->name);
 }
 
 bool Typeable(int32_t c) { return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '; }
