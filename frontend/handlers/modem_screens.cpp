@@ -316,11 +316,7 @@ void ModemScreen::Hover(const HotSpotHit* hit) {
     if (spot == "launch tube btn") lit = page_->enabled[FindPageElement(page_, "launch tube btn")] != 0;
     for (const char* side : {"host", "join"})
         if (spot == std::string(side) + " ready") lit = IsElementShown(page_, (std::string(side) + " AC").c_str());
-    if (!lit) return;
-    if (const int32_t e = PageElement(page_, hit->name); e >= 0) {
-        page_->currentFrame[e] = 1;
-        page_->dirty[e] = 1;
-    }
+    if (lit) MarkElement(page_, hit->name, 1);
 }
 
 void ModemScreen::ShowOther() {

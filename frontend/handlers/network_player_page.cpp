@@ -358,11 +358,7 @@ void NetworkScreen::Hover(const HotSpotHit* hit) {
     bool lit = spot == "main" || spot == "launch tube btn";
     for (const LaunchSite& site : kSites)
         if (spot == site.picture) lit = (site.side == 1) == OwnDaduz();
-    if (!lit) return;
-    if (const int32_t e = PageElement(page_, hit->name); e >= 0) {
-        page_->currentFrame[e] = 1;
-        page_->dirty[e] = 1;
-    }
+    if (lit) MarkElement(page_, hit->name, 1);
 }
 
 void NetworkScreen::DrawChatLines() {
