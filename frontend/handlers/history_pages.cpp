@@ -27,16 +27,9 @@ void ShowText(CMenuPage* page, int32_t text, int32_t frame) {
 
 int sel_HistoricalData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
-    const bool button = HitNamed(hit, "config") || HitNamed(hit, "main") || HitNamed(hit, "exit");
-    if (message == kMenuHover && (button || HitNamed(hit, "prev") || IsStory(hit))) MarkElement(page, hit->name, 1);
-    if (message != kMenuClick) return 1;
-    if (button) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    } else if (IsStory(hit)) {
+    if (message == kMenuHover && (OnNavigationStrip(hit) || IsStory(hit))) MarkElement(page, hit->name, 1);
+    if (message != kMenuClick || FollowNavigationStrip(page, hit)) return 1;
+    if (IsStory(hit)) {
         PlayMenuSound(kSoundMenuButton);
         SwitchToPage(page, hit->target);
     }

@@ -80,13 +80,8 @@ void StepSubject(CMenuPage* page, int32_t step) {
 }
 
 void ClickWeaponData(CMenuPage* page, const HotSpotHit* hit) {
-    if (NamedAnyOf(hit, {"config", "main", "exit"})) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    } else if (HitNamed(hit, "learn ctr btn")) {
+    if (FollowNavigationStrip(page, hit)) return;
+    if (HitNamed(hit, "learn ctr btn")) {
         PlayMenuSound(kSoundMenuClick);
         SwitchKeepingBack(page, hit->target);
     } else if (const int32_t view = ViewOfLite(hit); view >= 0) {
@@ -120,7 +115,7 @@ void HoverList(CMenuPage* page, const HotSpotHit* hit) {
 int sel_LearningCenter(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
     const bool window = NamedAnyOf(hit, {"weapon win", "train win"});
-    if (message == kMenuHover && (window || NamedAnyOf(hit, {"config", "prev", "main", "exit"})))
+    if (message == kMenuHover && (window || OnNavigationStrip(hit)))
         MarkElement(page, hit->name, 1);
     if (message != kMenuClick) return 1;
     if (NamedAnyOf(hit, {"config", "main"})) {

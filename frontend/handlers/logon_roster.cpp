@@ -331,8 +331,7 @@ void ShowLight(CMenuPage* page, const char* name) {
 
 void Hover(CMenuPage* page, const HotSpotHit* hit) {
     if (page->transitionLock || !hit) return;
-    for (const char* nav : {"config", "prev", "main", "exit"})
-        if (HitNamed(hit, nav)) SetFrame(page, nav, 1);
+    if (OnNavigationStrip(hit)) SetFrame(page, hit->name, 1);
     if (ElementFrame(page, "confirm btn") != kFrameAvailable) return;
     if (HitNamed(hit, "confirm lite") || HitNamed(hit, "remove lite")) ShowLight(page, hit->name);
     if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed) ShowLight(page, hit->name);

@@ -258,8 +258,7 @@ int sel_SinglePlayer(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWor
     }
     if (!hit || page->transitionLock) return 1;
     if (message == kMenuHover) {
-        for (const char* nav : {"config", "prev", "main", "exit"})
-            if (HitNamed(hit, nav)) MarkElement(page, nav, 1);
+        if (OnNavigationStrip(hit)) MarkElement(page, hit->name, 1);
         if (const Choice* choice = FindChoice(hit)) {
             MarkElement(page, choice->button, 1);
             MarkElement(page, "msg win", choice->panel);

@@ -17,24 +17,20 @@ constexpr int32_t kMissionKindEvent = 2;
 
 int32_t NavigateTrainingSetup(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world, uint32_t mode,
                               const char* missionKind, void (*store)(CMenuPage*, CGameWorld*)) {
-    const bool toTarget = HitNamed(hit, "config") || HitNamed(hit, "main") || HitNamed(hit, "exit");
+    if (FollowNavigationStrip(page, hit)) return 1;
     const bool launch = HitNamed(hit, "launch tube btn"), configure = HitNamed(hit, "config AC btn");
-    if (!toTarget && !launch && !configure && !HitNamed(hit, "prev")) return 0;
+    if (!launch && !configure) return 0;
     PlayMenuSound(kSoundMenuClick);
-    if (toTarget) {
-        SwitchToPage(page, hit->target);
-    } else if (launch) {
+    if (launch) {
         if (store) store(page, world);
         SetMenuResult(kMenuFly);
         SetPilotSaveFlag(1);
         world->gameMode = mode;
-    } else if (configure) {
+    } else {
         AddMenuEvent(kMissionKindEvent, missionKind, 0, 0);
         if (store) store(page, world);
         page->backInherit = 0;
         SwitchToPage(page, hit->target);
-    } else {
-        SwitchBack(page);
     }
     return 1;
 }
