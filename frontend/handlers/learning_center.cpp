@@ -115,8 +115,7 @@ void HoverList(CMenuPage* page, const HotSpotHit* hit) {
 int sel_LearningCenter(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
     const bool window = NamedAnyOf(hit, {"weapon win", "train win"});
-    if (message == kMenuHover && (window || OnNavigationStrip(hit)))
-        MarkElement(page, hit->name, 1);
+    if (message == kMenuHover && (window || OnNavigationStrip(hit))) MarkElement(page, hit->name, 1);
     if (message != kMenuClick) return 1;
     if (NamedAnyOf(hit, {"config", "main"})) {
         PlayMenuSound(kSoundMenuClick);
@@ -173,7 +172,8 @@ int sel_ACList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     const int32_t slot = FindMenuEvent(kAircraftEvent);
     const int32_t group = slot >= 0 ? GetMenuEventValueA(slot) : 0;
     if (slot >= 0) RemoveMenuEvent(slot);
-    if (!HitNamed(hit, "exit lite")) AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
+    if (!HitNamed(hit, "exit lite"))
+        AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
     SwitchBack(page);
     return 1;
 }

@@ -177,7 +177,8 @@ void SetEnabled(CMenuPage* page, const char* name, int32_t enabled) {
 // Every button off and every light hidden, the message window on its panel.
 void ResetButtons(CMenuPage* page, int32_t message) {
     for (const char* button : {"remove btn", "confirm btn", "confirm remove btn"}) SetFrame(page, button, kFrameOff);
-    for (const char* light : {"remove lite", "confirm lite", "confirm remove lite"}) SetElementVisible(page, light, false);
+    for (const char* light : {"remove lite", "confirm lite", "confirm remove lite"})
+        SetElementVisible(page, light, false);
     SetFrame(page, "msg window", message);
 }
 
@@ -334,7 +335,8 @@ void Hover(CMenuPage* page, const HotSpotHit* hit) {
     if (OnNavigationStrip(hit)) SetFrame(page, hit->name, 1);
     if (ElementFrame(page, "confirm btn") != kFrameAvailable) return;
     if (HitNamed(hit, "confirm lite") || HitNamed(hit, "remove lite")) ShowLight(page, hit->name);
-    if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed) ShowLight(page, hit->name);
+    if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed)
+        ShowLight(page, hit->name);
 }
 
 bool Typeable(int32_t c) { return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '; }

@@ -1,6 +1,5 @@
 #include "frontend/handlers/training_setup_navigation.h"
 
-
 #include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/page_navigation.h"

@@ -10,7 +10,7 @@ struct GunDamageGeometry {
     static constexpr int kEntries = 8;  // gun stations 0 to 7; store types 0 to 7
 
     float damageLimit = 0.0f;
-    Vector3 hitBoxHalfExtent{};  // feet along forward, right, down
+    Vector3 hitBoxHalfExtent{};   // feet along forward, right, down
     int32_t gunStationCount = 0;  // 0 to 8
     Vector3 gunPosition[kEntries] = {}, gunDirection[kEntries] = {};
     int32_t gunTurret[kEntries] = {};
