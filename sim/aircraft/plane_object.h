@@ -437,6 +437,10 @@ public:
     // Releases the wing and centre stores while the trigger is held, and drops them when a
     // jettison is armed and allowed.
     void FireWeapons(int32_t trigger, int32_t jettisonAllowed);
+    // The stations of gunStationCount the working tables hold: 0 to kGunStations.
+    int GunStations() const {
+        return gunStationCount < 0 ? 0 : gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    }
     // Fires every ready fixed gun station while the trigger is held.
     void FireGuns(int32_t trigger);
     // A computer-flown aircraft's fixed guns, straight ahead.
