@@ -23,17 +23,15 @@ namespace {
 constexpr int32_t kMissionKindEvent = 2;
 constexpr int32_t kInventoryWeapons = 4;
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
-void ShowBlanks(CMenuPage* page, int32_t first, int32_t last, int32_t visible) {
-    for (int32_t f = first; f <= last; ++f) ShowElement(page, kConfigAircraftNames[f][1], visible);
+void ShowBlanks(CMenuPage* page, int32_t first, int32_t last, bool visible) {
+    for (int32_t f = first; f <= last; ++f) SetElementVisible(page, kConfigAircraftNames[f][1], visible);
 }
 
 void EnterCampaign(CMenuPage* page, ConfigPageState& state) {
     const CPlayerData* pilot = GetCurrentPilot();
     const int32_t a = pilot && pilot->aircraft >= 0 && pilot->aircraft < kFirstDaduzFrame ? pilot->aircraft : 0;
-    ShowBlanks(page, 0, kAircraftButtons - 1, 1);
-    ShowElement(page, kConfigAircraftNames[a][1], 0);
+    ShowBlanks(page, 0, kAircraftButtons - 1, true);
+    SetElementVisible(page, kConfigAircraftNames[a][1], false);
     ShowElementFrame(page, "AC Pics", a);
     for (int32_t w = 1; w <= kInventoryWeapons; ++w)
         SetUSWeaponButton(page, w, pilot && pilot->IsInventoryAvailable(w) ? 1 : 0);
@@ -49,7 +47,7 @@ void EnterTraining(CMenuPage* page, CGameWorld* world, ConfigPageState& state, i
     std::strncpy(state.missionKind, GetMenuEventText(slot), sizeof state.missionKind - 1);
     state.missionKind[sizeof state.missionKind - 1] = '\0';
     if (GetMenuEventValueA(slot) > 0) page->backPageId = GetMenuEventValueA(slot);
-    ShowBlanks(page, 0, kAircraftButtons - 1, 0);
+    ShowBlanks(page, 0, kAircraftButtons - 1, false);
     const int32_t frame = FrameForAircraftId(page->pageId, world->trainingAircraft);
     ShowElementFrame(page, "AC Pics", frame);
     state.side = frame < kFirstDaduzFrame ? kSideUsa : kSideDaduz;
@@ -83,12 +81,12 @@ void Launch(CMenuPage* page, CGameWorld* world, ConfigPageState& state) {
 
 // 1 when the click was one of the navigation strip's or the launch.
 int32_t Navigate(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world, ConfigPageState& state) {
-    if (Named(hit, "launch tube btn")) {
+    if (HitNamed(hit, "launch tube btn")) {
         if (IsElementShown(page, "AC Pics")) Launch(page, world, state);
         return 1;
     }
-    const bool config = Named(hit, "config"), prev = Named(hit, "prev");
-    if (!config && !prev && !Named(hit, "main") && !Named(hit, "exit")) return 0;
+    const bool config = HitNamed(hit, "config"), prev = HitNamed(hit, "prev");
+    if (!config && !prev && !HitNamed(hit, "main") && !HitNamed(hit, "exit")) return 0;
     PlayMenuSound(kSoundMenuClick);
     if (config || prev) StoreLoadout(page, world, state.training);
     // The settings page comes back here, and this page's entry must find the kind again.

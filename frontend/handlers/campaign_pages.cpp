@@ -78,13 +78,8 @@ void EnterStateRoom(CMenuPage* page) {
 }
 
 void ClickStateRoom(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    if (HitNamed(hit, "config") || HitNamed(hit, "main") || HitNamed(hit, "exit")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    } else if (HitNamed(hit, "launch tube btn")) {
+    if (FollowNavigationStrip(page, hit)) return;
+    if (HitNamed(hit, "launch tube btn")) {
         Launch(page, world);
     } else if (HitNamed(hit, "messages lite")) {
         PlayMail(page, world);
@@ -155,15 +150,7 @@ int sel_MissionBrief(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWor
 
 int sel_MailRoom(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
-    const bool leaves = HitNamed(hit, "config") || HitNamed(hit, "main") || HitNamed(hit, "exit");
-    if (message == kMenuHover && (leaves || HitNamed(hit, "prev"))) MarkElement(page, hit->name, 1);
-    if (message != kMenuClick) return 1;
-    if (leaves) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (HitNamed(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    }
+    if (message == kMenuHover && OnNavigationStrip(hit)) MarkElement(page, hit->name, 1);
+    if (message == kMenuClick) FollowNavigationStrip(page, hit);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "frontend/career/career_results.h"
 #include "frontend/career/mission_booking.h"
 #include "frontend/files/pilot_file.h"
+#include "frontend/handlers/element_states.h"
 #include "frontend/handlers/front_end_helpers.h"
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/handlers/page_navigation.h"
@@ -95,12 +96,7 @@ int32_t PilotStatusFrame(const CareerResults& r) {
 void ShowLine(CMenuPage* page, const char* prefix, int32_t line, int32_t picture, int32_t position) {
     char name[kElementNameSize];
     std::snprintf(name, sizeof name, "%s%d", prefix, line);
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = 1;
-    page->dirty[e] = 1;
-    page->currentFrame[e] = picture;
-    page->positionIndex[e] = position;
+    ShowElementAt(page, name, picture, position);
 }
 
 void DrawMainPage(CMenuPage* page, const CGameWorld& world, const CareerResults& r) {

@@ -3,19 +3,24 @@
 #include "frontend/handlers/page_navigation.h"
 #include "frontend/pages/menu_page.h"
 
-void ShowElement(CMenuPage* page, const char* name, int32_t visible) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = visible;
-    page->dirty[e] = 1;
-}
+namespace {
 
-void ShowElementFrame(CMenuPage* page, const char* name, int32_t frame) {
+// The element shown at the frame and marked for redraw: its index, or -1 when the page has none.
+int32_t ShowAtFrame(CMenuPage* page, const char* name, int32_t frame) {
     const int32_t e = PageElement(page, name);
-    if (e < 0) return;
+    if (e < 0) return e;
     page->visible[e] = 1;
     page->dirty[e] = 1;
     page->currentFrame[e] = frame;
+    return e;
+}
+
+}  // namespace
+
+void ShowElementFrame(CMenuPage* page, const char* name, int32_t frame) { ShowAtFrame(page, name, frame); }
+
+void ShowElementAt(CMenuPage* page, const char* name, int32_t frame, int32_t position) {
+    if (const int32_t e = ShowAtFrame(page, name, frame); e >= 0) page->positionIndex[e] = position;
 }
 
 void SetButtonLive(CMenuPage* page, const char* name, int32_t live) {

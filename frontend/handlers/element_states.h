@@ -6,8 +6,10 @@
 
 struct CMenuPage;
 
-void ShowElement(CMenuPage* page, const char* name, int32_t visible);
+// Shown or hidden alone: SetElementVisible (page_navigation.h).
 void ShowElementFrame(CMenuPage* page, const char* name, int32_t frame);
+// Shown at a frame and at one of its screen positions.
+void ShowElementAt(CMenuPage* page, const char* name, int32_t frame, int32_t position);
 // Shown and enabled, or hidden and disabled.
 void SetButtonLive(CMenuPage* page, const char* name, int32_t live);
 // 1 when the page has the element and it is shown.

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Named(const HotSpotHit* hit, const char* name) { return hit && std::strcmp(hit->name, name) == 0; }
-
 bool IsStory(const HotSpotHit* hit) { return hit && std::strncmp(hit->name, "story ", 6) == 0; }
 
 void SetVisible(CMenuPage* page, int32_t element, int32_t visible) {
@@ -29,16 +27,9 @@ void ShowText(CMenuPage* page, int32_t text, int32_t frame) {
 
 int sel_HistoricalData(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
-    const bool button = Named(hit, "config") || Named(hit, "main") || Named(hit, "exit");
-    if (message == kMenuHover && (button || Named(hit, "prev") || IsStory(hit))) MarkElement(page, hit->name, 1);
-    if (message != kMenuClick) return 1;
-    if (button) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (Named(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    } else if (IsStory(hit)) {
+    if (message == kMenuHover && (OnNavigationStrip(hit) || IsStory(hit))) MarkElement(page, hit->name, 1);
+    if (message != kMenuClick || FollowNavigationStrip(page, hit)) return 1;
+    if (IsStory(hit)) {
         PlayMenuSound(kSoundMenuButton);
         SwitchToPage(page, hit->target);
     }
@@ -55,18 +46,18 @@ int sel_HistoryPage(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorl
     }
     if (!hit) return 1;
     if (message == kMenuHover) {
-        if (Named(hit, "next") || Named(hit, "back")) MarkElement(page, hit->name, 1);
-        if (Named(hit, "rtn")) MarkElement(page, "rtn 2 history data", 1);
+        if (HitNamed(hit, "next") || HitNamed(hit, "back")) MarkElement(page, hit->name, 1);
+        if (HitNamed(hit, "rtn")) MarkElement(page, "rtn 2 history data", 1);
         return 1;
     }
     if (message != kMenuClick) return 1;
-    if (Named(hit, "rtn")) {
+    if (HitNamed(hit, "rtn")) {
         PlayMenuSound(kSoundMenuClick);
         SwitchBack(page);
         return 1;
     }
     if (text < 0) return 1;
-    if (Named(hit, "next") && next >= 0 && page->visible[next]) {
+    if (HitNamed(hit, "next") && next >= 0 && page->visible[next]) {
         PlayMenuSound(kSoundMenuClick);
         const int32_t n = page->currentFrame[text] + 1;
         if (n < page->frameCount[text]) {
@@ -74,7 +65,7 @@ int sel_HistoryPage(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorl
             SetVisible(page, back, 1);
             if (n == page->frameCount[text] - 1) SetVisible(page, next, 0);
         }
-    } else if (Named(hit, "back") && back >= 0 && page->visible[back]) {
+    } else if (HitNamed(hit, "back") && back >= 0 && page->visible[back]) {
         PlayMenuSound(kSoundMenuClick);
         const int32_t p = page->currentFrame[text] - 1;
         if (p > 0) {

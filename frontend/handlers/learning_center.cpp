@@ -3,7 +3,6 @@
 // that picks a type for the air-to-air training page. Choices pass between them as menu
 // events: type 6 carries a subject and its view, type 1 an aircraft type and the caller's
 // group.
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -29,17 +28,15 @@ constexpr int32_t kPressedFrame = 2;
 constexpr const char* kViews[3] = {"weapon pics", "weapon info", "plane chart"};
 constexpr const char* kViewLites[3] = {"photo lite", "specs lite", "chart lite"};
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 bool NamedAnyOf(const HotSpotHit* hit, std::initializer_list<const char*> names) {
     for (const char* name : names)
-        if (Named(hit, name)) return true;
+        if (HitNamed(hit, name)) return true;
     return false;
 }
 
 int32_t ViewOfLite(const HotSpotHit* hit) {
     for (int32_t v = 0; v < 3; ++v)
-        if (Named(hit, kViewLites[v])) return v;
+        if (HitNamed(hit, kViewLites[v])) return v;
     return -1;
 }
 
@@ -47,7 +44,7 @@ int32_t& DataItem() { return Menu().weaponDataItem; }
 
 // One view shown at the subject, the other two hidden.
 void ShowView(CMenuPage* page, int32_t view) {
-    for (int32_t v = 0; v < 3; ++v) ShowElement(page, kViews[v], v == view);
+    for (int32_t v = 0; v < 3; ++v) SetElementVisible(page, kViews[v], v == view);
     ShowElementFrame(page, kViews[view], DataItem());
 }
 
@@ -83,24 +80,19 @@ void StepSubject(CMenuPage* page, int32_t step) {
 }
 
 void ClickWeaponData(CMenuPage* page, const HotSpotHit* hit) {
-    if (NamedAnyOf(hit, {"config", "main", "exit"})) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchToPage(page, hit->target);
-    } else if (Named(hit, "prev")) {
-        PlayMenuSound(kSoundMenuClick);
-        SwitchBack(page);
-    } else if (Named(hit, "learn ctr btn")) {
+    if (FollowNavigationStrip(page, hit)) return;
+    if (HitNamed(hit, "learn ctr btn")) {
         PlayMenuSound(kSoundMenuClick);
         SwitchKeepingBack(page, hit->target);
     } else if (const int32_t view = ViewOfLite(hit); view >= 0) {
         if (IsElementShown(page, kViews[view])) return;
         PlayMenuSound(kSoundMenuClick);
         ShowView(page, view);
-    } else if (Named(hit, "lt arrow btn")) {
+    } else if (HitNamed(hit, "lt arrow btn")) {
         StepSubject(page, -1);
-    } else if (Named(hit, "rt arrow btn")) {
+    } else if (HitNamed(hit, "rt arrow btn")) {
         StepSubject(page, 1);
-    } else if (Named(hit, "AC list")) {
+    } else if (HitNamed(hit, "AC list")) {
         PlayMenuSound(kSoundMenuClick);
         for (int32_t v = 0; v < 3; ++v)
             if (IsElementShown(page, kViews[v])) AddMenuEvent(kSubjectEvent, "", DataItem(), v);
@@ -110,7 +102,7 @@ void ClickWeaponData(CMenuPage* page, const HotSpotHit* hit) {
 
 // The list pages light "btn N" for the hot-spot N places after their first subject.
 void HoverList(CMenuPage* page, const HotSpotHit* hit) {
-    if (Named(hit, "exit lite")) {
+    if (HitNamed(hit, "exit lite")) {
         MarkElement(page, "exit lite", 1);
         return;
     }
@@ -123,16 +115,15 @@ void HoverList(CMenuPage* page, const HotSpotHit* hit) {
 int sel_LearningCenter(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     if (!hit) return 1;
     const bool window = NamedAnyOf(hit, {"weapon win", "train win"});
-    if (message == kMenuHover && (window || NamedAnyOf(hit, {"config", "prev", "main", "exit"})))
-        MarkElement(page, hit->name, 1);
+    if (message == kMenuHover && (window || OnNavigationStrip(hit))) MarkElement(page, hit->name, 1);
     if (message != kMenuClick) return 1;
     if (NamedAnyOf(hit, {"config", "main"})) {
         PlayMenuSound(kSoundMenuClick);
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "prev")) {
+    } else if (HitNamed(hit, "prev")) {
         PlayMenuSound(kSoundMenuClick);
         SwitchBack(page);
-    } else if (Named(hit, "exit")) {
+    } else if (HitNamed(hit, "exit")) {
         PlayMenuSound(kSoundMenuClick);
         RequestAppQuit();
     } else if (window) {
@@ -168,7 +159,7 @@ int sel_WeaponList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld
     const int32_t slot = FindMenuEvent(kSubjectEvent);
     const int32_t view = slot >= 0 ? GetMenuEventValueB(slot) : 0;
     RemoveEvents(kSubjectEvent);
-    if (!Named(hit, "exit lite")) AddMenuEvent(kSubjectEvent, "", hit->index, view);
+    if (!HitNamed(hit, "exit lite")) AddMenuEvent(kSubjectEvent, "", hit->index, view);
     SwitchBack(page);
     return 1;
 }
@@ -181,7 +172,8 @@ int sel_ACList(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWorld*) {
     const int32_t slot = FindMenuEvent(kAircraftEvent);
     const int32_t group = slot >= 0 ? GetMenuEventValueA(slot) : 0;
     if (slot >= 0) RemoveMenuEvent(slot);
-    if (!Named(hit, "exit lite")) AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
+    if (!HitNamed(hit, "exit lite"))
+        AddMenuEvent(kAircraftEvent, "", AircraftIdForFrame(page->pageId, hit->index), group);
     SwitchBack(page);
     return 1;
 }

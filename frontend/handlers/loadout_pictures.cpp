@@ -36,7 +36,7 @@ void PlaceStation(CMenuPage* page, ConfigPageState& state, int32_t center, int32
 }
 
 void EmptyStation(CMenuPage* page, ConfigPageState& state, int32_t center) {
-    ShowElement(page, kPictures[center], 0);
+    SetElementVisible(page, kPictures[center], false);
     SetWeaponPlacement(page, kStations[center], 0);
     Placed(state, center) = 0;
 }
@@ -122,8 +122,7 @@ void SelectPictureWeapons(const CMenuPage* page, CPlayerData& pilot, void (CPlay
 }
 
 void HoverConfigPage(CMenuPage* page, const HotSpotHit* hit) {
-    for (const char* nav : {"config", "prev", "main", "exit"})
-        if (std::strcmp(hit->name, nav) == 0) MarkElement(page, nav, 1);
+    if (OnNavigationStrip(hit)) MarkElement(page, hit->name, 1);
     if (AircraftButtonFrame(hit->name) >= 0) MarkElement(page, hit->name, 1);
     if (std::strcmp(hit->name, "launch tube btn") == 0 && IsElementShown(page, "AC Pics"))
         MarkElement(page, hit->name, 1);

@@ -14,6 +14,7 @@
 #include "app/report/message_report.h"
 #include "app/surfaces/surface_drawing.h"
 #include "frontend/files/pilot_file.h"
+#include "frontend/handlers/element_states.h"
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/handlers/page_navigation.h"
 #include "frontend/pages/hot_spots.h"
@@ -60,8 +61,6 @@ struct LogonData : CMenuPage::ScreenData {
 };
 
 LogonData* Data(CMenuPage* page) { return dynamic_cast<LogonData*>(page->screenData.get()); }
-
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
 
 const char* AircraftName(int32_t aircraft) {
     switch (aircraft) {
@@ -168,18 +167,6 @@ private:
 
 void SetFrame(CMenuPage* page, const char* name, int32_t frame) { MarkElement(page, name, frame); }
 
-int32_t FrameOf(const CMenuPage* page, const char* name) {
-    const int32_t e = PageElement(page, name);
-    return e < 0 ? -1 : page->currentFrame[e];
-}
-
-void SetVisible(CMenuPage* page, const char* name, int32_t visible) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = visible;
-    page->dirty[e] = 1;
-}
-
 void SetEnabled(CMenuPage* page, const char* name, int32_t enabled) {
     const int32_t e = PageElement(page, name);
     if (e < 0) return;
@@ -190,7 +177,8 @@ void SetEnabled(CMenuPage* page, const char* name, int32_t enabled) {
 // Every button off and every light hidden, the message window on its panel.
 void ResetButtons(CMenuPage* page, int32_t message) {
     for (const char* button : {"remove btn", "confirm btn", "confirm remove btn"}) SetFrame(page, button, kFrameOff);
-    for (const char* light : {"remove lite", "confirm lite", "confirm remove lite"}) SetVisible(page, light, 0);
+    for (const char* light : {"remove lite", "confirm lite", "confirm remove lite"})
+        SetElementVisible(page, light, false);
     SetFrame(page, "msg window", message);
 }
 
@@ -233,7 +221,7 @@ void Draw(CMenuPage* page) {
     for (int32_t row = 1; row <= kPilotSlots; ++row) roster.DrawPilot(row, data->roster);
     page->screenData = std::move(data);
     ResetButtons(page, kMsgIdle);
-    SetVisible(page, "hilited pos", 0);
+    SetElementVisible(page, "hilited pos", false);
     page->transitionLock = 0;
 }
 
@@ -283,7 +271,7 @@ void LogOn(CMenuPage* page, LogonData& data, int32_t row, const HotSpotHit* hit,
     const int32_t event = FindMenuEvent(kPendingExerciseEvent);
     if (event < 0) {
         SetFrame(page, "confirm btn", kFramePressed);
-        SetVisible(page, "confirm lite", 0);
+        SetElementVisible(page, "confirm lite", false);
         SetCdAnimState(page);
         page->transitionLock = 1;
         page->switchDelay = kSwitchDelayMs;
@@ -297,14 +285,14 @@ void LogOn(CMenuPage* page, LogonData& data, int32_t row, const HotSpotHit* hit,
 
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     if (page->transitionLock || !hit) return;
-    if (Named(hit, "prev")) {
+    if (HitNamed(hit, "prev")) {
         Leave(page);
         SwitchBack(page);
         return;
     }
-    if (Named(hit, "main") || Named(hit, "config") || Named(hit, "exit")) {
+    if (HitNamed(hit, "main") || HitNamed(hit, "config") || HitNamed(hit, "exit")) {
         Leave(page);
-        if (Named(hit, "main")) {
+        if (HitNamed(hit, "main")) {
             SetCdAnimState(page);
             page->switchDelay = kSwitchDelayMs;
             page->transitionLock = 1;
@@ -322,33 +310,33 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     }
     const int32_t row = Menu().logonRow;
     if (row < 1 || row > kPilotSlots) return;
-    if (Named(hit, "remove lite") && FrameOf(page, "remove btn") == kFrameAvailable) {
+    if (HitNamed(hit, "remove lite") && ElementFrame(page, "remove btn") == kFrameAvailable) {
         PlayMenuSound(kSoundMenuClick);
         SetFrame(page, "remove btn", kFramePressed);
         SetEnabled(page, "remove lite", 0);
-        SetVisible(page, "confirm remove btn", 1);
+        SetElementVisible(page, "confirm remove btn", true);
         SetFrame(page, "confirm remove btn", kFrameAvailable);
         SetFrame(page, "msg window", kMsgConfirmRemoval);
         SetCdAnimState(page);
-    } else if (Named(hit, "confirm remove lite") && FrameOf(page, "confirm remove btn") == kFrameAvailable) {
+    } else if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "confirm remove btn") == kFrameAvailable) {
         RemovePilot(page, *data, row);
-    } else if (Named(hit, "confirm lite") && !FieldName(data->roster.names[row - 1]).empty()) {
+    } else if (HitNamed(hit, "confirm lite") && !FieldName(data->roster.names[row - 1]).empty()) {
         LogOn(page, *data, row, hit, world);
     }
 }
 
 void ShowLight(CMenuPage* page, const char* name) {
-    SetVisible(page, name, 1);
+    SetElementVisible(page, name, true);
     SetFrame(page, name, 1);
 }
 
 void Hover(CMenuPage* page, const HotSpotHit* hit) {
     if (page->transitionLock || !hit) return;
-    for (const char* nav : {"config", "prev", "main", "exit"})
-        if (Named(hit, nav)) SetFrame(page, nav, 1);
-    if (FrameOf(page, "confirm btn") != kFrameAvailable) return;
-    if (Named(hit, "confirm lite") || Named(hit, "remove lite")) ShowLight(page, hit->name);
-    if (Named(hit, "confirm remove lite") && FrameOf(page, "remove btn") == kFramePressed) ShowLight(page, hit->name);
+    if (OnNavigationStrip(hit)) SetFrame(page, hit->name, 1);
+    if (ElementFrame(page, "confirm btn") != kFrameAvailable) return;
+    if (HitNamed(hit, "confirm lite") || HitNamed(hit, "remove lite")) ShowLight(page, hit->name);
+    if (HitNamed(hit, "confirm remove lite") && ElementFrame(page, "remove btn") == kFramePressed)
+        ShowLight(page, hit->name);
 }
 
 bool Typeable(int32_t c) { return (c >= 'A' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '; }

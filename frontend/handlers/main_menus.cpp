@@ -1,6 +1,5 @@
 // The main menu (4), which picks how the player plays and opens the multiplayer services, and
 // the single-play menu (5), which picks what a lone pilot does.
-#include <cstring>
 #include <initializer_list>
 
 #include "app/kernel/address_book.h"
@@ -24,8 +23,6 @@ namespace {
 constexpr int32_t kModemJoinPage = 43, kModemHostPage = 30;
 constexpr int32_t kModeAnimationDelayMs = 1750, kSwitchDelayMs = 1500;
 constexpr int32_t kChosenFrame = 2;
-
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
 
 // A mode of the main menu was taken: its button chosen, the hovered picture gone, its
 // animation running; the page locked and the other modes' hovers held until it is entered
@@ -69,15 +66,15 @@ void EnterMainMenu(CMenuPage* page, CGameWorld* world) {
 
 void HoverMainMenu(CMenuPage* page, const HotSpotHit* hit) {
     if (page->transitionLock) return;
-    if (Named(hit, "exit") || Named(hit, "config")) MarkElement(page, hit->name, 1);
+    if (HitNamed(hit, "exit") || HitNamed(hit, "config")) MarkElement(page, hit->name, 1);
     if (Menu().mainMenuAnimating) return;
-    if (Named(hit, "1 player lite")) ShowMode(page, hit->name, 1);
-    if (Named(hit, "2 players lite")) ShowMode(page, hit->name, 2);
-    if (Named(hit, "network lite")) {
+    if (HitNamed(hit, "1 player lite")) ShowMode(page, hit->name, 1);
+    if (HitNamed(hit, "2 players lite")) ShowMode(page, hit->name, 2);
+    if (HitNamed(hit, "network lite")) {
         SetElementVisible(page, hit->name, true);
         ShowMode(page, hit->name, 3);
     }
-    if (Named(hit, "online lite")) ShowMode(page, hit->name, 4);
+    if (HitNamed(hit, "online lite")) ShowMode(page, hit->name, 4);
 }
 
 // Two players over a modem or a serial cable.
@@ -155,23 +152,23 @@ void ChooseOnline(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
 
 void ClickMainMenu(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     if (page->transitionLock) return;
-    if (Named(hit, "config")) {
+    if (HitNamed(hit, "config")) {
         PlayMenuSound(kSoundMenuChoice);
         page->transitionLock = 1;
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "exit")) {
+    } else if (HitNamed(hit, "exit")) {
         PlayMenuSound(kSoundMenuChoice);
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "1 player lite")) {
+    } else if (HitNamed(hit, "1 player lite")) {
         PlayMenuSound(kSoundMenuChoice);
         StartModeAnimation(page, hit->name, "single play anim");
         page->switchDelay = kModeAnimationDelayMs;
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "2 players lite")) {
+    } else if (HitNamed(hit, "2 players lite")) {
         ChooseTwoPlayers(page, world);
-    } else if (Named(hit, "network lite")) {
+    } else if (HitNamed(hit, "network lite")) {
         ChooseNetwork(page, hit, world);
-    } else if (Named(hit, "online lite")) {
+    } else if (HitNamed(hit, "online lite")) {
         ChooseOnline(page, hit, world);
     }
 }
@@ -191,7 +188,7 @@ constexpr Choice kChoices[] = {
 
 const Choice* FindChoice(const HotSpotHit* hit) {
     for (const Choice& c : kChoices)
-        if (Named(hit, c.button)) return &c;
+        if (HitNamed(hit, c.button)) return &c;
     return nullptr;
 }
 
@@ -209,15 +206,15 @@ void LeaveSlowly(CMenuPage* page) {
 void ClickSinglePlayer(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
     if (page->transitionLock) return;
     PlayMenuSound(kSoundMenuChoice);
-    if (Named(hit, "config") || Named(hit, "main")) {
+    if (HitNamed(hit, "config") || HitNamed(hit, "main")) {
         LeaveSlowly(page);
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "prev")) {
+    } else if (HitNamed(hit, "prev")) {
         LeaveSlowly(page);
         SwitchBack(page);
-    } else if (Named(hit, "exit")) {
+    } else if (HitNamed(hit, "exit")) {
         SwitchToPage(page, hit->target);
-    } else if (Named(hit, "freefly lite")) {
+    } else if (HitNamed(hit, "freefly lite")) {
         MarkElement(page, hit->name, kChosenFrame);
         SetCdAnimState(page);
         page->transitionLock = 1;
@@ -261,8 +258,7 @@ int sel_SinglePlayer(int32_t message, HotSpotHit* hit, CMenuPage* page, CGameWor
     }
     if (!hit || page->transitionLock) return 1;
     if (message == kMenuHover) {
-        for (const char* nav : {"config", "prev", "main", "exit"})
-            if (Named(hit, nav)) MarkElement(page, nav, 1);
+        if (OnNavigationStrip(hit)) MarkElement(page, hit->name, 1);
         if (const Choice* choice = FindChoice(hit)) {
             MarkElement(page, choice->button, 1);
             MarkElement(page, "msg win", choice->panel);

@@ -146,7 +146,7 @@ int ModemScreen::Run(int32_t message, const HotSpotHit* hit) {
 
 void ModemScreen::HideWeapons(const Player& p) {
     for (const char* part : {"ctr wpn USA", "ctr wpn Daduz", "wing wpn USA", "wing wpn Daduz"})
-        ShowElement(page_, p.Name(part).c_str(), 0);
+        SetElementVisible(page_, p.Name(part).c_str(), false);
 }
 
 void ModemScreen::Enter() {
@@ -316,11 +316,7 @@ void ModemScreen::Hover(const HotSpotHit* hit) {
     if (spot == "launch tube btn") lit = page_->enabled[FindPageElement(page_, "launch tube btn")] != 0;
     for (const char* side : {"host", "join"})
         if (spot == std::string(side) + " ready") lit = IsElementShown(page_, (std::string(side) + " AC").c_str());
-    if (!lit) return;
-    if (const int32_t e = PageElement(page_, hit->name); e >= 0) {
-        page_->currentFrame[e] = 1;
-        page_->dirty[e] = 1;
-    }
+    if (lit) MarkElement(page_, hit->name, 1);
 }
 
 void ModemScreen::ShowOther() {
@@ -340,8 +336,8 @@ void ModemScreen::ShowOther() {
     const bool daduz = acFrame >= kFirstDaduzFrame;
     const uint32_t centre = *other.centre, wing = *other.wing;
     if (centre == kUnset) {
-        ShowElement(page_, other.Name("ctr wpn USA").c_str(), 0);
-        ShowElement(page_, other.Name("ctr wpn Daduz").c_str(), 0);
+        SetElementVisible(page_, other.Name("ctr wpn USA").c_str(), false);
+        SetElementVisible(page_, other.Name("ctr wpn Daduz").c_str(), false);
         *other.worldCentre = 0;
     } else {
         const std::string name = other.Name(daduz ? "ctr wpn Daduz" : "ctr wpn USA");
@@ -350,8 +346,8 @@ void ModemScreen::ShowOther() {
         *other.worldCentre = allowed ? int32_t(centre) : 0;
     }
     if (wing == kUnset) {
-        ShowElement(page_, other.Name("wing wpn USA").c_str(), 0);
-        ShowElement(page_, other.Name("wing wpn Daduz").c_str(), 0);
+        SetElementVisible(page_, other.Name("wing wpn USA").c_str(), false);
+        SetElementVisible(page_, other.Name("wing wpn Daduz").c_str(), false);
         *other.worldWing = 0;
     } else {
         const std::string name = other.Name(daduz ? "wing wpn Daduz" : "wing wpn USA");

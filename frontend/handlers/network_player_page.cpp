@@ -202,7 +202,7 @@ void NetworkScreen::Enter() {
     for (int32_t box = 2; box <= kBoxes; ++box) {
         Clear(NameArea(box));
         Clear(BoxName(box, " credits"));
-        ShowElement(page_, BoxName(box, " AC").c_str(), 0);
+        SetElementVisible(page_, BoxName(box, " AC").c_str(), false);
     }
     std::memset(world_->playerTexts, 0, sizeof world_->playerTexts);
 }
@@ -358,11 +358,7 @@ void NetworkScreen::Hover(const HotSpotHit* hit) {
     bool lit = spot == "main" || spot == "launch tube btn";
     for (const LaunchSite& site : kSites)
         if (spot == site.picture) lit = (site.side == 1) == OwnDaduz();
-    if (!lit) return;
-    if (const int32_t e = PageElement(page_, hit->name); e >= 0) {
-        page_->currentFrame[e] = 1;
-        page_->dirty[e] = 1;
-    }
+    if (lit) MarkElement(page_, hit->name, 1);
 }
 
 void NetworkScreen::DrawChatLines() {
@@ -420,7 +416,7 @@ void NetworkScreen::ShowPlayers() {
         }
         for (const std::string& name : {NameArea(box), BoxName(box, " AC"), BoxName(box, " ctr wpn"),
                                         BoxName(box, " wing wpn"), BoxName(box, " credits")})
-            ShowElement(page_, name.c_str(), 0);
+            SetElementVisible(page_, name.c_str(), false);
     }
     int32_t box = 2;
     for (int32_t slot = 1; slot < kBoxes; ++slot) {
@@ -428,13 +424,13 @@ void NetworkScreen::ShowPlayers() {
         if (!p.name[0]) continue;
         ShowElementFrame(page_, BoxName(box, " ready lite").c_str(), p.launched ? 1 : 0);
         Clear(NameArea(box));
-        ShowElement(page_, NameArea(box).c_str(), 1);
+        SetElementVisible(page_, NameArea(box).c_str(), true);
         Write(NameArea(box), p.name, kNameStyle);
         ShowElementFrame(page_, BoxName(box, " AC").c_str(), FrameForAircraftId(kPageId, int32_t(p.aircraft)));
         ShowElementFrame(page_, BoxName(box, " ctr wpn").c_str(), WeaponFrameForPage(kPageId, int32_t(p.centreWeapon), 0));
         ShowElementFrame(page_, BoxName(box, " wing wpn").c_str(), WeaponFrameForPage(kPageId, int32_t(p.wingWeapon), 1));
         Clear(BoxName(box, " credits"));
-        ShowElement(page_, BoxName(box, " credits").c_str(), 1);
+        SetElementVisible(page_, BoxName(box, " credits").c_str(), true);
         Write(BoxName(box, " credits"), std::to_string(p.score).c_str(), kScoreStyle);
         ++box;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontend/handlers/network_player.h"
 #include "frontend/pages/menu_page.h"
 #include "platform/base/memory_block.h"
 
@@ -27,18 +28,6 @@ struct TwoPlayerSettings : CMenuPage::ScreenData {
     uint32_t joinerWingWeapon = kWeaponUnset;
     uint32_t hostReady = 0;
     uint32_t joinerReady = 0;
-};
-
-// One slot of the network screen's player table.
-struct NetworkPlayer {
-    static constexpr int kNameLength = 16;
-
-    uint32_t aircraft = 0;
-    uint32_t centreWeapon = 0;
-    uint32_t wingWeapon = 0;
-    int32_t score = 0;
-    char name[kNameLength + 1] = {};
-    uint32_t launched = 0;
 };
 
 // The network screen's player table in the page's screen-data block: slot 0 is this machine's

@@ -1,7 +1,6 @@
 // The online aircraft and weapon configuration page (44): the aircraft of the side the player
 // joined, every choice written into the world's online fields at once, and the launch from a
 // home base that still stands.
-#include <cstring>
 
 #include "app/kernel/address_book.h"
 #include "app/kernel/app_services.h"
@@ -25,8 +24,6 @@ constexpr int32_t kOnlineEntryEvent = 4;
 constexpr int32_t kArenaMapPage = 39;
 constexpr uint32_t kBaseDestroyed = 100;  // percent
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 bool IsUsaSide(const CGameWorld* world) { return world->netChoice.onlineSide == 0; }
 
 void Enter(CMenuPage* page, CGameWorld* world, ConfigPageState& state) {
@@ -37,7 +34,7 @@ void Enter(CMenuPage* page, CGameWorld* world, ConfigPageState& state) {
     // page knows) is replaced by the side's first, without its stores.
     const int32_t first = usa ? 0 : kFirstDaduzFrame, last = usa ? kFirstDaduzFrame - 1 : kAircraftButtons - 1;
     for (int32_t f = 0; f < kAircraftButtons; ++f)
-        ShowElement(page, kConfigAircraftNames[f][1], f < first || f > last ? 1 : 0);
+        SetElementVisible(page, kConfigAircraftNames[f][1], f < first || f > last);
     const int32_t lowest = AircraftIdForFrame(page->pageId, first), highest = AircraftIdForFrame(page->pageId, last);
     if (choice.aircraftType < lowest || choice.aircraftType > highest) {
         choice.aircraftType = lowest;
@@ -65,12 +62,12 @@ void Launch(CGameWorld* world, CMenuPage* page) {
 
 // 1 when the click was one of the navigation strip's or the launch.
 int32_t Navigate(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    if (Named(hit, "launch tube btn")) {
+    if (HitNamed(hit, "launch tube btn")) {
         Launch(world, page);
         return 1;
     }
-    const bool config = Named(hit, "config"), prev = Named(hit, "prev"), exit = Named(hit, "exit");
-    if (!config && !prev && !exit && !Named(hit, "main")) return 0;
+    const bool config = HitNamed(hit, "config"), prev = HitNamed(hit, "prev"), exit = HitNamed(hit, "exit");
+    if (!config && !prev && !exit && !HitNamed(hit, "main")) return 0;
     PlayMenuSound(kSoundMenuClick);
     if (config || prev) StoreOnlineLoadout(page);
     if (exit)

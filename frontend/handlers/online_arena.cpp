@@ -54,9 +54,15 @@ void OpenOnlineConfig(CMenuPage* page, CGameWorld* world) {
     SwitchToPage(page, kOnlineConfigPage);
 }
 
-void ExitOnline(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    PlayMenuSound(kSoundMenuClick);
-    SwitchToPage(page, hit->target);
-    if (onlinePageSource) onlinePageSource->ExitOnline(world);
-    world->onlineActive = 0;
+bool ClickOnlinePageSpot(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
+    if (HitNamed(hit, "exit online")) {
+        PlayMenuSound(kSoundMenuClick);
+        SwitchToPage(page, hit->target);
+        if (onlinePageSource) onlinePageSource->ExitOnline(world);
+        world->onlineActive = 0;
+        return true;
+    }
+    if (!HitNamed(hit, "chat box")) return false;
+    if (onlinePageSource) onlinePageSource->ReopenChat(world);
+    return true;
 }

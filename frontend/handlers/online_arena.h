@@ -32,5 +32,7 @@ bool AircraftFitsBase(int32_t objectIndex, int32_t aircraft);
 void FlyOnline(CGameWorld* world);
 // The aircraft page for the side of the world's launch base.
 void OpenOnlineConfig(CMenuPage* page, CGameWorld* world);
-// "exit online": the main menu, with the game connection closed and the player offline.
-void ExitOnline(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world);
+// A click on a hot-spot both pages have: "exit online", the main menu with the game connection
+// closed and the player offline (so that the main menu does not fly on as if online), or
+// "chat box", the chat's typed line opened again. False, with nothing done, for any other.
+bool ClickOnlinePageSpot(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world);

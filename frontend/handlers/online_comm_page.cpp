@@ -10,7 +10,6 @@
 #include "app/kernel/radio_chat_lines.h"
 #include "frontend/handlers/online_arena.h"
 #include "frontend/handlers/online_chat_box.h"
-#include "frontend/handlers/online_page_source.h"
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/handlers/page_navigation.h"
 #include "frontend/pages/hot_spots.h"
@@ -65,13 +64,7 @@ void Launch(CMenuPage* page, CGameWorld* world) {
 }
 
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    // Page 40's exit closes the connection as the map's does: the main menu must not fly on
-    // as if online.
-    if (HitNamed(hit, "exit online")) return ExitOnline(page, hit, world);
-    if (HitNamed(hit, "chat box")) {
-        if (onlinePageSource) onlinePageSource->ReopenChat(world);
-        return;
-    }
+    if (ClickOnlinePageSpot(page, hit, world)) return;
     for (const ChannelButton& button : kChannels) {
         if (!HitNamed(hit, button.name)) continue;
         PlayMenuSound(kSoundMenuClick);

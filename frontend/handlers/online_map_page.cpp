@@ -205,11 +205,7 @@ constexpr Button kButtons[] = {
 };
 
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    if (HitNamed(hit, "exit online")) return ExitOnline(page, hit, world);
-    if (HitNamed(hit, "chat box")) {
-        if (onlinePageSource) onlinePageSource->ReopenChat(world);
-        return;
-    }
+    if (ClickOnlinePageSpot(page, hit, world)) return;
     if (const int32_t base = BaseSlotOf(hit->name); base >= 0) {
         PlayMenuSound(kSoundMenuButton);
         uint32_t percent = 0;

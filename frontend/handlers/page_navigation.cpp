@@ -64,3 +64,17 @@ void PlayElement(CMenuPage* page, const char* name, int32_t lastFrame, bool loop
 }
 
 bool HitNamed(const HotSpotHit* hit, const char* name) { return hit && std::strcmp(hit->name, name) == 0; }
+
+bool OnNavigationStrip(const HotSpotHit* hit) {
+    return HitNamed(hit, "config") || HitNamed(hit, "prev") || HitNamed(hit, "main") || HitNamed(hit, "exit");
+}
+
+bool FollowNavigationStrip(CMenuPage* page, const HotSpotHit* hit) {
+    if (!OnNavigationStrip(hit)) return false;
+    PlayMenuSound(kSoundMenuClick);
+    if (HitNamed(hit, "prev"))
+        SwitchBack(page);
+    else
+        SwitchToPage(page, hit->target);
+    return true;
+}

@@ -27,3 +27,8 @@ void SetElementVisible(CMenuPage* page, const char* name, bool visible);
 void PlayElement(CMenuPage* page, const char* name, int32_t lastFrame, bool loop);
 // A hit of the hot-spot of that name.
 bool HitNamed(const HotSpotHit* hit, const char* name);
+// Whether the hit is on the navigation strip: config, prev, main or exit.
+bool OnNavigationStrip(const HotSpotHit* hit);
+// A click on the navigation strip: config, main and exit go to their target, prev goes back,
+// each with the click sound. False, with nothing done, for any other hot-spot.
+bool FollowNavigationStrip(CMenuPage* page, const HotSpotHit* hit);

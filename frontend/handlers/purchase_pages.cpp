@@ -11,6 +11,7 @@
 
 #include "app/kernel/address_book.h"
 #include "app/kernel/player_data.h"
+#include "frontend/handlers/element_states.h"
 #include "frontend/handlers/front_end_helpers.h"
 #include "frontend/handlers/page_handlers.h"
 #include "frontend/handlers/page_navigation.h"
@@ -89,19 +90,9 @@ RowNames NamesOfRow(int32_t r) {
     return names;
 }
 
-bool IsShown(const CMenuPage* page, const char* name) {
-    const int32_t e = PageElement(page, name);
-    return e >= 0 && page->visible[e] != 0;
-}
-
 int32_t FrameOf(const CMenuPage* page, const char* name) {
     const int32_t e = PageElement(page, name);
     return e >= 0 ? page->currentFrame[e] : 0;
-}
-
-void ShowAt(CMenuPage* page, const char* name, int32_t frame) {
-    SetElementVisible(page, name, true);
-    MarkElement(page, name, frame);
 }
 
 void SetElementEnabled(CMenuPage* page, const char* name, bool on) {
@@ -139,7 +130,7 @@ void ClearCatalogItems(CMenuPage* page) { HighlightCatalogItem(page, -1); }
 
 void ResetConfirmBox(CMenuPage* page) {
     SetElementVisible(page, "confirm purchase cover", true);
-    ShowAt(page, "msg box", kMsgInstruction);
+    ShowElementFrame(page, "msg box", kMsgInstruction);
     SetElementVisible(page, "credit balance negative sign", false);
     for (const char* place : {" 100Ks pos", " 10Ks pos", " 1Ks pos", " 100s pos", " 10s pos", " 1s pos"}) {
         char name[kElementNameSize];
@@ -176,7 +167,7 @@ void CompactWeaponRows(CMenuPage* page, int32_t (&rowFilled)[kRows]) {
         const RowNames names = NamesOfRow(r);
         rowFilled[r] = r <= kept;
         if (rowFilled[r]) {
-            ShowAt(page, names.row, frames[r - 1]);
+            ShowElementFrame(page, names.row, frames[r - 1]);
         } else {
             SetElementVisible(page, names.row, false);
             SetElementVisible(page, names.mark, false);
@@ -188,7 +179,7 @@ void CompactWeaponRows(CMenuPage* page, int32_t (&rowFilled)[kRows]) {
 // aircraft is in the order, which the trade-in message then says.
 int64_t Money(CMenuPage* page, const CPlayerData& pilot, bool aircraftOrdered) {
     if (aircraftOrdered)
-        ShowAt(page, "trade in msg", 1);
+        ShowElementFrame(page, "trade in msg", 1);
     else
         SetElementVisible(page, "trade in msg", false);
     return int64_t(pilot.Credits) + (aircraftOrdered ? TradeIn(pilot) : 0);
@@ -204,7 +195,7 @@ void AddToOrder(const CPlayerData& pilot, CMenuPage* page, PurchaseState& s, int
     const int64_t offer = Money(page, pilot, IsAircraft(item) || s.rowFilled[0]);
     if (IsAircraft(item)) {
         const RowNames names = NamesOfRow(0);
-        ShowAt(page, names.row, item);
+        ShowElementFrame(page, names.row, item);
         SetElementVisible(page, names.mark, false);
         SetElementEnabled(page, names.mark, true);
         s.rowMarked[0] = 0;
@@ -214,7 +205,7 @@ void AddToOrder(const CPlayerData& pilot, CMenuPage* page, PurchaseState& s, int
     } else {
         for (int32_t r = 1; r < kRows; ++r) {
             if (s.rowFilled[r]) continue;
-            ShowAt(page, NamesOfRow(r).row, item - kAircraftItems);
+            ShowElementFrame(page, NamesOfRow(r).row, item - kAircraftItems);
             s.rowFilled[r] = 1;
             break;
         }
@@ -245,7 +236,7 @@ void ShowInventory(CMenuPage* page, const CPlayerData& pilot) {
     for (int32_t weapon : {1, 2, 3, 4}) {
         if (pilot.GetInventoryWeapon(weapon) == 0 || next >= kRows) continue;
         RowName(name, sizeof name, "current weapon inv row", next++);
-        ShowAt(page, name, weapon % 4);
+        ShowElementFrame(page, name, weapon % 4);
     }
 }
 
@@ -254,8 +245,8 @@ void ShowBoughtWeapon(CMenuPage* page, int32_t frame) {
     char name[kElementNameSize];
     for (int32_t r = 1; r < kRows; ++r) {
         RowName(name, sizeof name, "current weapon inv row", r);
-        if (IsShown(page, name)) continue;
-        ShowAt(page, name, frame);
+        if (IsElementShown(page, name)) continue;
+        ShowElementFrame(page, name, frame);
         return;
     }
 }
@@ -321,8 +312,8 @@ void HoverPurchase(CMenuPage* page, const HotSpotHit* hit, const CPlayerData& pi
     if (!s.orderNotEmpty) return;
     if (HitNamed(hit, "rtn item") && AnyRowSet(s.rowMarked)) MarkElement(page, hit->name, 1);
     if (HitNamed(hit, "purchase item") || HitNamed(hit, "confirm purchase item")) MarkElement(page, hit->name, 1);
-    if (const int32_t r = MarkRow(hit); r >= 0 && IsShown(page, NamesOfRow(r).row)) {
-        ShowAt(page, hit->name, MarkFrame(page, r));
+    if (const int32_t r = MarkRow(hit); r >= 0 && IsElementShown(page, NamesOfRow(r).row)) {
+        ShowElementFrame(page, hit->name, MarkFrame(page, r));
         if (r > 0)
             if (const int32_t e = PageElement(page, hit->name); e >= 0) page->restFrame[e] = FrameOf(page, NamesOfRow(r).row);
     }
@@ -330,7 +321,7 @@ void HoverPurchase(CMenuPage* page, const HotSpotHit* hit, const CPlayerData& pi
 
 void ToggleMark(CMenuPage* page, PurchaseState& s, int32_t r) {
     const RowNames names = NamesOfRow(r);
-    if (!IsShown(page, names.row)) return;
+    if (!IsElementShown(page, names.row)) return;
     s.rowMarked[r] = !s.rowMarked[r];
     SetElementVisible(page, names.mark, s.rowMarked[r] != 0);
     if (s.rowMarked[r]) MarkElement(page, names.mark, MarkFrame(page, r));
@@ -347,7 +338,7 @@ void Bill(CMenuPage* page, const CPlayerData& pilot, const PurchaseState& s) {
         SetElementVisible(page, "msg box", false);
         SetElementVisible(page, "confirm purchase cover", true);
     } else {
-        ShowAt(page, "msg box", kMsgReady);
+        ShowElementFrame(page, "msg box", kMsgReady);
         SetElementVisible(page, "confirm purchase cover", false);
     }
     DrawNumber6(page, Held(money), "credit avl");

@@ -23,8 +23,6 @@ constexpr int32_t kSlotsPerGroup = 4, kLevels = 4, kAircraftFrames = 20;
 constexpr int32_t kListEvent = 1;
 constexpr int32_t kNoLevelLit = 1;  // the level word stored for a group with no lit button
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 std::string Control(int32_t g, const char* part) { return std::string(kGroups[g]) + " " + part; }
 
 // The group (0 to 2) whose control the name is, with the control's part after the group's
@@ -145,7 +143,7 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
 
 void Hover(CMenuPage* page, const HotSpotHit* hit) {
     for (const char* name : {"config", "prev", "main", "exit", "launch tube btn", "config AC btn"})
-        if (Named(hit, name)) MarkElement(page, name, 1);
+        if (HitNamed(hit, name)) MarkElement(page, name, 1);
     const char* part = nullptr;
     const int32_t g = GroupOf(hit->name, &part);
     if (g < 0) return;

@@ -1,6 +1,5 @@
 // The air-to-ground training set-up page (23): the base to attack, which picks the mission,
 // and the descriptions of the three kinds of target.
-#include <cstring>
 #include <initializer_list>
 
 #include "app/kernel/address_book.h"
@@ -17,22 +16,13 @@ namespace {
 
 constexpr int32_t kChoices = 3;  // bases, and kinds of target
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 // The highlight at frame and position n.
-void MoveHilite(CMenuPage* page, const char* name, int32_t n) {
-    const int32_t e = PageElement(page, name);
-    if (e < 0) return;
-    page->visible[e] = 1;
-    page->dirty[e] = 1;
-    page->currentFrame[e] = n;
-    page->positionIndex[e] = n;
-}
+void MoveHilite(CMenuPage* page, const char* name, int32_t n) { ShowElementAt(page, name, n, n); }
 
 int32_t NextChoice(const CMenuPage* page, const char* name) { return (ElementFrame(page, name) + 1) % kChoices; }
 
 void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
-    if (Named(hit, "select base btn")) {
+    if (HitNamed(hit, "select base btn")) {
         PlayMenuSound(kSoundMenuButton);
         PlayPress(page, "select base action");
         const int32_t base = NextChoice(page, "base hilites");
@@ -40,7 +30,7 @@ void Click(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world) {
         world->airToGroundVariant = uint32_t(base);
         return;
     }
-    if (Named(hit, "next btn")) {
+    if (HitNamed(hit, "next btn")) {
         PlayMenuSound(kSoundMenuButton);
         PlayPress(page, "next btn action");
         const int32_t target = NextChoice(page, "target hilites");
@@ -64,7 +54,7 @@ int sel_TrainAir2Ground(int32_t message, HotSpotHit* hit, CMenuPage* page, CGame
     if (message == kMenuHover) {
         for (const char* name :
              {"config", "prev", "main", "exit", "launch tube btn", "config AC btn", "next btn", "select base btn"})
-            if (Named(hit, name)) MarkElement(page, name, 1);
+            if (HitNamed(hit, name)) MarkElement(page, name, 1);
     }
     if (message == kMenuClick) Click(page, hit, world);
     return 1;

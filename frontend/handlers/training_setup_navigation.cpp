@@ -1,7 +1,5 @@
 #include "frontend/handlers/training_setup_navigation.h"
 
-#include <cstring>
-
 #include "app/kernel/address_book.h"
 #include "app/kernel/game_world.h"
 #include "frontend/handlers/page_navigation.h"
@@ -14,30 +12,24 @@ namespace {
 
 constexpr int32_t kMissionKindEvent = 2;
 
-bool Named(const HotSpotHit* hit, const char* name) { return std::strcmp(hit->name, name) == 0; }
-
 }  // namespace
 
 int32_t NavigateTrainingSetup(CMenuPage* page, const HotSpotHit* hit, CGameWorld* world, uint32_t mode,
                               const char* missionKind, void (*store)(CMenuPage*, CGameWorld*)) {
-    const bool toTarget = Named(hit, "config") || Named(hit, "main") || Named(hit, "exit");
-    const bool launch = Named(hit, "launch tube btn"), configure = Named(hit, "config AC btn");
-    if (!toTarget && !launch && !configure && !Named(hit, "prev")) return 0;
+    if (FollowNavigationStrip(page, hit)) return 1;
+    const bool launch = HitNamed(hit, "launch tube btn"), configure = HitNamed(hit, "config AC btn");
+    if (!launch && !configure) return 0;
     PlayMenuSound(kSoundMenuClick);
-    if (toTarget) {
-        SwitchToPage(page, hit->target);
-    } else if (launch) {
+    if (launch) {
         if (store) store(page, world);
         SetMenuResult(kMenuFly);
         SetPilotSaveFlag(1);
         world->gameMode = mode;
-    } else if (configure) {
+    } else {
         AddMenuEvent(kMissionKindEvent, missionKind, 0, 0);
         if (store) store(page, world);
         page->backInherit = 0;
         SwitchToPage(page, hit->target);
-    } else {
-        SwitchBack(page);
     }
     return 1;
 }

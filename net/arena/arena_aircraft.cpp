@@ -6,7 +6,6 @@
 #include "app/kernel/game_world.h"
 #include "net/arena/arena_session.h"
 #include "platform/base/log.h"
-#include "sim/aircraft/aircraft_fire_object.h"
 #include "sim/aircraft/plane_object.h"
 #include "sim/setup/mission_models.h"
 
@@ -53,16 +52,7 @@ int AircraftClassOf(int planeType) {
 
 void CArenaSession::LoadGunAndDamageData(const CPlaneObject& aircraft) {
     const int aircraftClass = AircraftClassOf(int32_t(aircraft.modelId));
-    GunDamageRecord& r = gunDamage_[aircraftClass];
-    r.damageLimit = aircraft.damageLimit;
-    std::copy(std::begin(aircraft.hitBoxHalfExtent), std::end(aircraft.hitBoxHalfExtent), r.hitBoxHalfExtent);
-    r.gunCount = aircraft.gunStationCount;
-    for (int i = 0; i < kArenaGuns; ++i)
-        r.guns[i] = {aircraft.gunPosition[i], aircraft.gunDirection[i], aircraft.gunKind[i], aircraft.gunMuzzleSpeed[i],
-                     aircraft.gunTurret[i]};
-    for (int t = 0; t < kStoreTypes; ++t)
-        r.zones[t] = {aircraft.leftMount[t],         aircraft.leftLaunchOffset[t], aircraft.rightMount[t],
-                      aircraft.rightLaunchOffset[t], aircraft.centerMount[t],      aircraft.centerLaunchOffset[t]};
+    gunDamage_[aircraftClass] = aircraft.GunDamageGeometryOf(GunTables::Working);
     platform::DebugPrintf("Load G&D %d\n", aircraftClass);
 }
 
@@ -71,31 +61,9 @@ void CArenaSession::UseGunAndDamageData(CPlaneObject& aircraft) {
     platform::DebugPrintf("Use G&D %d\n", aircraftClass);
     const GunDamageRecord& r = gunDamage_[aircraftClass];
     // No aircraft of the class was loaded: a damage limit of 0 would break the percentages, so
-    // the aircraft keeps its own geometry.
-    if (r.damageLimit > 0.0f) {
-        aircraft.damageLimit = r.damageLimit;
-        std::copy(std::begin(r.hitBoxHalfExtent), std::end(r.hitBoxHalfExtent), aircraft.hitBoxHalfExtent);
-        aircraft.gunStationCount = r.gunCount;
-        for (int i = 0; i < kArenaGuns; ++i) {
-            const GunDamageRecord::Gun& g = r.guns[i];
-            aircraft.gunPosition[i] = g.position;
-            aircraft.gunDirection[i] = g.direction;
-            aircraft.gunKind[i] = g.kind;
-            aircraft.gunMuzzleSpeed[i] = g.muzzleSpeed;
-            aircraft.gunTurret[i] = g.turret;
-        }
-        for (int t = 0; t < kStoreTypes; ++t) {
-            const GunDamageRecord::StoreZone& z = r.zones[t];
-            aircraft.leftMount[t] = z.leftMount;
-            aircraft.leftLaunchOffset[t] = z.leftLaunchOffset;
-            aircraft.rightMount[t] = z.rightMount;
-            aircraft.rightLaunchOffset[t] = z.rightLaunchOffset;
-            aircraft.centerMount[t] = z.centerMount;
-            aircraft.centerLaunchOffset[t] = z.centerLaunchOffset;
-        }
-    }
-    aircraft.hungWingStoreType = aircraft.hungCenterStoreType = 0;
-    if (aircraft.fireEffect && aircraft.damage < aircraft.damageLimit) EndAircraftFire(aircraft);
+    // the aircraft keeps its own geometry, and its stores hang again all the same.
+    const bool loaded = !GunDamageGeometryFault(r);
+    aircraft.TakeGunDamageGeometry(loaded ? r : aircraft.GunDamageGeometryOf(GunTables::Working), GunTables::Working);
 }
 
 void CArenaSession::CopyOwnPlaneState(CPlaneObject& aircraft) {

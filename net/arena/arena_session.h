@@ -12,28 +12,14 @@
 
 #include "app/kernel/arena_damage_query.h"
 #include "app/kernel/process.h"
-#include "app/math/vector_math.h"
 #include "net/arena/arena_state.h"
+#include "sim/aircraft/gun_damage_geometry.h"
 
 class CPlaneObject;
 struct ObjectNode;
 
 // The gun and damage geometry of one aircraft class, a copy of the aircraft's own fields.
-struct GunDamageRecord {
-    float damageLimit = 0.0f;
-    float hitBoxHalfExtent[3] = {};
-    int32_t gunCount = 0;
-    struct Gun {
-        Vector3 position{}, direction{};
-        int32_t kind = 1;
-        float muzzleSpeed = 0.0f;
-        int32_t turret = 0;
-    } guns[kArenaGuns];
-    // Per store type 0 to 7: the three hardpoints' mounts and launch offsets.
-    struct StoreZone {
-        Vector3 leftMount{}, leftLaunchOffset{}, rightMount{}, rightLaunchOffset{}, centerMount{}, centerLaunchOffset{};
-    } zones[8];
-};
+using GunDamageRecord = GunDamageGeometry;
 
 inline constexpr int kAircraftClasses = 10;
 inline constexpr int kArenaLoginDialogId = 133;

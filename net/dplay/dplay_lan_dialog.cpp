@@ -18,17 +18,6 @@ void DPlayEnumSessionsLan(platform::Dialog& dialog, CGameWorld* world) {
     EnableDlgItem(dialog, kDPlayJoinButton, dialog.ListItemCount(kDPlayLanSessionList) > 0);
 }
 
-void DPlaySelectSessionLan(platform::Dialog& dialog, CGameWorld* world) {
-    platform::PeerGuid session;
-    if (!DPlayGetSelectedSession(dialog, kDPlayLanSessionList, &session)) return;
-    const int32_t r = DPlayJoinSession(world, session);
-    if (r != DP_OK) {
-        DPlayPostError(world, r, "Could not join session");
-        return;
-    }
-    dialog.End(r);
-}
-
 int64_t DPlayLanDlgProc(CGameWorld* world, platform::Dialog& dialog, uint32_t message, uint64_t wParam) {
     switch (message) {
         case platform::kMsgInitDialog:
@@ -44,7 +33,7 @@ int64_t DPlayLanDlgProc(CGameWorld* world, platform::Dialog& dialog, uint32_t me
         case platform::kMsgCommand:
             switch (platform::CommandId(wParam)) {
                 case kDPlayServerButton: dialog.End(kServerChosen); return 1;
-                case kDPlayJoinButton: DPlaySelectSessionLan(dialog, world); return 1;
+                case kDPlayJoinButton: DPlaySelectSession(dialog, world, kDPlayLanSessionList); return 1;
                 case platform::kIdCancel:
                     DPlayRelease(world);
                     dialog.End(kDPlayFailure);

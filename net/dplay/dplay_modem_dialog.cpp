@@ -28,17 +28,6 @@ void DPlayEnumSessionsModem(platform::Dialog& dialog, CGameWorld* world, ModemSe
     dialog.End(-1);
 }
 
-void DPlaySelectSessionModem(platform::Dialog& dialog, CGameWorld* world) {
-    platform::PeerGuid session;
-    if (!DPlayGetSelectedSession(dialog, kDPlayModemSessionList, &session)) return;
-    const int32_t r = DPlayJoinSession(world, session);
-    if (r != DP_OK) {
-        DPlayPostError(world, r, "Could not join session");
-        return;
-    }
-    dialog.End(r);
-}
-
 int64_t DPlayModemDlgProc(CGameWorld* world, ModemSessions& sessions, platform::Dialog& dialog, uint32_t message,
                           uint64_t wParam) {
     switch (message) {
@@ -52,7 +41,7 @@ int64_t DPlayModemDlgProc(CGameWorld* world, ModemSessions& sessions, platform::
             return 1;
         case platform::kMsgCommand:
             switch (platform::CommandId(wParam)) {
-                case platform::kIdOk: DPlaySelectSessionModem(dialog, world); return 1;
+                case platform::kIdOk: DPlaySelectSession(dialog, world, kDPlayModemSessionList); return 1;
                 case platform::kIdCancel:
                     DPlayRelease(world);
                     dialog.End(-1);

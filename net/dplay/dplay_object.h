@@ -60,6 +60,9 @@ platform::PeerResult DPlayEnumSessions(platform::Dialog& dialog, CGameWorld* wor
 // Adds one session to the list being made; false at the time-out notice, which ends the list.
 bool DPlayEnumSessionsCallback(const platform::PeerSessionInfo* session, std::vector<platform::ListDataItem>* into);
 bool DPlayGetSelectedSession(const platform::Dialog& dialog, int32_t list, platform::PeerGuid* session);
+// Joins the session selected in the list and ends the dialog with the result; a failed join
+// is posted and the dialog stays open for another choice.
+void DPlaySelectSession(platform::Dialog& dialog, CGameWorld* world, int32_t list);
 void EnableDlgItem(platform::Dialog& dialog, int32_t id, bool enable);
 // A list view shown as a list box: one column of the item's text.
 void DPlayListColumn(platform::Dialog& dialog, int32_t list);

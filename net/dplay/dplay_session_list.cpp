@@ -34,6 +34,17 @@ bool DPlayGetSelectedSession(const platform::Dialog& dialog, int32_t list, platf
     return true;
 }
 
+void DPlaySelectSession(platform::Dialog& dialog, CGameWorld* world, int32_t list) {
+    platform::PeerGuid session;
+    if (!DPlayGetSelectedSession(dialog, list, &session)) return;
+    const int32_t r = DPlayJoinSession(world, session);
+    if (r != DP_OK) {
+        DPlayPostError(world, r, "Could not join session");
+        return;
+    }
+    dialog.End(r);
+}
+
 void DPlayListColumn(platform::Dialog& dialog, int32_t list) {
     dialog.AddListColumn(list, dialog.ClientBounds().right - dialog.ClientBounds().left);
 }

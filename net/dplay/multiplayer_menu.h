@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/handlers/network_player.h"
 #include "platform/base/memory_block.h"
 
 class CGameWorld;
@@ -10,16 +11,10 @@ class CGameWorld;
 class CMultiplayerMenu {
 public:
     static constexpr int kSlots = 8;
-    static constexpr int kNameLength = 16;
     static constexpr double kSilentSeconds = 15.0;
 
-    struct Slot {
-        uint32_t aircraft = 0;
-        uint32_t centreWeapon = 0;
-        uint32_t wingWeapon = 0;
-        int32_t score = 0;
-        char name[kNameLength + 1] = {};
-        uint32_t launched = 0;
+    // The player as the screens see it, and who sent it when.
+    struct Slot : NetworkPlayer {
         double updated = 0;  // seconds of the program clock
         uint32_t player = 0;
     };

@@ -31,6 +31,13 @@ CMultiplayerObj::CMultiplayerObj(CGameWorld* world, CExecuteList* executeList, C
       hooks_(hooks),
       lastFrame_(executeList->clock) {}
 
+CMultiplayerObj::~CMultiplayerObj() {
+    // A flight can end in the frame that posted a player's departure: what is still queued is
+    // freed here with the process.
+    for (PostedMessage m; GetMessage(m), m.group != 0;)
+        if (HandedOver(m)) adopted_.emplace_back(WordPtr<platform::MemoryBlock>(m.p3));
+}
+
 CProcess* MakeMultiplayerProcess(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice) {
     return new CMultiplayerObj(world, executeList, postOffice);
 }
@@ -69,11 +76,16 @@ bool CMultiplayerObj::OwnDelivery(MsgWord record) const {
     return false;
 }
 
+bool CMultiplayerObj::HandedOver(const PostedMessage& m) const {
+    return m.group == kGroupNetwork && m.p3 &&
+           (m.id == kNetSessionError || (m.id == kNetPlayerInfo && !OwnDelivery(m.p3)));
+}
+
 void CMultiplayerObj::ReadMessages() {
     CGameWorld* world = World();
     for (PostedMessage m; GetMessage(m), m.group != 0;) {
         if (m.group != kGroupNetwork) continue;
-        const bool handedOver = m.p3 && (m.id == kNetSessionError || (m.id == kNetPlayerInfo && !OwnDelivery(m.p3)));
+        const bool handedOver = HandedOver(m);
         if (handedOver) adopted_.emplace_back(WordPtr<platform::MemoryBlock>(m.p3));
         if (m.id == kNetSessionOver) {
             world->netSessionEnded = 1;

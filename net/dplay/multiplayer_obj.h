@@ -36,6 +36,7 @@ public:
 
     CMultiplayerObj(CGameWorld* world, CExecuteList* executeList, CPostOffice* postOffice,
                     const MultiplayerSessionHooks& hooks = multiplayerSessionHooks);
+    ~CMultiplayerObj() override;
 
     int Run() override;
     // Net ids 4 to 9 from `sender`; only while a session exists.
@@ -65,6 +66,8 @@ private:
     const char* Refusal(const platform::MemoryBlock& block, uint32_t from) const;
     bool FromSessionHost(uint32_t player) const;
     bool OwnDelivery(MsgWord record) const;
+    // Whether the message carries a block the session module posted, which this process frees.
+    bool HandedOver(const PostedMessage& m) const;
 
     void OnPlaneUpdate(const platform::MemoryBlock& block);
     void OnPlayerInfo(const platform::MemoryBlock& block, uint32_t sender, float now);

@@ -1,7 +1,5 @@
 #include "net/dplay/network_screen_records.h"
 
-#include <cstring>
-
 #include "app/kernel/address_book.h"
 #include "frontend/handlers/network_screen_services.h"
 #include "net/chat/chat_record.h"
@@ -27,18 +25,6 @@ void CopySettings(const From& from, To& to) {
     to.joinerReady = from.joinerReady;
 }
 
-// The same for a player of the table and a slot of the multiplayer menu.
-template <class From, class To>
-void CopyPlayer(const From& from, To& to) {
-    static_assert(sizeof from.name == sizeof to.name);
-    to.aircraft = from.aircraft;
-    to.centreWeapon = from.centreWeapon;
-    to.wingWeapon = from.wingWeapon;
-    to.score = from.score;
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.launched = from.launched;
-}
-
 CMultiplayerSettings ToRecord(const TwoPlayerSettings& settings) {
     CMultiplayerSettings record;
     CopySettings(settings, record);
@@ -46,13 +32,13 @@ CMultiplayerSettings ToRecord(const TwoPlayerSettings& settings) {
 }
 
 class PlayerTable final : public NetworkPlayerTable {
+    static_assert(kSlots == CMultiplayerMenu::kSlots);
+
 public:
     NetworkPlayer Player(int slot) const override {
-        NetworkPlayer p;
-        if (slot >= 0 && slot < kSlots) CopyPlayer(menu_.slots[slot], p);
-        return p;
+        return slot >= 0 && slot < kSlots ? NetworkPlayer(menu_.slots[slot]) : NetworkPlayer{};
     }
-    void SetOwnPlayer(const NetworkPlayer& p) override { CopyPlayer(p, menu_.slots[0]); }
+    void SetOwnPlayer(const NetworkPlayer& p) override { static_cast<NetworkPlayer&>(menu_.slots[0]) = p; }
     void Reset() override { menu_.Reset(); }
     void Update(const platform::MemoryBlock& record, CGameWorld* world) override { menu_.Update(record, world); }
 

@@ -51,7 +51,7 @@ CExplosionObject* CPlaneObject::FireTurretAt(const CWorldObject& target, int32_t
            aim.z + target.Velocity.z * kTargetVelocityLead};
     Vector3 bodyAim;
     VecNormalize(bodyAim, Vector3{VecDot(aim, forward), VecDot(aim, right), VecDot(aim, down)});
-    const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    const int stations = GunStations();
     for (int i = 0; i < stations; ++i) {
         const int32_t kind = gunKind[i];
         if (!kind || !(now - gunLastShot[i] > kindInterval[KindRow(kind)]) || !gunTurret[i] ||
@@ -73,7 +73,7 @@ CExplosionObject* CPlaneObject::FireTurretAt(const CWorldObject& target, int32_t
 void CPlaneObject::FireAiGuns() {
     if (!MayFireUnaided() || !(fuelMargin > 0.0f)) return;
     const float now = ExecuteList()->clock;
-    const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    const int stations = GunStations();
     for (int i = 0; i < stations; ++i) {
         const int32_t kind = gunKind[i];
         const int row = KindRow(kind);

@@ -289,7 +289,7 @@ void CPlaneObject::Repair() {
 
 void CPlaneObject::SwitchInternalGuns() {
     int32_t* st = gunArmed;
-    const int stations = std::clamp(gunStationCount, 0, kGunStations);
+    const int stations = GunStations();
     bool was = false;
     for (int i = 0; i < stations; ++i) was = was || st[i] != 0;
     bool switchedOn = false;
@@ -345,7 +345,7 @@ void CPlaneObject::SwitchInternalGuns() {
 }
 
 bool CPlaneObject::CanFire() const {
-    const int stations = std::clamp(gunStationCount, 0, kGunStations);
+    const int stations = GunStations();
     for (int i = 0; i < stations; ++i)
         if (gunArmed[i]) return true;
     return (leftArmed && leftStoreCount > 0) || (rightArmed && rightStoreCount > 0) ||

@@ -233,10 +233,7 @@ bool ReadGunDamageRecord(const platform::MemoryBlock& b, PeerGunDamageRecord& ou
           &r.centerLaunchOffset})
         in.Entries(*table, vec);
     if (!in.Done(why)) return false;
-    if (r.gunStationCount < 0 || r.gunStationCount > rec::kGunDamageFilled) return Refuse(why, "bad station count");
-    if (!(r.damageLimit > 0.0f)) return Refuse(why, "damage limit not above 0");
-    for (int i = 0; i < r.gunStationCount; ++i)
-        if (!IsGunKind(r.gunKind[i])) return Refuse(why, "unknown gun kind");
+    if (const char* fault = GunDamageGeometryFault(r)) return Refuse(why, fault);
     out = r;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "app/math/vector_math.h"
 #include "platform/base/memory_block.h"
+#include "sim/aircraft/gun_damage_geometry.h"
 
 namespace plane_record {
 inline constexpr size_t kStateSize = 120;
@@ -70,20 +71,10 @@ struct WeaponCopy {
 };
 
 // Net id 24: the sending machine's player aircraft's guns, damage limit and store geometry.
-struct PeerGunDamageRecord {
+struct PeerGunDamageRecord : GunDamageGeometry {
     static constexpr int kEntries = plane_record::kGunDamageFilled;
+    static_assert(kEntries == GunDamageGeometry::kEntries);
     int32_t objectNumber = 0;
-    float damageLimit = 0.0f;
-    Vector3 hitBoxHalfExtent{};
-    int32_t gunStationCount = 0;  // 0 to 8
-    Vector3 gunPosition[kEntries] = {}, gunDirection[kEntries] = {};
-    int32_t gunTurret[kEntries] = {};
-    float gunMuzzleSpeed[kEntries] = {};
-    int32_t gunKind[kEntries] = {};
-    // Store types 0 to 7.
-    Vector3 leftMount[kEntries] = {}, leftLaunchOffset[kEntries] = {};
-    Vector3 rightMount[kEntries] = {}, rightLaunchOffset[kEntries] = {};
-    Vector3 centerMount[kEntries] = {}, centerLaunchOffset[kEntries] = {};
 };
 
 // Whether `kind` is one of the munition kinds an explosion object knows, or 0 (no round) for a

@@ -354,6 +354,13 @@ public:
     float sentPartCommand[3] = {};  // gear, flaps, speed brake
     double receivedPosition[3] = {};  // a copy's: the owner's last position, extrapolated
 
+    // The guns, damage limit and store geometry of this aircraft in `tables`, and those of
+    // another aircraft of its type taken over, after GunDamageGeometryFault passed them; its
+    // stores hang again, and a fire goes out when its damage is below the new limit
+    // (gun_damage_geometry.cpp).
+    GunDamageGeometry GunDamageGeometryOf(GunTables tables) const;
+    void TakeGunDamageGeometry(const GunDamageGeometry& geometry, GunTables tables);
+
     // Peer-session games: the records this aircraft sends and reads, and the dead reckoning
     // (plane_dead_reckoning.cpp, plane_net_rows.cpp, plane_net_gun_damage.cpp).
     // Sends the state record; the result of the send, 0 when nothing went out.
@@ -430,6 +437,10 @@ public:
     // Releases the wing and centre stores while the trigger is held, and drops them when a
     // jettison is armed and allowed.
     void FireWeapons(int32_t trigger, int32_t jettisonAllowed);
+    // The stations of gunStationCount the working tables hold: 0 to kGunStations.
+    int GunStations() const {
+        return gunStationCount < 0 ? 0 : gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    }
     // Fires every ready fixed gun station while the trigger is held.
     void FireGuns(int32_t trigger);
     // A computer-flown aircraft's fixed guns, straight ahead.

@@ -87,7 +87,7 @@ void CPlaneObject::FireRemoteWeapons() {
     CGameWorld& world = *World();
     if (damage >= damageLimit) return;
     const float now = ExecuteList()->clock;
-    const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    const int stations = GunStations();
     for (int i = 0; i < stations && MayFireRemote(world); ++i) {
         const int32_t kind = gunKind[i];
         if (!gunFiredMark[i] || !(now - gunLastShot[i] > kindInterval[KindRow(kind)])) continue;

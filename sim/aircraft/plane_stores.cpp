@@ -110,7 +110,7 @@ void CPlaneObject::InitStores(CMissionData* mission, int32_t index) {
     leftStoreWeight = rightStoreWeight = table.GetFloatF(wingStoreType);
     centerStoreWeight = table.GetFloatF(centerStoreType);
 
-    const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    const int stations = GunStations();
     for (int i = 0; i < stations; ++i) gunArmed[i] = 1;
 }
 

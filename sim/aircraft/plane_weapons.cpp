@@ -169,7 +169,7 @@ void CPlaneObject::FireGuns(int32_t trigger) {
         return;
     }
     const float now = ExecuteList()->clock;
-    const int stations = gunStationCount < kGunStations ? gunStationCount : kGunStations;
+    const int stations = GunStations();
     for (int i = 0; i < stations; ++i) {
         const int32_t kind = gunKind[i];
         const int row = KindRow(kind);

@@ -106,3 +106,15 @@ TEST_F(MultiplayerInbox, TheSessionModulesPostsAreActedOnAndTheirBlocksTakenOver
     EXPECT_EQ(left->Word(8), kJoiner);
     RunAt(1.1f);
 }
+
+TEST_F(MultiplayerInbox, ThePostsStillQueuedWhenTheProcessEndsAreFreedWithIt) {
+    Join(kHost, true);
+    k.postOffice.Deliver(kGroupNetwork, kNetSessionError, 1, 0, PtrWord(new platform::MemoryBlock(8)));
+    k.postOffice.Deliver(kGroupNetwork, kNetPlayerInfo, 0, 0,
+                         PtrWord(new platform::MemoryBlock(Record(0, 68, kJoiner, 0, {{4, uint32_t(-99)}}))));
+    ASSERT_EQ(Posted().size(), 2u);
+    // The flight ended in the frame that posted them: the sanitizer run finds a leak unless
+    // the process frees them as it goes.
+    delete mp;
+    mp = nullptr;
+}
