@@ -93,24 +93,20 @@ public:
 #endif
     }
     void Spread(const uint32_t* from, uint32_t* to) const {
-        size_t x = 0;
+        SpreadRow(
+            from, to, [](uint32_t p) { return p; },
+            [&] {
 #if defined(__x86_64__)
-        if (!firsts_.empty()) {
-            SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
-            x = firsts_.size() * 8;
-        }
+                SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
 #endif
-        for (; x < columns_.size(); ++x) to[x] = from[columns_[x]];
+            });
     }
     void SpreadRgb565(const uint16_t* from, uint32_t* to) const {
-        size_t x = 0;
+        SpreadRow(from, to, FromRgb565, [&] {
 #if defined(__x86_64__)
-        if (!firsts_.empty()) {
             SpreadRgb565ByEights(from, to, firsts_.data(), bytes_.data(), firsts_.size());
-            x = firsts_.size() * 8;
-        }
 #endif
-        for (; x < columns_.size(); ++x) to[x] = FromRgb565(from[columns_[x]]);
+        });
     }
 
 private:
@@ -133,10 +129,21 @@ private:
             Widen565By8(_mm_shuffle_epi8(pixels, which), to + 8 * g);
         }
     }
-    std::vector<int32_t> firsts_, lanes_;
-    std::vector<int8_t> bytes_;  // lanes_ as the byte pairs of 16-bit pixels
 #endif
+    // The steps of eight, then the pixels after them one by one through convert.
+    template <typename From, typename Convert, typename ByEights>
+    void SpreadRow(const From* from, uint32_t* to, Convert&& convert, ByEights&& byEights) const {
+        size_t x = 0;
+        if (!firsts_.empty()) {
+            byEights();
+            x = firsts_.size() * 8;
+        }
+        for (; x < columns_.size(); ++x) to[x] = convert(from[columns_[x]]);
+    }
+
     std::vector<int32_t> columns_;
+    std::vector<int32_t> firsts_, lanes_;  // of the steps of eight: their first columns and lanes
+    std::vector<int8_t> bytes_;            // lanes_ as the byte pairs of 16-bit pixels
 };
 
 // Converts the picture's rows one at a time, each into the 32-bit words of the output.

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -459,37 +460,46 @@ TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
 
 namespace {
 
-// The window full screen on the virtual X server's 1024 x 768, its messages drained.
-bool ShowFullScreen(Window& window) {
-    if (!window.SetFullscreen(true)) return false;
-    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
-    int w = 0, h = 0;
-    Message m;
-    for (int i = 0; i < 250 && (w != 1024 || h != 768); ++i) {
-        window.PeekMessage(&m, 20);
-        SDL_GetWindowSize(sdl, &w, &h);
+// A window full screen on an X display of the test's own, the virtual X server's 1024 x 768, its
+// messages drained; only in the pass on an X display, which runs with the floating-point traps
+// off, as system graphics needs.
+class WindowOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
+        x_.emplace();
+        if (x_->Name().empty()) GTEST_SKIP() << "no X display could be started";
+        display_.emplace("DISPLAY", x_->Name().c_str());
+        ASSERT_TRUE(window.Create("On display")) << window.Error();
+        ASSERT_TRUE(window.HasDisplay());
+        ASSERT_TRUE(window.SetFullscreen(true));
+        sdl = static_cast<SDL_Window*>(window.NativeHandle());
+        int w = 0, h = 0;
+        Message m;
+        for (int i = 0; i < 250 && (w != 1024 || h != 768); ++i) {
+            window.PeekMessage(&m, 20);
+            SDL_GetWindowSize(sdl, &w, &h);
+        }
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(h, 768);
+        Drain(window);
     }
-    Drain(window);
-    return w == 1024 && h == 768;
-}
+
+private:
+    std::optional<OwnDisplay> x_;
+    std::optional<ScopedEnv> display_;
+
+protected:
+    Window window;  // closed before its display
+    SDL_Window* sdl = nullptr;
+};
 
 }  // namespace
 
 // On a display drawn by the CPU (a virtual X server) the frame goes straight into the window's
 // own image, scaled to the full screen of 1024 x 768, and the mouse reads frame pixels there.
-TEST(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
-    // The pass on a display runs with the floating-point traps off, as system graphics needs.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
-    OwnDisplay x;
-    if (x.Name().empty()) GTEST_SKIP() << "no X display could be started";
-    ScopedEnv display("DISPLAY", x.Name().c_str());
-    Window window;
-    ASSERT_TRUE(window.Create("Scaled")) << window.Error();
-    ASSERT_TRUE(window.HasDisplay());
-    ASSERT_TRUE(ShowFullScreen(window));
-    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
-
+TEST_F(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
     Bitmap frame(640, 480);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t px = 0; px < 640; ++px) frame.SetPixel(px, y, uint32_t(px) << 12 | uint32_t(y));
@@ -527,15 +537,7 @@ TEST(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
 // A present converts and sends only the rows of the primary that changed since the last one: the
 // window shows the whole new frame all the same, after a change of a few rows, after none, and
 // after a picture of another kind stood in the window in between.
-TEST(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
-    OwnDisplay x;
-    if (x.Name().empty()) GTEST_SKIP() << "no X display could be started";
-    ScopedEnv display("DISPLAY", x.Name().c_str());
-    Window window;
-    ASSERT_TRUE(window.Create("Rows")) << window.Error();
-    ASSERT_TRUE(ShowFullScreen(window));
+TEST_F(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
     DisplayDevice dd;
     ASSERT_EQ(dd.SetCooperativeLevel(&window, kCoopExclusive | kCoopFullscreen), kVideoOk);
     SurfaceDesc d;
@@ -543,7 +545,6 @@ TEST(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
     d.caps = kCapsPrimary;
     std::shared_ptr<Surface> primary;
     ASSERT_EQ(dd.CreateSurface(d, &primary), kVideoOk);
-    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
     auto fill = [&](const Rect& r, uint16_t colour) {
         BltFx fx;
         fx.fillColor = colour;
