@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/video/changed_rows.h"
 #include "platform/video/surface.h"
 
 #if defined(__SSE2__)
@@ -41,30 +42,109 @@ void ConvertRow(const uint8_t* from, uint32_t* to, int32_t count) {
     }
 }
 
+#if defined(__SSE2__)
+// Eight 565 pixels widened as FromRgb565 does, into eight words at `to`.
+[[gnu::always_inline]] inline void Widen565By8(__m128i p, uint32_t* to) {
+    const __m128i mask5 = _mm_set1_epi16(31), mask6 = _mm_set1_epi16(63);
+    const __m128i times5 = _mm_set1_epi16(1053), times6 = _mm_set1_epi16(259), round6 = _mm_set1_epi16(3);
+    const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), times5), 7);
+    const __m128i g =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(p, 5), mask6), times6), round6), 6);
+    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, mask5), times5), 7);
+    const __m128i low = _mm_or_si128(_mm_slli_epi16(g, 8), b);              // green, blue
+    const __m128i high = _mm_or_si128(_mm_set1_epi16(int16_t(0xFF00)), r);  // alpha, red
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(low, high));
+}
+#endif
+
 }  // namespace
 
 void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int32_t count) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    const __m128i mask5 = _mm_set1_epi16(31), mask6 = _mm_set1_epi16(63);
-    const __m128i times5 = _mm_set1_epi16(1053), times6 = _mm_set1_epi16(259), round6 = _mm_set1_epi16(3);
-    const __m128i alpha = _mm_set1_epi16(int16_t(0xFF00));
-    for (; x + 8 <= count; x += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), times5), 7);
-        const __m128i g = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(p, 5), mask6), times6), round6), 6);
-        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, mask5), times5), 7);
-        const __m128i low = _mm_or_si128(_mm_slli_epi16(g, 8), b);  // green, blue
-        const __m128i high = _mm_or_si128(alpha, r);                // alpha, red
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi16(low, high));
-    }
+    for (; x + 8 <= count; x += 8) Widen565By8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), to + x);
 #endif
     for (; x < count; ++x) to[x] = FromRgb565(from[x]);
 }
 
 namespace {
+
+// A picture row spread over a wider or narrower target row: target pixel x shows picture pixel
+// columns[x]. Widening with AVX2 takes eight target pixels a step, as each eight of them show at
+// most eight neighbouring picture pixels: one load and one shuffle, of words already converted or
+// of 565 pixels, which are then widened in the same step; the last pixels, whose eight
+// neighbours would run past the row, go one by one.
+class RowSpreader {
+public:
+    RowSpreader(int32_t from, int32_t to) : columns_(size_t(to)) {
+        for (int32_t x = 0; x < to; ++x) columns_[size_t(x)] = int32_t((int64_t(2 * x + 1) * from) / (2 * int64_t(to)));
+#if defined(__x86_64__)
+        if (to < from || !__builtin_cpu_supports("avx2")) return;
+        for (int32_t x = 0; x + 8 <= to && columns_[size_t(x)] + 8 <= from; x += 8) {
+            firsts_.push_back(columns_[size_t(x)]);
+            for (int32_t k = 0; k < 8; ++k) {
+                const int32_t lane = columns_[size_t(x + k)] - columns_[size_t(x)];
+                lanes_.push_back(lane);
+                bytes_.push_back(int8_t(2 * lane));
+                bytes_.push_back(int8_t(2 * lane + 1));
+            }
+        }
+#endif
+    }
+    void Spread(const uint32_t* from, uint32_t* to) const {
+        SpreadRow(
+            from, to, [](uint32_t p) { return p; },
+            [&] {
+#if defined(__x86_64__)
+                SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
+#endif
+            });
+    }
+    void SpreadRgb565(const uint16_t* from, uint32_t* to) const {
+        SpreadRow(from, to, FromRgb565, [&] {
+#if defined(__x86_64__)
+            SpreadRgb565ByEights(from, to, firsts_.data(), bytes_.data(), firsts_.size());
+#endif
+        });
+    }
+
+private:
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) static void SpreadByEights(const uint32_t* from, uint32_t* to,
+                                                               const int32_t* firsts, const int32_t* lanes,
+                                                               size_t groups) {
+        for (size_t g = 0; g < groups; ++g) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + firsts[g]));
+            const __m256i which = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * g));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g), _mm256_permutevar8x32_epi32(pixels, which));
+        }
+    }
+    __attribute__((target("avx2"))) static void SpreadRgb565ByEights(const uint16_t* from, uint32_t* to,
+                                                                     const int32_t* firsts, const int8_t* bytes,
+                                                                     size_t groups) {
+        for (size_t g = 0; g < groups; ++g) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + firsts[g]));
+            const __m128i which = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * g));
+            Widen565By8(_mm_shuffle_epi8(pixels, which), to + 8 * g);
+        }
+    }
+#endif
+    // The steps of eight, then the pixels after them one by one through convert.
+    template <typename From, typename Convert, typename ByEights>
+    void SpreadRow(const From* from, uint32_t* to, Convert&& convert, ByEights&& byEights) const {
+        size_t x = 0;
+        if (!firsts_.empty()) {
+            byEights();
+            x = firsts_.size() * 8;
+        }
+        for (; x < columns_.size(); ++x) to[x] = convert(from[columns_[x]]);
+    }
+
+    std::vector<int32_t> columns_;
+    std::vector<int32_t> firsts_, lanes_;  // of the steps of eight: their first columns and lanes
+    std::vector<int8_t> bytes_;            // lanes_ as the byte pairs of 16-bit pixels
+};
 
 // Converts the picture's rows one at a time, each into the 32-bit words of the output.
 class RowConverter {
@@ -92,85 +172,45 @@ public:
                 break;
         }
     }
+    // Row y as ScaleRows takes it; 565 rows are spread and widened in one pass.
+    void Scaled(int32_t y, uint32_t* to, const RowSpreader* spreader) {
+        if (!spreader) return Convert(y, to);
+        if (format_ == PixelFormat::Rgb565)
+            return spreader->SpreadRgb565(reinterpret_cast<const uint16_t*>(pixels_ + size_t(y) * size_t(pitch_)), to);
+        converted_.resize(size_t(width_));
+        Convert(y, converted_.data());
+        spreader->Spread(converted_.data(), to);
+    }
 
 private:
     const uint8_t* pixels_;
     int32_t pitch_, width_;
     PixelFormat format_;
     uint32_t lookup_[256];
+    std::vector<uint32_t> converted_;  // a row of another format, before it is spread
 };
 
-// One converted picture row spread over a wider or narrower target row: target pixel x shows
-// picture pixel columns[x]. Widening with AVX2 takes eight target pixels a step, as each eight
-// of them show at most eight neighbouring picture pixels: a load and one shuffle.
-class RowSpreader {
-public:
-    RowSpreader(int32_t from, int32_t to) : columns_(size_t(to)), from_(from) {
-        for (int32_t x = 0; x < to; ++x) columns_[size_t(x)] = int32_t((int64_t(2 * x + 1) * from) / (2 * int64_t(to)));
-#if defined(__x86_64__)
-        if (to < from || !__builtin_cpu_supports("avx2")) return;
-        for (int32_t x = 0; x + 8 <= to; x += 8) {
-            firsts_.push_back(columns_[size_t(x)]);
-            for (int32_t k = 0; k < 8; ++k) lanes_.push_back(columns_[size_t(x + k)] - columns_[size_t(x)]);
-        }
-#endif
-    }
-    // Room for a converted row and the eight pixels a step may read past its end.
-    size_t RowSize() const { return size_t(from_) + 8; }
-    void Spread(const uint32_t* from, uint32_t* to) const {
-        size_t x = 0;
-#if defined(__x86_64__)
-        if (!firsts_.empty()) {
-            SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
-            x = firsts_.size() * 8;
-        }
-#endif
-        for (; x < columns_.size(); ++x) to[x] = from[columns_[x]];
-    }
-
-private:
-#if defined(__x86_64__)
-    __attribute__((target("avx2"))) static void SpreadByEights(const uint32_t* from, uint32_t* to,
-                                                               const int32_t* firsts, const int32_t* lanes,
-                                                               size_t groups) {
-        for (size_t g = 0; g < groups; ++g) {
-            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + firsts[g]));
-            const __m256i which = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * g));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g), _mm256_permutevar8x32_epi32(pixels, which));
-        }
-    }
-    std::vector<int32_t> firsts_, lanes_;
-#endif
-    std::vector<int32_t> columns_;
-    int32_t from_;
-};
-
-// The rows of `rect` filled from `width` x `height` picture rows that `convert(y, to)` writes as
-// 32-bit words. A row of `rect` the width of the picture is converted in place, another one
-// spread from one converted row; a row that shows the same picture row as the one above it is a
-// copy of it.
-template <typename Convert>
-void ScaleRows(int32_t width, int32_t height, uint8_t* out, int32_t outPitch, const Rect& rect, Convert&& convert) {
+// The rows of `rect` filled from `width` x `height` picture rows that `row(y, to, spreader)`
+// writes as 32-bit words: the picture row itself when the spreader is null (a row of `rect` the
+// width of the picture), else spread by it. A row that shows the same picture row as the one
+// above it is a copy of it; with `marks`, rows that show an unmarked picture row are left alone.
+template <typename Row>
+void ScaleRows(int32_t width, int32_t height, uint8_t* out, int32_t outPitch, const Rect& rect, const uint8_t* marks,
+               Row&& row) {
     const int32_t w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
     std::optional<RowSpreader> spreader;
-    std::vector<uint32_t> converted;
-    if (w != width) {
-        spreader.emplace(width, w);
-        converted.resize(spreader->RowSize());
-    }
+    if (w != width) spreader.emplace(width, w);
     const uint32_t* above = nullptr;
     int32_t aboveY = -1;
     for (int32_t y = 0; y < h; ++y) {
         auto* to = reinterpret_cast<uint32_t*>(out + size_t(rect.top + y) * size_t(outPitch)) + rect.left;
-        const int32_t from = int32_t((int64_t(2 * y + 1) * height) / (2 * int64_t(h)));
+        const int32_t from = PictureRow(y, height, h);
+        if (marks && !marks[from]) continue;
         if (from == aboveY) {
             std::memcpy(to, above, size_t(w) * 4);
-        } else if (!spreader) {
-            convert(from, to);
         } else {
-            convert(from, converted.data());
-            spreader->Spread(converted.data(), to);
+            row(from, to, spreader ? &*spreader : nullptr);
         }
         above = to;
         aboveY = from;
@@ -200,15 +240,22 @@ Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height
 }
 
 void ScaleToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
-                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect) {
-    const RowConverter rows(pixels, pitch, width, format, palette);
-    ScaleRows(width, height, out, outPitch, rect, [&](int32_t y, uint32_t* to) { rows.Convert(y, to); });
+                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect, const uint8_t* marks) {
+    RowConverter rows(pixels, pitch, width, format, palette);
+    ScaleRows(width, height, out, outPitch, rect, marks,
+              [&](int32_t y, uint32_t* to, const RowSpreader* spreader) { rows.Scaled(y, to, spreader); });
 }
 
 void ScaleXrgb8888(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* out, int32_t outPitch,
                    const Rect& rect) {
-    ScaleRows(width, height, out, outPitch, rect,
-              [&](int32_t y, uint32_t* to) { std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width) * 4); });
+    ScaleRows(width, height, out, outPitch, rect, nullptr, [&](int32_t y, uint32_t* to, const RowSpreader* spreader) {
+        const uint32_t* row = pixels + size_t(y) * size_t(width);
+        if (spreader) {
+            spreader->Spread(row, to);
+        } else {
+            std::memcpy(to, row, size_t(width) * 4);
+        }
+    });
 }
 
 }  // namespace platform

@@ -24,9 +24,11 @@ Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height
 
 // A whole picture as ConvertToXrgb8888 takes it, scaled into `rect` of `out`: each pixel there
 // shows the picture's pixel under its centre (nearest sampling, sharp at any scale). Each row of
-// the picture is converted once, however many rows of `rect` show it.
+// the picture is converted once, however many rows of `rect` show it. With `marks` (one flag a
+// picture row), only the rows of `rect` that show a marked row are written.
 void ScaleToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
-                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect);
+                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect,
+                     const uint8_t* marks = nullptr);
 // The same for a picture of 32-bit words already in the output's form, rows `width` apart.
 void ScaleXrgb8888(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* out, int32_t outPitch,
                    const Rect& rect);

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/base/stop_signal.h"
 #include "platform/video/bmp_image.h"
+#include "platform/video/changed_rows.h"
 #include "platform/video/code_page.h"
 #include "platform/video/frame_conversion.h"
 #include "platform/video/surface.h"
@@ -125,6 +126,7 @@ struct Window::Presenter {
     // Where the last frame went on which surface; the bars around it are black already.
     Rect shown;
     const SDL_Surface* surface = nullptr;
+    ChangedRows changes;  // of the surfaces shown on the window's surface
 
     ~Presenter() {
         if (texture) SDL_DestroyTexture(texture);
@@ -136,22 +138,32 @@ struct Window::Presenter {
         SDL_GetWindowSize(window, &w, &h);
         return FitFrame(w, h, frameWidth, frameHeight);
     }
-    // A picture of width x height drawn onto the window's surface by scale(pixels, pitch,
-    // rect), then sent to the display: the rectangle alone while the bars around it stand.
+    // A picture of width x height drawn onto the window's surface by scale(pixels, pitch, rect,
+    // marks), then sent to the display. While the bars around it stand, only the rows that show
+    // a row of the picture that `marks` flags are drawn and sent (all of the rectangle without
+    // marks); a new surface or place takes the whole window.
     template <typename Scale>
-    bool ShowOnSurface(int32_t frameWidth, int32_t frameHeight, Scale&& scale) {
+    bool ShowOnSurface(int32_t frameWidth, int32_t frameHeight, const uint8_t* marks, Scale&& scale) {
         SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one once the window's size changed
         if (!s) return false;
         const Rect rect = FitFrame(s->w, s->h, frameWidth, frameHeight);
         const bool whole = !(rect == shown && s == surface);
+        if (whole) marks = nullptr;
+        // Rows a few apart go as one band: a request less costs more than the rows between.
+        constexpr int32_t kBridgedRows = 8;
+        const std::vector<Rect> bands =
+            marks ? MarkedBands(rect, frameHeight, marks, kBridgedRows) : std::vector<Rect>{rect};
+        if (bands.empty()) return true;
         if (whole && SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)) != 0) return false;
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-        scale(static_cast<uint8_t*>(s->pixels), s->pitch, rect);
+        scale(static_cast<uint8_t*>(s->pixels), s->pitch, rect, marks);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         shown = rect;
         surface = s;
-        const SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
-        return (whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &r, 1)) == 0;
+        if (whole) return SDL_UpdateWindowSurface(window) == 0;
+        std::vector<SDL_Rect> sent;
+        for (const Rect& b : bands) sent.push_back(SDL_Rect{b.left, b.top, b.Width(), b.Height()});
+        return SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size())) == 0;
     }
     bool Copies(uint32_t f) const { return std::find(direct.begin(), direct.end(), f) != direct.end(); }
     // The frame's own 16-bit format where the renderer takes it; else 32-bit words that our
@@ -585,11 +597,17 @@ bool Window::Present(const Surface& surface) {
     Presenter& p = *presenter_;
     const uint8_t* from = surface.Pixels();
     if (p.window) {
-        if (!p.ShowOnSurface(surface.Width(), surface.Height(), [&](uint8_t* to, int pitch, const Rect& rect) {
-                ScaleToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format(),
-                                surface.CurrentPalette(), to, pitch, rect);
-            }))
+        p.changes.Compare(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format());
+        const bool shown =
+            p.ShowOnSurface(surface.Width(), surface.Height(), p.changes.Marks(),
+                            [&](uint8_t* to, int pitch, const Rect& rect, const uint8_t* marks) {
+                                ScaleToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(),
+                                                surface.Format(), surface.CurrentPalette(), to, pitch, rect, marks);
+                            });
+        if (!shown) {
+            p.changes.Forget();
             return false;
+        }
     } else {
         void* texels = nullptr;
         int texelPitch = 0;
@@ -615,9 +633,11 @@ bool Window::Present(const Bitmap& frame) {
     if (!presenter_ || frame.Width() <= 0 || frame.Height() <= 0) return false;
     const uint32_t* from = frame.Pixels().data();
     if (presenter_->window) {
-        return presenter_->ShowOnSurface(frame.Width(), frame.Height(), [&](uint8_t* to, int pitch, const Rect& rect) {
-            ScaleXrgb8888(from, frame.Width(), frame.Height(), to, pitch, rect);
-        });
+        presenter_->changes.Forget();
+        return presenter_->ShowOnSurface(frame.Width(), frame.Height(), nullptr,
+                                         [&](uint8_t* to, int pitch, const Rect& rect, const uint8_t*) {
+                                             ScaleXrgb8888(from, frame.Width(), frame.Height(), to, pitch, rect);
+                                         });
     }
     void* texels = nullptr;
     int texelPitch = 0;

@@ -114,14 +114,15 @@ TEST(FrameConversion, FitFrameKeepsTheAspectInTheMiddle) {
 namespace {
 
 // `rect` of a target of `w` x `h` words after scaling a picture of `pw` x `ph` 565 pixels into
-// it, each target pixel against the picture pixel under its centre; the words outside stay.
-void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect) {
+// it, each target pixel against the picture pixel under its centre; the words outside stay, and
+// so do those of rows that show a picture row left unmarked by `marks`.
+void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect, const uint8_t* marks = nullptr) {
     std::vector<uint16_t> picture(size_t(pw) * size_t(ph) + 1);  // rows start on odd pixels
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x9E37 * (i + 1));
     const auto* first = reinterpret_cast<const uint8_t*>(picture.data() + 1);
     std::vector<uint32_t> out(size_t(w) * size_t(h), 0xDEADBEEFu);
     ScaleToXrgb8888(first, pw * 2, pw, ph, PixelFormat::Rgb565, nullptr, reinterpret_cast<uint8_t*>(out.data()), w * 4,
-                    rect);
+                    rect, marks);
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t got = out[size_t(y * w + x)];
@@ -131,6 +132,10 @@ void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect
             }
             const int32_t px = (2 * (x - rect.left) + 1) * pw / (2 * rect.Width());
             const int32_t py = (2 * (y - rect.top) + 1) * ph / (2 * rect.Height());
+            if (marks && !marks[py]) {
+                ASSERT_EQ(got, 0xDEADBEEFu) << x << ", " << y << " shows an unchanged row";
+                continue;
+            }
             ASSERT_EQ(got, Expected565(picture[size_t(py * pw + px) + 1])) << x << ", " << y;
         }
     }
@@ -141,10 +146,15 @@ void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect
 // Scaling into a rectangle of a wider target: widened by any factor (eight pixels a step and the
 // tail), narrowed, the frame's own size, taller and shorter, rows shown twice copied whole.
 TEST(FrameConversion, ScaledFramesShowThePixelUnderEachCentre) {
-    ExpectScaled(5, 3, 40, 9, {3, 1, 26, 8});        // 4.6 x wider, 2.33 x taller: three groups of eight and a tail
+    ExpectScaled(5, 3, 40, 9, {3, 1, 26, 8});        // 4.6 x wider, 2.33 x taller: a row too short for eights
     ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78});  // 1.6 x, the full screen of a 640 x 480 frame
     ExpectScaled(9, 4, 12, 6, {1, 1, 5, 3});         // narrowed and shortened: columns and rows left out
     ExpectScaled(17, 5, 20, 7, {2, 1, 19, 6});       // the picture's own size, converted in place
+    // Only the rows that show a changed picture row, rows shown twice included.
+    std::vector<uint8_t> marks(48);
+    for (size_t y = 0; y < marks.size(); ++y) marks[y] = y % 3 == 1;
+    ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78}, marks.data());
+    ExpectScaled(17, 5, 17, 5, {0, 0, 17, 5}, marks.data());
     // Hand-worked: two pixels A B into four show A A B B, into three A B B.
     const uint16_t two[2] = {0xF800, 0x001F};
     uint32_t out[4] = {};
@@ -163,4 +173,10 @@ TEST(FrameConversion, ScaledWordPicturesKeepTheirWords) {
     std::vector<uint32_t> out(6 * 4, 0);
     ScaleXrgb8888(picture, 3, 2, reinterpret_cast<uint8_t*>(out.data()), 6 * 4, {0, 0, 6, 4});
     EXPECT_EQ(out, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}));
+    // Wide enough for steps of eight, which read the picture row itself up to its last word.
+    std::vector<uint32_t> wide(40);
+    for (uint32_t i = 0; i < 40; ++i) wide[i] = 100 + i;
+    std::vector<uint32_t> spread(67, 0);
+    ScaleXrgb8888(wide.data() + 20, 20, 1, reinterpret_cast<uint8_t*>(spread.data()), 67 * 4, {0, 0, 67, 1});
+    for (int32_t x = 0; x < 67; ++x) EXPECT_EQ(spread[size_t(x)], uint32_t(120 + (2 * x + 1) * 20 / 134)) << x;
 }

@@ -5,12 +5,14 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/stop_signal.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/display_device.h"
+#include "platform/video/frame_conversion.h"
 #include "platform/video/message_box.h"
 #include "platform/video/window.h"
 #include "tests/fixtures/disk_audio.h"
@@ -456,30 +458,48 @@ TEST(Present, ChangesToThePrimaryReachTheWindowAtTheNextFetch) {
     EXPECT_FALSE(w.Fullscreen());
 }
 
+namespace {
+
+// A window full screen on an X display of the test's own, the virtual X server's 1024 x 768, its
+// messages drained; only in the pass on an X display, which runs with the floating-point traps
+// off, as system graphics needs.
+class WindowOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
+        x_.emplace();
+        if (x_->Name().empty()) GTEST_SKIP() << "no X display could be started";
+        display_.emplace("DISPLAY", x_->Name().c_str());
+        ASSERT_TRUE(window.Create("On display")) << window.Error();
+        ASSERT_TRUE(window.HasDisplay());
+        ASSERT_TRUE(window.SetFullscreen(true));
+        sdl = static_cast<SDL_Window*>(window.NativeHandle());
+        int w = 0, h = 0;
+        Message m;
+        for (int i = 0; i < 250 && (w != 1024 || h != 768); ++i) {
+            window.PeekMessage(&m, 20);
+            SDL_GetWindowSize(sdl, &w, &h);
+        }
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(h, 768);
+        Drain(window);
+    }
+
+private:
+    std::optional<OwnDisplay> x_;
+    std::optional<ScopedEnv> display_;
+
+protected:
+    Window window;  // closed before its display
+    SDL_Window* sdl = nullptr;
+};
+
+}  // namespace
+
 // On a display drawn by the CPU (a virtual X server) the frame goes straight into the window's
 // own image, scaled to the full screen of 1024 x 768, and the mouse reads frame pixels there.
-TEST(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
-    // The pass on a display runs with the floating-point traps off, as system graphics needs.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs in the pass on an X display";
-    OwnDisplay x;
-    if (x.Name().empty()) GTEST_SKIP() << "no X display could be started";
-    ScopedEnv display("DISPLAY", x.Name().c_str());
-    Window window;
-    ASSERT_TRUE(window.Create("Scaled")) << window.Error();
-    ASSERT_TRUE(window.HasDisplay());
-    ASSERT_TRUE(window.SetFullscreen(true));
-    auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
-    int w = 0, h = 0;
-    Message m;
-    for (int i = 0; i < 250 && (w != 1024 || h != 768); ++i) {
-        window.PeekMessage(&m, 20);
-        SDL_GetWindowSize(sdl, &w, &h);
-    }
-    ASSERT_EQ(w, 1024);
-    ASSERT_EQ(h, 768);
-    Drain(window);
-
+TEST_F(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
     Bitmap frame(640, 480);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t px = 0; px < 640; ++px) frame.SetPixel(px, y, uint32_t(px) << 12 | uint32_t(y));
@@ -512,4 +532,52 @@ TEST(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
         ASSERT_EQ(got.size(), 1u) << move.wx << ", " << move.wy;
         EXPECT_EQ(got[0].lParam, PackPoint(move.fx, move.fy)) << move.wx << ", " << move.wy;
     }
+}
+
+// A present converts and sends only the rows of the primary that changed since the last one: the
+// window shows the whole new frame all the same, after a change of a few rows, after none, and
+// after a picture of another kind stood in the window in between.
+TEST_F(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
+    DisplayDevice dd;
+    ASSERT_EQ(dd.SetCooperativeLevel(&window, kCoopExclusive | kCoopFullscreen), kVideoOk);
+    SurfaceDesc d;
+    d.fields = kDescCaps;
+    d.caps = kCapsPrimary;
+    std::shared_ptr<Surface> primary;
+    ASSERT_EQ(dd.CreateSurface(d, &primary), kVideoOk);
+    auto fill = [&](const Rect& r, uint16_t colour) {
+        BltFx fx;
+        fx.fillColor = colour;
+        ASSERT_TRUE(Succeeded(primary->Blt(&r, nullptr, nullptr, kBltColorFill, &fx)));
+    };
+    // The window's whole image against the primary scaled on its own.
+    auto expectShown = [&](const char* when) {
+        const SDL_Surface* shown = SDL_GetWindowSurface(sdl);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, 1024);
+        std::vector<uint32_t> expected(1024 * 768);
+        ScaleToXrgb8888(primary->Pixels(), primary->Pitch(), 640, 480, primary->Format(), nullptr,
+                        reinterpret_cast<uint8_t*>(expected.data()), 1024 * 4, Rect{0, 0, 1024, 768});
+        for (int y = 0; y < 768; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+            for (int px = 0; px < 1024; ++px)
+                ASSERT_EQ(row[px] & 0xFFFFFF, expected[size_t(y * 1024 + px)] & 0xFFFFFF)
+                    << when << " " << px << ", " << y;
+        }
+    };
+    fill({0, 0, 640, 480}, 0x8410);
+    fill({100, 50, 300, 200}, 0xF800);
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("first");
+    fill({0, 101, 640, 103}, 0x07E0);
+    fill({630, 479, 640, 480}, 0x001F);
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("a few rows changed");
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("nothing changed");
+    Bitmap other(640, 480);
+    ASSERT_TRUE(window.Present(other));
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("after another picture");
 }
