@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using fixtures::ChildProcess;
 
 // The duel's flight: the launch comes within about 35 s of the start, then 120 s of traces.
-constexpr int kDuelSeconds = 160;
+constexpr int kDuelSeconds = 165;
 // A game that only meets and flies.
 constexpr int kMeetSeconds = 55;
 
@@ -111,14 +111,18 @@ const Seen* Copy(const TraceLine& line) {
 }
 
 // Where the trace has its own aircraft at network time `net`, between the lines around it;
-// its other words from the earlier line. False outside the trace, and across a gap of the
-// lines (the network clock stands still while a flight loads, and jumps on after it).
+// its other words from the earlier line. False outside the trace, across a gap of the lines
+// (the network clock stands still while a flight loads, and jumps on after it) and across a
+// jump of the aircraft (a reset places it anew).
 bool OwnAt(const std::vector<TraceLine>& trace, double net, Seen& out) {
-    constexpr double kLongestGap = 1.5;  // s
+    constexpr double kLongestGap = 1.5;    // s
+    constexpr double kLongestStep = 2000;  // ft between two lines
     for (size_t i = 1; i < trace.size(); ++i) {
         const Seen *a = Own(trace[i - 1]), *b = Own(trace[i]);
         if (!a || !b || net < trace[i - 1].net || net > trace[i].net) continue;
-        if (trace[i].net - trace[i - 1].net > kLongestGap) return false;
+        if (trace[i].net - trace[i - 1].net > kLongestGap ||
+            std::hypot(b->north - a->north, b->east - a->east, b->down - a->down) > kLongestStep)
+            return false;
         const double f = (net - trace[i - 1].net) / std::max(trace[i].net - trace[i - 1].net, 1e-9);
         out = *a;
         out.north += (b->north - a->north) * f;
