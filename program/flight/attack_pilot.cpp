@@ -19,7 +19,6 @@ constexpr float kBankPerBearing = 3.0f, kMostBank = 1.3f;  // rad of bank per ra
 constexpr float kRollGain = 1.5f, kRollDamping = 0.3f, kPullGain = 3.0f;
 constexpr float kMostPush = -0.8f;
 constexpr float kTrailDistance = 1500.0f;  // ft behind the target: the aim while out of reach
-constexpr float kPullSign = 1.0f;  // the stick's Y axis grows as it comes back
 constexpr float kThrottleRange = 8000.0f;  // ft: full throttle beyond it
 constexpr float kSettleRange = 900.0f;     // ft behind the target
 constexpr float kSlowing = 8.0f;           // ft/s^2 an aircraft loses throttled back
@@ -61,23 +60,22 @@ const CPlaneObject* AttackTarget(const CGameWorld& world, const CPlaneObject& ow
 }
 
 AttackInput SteerAt(const CPlaneObject& own, const CPlaneObject& target) {
-    Vector3 d;
+    Vector3 d, relative;
     VecSub(d, target.position, own.position);
+    VecSub(relative, target.Velocity, own.Velocity);
+    const float range = VecLength(d);
     const float muzzle = own.gunMuzzleSpeed[0] > 0.0f ? own.gunMuzzleSpeed[0] : kDefaultMuzzle;
     // Beyond the guns' reach the aim is a point some way behind the target, at its height, so
     // that the pursuit comes in on its tail rather than across its path or from above; within
     // it, where the target will be when a round fired now reaches it, against the own motion.
-    const float range = VecLength(d);
-    Vector3 aim = d;
+    Vector3 aim;
     if (range > kGunRange) {
-        Vector3 back;
+        Vector3 back{0, 0, 0};
         if (VecLength(target.Velocity) > 1.0f) VecNormalize(back, target.Velocity);
-        else back = {0, 0, 0};
         aim = {d.x - back.x * kTrailDistance, d.y - back.y * kTrailDistance, d.z - back.z * kTrailDistance};
     } else {
         const float flight = range / muzzle;
-        aim = {d.x + (target.Velocity.x - own.Velocity.x) * flight, d.y + (target.Velocity.y - own.Velocity.y) * flight,
-               d.z + (target.Velocity.z - own.Velocity.z) * flight};
+        aim = {d.x + relative.x * flight, d.y + relative.y * flight, d.z + relative.z * flight};
     }
     const float ahead = VecDot(aim, own.forward), right = VecDot(aim, own.right), up = -VecDot(aim, own.down);
     const float off = std::atan2(std::hypot(right, up), ahead);
@@ -85,18 +83,17 @@ AttackInput SteerAt(const CPlaneObject& own, const CPlaneObject& target) {
     if (bearing > kPi) bearing -= 2.0f * kPi;
     if (bearing < -kPi) bearing += 2.0f * kPi;
     const float bank = std::clamp(kBankPerBearing * bearing, -kMostBank, kMostBank);
-    // Behind the wings the aim counts as straight above: the pull brings the nose round.
+    // Behind the wings the aim counts as straight above: the pull brings the nose round. The
+    // stick's Y axis grows as it comes back.
     const float pull = ahead > 0.0f ? std::atan2(up, ahead) : kPi / 2.0f;
     const float deadZone = own.World()->deadZone;
     AttackInput in;
     in.stickX = Axis(kRollGain * (bank - own.roll) - kRollDamping * own.bodyRates.x, deadZone);
-    in.stickY = Axis(kPullSign * std::max(kPullGain * pull, kMostPush), deadZone);
-    // Full throttle while far, then a closing speed that falls with the range, so the attack
-    // settles behind the target instead of overshooting it.
-    const float closing = -VecDot(Vector3{target.Velocity.x - own.Velocity.x, target.Velocity.y - own.Velocity.y,
-                                          target.Velocity.z - own.Velocity.z},
-                                  d) / std::max(range, 1.0f);
-    // The closing speed the aircraft can still lose, throttled back, before the settling range.
+    in.stickY = Axis(std::max(kPullGain * pull, kMostPush), deadZone);
+    // Full throttle while far, then the closing speed the aircraft can still lose, throttled
+    // back, before the settling range: the attack settles behind the target instead of
+    // overshooting it.
+    const float closing = -VecDot(relative, d) / std::max(range, 1.0f);
     const float wanted = std::sqrt(2.0f * kSlowing * std::max(range - kSettleRange, 0.0f));
     in.throttle = range > kThrottleRange
                       ? 1.0f
