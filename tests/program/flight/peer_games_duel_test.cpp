@@ -159,9 +159,11 @@ Comparison Compare(const std::vector<TraceLine>& viewer, const std::vector<Trace
         const double gap = std::hypot(copy->north - own.north, copy->east - own.east, copy->down - own.down);
         if (gap > c.worstGap) c.worstGap = gap, c.worstAt = line.net;
         c.typeMismatches += copy->type != own.type;
-        // The owner's parts as they stood from two seconds before to the line after this time.
+        // The owner's parts as they stood from two seconds before to two seconds after this
+        // time: the parts are not carried on to the network time as positions are, and the two
+        // machines' network clocks agree within about a second.
         const bool steady = OwnAt(owner, line.net - kPartsSettleSeconds, before) &&
-                            OwnAt(owner, line.net + 1.0, after) && before.gear == own.gear &&
+                            OwnAt(owner, line.net + kPartsSettleSeconds, after) && before.gear == own.gear &&
                             after.gear == own.gear && before.flaps == own.flaps && after.flaps == own.flaps;
         if (steady && (copy->gear != own.gear || copy->flaps != own.flaps) && !c.partMismatches++)
             c.firstPartMismatchAt = line.net;
