@@ -78,6 +78,9 @@ protected:
 TEST_F(ChatFlight, ATypedLineGoesToThePeersOrTheArenaAndReceivedLinesShowInTheirColours) {
     ScopedSetting flight(platform::kSettingStartFlight, "test");
     ASSERT_NO_FATAL_FAILURE(Start());
+    // The keys are fed as a script feeds them: on a display the desktop's focus and paint
+    // events would take some of the passes each key is given.
+    app->Window().IgnoreDesktopEvents(true);
     for (int i = 0; i < 5 && !World()->flightRunning; ++i) ASSERT_NO_FATAL_FAILURE(Pass(kStepMs));
     ASSERT_EQ(World()->flightRunning, 1u);
     ASSERT_NO_FATAL_FAILURE(RunFor(1000, kStepMs));
