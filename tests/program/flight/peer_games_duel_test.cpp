@@ -30,6 +30,8 @@ using fixtures::ChildProcess;
 constexpr int kDuelSeconds = 165;
 // A game that only meets and flies.
 constexpr int kMeetSeconds = 55;
+// How far a copy may lie from where its owner has it, ft.
+constexpr double kGapBound = 200.0;
 
 // A UDP port the system has just handed out, for the host's session discovery.
 uint16_t FreeUdpPort() {
@@ -134,8 +136,8 @@ bool OwnAt(const std::vector<TraceLine>& trace, double net, Seen& out) {
 }
 
 // One machine's copy of the other's aircraft against the other's own trace at the same
-// network time, from five seconds after it first shows: the gap of its first records closes
-// by half a second.
+// network time, from the first time it lies within the bound (at most five seconds after it
+// first shows): the gap of its first records closes by half a second.
 struct Comparison {
     int seconds = 0;         // lines compared
     double worstGap = 0;     // ft
@@ -150,13 +152,16 @@ Comparison Compare(const std::vector<TraceLine>& viewer, const std::vector<Trace
     constexpr double kSettleSeconds = 5.0, kPartsSettleSeconds = 2.0;
     Comparison c;
     double firstSeen = -1.0;
+    bool settled = false;
     for (const TraceLine& line : viewer) {
         const Seen* copy = Copy(line);
         if (copy && firstSeen < 0.0) firstSeen = line.net;
         Seen own, before, after;
-        if (!copy || line.net - firstSeen < kSettleSeconds || !OwnAt(owner, line.net, own)) continue;
-        ++c.seconds;
+        if (!copy || !OwnAt(owner, line.net, own)) continue;
         const double gap = std::hypot(copy->north - own.north, copy->east - own.east, copy->down - own.down);
+        settled = settled || gap < kGapBound || line.net - firstSeen >= kSettleSeconds;
+        if (!settled) continue;
+        ++c.seconds;
         if (gap > c.worstGap) c.worstGap = gap, c.worstAt = line.net;
         c.typeMismatches += copy->type != own.type;
         // The owner's parts as they stood from two seconds before to two seconds after this
@@ -229,7 +234,7 @@ void ExpectDuel(const std::string& a, const std::string& b) {
                                   std::pair{"the other's copy of the host", Compare(tb, ta)}}) {
         SCOPED_TRACE(what);
         EXPECT_GE(c.seconds, 120);
-        EXPECT_LT(c.worstGap, 200.0) << "at network time " << c.worstAt << "\n" << a << b;
+        EXPECT_LT(c.worstGap, kGapBound) << "at network time " << c.worstAt << "\n" << a << b;
         EXPECT_EQ(c.typeMismatches, 0);
         EXPECT_EQ(c.partMismatches, 0) << "first at network time " << c.firstPartMismatchAt;
     }
