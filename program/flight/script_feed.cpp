@@ -8,13 +8,12 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/modal_dialog.h"
 #include "platform/input/joystick.h"
+#include "platform/video/messages.h"
 #include "platform/video/window.h"
 #include "program/flight/attack_pilot.h"
 #include "sim/aircraft/plane_object.h"
 
 namespace {
-
-constexpr uint32_t kKeySpace = 0x20;  // the fire key
 
 bool IsWait(FlightInputKind kind) {
     return kind == FlightInputKind::WaitPage || kind == FlightInputKind::WaitFlight ||
@@ -185,5 +184,5 @@ void ScriptFeed::Attack(uint32_t ms) {
 void ScriptFeed::HoldFire(bool fire) {
     if (fire == firing_) return;
     firing_ = fire;
-    window_.FeedKey(fire, kKeySpace, false);
+    window_.FeedKey(fire, platform::kVkSpace, false);  // the fire key
 }

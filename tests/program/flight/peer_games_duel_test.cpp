@@ -136,8 +136,9 @@ bool OwnAt(const std::vector<TraceLine>& trace, double net, Seen& out) {
 }
 
 // One machine's copy of the other's aircraft against the other's own trace at the same
-// network time, from the first time it lies within the bound (at most five seconds after it
-// first shows): the gap of its first records closes by half a second.
+// network time, from the first time after three seconds that it lies within the bound (at
+// most five seconds after it first shows): the gap of its first records closes by half a
+// second, and the very first may happen to lie close.
 struct Comparison {
     int seconds = 0;         // lines compared
     double worstGap = 0;     // ft
@@ -149,7 +150,7 @@ struct Comparison {
 };
 
 Comparison Compare(const std::vector<TraceLine>& viewer, const std::vector<TraceLine>& owner) {
-    constexpr double kSettleSeconds = 5.0, kPartsSettleSeconds = 2.0;
+    constexpr double kFirstSettleSeconds = 3.0, kSettleSeconds = 5.0, kPartsSettleSeconds = 2.0;
     Comparison c;
     double firstSeen = -1.0;
     bool settled = false;
@@ -159,7 +160,8 @@ Comparison Compare(const std::vector<TraceLine>& viewer, const std::vector<Trace
         Seen own, before, after;
         if (!copy || !OwnAt(owner, line.net, own)) continue;
         const double gap = std::hypot(copy->north - own.north, copy->east - own.east, copy->down - own.down);
-        settled = settled || gap < kGapBound || line.net - firstSeen >= kSettleSeconds;
+        const double shown = line.net - firstSeen;
+        settled = settled || (gap < kGapBound && shown >= kFirstSettleSeconds) || shown >= kSettleSeconds;
         if (!settled) continue;
         ++c.seconds;
         if (gap > c.worstGap) c.worstGap = gap, c.worstAt = line.net;
@@ -230,17 +232,18 @@ private:
 // on the autopilot and lowered its gear for a while.
 void ExpectDuel(const std::string& a, const std::string& b) {
     const std::vector<TraceLine> ta = ReadTrace(a), tb = ReadTrace(b);
-    for (const auto& [what, c] : {std::pair{"the host's copy of the other", Compare(ta, tb)},
-                                  std::pair{"the other's copy of the host", Compare(tb, ta)}}) {
+    const Comparison ofOther = Compare(ta, tb), ofHost = Compare(tb, ta);
+    for (const auto& [what, c] : {std::pair{"the host's copy of the other", ofOther},
+                                  std::pair{"the other's copy of the host", ofHost}}) {
         SCOPED_TRACE(what);
         EXPECT_GE(c.seconds, 120);
         EXPECT_LT(c.worstGap, kGapBound) << "at network time " << c.worstAt << "\n" << a << b;
         EXPECT_EQ(c.typeMismatches, 0);
         EXPECT_EQ(c.partMismatches, 0) << "first at network time " << c.firstPartMismatchAt;
     }
-    EXPECT_TRUE(Compare(ta, tb).gearFollowedDown) << "the host's copy of the other lowered its gear";
-    // The host shot the other down after the protection: his own damage went past its limit,
-    // and the host counted the kill record he sent.
+    EXPECT_TRUE(ofOther.gearFollowedDown) << "the host's copy of the other lowered its gear";
+    // The host shot the other down after the protection: the other's own damage went past its
+    // limit, and the host counted the kill record the other sent.
     EXPECT_GE(MostOwnDamage(tb), SummaryNumber(b, "damage:", "limit")) << b;
     EXPECT_EQ(SummaryNumber(a, "killed remote:", ""), 1.0) << a;
     EXPECT_EQ(SummaryNumber(a, "network score:", ""), 1.0) << a;
