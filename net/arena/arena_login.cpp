@@ -47,7 +47,6 @@ void Wipe(std::string& text) {
 }
 
 void RegisterLoginDialog() {
-    if (platform::FindDialogTemplate(kArenaLoginDialogId)) return;
     using platform::ControlKind;
     platform::DialogTemplate login;
     login.id = kArenaLoginDialogId;
