@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/stop_signal.h"
+#include "platform/base/work_share.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/changed_rows.h"
 #include "platform/video/code_page.h"
@@ -128,6 +131,7 @@ struct Window::Presenter {
     const SDL_Surface* surface = nullptr;
     ChangedRows changes;  // of the surfaces shown on the window's surface
     std::unique_ptr<FrameScaler> scaler;  // for the last surface's size and place
+    std::optional<WorkShare> helpers;     // compare and scale bands of the frame's rows with this thread
 
     ~Presenter() {
         if (texture) SDL_DestroyTexture(texture);
@@ -167,14 +171,19 @@ struct Window::Presenter {
         return SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size())) == 0;
     }
     // A surface onto the window's: its rows compared with those shown and the changed parts
-    // scaled.
+    // scaled, band by band on this thread and the helpers.
     const ChangedSpan* DrawSurface(const Surface& frame, uint8_t* to, int pitch, const Rect& rect, bool whole) {
         const int32_t w = frame.Width(), h = frame.Height();
         changes.Begin(w, h, frame.Format());
         if (!scaler || !scaler->Fits(w, h, rect)) scaler = std::make_unique<FrameScaler>(w, h, rect);
         const ChangedSpan* spans = whole ? nullptr : changes.Spans();
-        changes.CompareRows(frame.Pixels(), frame.Pitch(), 0, h);
-        scaler->Rows(frame.Pixels(), frame.Pitch(), frame.Format(), frame.CurrentPalette(), to, pitch, 0, h, spans);
+        // Parts small enough that a helper woken late finds some left, large enough to be few.
+        constexpr int32_t kRowsAPart = 16;
+        helpers->Run(h, kRowsAPart, [&](int32_t first, int32_t end) {
+            changes.CompareRows(frame.Pixels(), frame.Pitch(), first, end);
+            scaler->Rows(frame.Pixels(), frame.Pitch(), frame.Format(), frame.CurrentPalette(), to, pitch, first, end,
+                         spans);
+        });
         return spans;
     }
     bool Copies(uint32_t f) const { return std::find(direct.begin(), direct.end(), f) != direct.end(); }
@@ -263,6 +272,9 @@ bool Window::CreatePresenter() {
     const SDL_Surface* s = SDL_GetWindowSurface(w);
     if (s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888)) {
         p.window = w;
+        // Helpers beside this thread, from the cores the drawing leaves idle at the present.
+        constexpr unsigned kHelpers = 3;
+        p.helpers.emplace(int(std::min(kHelpers, std::max(std::thread::hardware_concurrency(), 1u) - 1)));
         return true;
     }
     // An image of another layout: the software renderer converts each pixel to it.
