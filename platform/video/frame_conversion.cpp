@@ -1,5 +1,6 @@
 #include "platform/video/frame_conversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -68,13 +69,12 @@ void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int32_t count) {
     for (; x < count; ++x) to[x] = FromRgb565(from[x]);
 }
 
-namespace {
-
 // A picture row spread over a wider or narrower target row: target pixel x shows picture pixel
 // columns[x]. Widening with AVX2 takes eight target pixels a step, as each eight of them show at
 // most eight neighbouring picture pixels: one load and one shuffle, of words already converted or
 // of 565 pixels, which are then widened in the same step; the last pixels, whose eight
-// neighbours would run past the row, go one by one.
+// neighbours would run past the row, go one by one. A part [begin, end) of the target row is
+// written in the steps of eight that hold it.
 class RowSpreader {
 public:
     RowSpreader(int32_t from, int32_t to) : columns_(size_t(to)) {
@@ -92,19 +92,19 @@ public:
         }
 #endif
     }
-    void Spread(const uint32_t* from, uint32_t* to) const {
+    void Spread(const uint32_t* from, uint32_t* to, int32_t begin, int32_t end) const {
         SpreadRow(
-            from, to, [](uint32_t p) { return p; },
-            [&] {
+            from, to, begin, end, [](uint32_t p) { return p; },
+            [&](size_t first, size_t last) {
 #if defined(__x86_64__)
-                SpreadByEights(from, to, firsts_.data(), lanes_.data(), firsts_.size());
+                SpreadByEights(from, to, firsts_.data(), lanes_.data(), first, last);
 #endif
             });
     }
-    void SpreadRgb565(const uint16_t* from, uint32_t* to) const {
-        SpreadRow(from, to, FromRgb565, [&] {
+    void SpreadRgb565(const uint16_t* from, uint32_t* to, int32_t begin, int32_t end) const {
+        SpreadRow(from, to, begin, end, FromRgb565, [&](size_t first, size_t last) {
 #if defined(__x86_64__)
-            SpreadRgb565ByEights(from, to, firsts_.data(), bytes_.data(), firsts_.size());
+            SpreadRgb565ByEights(from, to, firsts_.data(), bytes_.data(), first, last);
 #endif
         });
     }
@@ -113,8 +113,8 @@ private:
 #if defined(__x86_64__)
     __attribute__((target("avx2"))) static void SpreadByEights(const uint32_t* from, uint32_t* to,
                                                                const int32_t* firsts, const int32_t* lanes,
-                                                               size_t groups) {
-        for (size_t g = 0; g < groups; ++g) {
+                                                               size_t first, size_t last) {
+        for (size_t g = first; g < last; ++g) {
             const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + firsts[g]));
             const __m256i which = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * g));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g), _mm256_permutevar8x32_epi32(pixels, which));
@@ -122,29 +122,33 @@ private:
     }
     __attribute__((target("avx2"))) static void SpreadRgb565ByEights(const uint16_t* from, uint32_t* to,
                                                                      const int32_t* firsts, const int8_t* bytes,
-                                                                     size_t groups) {
-        for (size_t g = 0; g < groups; ++g) {
+                                                                     size_t first, size_t last) {
+        for (size_t g = first; g < last; ++g) {
             const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + firsts[g]));
             const __m128i which = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * g));
             Widen565By8(_mm_shuffle_epi8(pixels, which), to + 8 * g);
         }
     }
 #endif
-    // The steps of eight, then the pixels after them one by one through convert.
+    // The steps of eight over [begin, end), then its pixels after them one by one through convert.
     template <typename From, typename Convert, typename ByEights>
-    void SpreadRow(const From* from, uint32_t* to, Convert&& convert, ByEights&& byEights) const {
-        size_t x = 0;
-        if (!firsts_.empty()) {
-            byEights();
-            x = firsts_.size() * 8;
+    void SpreadRow(const From* from, uint32_t* to, int32_t begin, int32_t end, Convert&& convert,
+                   ByEights&& byEights) const {
+        size_t x = size_t(begin);
+        const size_t first = size_t(begin) / 8, last = std::min(firsts_.size(), (size_t(end) + 7) / 8);
+        if (first < last) {
+            byEights(first, last);
+            x = std::max(x, last * 8);
         }
-        for (; x < columns_.size(); ++x) to[x] = convert(from[columns_[x]]);
+        for (; x < size_t(end); ++x) to[x] = convert(from[columns_[x]]);
     }
 
     std::vector<int32_t> columns_;
     std::vector<int32_t> firsts_, lanes_;  // of the steps of eight: their first columns and lanes
     std::vector<int8_t> bytes_;            // lanes_ as the byte pairs of 16-bit pixels
 };
+
+namespace {
 
 // Converts the picture's rows one at a time, each into the 32-bit words of the output.
 class RowConverter {
@@ -158,28 +162,33 @@ public:
             lookup_[i] = kOpaque | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
         }
     }
-    void Convert(int32_t y, uint32_t* to) const {
-        const uint8_t* from = pixels_ + size_t(y) * size_t(pitch_);
+    // The pixels [begin, end) of row y into the same places of `to`.
+    void Convert(int32_t y, uint32_t* to, int32_t begin, int32_t end) const {
+        const uint8_t* from = pixels_ + size_t(y) * size_t(pitch_) + size_t(begin) * size_t(BytesPerPixel(format_));
+        to += begin;
+        const int32_t count = end - begin;
         switch (format_) {
             case PixelFormat::Rgb565:
                 // Surface rows start on even addresses: the pitch is whole pixels.
-                Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(from), to, width_);
+                Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(from), to, count);
                 break;
-            case PixelFormat::Rgb555: ConvertRow<FromRgb555>(from, to, width_); break;
-            case PixelFormat::Argb4444: ConvertRow<FromArgb4444>(from, to, width_); break;
+            case PixelFormat::Rgb555: ConvertRow<FromRgb555>(from, to, count); break;
+            case PixelFormat::Argb4444: ConvertRow<FromArgb4444>(from, to, count); break;
             case PixelFormat::Pal8:
-                for (int32_t x = 0; x < width_; ++x) to[x] = lookup_[from[x]];
+                for (int32_t x = 0; x < count; ++x) to[x] = lookup_[from[x]];
                 break;
         }
     }
-    // Row y as ScaleRows takes it; 565 rows are spread and widened in one pass.
-    void Scaled(int32_t y, uint32_t* to, const RowSpreader* spreader) {
-        if (!spreader) return Convert(y, to);
+    // The pixels [begin, end) of a row of the target that shows row y, as ScaleRows takes it; 565
+    // rows are spread and widened in one pass.
+    void Scaled(int32_t y, uint32_t* to, const RowSpreader* spreader, int32_t begin, int32_t end) {
+        if (!spreader) return Convert(y, to, begin, end);
         if (format_ == PixelFormat::Rgb565)
-            return spreader->SpreadRgb565(reinterpret_cast<const uint16_t*>(pixels_ + size_t(y) * size_t(pitch_)), to);
+            return spreader->SpreadRgb565(reinterpret_cast<const uint16_t*>(pixels_ + size_t(y) * size_t(pitch_)), to,
+                                          begin, end);
         converted_.resize(size_t(width_));
-        Convert(y, converted_.data());
-        spreader->Spread(converted_.data(), to);
+        Convert(y, converted_.data(), 0, width_);
+        spreader->Spread(converted_.data(), to, begin, end);
     }
 
 private:
@@ -190,27 +199,29 @@ private:
     std::vector<uint32_t> converted_;  // a row of another format, before it is spread
 };
 
-// The rows of `rect` filled from `width` x `height` picture rows that `row(y, to, spreader)`
-// writes as 32-bit words: the picture row itself when the spreader is null (a row of `rect` the
-// width of the picture), else spread by it. A row that shows the same picture row as the one
-// above it is a copy of it; with `marks`, rows that show an unmarked picture row are left alone.
+// The rows of `rect` that show picture rows [first, end) of `width` x `height`, filled by
+// `row(y, to, spreader, begin, end)`, which writes picture row y as 32-bit words from column begin
+// to end of the row of `rect`: the picture row itself when the spreader is null (a row of `rect`
+// the width of the picture), else spread by it. A row that shows the same picture row as the one
+// above it is a copy of it; with `spans`, only the columns that show a picture row's span are
+// written.
 template <typename Row>
-void ScaleRows(int32_t width, int32_t height, uint8_t* out, int32_t outPitch, const Rect& rect, const uint8_t* marks,
-               Row&& row) {
+void ScaleRows(int32_t width, int32_t height, uint8_t* out, int32_t outPitch, const Rect& rect,
+               const RowSpreader* spreader, int32_t first, int32_t end, const ChangedSpan* spans, Row&& row) {
     const int32_t w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
-    std::optional<RowSpreader> spreader;
-    if (w != width) spreader.emplace(width, w);
+    const ChangedSpan rows = ShownColumns(ChangedSpan{first, end}, height, h);
     const uint32_t* above = nullptr;
     int32_t aboveY = -1;
-    for (int32_t y = 0; y < h; ++y) {
+    for (int32_t y = rows.left; y < rows.right; ++y) {
         auto* to = reinterpret_cast<uint32_t*>(out + size_t(rect.top + y) * size_t(outPitch)) + rect.left;
         const int32_t from = PictureRow(y, height, h);
-        if (marks && !marks[from]) continue;
+        const ChangedSpan columns = spans ? ShownColumns(spans[from], width, w) : ChangedSpan{0, w};
+        if (columns.Empty()) continue;
         if (from == aboveY) {
-            std::memcpy(to, above, size_t(w) * 4);
+            std::memcpy(to + columns.left, above + columns.left, size_t(columns.right - columns.left) * 4);
         } else {
-            row(from, to, spreader ? &*spreader : nullptr);
+            row(from, to, spreader, columns.left, columns.right);
         }
         above = to;
         aboveY = from;
@@ -223,7 +234,7 @@ void ConvertToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int3
                        const Palette* palette, uint8_t* out, int32_t outPitch) {
     const RowConverter rows(pixels, pitch, width, format, palette);
     for (int32_t y = 0; y < height; ++y)
-        rows.Convert(y, reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(outPitch)));
+        rows.Convert(y, reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(outPitch)), 0, width);
 }
 
 Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height) {
@@ -239,23 +250,42 @@ Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height
     return Rect{left, top, left + w, top + h};
 }
 
+FrameScaler::FrameScaler(int32_t width, int32_t height, const Rect& rect)
+    : width_(width), height_(height), rect_(rect) {
+    if (width > 0 && rect.Width() > 0 && rect.Width() != width)
+        spreader_ = std::make_unique<RowSpreader>(width, rect.Width());
+}
+
+FrameScaler::~FrameScaler() = default;
+
+void FrameScaler::Rows(const uint8_t* pixels, int32_t pitch, PixelFormat format, const Palette* palette, uint8_t* out,
+                       int32_t outPitch, int32_t first, int32_t end, const ChangedSpan* spans) const {
+    RowConverter rows(pixels, pitch, width_, format, palette);
+    ScaleRows(width_, height_, out, outPitch, rect_, spreader_.get(), first, end, spans,
+              [&](int32_t y, uint32_t* to, const RowSpreader* spreader, int32_t left, int32_t right) {
+                  rows.Scaled(y, to, spreader, left, right);
+              });
+}
+
 void ScaleToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, PixelFormat format,
-                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect, const uint8_t* marks) {
-    RowConverter rows(pixels, pitch, width, format, palette);
-    ScaleRows(width, height, out, outPitch, rect, marks,
-              [&](int32_t y, uint32_t* to, const RowSpreader* spreader) { rows.Scaled(y, to, spreader); });
+                     const Palette* palette, uint8_t* out, int32_t outPitch, const Rect& rect,
+                     const ChangedSpan* spans) {
+    FrameScaler(width, height, rect).Rows(pixels, pitch, format, palette, out, outPitch, 0, height, spans);
 }
 
 void ScaleXrgb8888(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* out, int32_t outPitch,
                    const Rect& rect) {
-    ScaleRows(width, height, out, outPitch, rect, nullptr, [&](int32_t y, uint32_t* to, const RowSpreader* spreader) {
-        const uint32_t* row = pixels + size_t(y) * size_t(width);
-        if (spreader) {
-            spreader->Spread(row, to);
-        } else {
-            std::memcpy(to, row, size_t(width) * 4);
-        }
-    });
+    std::optional<RowSpreader> spread;
+    if (width > 0 && rect.Width() > 0 && rect.Width() != width) spread.emplace(width, rect.Width());
+    ScaleRows(width, height, out, outPitch, rect, spread ? &*spread : nullptr, 0, height, nullptr,
+              [&](int32_t y, uint32_t* to, const RowSpreader* spreader, int32_t left, int32_t right) {
+                  const uint32_t* row = pixels + size_t(y) * size_t(width);
+                  if (spreader) {
+                      spreader->Spread(row, to, left, right);
+                  } else {
+                      std::memcpy(to + left, row + left, size_t(right - left) * 4);
+                  }
+              });
 }
 
 }  // namespace platform

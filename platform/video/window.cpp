@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/stop_signal.h"
+#include "platform/base/work_share.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/changed_rows.h"
 #include "platform/video/code_page.h"
@@ -127,6 +130,8 @@ struct Window::Presenter {
     Rect shown;
     const SDL_Surface* surface = nullptr;
     ChangedRows changes;  // of the surfaces shown on the window's surface
+    std::unique_ptr<FrameScaler> scaler;  // for the last surface's size and place
+    std::optional<WorkShare> helpers;     // compare and scale bands of the frame's rows with this thread
 
     ~Presenter() {
         if (texture) SDL_DestroyTexture(texture);
@@ -138,32 +143,48 @@ struct Window::Presenter {
         SDL_GetWindowSize(window, &w, &h);
         return FitFrame(w, h, frameWidth, frameHeight);
     }
-    // A picture of width x height drawn onto the window's surface by scale(pixels, pitch, rect,
-    // marks), then sent to the display. While the bars around it stand, only the rows that show
-    // a row of the picture that `marks` flags are drawn and sent (all of the rectangle without
-    // marks); a new surface or place takes the whole window.
-    template <typename Scale>
-    bool ShowOnSurface(int32_t frameWidth, int32_t frameHeight, const uint8_t* marks, Scale&& scale) {
+    // A picture of width x height drawn onto the window's surface by draw(pixels, pitch, rect,
+    // whole), then sent to the display. Where the bars around it stand, draw may change only some
+    // of the pixels (whole false) and returns their spans (one a picture row), and only those are
+    // sent; else it draws all of the rectangle and returns null. A new surface or place takes the
+    // whole window.
+    template <typename Draw>
+    bool ShowOnSurface(int32_t frameWidth, int32_t frameHeight, Draw&& draw) {
         SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one once the window's size changed
         if (!s) return false;
         const Rect rect = FitFrame(s->w, s->h, frameWidth, frameHeight);
         const bool whole = !(rect == shown && s == surface);
-        if (whole) marks = nullptr;
-        // Rows a few apart go as one band: a request less costs more than the rows between.
-        constexpr int32_t kBridgedRows = 8;
-        const std::vector<Rect> bands =
-            marks ? MarkedBands(rect, frameHeight, marks, kBridgedRows) : std::vector<Rect>{rect};
-        if (bands.empty()) return true;
         if (whole && SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)) != 0) return false;
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-        scale(static_cast<uint8_t*>(s->pixels), s->pitch, rect, marks);
+        const ChangedSpan* spans = draw(static_cast<uint8_t*>(s->pixels), s->pitch, rect, whole);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         shown = rect;
         surface = s;
         if (whole) return SDL_UpdateWindowSurface(window) == 0;
+        // Rows a few apart go as one band: a request less costs more than the rows between.
+        constexpr int32_t kBridgedRows = 8;
+        const std::vector<Rect> bands =
+            spans ? ChangedBands(rect, frameWidth, frameHeight, spans, kBridgedRows) : std::vector<Rect>{rect};
+        if (bands.empty()) return true;
         std::vector<SDL_Rect> sent;
         for (const Rect& b : bands) sent.push_back(SDL_Rect{b.left, b.top, b.Width(), b.Height()});
         return SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size())) == 0;
+    }
+    // A surface onto the window's: its rows compared with those shown and the changed parts
+    // scaled, band by band on this thread and the helpers.
+    const ChangedSpan* DrawSurface(const Surface& frame, uint8_t* to, int pitch, const Rect& rect, bool whole) {
+        const int32_t w = frame.Width(), h = frame.Height();
+        changes.Begin(w, h, frame.Format());
+        if (!scaler || !scaler->Fits(w, h, rect)) scaler = std::make_unique<FrameScaler>(w, h, rect);
+        const ChangedSpan* spans = whole ? nullptr : changes.Spans();
+        // Parts small enough that a helper woken late finds some left, large enough to be few.
+        constexpr int32_t kRowsAPart = 16;
+        helpers->Run(h, kRowsAPart, [&](int32_t first, int32_t end) {
+            changes.CompareRows(frame.Pixels(), frame.Pitch(), first, end);
+            scaler->Rows(frame.Pixels(), frame.Pitch(), frame.Format(), frame.CurrentPalette(), to, pitch, first, end,
+                         spans);
+        });
+        return spans;
     }
     bool Copies(uint32_t f) const { return std::find(direct.begin(), direct.end(), f) != direct.end(); }
     // The frame's own 16-bit format where the renderer takes it; else 32-bit words that our
@@ -251,6 +272,9 @@ bool Window::CreatePresenter() {
     const SDL_Surface* s = SDL_GetWindowSurface(w);
     if (s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888)) {
         p.window = w;
+        // Helpers beside this thread, from the cores the drawing leaves idle at the present.
+        constexpr unsigned kHelpers = 3;
+        p.helpers.emplace(int(std::min(kHelpers, std::max(std::thread::hardware_concurrency(), 1u) - 1)));
         return true;
     }
     // An image of another layout: the software renderer converts each pixel to it.
@@ -597,13 +621,10 @@ bool Window::Present(const Surface& surface) {
     Presenter& p = *presenter_;
     const uint8_t* from = surface.Pixels();
     if (p.window) {
-        p.changes.Compare(from, surface.Pitch(), surface.Width(), surface.Height(), surface.Format());
-        const bool shown =
-            p.ShowOnSurface(surface.Width(), surface.Height(), p.changes.Marks(),
-                            [&](uint8_t* to, int pitch, const Rect& rect, const uint8_t* marks) {
-                                ScaleToXrgb8888(from, surface.Pitch(), surface.Width(), surface.Height(),
-                                                surface.Format(), surface.CurrentPalette(), to, pitch, rect, marks);
-                            });
+        const bool shown = p.ShowOnSurface(surface.Width(), surface.Height(),
+                                           [&](uint8_t* to, int pitch, const Rect& rect, bool whole) {
+                                               return p.DrawSurface(surface, to, pitch, rect, whole);
+                                           });
         if (!shown) {
             p.changes.Forget();
             return false;
@@ -634,9 +655,10 @@ bool Window::Present(const Bitmap& frame) {
     const uint32_t* from = frame.Pixels().data();
     if (presenter_->window) {
         presenter_->changes.Forget();
-        return presenter_->ShowOnSurface(frame.Width(), frame.Height(), nullptr,
-                                         [&](uint8_t* to, int pitch, const Rect& rect, const uint8_t*) {
+        return presenter_->ShowOnSurface(frame.Width(), frame.Height(),
+                                         [&](uint8_t* to, int pitch, const Rect& rect, bool) {
                                              ScaleXrgb8888(from, frame.Width(), frame.Height(), to, pitch, rect);
+                                             return static_cast<const ChangedSpan*>(nullptr);
                                          });
     }
     void* texels = nullptr;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "platform/video/changed_rows.h"
 #include "platform/video/surface.h"
 
 using namespace platform;
@@ -114,15 +117,17 @@ TEST(FrameConversion, FitFrameKeepsTheAspectInTheMiddle) {
 namespace {
 
 // `rect` of a target of `w` x `h` words after scaling a picture of `pw` x `ph` 565 pixels into
-// it, each target pixel against the picture pixel under its centre; the words outside stay, and
-// so do those of rows that show a picture row left unmarked by `marks`.
-void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect, const uint8_t* marks = nullptr) {
+// it, each target pixel against the picture pixel under its centre; the words outside stay. With
+// `spans`, the pixels that show a span are written, the others at most with what they show (the
+// steps of eight may take a few neighbours along), and rows that show an empty span not at all.
+void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect,
+                  const ChangedSpan* spans = nullptr) {
     std::vector<uint16_t> picture(size_t(pw) * size_t(ph) + 1);  // rows start on odd pixels
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x9E37 * (i + 1));
     const auto* first = reinterpret_cast<const uint8_t*>(picture.data() + 1);
     std::vector<uint32_t> out(size_t(w) * size_t(h), 0xDEADBEEFu);
     ScaleToXrgb8888(first, pw * 2, pw, ph, PixelFormat::Rgb565, nullptr, reinterpret_cast<uint8_t*>(out.data()), w * 4,
-                    rect, marks);
+                    rect, spans);
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t got = out[size_t(y * w + x)];
@@ -132,11 +137,14 @@ void ExpectScaled(int32_t pw, int32_t ph, int32_t w, int32_t h, const Rect& rect
             }
             const int32_t px = (2 * (x - rect.left) + 1) * pw / (2 * rect.Width());
             const int32_t py = (2 * (y - rect.top) + 1) * ph / (2 * rect.Height());
-            if (marks && !marks[py]) {
+            const uint32_t expected = Expected565(picture[size_t(py * pw + px) + 1]);
+            if (spans && spans[py].Empty()) {
                 ASSERT_EQ(got, 0xDEADBEEFu) << x << ", " << y << " shows an unchanged row";
-                continue;
+            } else if (spans && (px < spans[py].left || px >= spans[py].right)) {
+                ASSERT_TRUE(got == 0xDEADBEEFu || got == expected) << x << ", " << y << " beside the span";
+            } else {
+                ASSERT_EQ(got, expected) << x << ", " << y;
             }
-            ASSERT_EQ(got, Expected565(picture[size_t(py * pw + px) + 1])) << x << ", " << y;
         }
     }
 }
@@ -150,11 +158,14 @@ TEST(FrameConversion, ScaledFramesShowThePixelUnderEachCentre) {
     ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78});  // 1.6 x, the full screen of a 640 x 480 frame
     ExpectScaled(9, 4, 12, 6, {1, 1, 5, 3});         // narrowed and shortened: columns and rows left out
     ExpectScaled(17, 5, 20, 7, {2, 1, 19, 6});       // the picture's own size, converted in place
-    // Only the rows that show a changed picture row, rows shown twice included.
-    std::vector<uint8_t> marks(48);
-    for (size_t y = 0; y < marks.size(); ++y) marks[y] = y % 3 == 1;
-    ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78}, marks.data());
-    ExpectScaled(17, 5, 17, 5, {0, 0, 17, 5}, marks.data());
+    // Only the spans of the picture rows that changed, rows shown twice included: none, one pixel
+    // at either end or inside, a few in the steps of eight and past them, all of a row.
+    std::vector<ChangedSpan> spans(48);
+    const ChangedSpan kinds[] = {{}, {0, 1}, {63, 64}, {20, 21}, {5, 30}, {40, 64}, {0, 64}};
+    for (size_t y = 0; y < spans.size(); ++y) spans[y] = kinds[y % std::size(kinds)];
+    ExpectScaled(64, 48, 110, 80, {3, 2, 105, 78}, spans.data());
+    ExpectScaled(64, 48, 64, 48, {0, 0, 64, 48}, spans.data());
+    ExpectScaled(64, 48, 40, 30, {0, 0, 40, 30}, spans.data());
     // Hand-worked: two pixels A B into four show A A B B, into three A B B.
     const uint16_t two[2] = {0xF800, 0x001F};
     uint32_t out[4] = {};
@@ -165,6 +176,26 @@ TEST(FrameConversion, ScaledFramesShowThePixelUnderEachCentre) {
     ScaleToXrgb8888(reinterpret_cast<const uint8_t*>(two), 4, 2, 1, PixelFormat::Rgb565, nullptr,
                     reinterpret_cast<uint8_t*>(out), 16, {0, 0, 3, 1});
     EXPECT_EQ(std::vector<uint32_t>(out, out + 3), (std::vector<uint32_t>{0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu}));
+}
+
+// A picture scaled in bands of its rows, as threads scale it, is the picture scaled whole.
+TEST(FrameConversion, BandsOfRowsMakeUpTheWholePicture) {
+    constexpr int32_t kWidth = 64, kHeight = 48, kOut = 110 * 80;
+    std::vector<uint16_t> picture(size_t(kWidth) * kHeight);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x9E37 * (i + 1));
+    const auto* pixels = reinterpret_cast<const uint8_t*>(picture.data());
+    const Rect rect{3, 2, 105, 78};
+    std::vector<uint32_t> whole(kOut), banded(kOut);
+    ScaleToXrgb8888(pixels, kWidth * 2, kWidth, kHeight, PixelFormat::Rgb565, nullptr,
+                    reinterpret_cast<uint8_t*>(whole.data()), 110 * 4, rect);
+    const FrameScaler scaler(kWidth, kHeight, rect);
+    EXPECT_TRUE(scaler.Fits(kWidth, kHeight, rect));
+    EXPECT_FALSE(scaler.Fits(kWidth, kHeight, Rect{0, 0, 110, 80}));
+    const std::pair<int32_t, int32_t> bands[] = {{16, 23}, {0, 7}, {40, 48}, {7, 16}, {23, 40}};
+    for (const auto& [first, end] : bands)
+        scaler.Rows(pixels, kWidth * 2, PixelFormat::Rgb565, nullptr, reinterpret_cast<uint8_t*>(banded.data()), 110 * 4,
+                    first, end);
+    EXPECT_EQ(banded, whole);
 }
 
 // A picture already in 32-bit words (an in-game dialog over the frame) scales the same way.

@@ -534,9 +534,10 @@ TEST_F(WindowOnDisplay, FullScreenShowsTheFrameScaledAndMapsTheMouse) {
     }
 }
 
-// A present converts and sends only the rows of the primary that changed since the last one: the
-// window shows the whole new frame all the same, after a change of a few rows, after none, and
-// after a picture of another kind stood in the window in between.
+// A present converts and sends only the parts of the primary's rows that changed since the last
+// one: the window shows the whole new frame all the same, after a change of a few whole rows, of
+// single pixels at the edges and inside, of a column down the frame, after none, and after a
+// picture of another kind stood in the window in between.
 TEST_F(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
     DisplayDevice dd;
     ASSERT_EQ(dd.SetCooperativeLevel(&window, kCoopExclusive | kCoopFullscreen), kVideoOk);
@@ -574,6 +575,15 @@ TEST_F(WindowOnDisplay, OnlyChangedRowsAreSentAndTheWholeFrameShows) {
     fill({630, 479, 640, 480}, 0x001F);
     ASSERT_TRUE(window.Present(*primary));
     expectShown("a few rows changed");
+    fill({0, 0, 1, 1}, 0xFFFF);
+    fill({639, 17, 640, 18}, 0xF81F);
+    fill({321, 240, 322, 241}, 0x07FF);
+    fill({200, 300, 203, 302}, 0x0000);
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("single pixels changed");
+    fill({517, 0, 518, 480}, 0xFFE0);
+    ASSERT_TRUE(window.Present(*primary));
+    expectShown("a column changed");
     ASSERT_TRUE(window.Present(*primary));
     expectShown("nothing changed");
     Bitmap other(640, 480);
