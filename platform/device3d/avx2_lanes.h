@@ -101,6 +101,11 @@ struct Avx2 {
     static I LoadPairs(const uint32_t* p, const int32_t* at, int first, size_t offset) {
         return Halves(Sse2::LoadPairs(p, at, first, offset), Sse2::LoadPairs(p, at, first + 4, offset));
     }
+    // The same as words, widened as they load.
+    static I LoadPairWords(const uint32_t* p, const int32_t* at, int first, size_t offset) {
+        return Halves(_mm_cvtepu8_epi16(Sse2::LoadPairs(p, at, first, offset)),
+                      _mm_cvtepu8_epi16(Sse2::LoadPairs(p, at, first + 4, offset)));
+    }
     static I Marks(const uint8_t* keyed, const int32_t* at) {
         return _mm256_setr_epi32(keyed[at[0]], keyed[at[1]], keyed[at[2]], keyed[at[3]], keyed[at[4]], keyed[at[5]],
                                  keyed[at[6]], keyed[at[7]]);

@@ -113,6 +113,10 @@ struct Sse2 {
     static I LoadPairs(const uint32_t* p, const int32_t* at, int first, size_t offset) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at[first] + offset));
     }
+    // The same as words.
+    static I LoadPairWords(const uint32_t* p, const int32_t* at, int first, size_t offset) {
+        return _mm_unpacklo_epi8(LoadPairs(p, at, first, offset), Zero());
+    }
     static I Marks(const uint8_t* keyed, const int32_t* at) {
         return _mm_setr_epi32(keyed[at[0]], keyed[at[1]], keyed[at[2]], keyed[at[3]]);
     }

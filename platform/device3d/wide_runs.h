@@ -107,11 +107,10 @@ struct WideRuns {
     static I Mix(I a, I b, I wa, I wb) { return W::Srli16(W::Add16(W::Mullo16(a, wa), W::Mullo16(b, wb)), 8); }
     // Two pixels' texels mixed: rows first, then the two rows.
     static I BilinearPair(const uint32_t* p, const int32_t* at, int first, size_t stride, I wx0, I wx1, I wy0, I wy1) {
-        const I zero = W::Zero();
-        I a0 = W::Unpacklo8(W::LoadPairs(p, at, first, 0), zero);
-        I b0 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, 0), zero);
-        I a1 = W::Unpacklo8(W::LoadPairs(p, at, first, stride), zero);
-        I b1 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, stride), zero);
+        I a0 = W::LoadPairWords(p, at, first, 0);
+        I b0 = W::LoadPairWords(p, at, first + 1, 0);
+        I a1 = W::LoadPairWords(p, at, first, stride);
+        I b1 = W::LoadPairWords(p, at, first + 1, stride);
         I top = Mix(W::Unpacklo64(a0, b0), W::Unpackhi64(a0, b0), wx0, wx1);
         I bottom = Mix(W::Unpacklo64(a1, b1), W::Unpackhi64(a1, b1), wx0, wx1);
         return Mix(top, bottom, wy0, wy1);
