@@ -28,18 +28,22 @@ struct Avx2 {
         __m128i s2 = _mm_add_epi32(step, step);
         return Halves(first, _mm_add_epi32(first, _mm_add_epi32(s2, s2)));
     }
+    // start + i * step for pixels i = 0 to 7, wrapping as the scalar steps do.
     static I Ramp(int32_t start, int32_t step) {
-        const int32_t fifth = static_cast<int32_t>(static_cast<uint32_t>(start) + 4u * static_cast<uint32_t>(step));
-        return Halves(Sse2::Ramp(start, step), Sse2::Ramp(fifth, step));
+        return _mm256_add_epi32(Set32(start), _mm256_mullo_epi32(Set32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
     }
-    static I FirstOf(int k) { return Halves(Sse2::FirstOf(std::min(k, 4)), Sse2::FirstOf(std::max(k - 4, 0))); }
+    // Dword masks of the first k pixels.
+    static I FirstOf(int k) {
+        static const int32_t kValid[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+        return _mm256_loadu_si256(reinterpret_cast<const I*>(kValid + 8 - k));
+    }
+    // In registers, not through memory: a vector load of eight scalar stores waits for them to retire.
     static __m256 Steps(float& z, float dz) {
-        alignas(32) float f[8];
-        for (float& v : f) {
-            v = z;
-            z += dz;
-        }
-        return _mm256_min_ps(_mm256_max_ps(_mm256_load_ps(f), _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+        const float z0 = z, z1 = z0 + dz, z2 = z1 + dz, z3 = z2 + dz, z4 = z3 + dz, z5 = z4 + dz, z6 = z5 + dz,
+                    z7 = z6 + dz;
+        z = z7 + dz;
+        const __m256 f = _mm256_setr_ps(z0, z1, z2, z3, z4, z5, z6, z7);
+        return _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
     }
     static I Depths(float& z, float dz) {
         return _mm256_cvttps_epi32(_mm256_mul_ps(Steps(z, dz), _mm256_set1_ps(65535.0f)));
@@ -97,6 +101,11 @@ struct Avx2 {
     static I LoadPairs(const uint32_t* p, const int32_t* at, int first, size_t offset) {
         return Halves(Sse2::LoadPairs(p, at, first, offset), Sse2::LoadPairs(p, at, first + 4, offset));
     }
+    // The same as words, widened as they load.
+    static I LoadPairWords(const uint32_t* p, const int32_t* at, int first, size_t offset) {
+        return Halves(_mm_cvtepu8_epi16(Sse2::LoadPairs(p, at, first, offset)),
+                      _mm_cvtepu8_epi16(Sse2::LoadPairs(p, at, first + 4, offset)));
+    }
     static I Marks(const uint8_t* keyed, const int32_t* at) {
         return _mm256_setr_epi32(keyed[at[0]], keyed[at[1]], keyed[at[2]], keyed[at[3]], keyed[at[4]], keyed[at[5]],
                                  keyed[at[6]], keyed[at[7]]);
@@ -119,6 +128,9 @@ struct Avx2 {
     static I Xor(I a, I b) { return _mm256_xor_si256(a, b); }
     static I Packs32(I a, I b) { return _mm256_packs_epi32(a, b); }
     static I Packus16(I a, I b) { return _mm256_packus_epi16(a, b); }
+    static I Srl32(I a, __m128i n) { return _mm256_srl_epi32(a, n); }
+    // Dwords of 0..65535 to words.
+    static I PackWords(I a, I b) { return _mm256_packus_epi32(a, b); }
     static I Unpacklo8(I a, I b) { return _mm256_unpacklo_epi8(a, b); }
     static I Unpacklo16(I a, I b) { return _mm256_unpacklo_epi16(a, b); }
     static I Unpacklo32(I a, I b) { return _mm256_unpacklo_epi32(a, b); }

@@ -25,6 +25,9 @@ struct Pixel {
     uint32_t zFunc, zBias;
     double zScale;
     uint32_t fogR, fogG, fogB;
+    // Pixels of a row in both the target and the Z buffer. A vector group that ends past its
+    // run but inside the row moves whole registers there, its extra pixels written back as read.
+    int32_t rowWidth;
 };
 
 // Per-run stepping, 16.16 fixed point for colours and texture coordinates.

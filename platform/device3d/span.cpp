@@ -65,6 +65,7 @@ Pixel MakePixel(const RasterJob& job) {
     p.fogG = (s.fogColor >> 8) & 0xFF;
     p.fogB = s.fogColor & 0xFF;
     p.is565 = job.target.format == PixelFormat::Rgb565;
+    p.rowWidth = job.zbuffer ? std::min(job.target.width, job.zbuffer->width) : job.target.width;
     p.vectorBlend =
         (s.srcBlend == kBlendSrcAlpha && (s.destBlend == kBlendInvSrcAlpha || s.destBlend == kBlendBothSrcAlpha)) ||
         s.srcBlend == kBlendBothSrcAlpha;

@@ -44,12 +44,9 @@ public:
         r.z = static_cast<float>(base[A::kZ]);
         runs_.StartRow(r, y);
         const bool depthSteps = dx[A::kZ] != 0;
-        // The texture terms step from run to run; with perspective each run divides only at its
-        // end, as its start is the end of the run before.
+        // The texture terms step from run to run, and with perspective are divided at each run's ends.
         const double du = dx[A::kU], dv = dx[A::kV], dw = dx[A::kW];
         double us = base[A::kU], vs = base[A::kV], w0 = base[A::kW];
-        double ps = 0, pt = 0;  // us / w0 and vs / w0 when startDivided
-        bool startDivided = false;
 
         for (int x = x0; x < x1;) {
             const int n = std::min(kRun, x1 - x);
@@ -62,19 +59,15 @@ public:
                 double s0 = us, t0 = vs, s1 = ue, t1 = ve;
                 if (job.perspective) {
                     if (w0 <= 0 || w1 <= 0) {
-                        drawn = startDivided = false;
+                        drawn = false;
                     } else {
-                        if (!startDivided) {
-                            const double q0 = 1.0 / w0;
-                            ps = us * q0;
-                            pt = vs * q0;
-                        }
-                        const double q1 = 1.0 / w1;
-                        s0 = ps;
-                        t0 = pt;
-                        s1 = ps = ue * q1;
-                        t1 = pt = ve * q1;
-                        startDivided = true;
+                        // Both ends divided anew: the start comes out as the run before's end
+                        // did, and the two divisions overlap instead of a branch on which to do.
+                        const double q0 = 1.0 / w0, q1 = 1.0 / w1;
+                        s0 = us * q0;
+                        t0 = vs * q0;
+                        s1 = ue * q1;
+                        t1 = ve * q1;
                     }
                 }
                 if (drawn && kLookUp && t.lodPerRun) {

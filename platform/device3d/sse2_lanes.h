@@ -113,6 +113,10 @@ struct Sse2 {
     static I LoadPairs(const uint32_t* p, const int32_t* at, int first, size_t offset) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at[first] + offset));
     }
+    // The same as words.
+    static I LoadPairWords(const uint32_t* p, const int32_t* at, int first, size_t offset) {
+        return _mm_unpacklo_epi8(LoadPairs(p, at, first, offset), Zero());
+    }
     static I Marks(const uint8_t* keyed, const int32_t* at) {
         return _mm_setr_epi32(keyed[at[0]], keyed[at[1]], keyed[at[2]], keyed[at[3]]);
     }
@@ -134,6 +138,11 @@ struct Sse2 {
     static I Xor(I a, I b) { return _mm_xor_si128(a, b); }
     static I Packs32(I a, I b) { return _mm_packs_epi32(a, b); }
     static I Packus16(I a, I b) { return _mm_packus_epi16(a, b); }
+    static I Srl32(I a, __m128i n) { return _mm_srl_epi32(a, n); }
+    // Dwords of 0..65535 to words.
+    static I PackWords(I a, I b) {
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    }
     static I Unpacklo8(I a, I b) { return _mm_unpacklo_epi8(a, b); }
     static I Unpacklo16(I a, I b) { return _mm_unpacklo_epi16(a, b); }
     static I Unpacklo32(I a, I b) { return _mm_unpacklo_epi32(a, b); }

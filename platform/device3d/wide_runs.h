@@ -107,11 +107,10 @@ struct WideRuns {
     static I Mix(I a, I b, I wa, I wb) { return W::Srli16(W::Add16(W::Mullo16(a, wa), W::Mullo16(b, wb)), 8); }
     // Two pixels' texels mixed: rows first, then the two rows.
     static I BilinearPair(const uint32_t* p, const int32_t* at, int first, size_t stride, I wx0, I wx1, I wy0, I wy1) {
-        const I zero = W::Zero();
-        I a0 = W::Unpacklo8(W::LoadPairs(p, at, first, 0), zero);
-        I b0 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, 0), zero);
-        I a1 = W::Unpacklo8(W::LoadPairs(p, at, first, stride), zero);
-        I b1 = W::Unpacklo8(W::LoadPairs(p, at, first + 1, stride), zero);
+        I a0 = W::LoadPairWords(p, at, first, 0);
+        I b0 = W::LoadPairWords(p, at, first + 1, 0);
+        I a1 = W::LoadPairWords(p, at, first, stride);
+        I b1 = W::LoadPairWords(p, at, first + 1, stride);
         I top = Mix(W::Unpacklo64(a0, b0), W::Unpackhi64(a0, b0), wx0, wx1);
         I bottom = Mix(W::Unpacklo64(a1, b1), W::Unpackhi64(a1, b1), wx0, wx1);
         return Mix(top, bottom, wy0, wy1);
@@ -151,18 +150,21 @@ struct WideRuns {
         d01 = W::MulhiU16(W::And(W::Mullo16(p01, up), keep), widen);
         d23 = W::MulhiU16(W::And(W::Mullo16(p23, up), keep), widen);
     }
+    // Where bytes B, G, R of a pixel go in the target format: shifted right to their field, and masked.
+    struct Fields {
+        I red, green;  // masks
+        __m128i redShift, greenShift;
+    };
+    static Fields FieldsOf(bool is565) {
+        return is565 ? Fields{W::Set32(0xF800), W::Set32(0x07E0), _mm_cvtsi32_si128(8), _mm_cvtsi32_si128(5)}
+                     : Fields{W::Set32(0x7C00), W::Set32(0x03E0), _mm_cvtsi32_si128(9), _mm_cvtsi32_si128(6)};
+    }
     // Four pixels of words B, G, R, A (0..255) to the target format, in the low four words.
-    static I PackTarget(I c01, I c23, bool is565) {
+    static I PackTarget(I c01, I c23, const Fields& f) {
         I p = W::Packus16(c01, c23);
-        I o;
-        if (is565) {
-            o = W::Or(W::Or(W::And(W::Srli32(p, 8), W::Set32(0xF800)), W::And(W::Srli32(p, 5), W::Set32(0x07E0))),
-                      W::And(W::Srli32(p, 3), W::Set32(0x001F)));
-        } else {
-            o = W::Or(W::Or(W::And(W::Srli32(p, 9), W::Set32(0x7C00)), W::And(W::Srli32(p, 6), W::Set32(0x03E0))),
-                      W::And(W::Srli32(p, 3), W::Set32(0x001F)));
-        }
-        return W::Packs32(W::Srai32(W::Slli32(o, 16), 16), W::Zero());
+        I o = W::Or(W::Or(W::And(W::Srl32(p, f.redShift), f.red), W::And(W::Srl32(p, f.greenShift), f.green)),
+                    W::And(W::Srli32(p, 3), W::Set32(0x001F)));
+        return W::PackWords(o, W::Zero());
     }
 
     // The runs of a triangle's rows: what stays the same over the triangle is worked out once,
@@ -170,12 +172,14 @@ struct WideRuns {
     template <Tex T, ZMode Z, uint32_t F>
     struct Row {
         static_assert(T != Tex::General);
+        static_assert(W::kGroup % 4 == 0, "a group spans whole dither columns");
         static constexpr bool kFog = (F & kRunFog) != 0, kSpecular = (F & kRunSpecular) != 0;
         static constexpr bool kDither = (F & kRunDither) != 0, kExtra = (F & kRunExtra) != 0;
         static constexpr bool kZ16 = Z == ZMode::Z16, kZ32 = Z == ZMode::Z32, kZ = kZ16 || kZ32;
 
         const Pixel& p;
         bool is565, lessEqual, alphaTest, blend, colorKey;
+        Fields fields;
         bool flatColor, flatSpecular, flatDepth, white = false;
         // One pixel's colour and specular steps as B, G, R, A in a lane of four dwords.
         __m128i dcol1, dspec1;
@@ -187,6 +191,7 @@ struct WideRuns {
 
         [[gnu::always_inline]] Row(const Pixel& px, const Run& r) : p(px) {
             is565 = p.is565;
+            fields = FieldsOf(is565);
             dcol1 = _mm_setr_epi32(r.dc[2], r.dc[1], r.dc[0], r.dc[3]);
             dspec1 = _mm_setr_epi32(r.dc[6], r.dc[5], r.dc[4], r.dc[7]);
             dcol = W::Broadcast(dcol1);
@@ -259,8 +264,13 @@ struct WideRuns {
             const I dvGroup = W::Set32(static_cast<int32_t>(static_cast<uint32_t>(r.dv) * uint32_t{W::kGroup}));
             float z = r.z;
             const float dz = r.dz;
+            // A group is a whole number of dither columns: each of the run's groups takes the same offsets.
+            const I dither01 = kDither ? W::LoadPattern(dither[x & 3]) : zero;
+            const I dither23 = kDither ? W::LoadPattern(dither[(x + 2) & 3]) : zero;
             for (int i = 0; i < n; i += W::kGroup) {
                 const int k = std::min(W::kGroup, n - i);
+                // The pixels read and written: a whole group where the row holds one.
+                const int moved = x + i + W::kGroup <= p.rowWidth ? W::kGroup : k;
                 uint16_t* c16 = dst + x + i;
                 uint16_t* z16 = kZ16 ? reinterpret_cast<uint16_t*>(zrow) + x + i : nullptr;
                 uint32_t* z32 = kZ32 ? reinterpret_cast<uint32_t*>(zrow) + x + i : nullptr;
@@ -274,13 +284,13 @@ struct WideRuns {
                         I zi = W::Depths(z, dz);
                         zq = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
                     }
-                    zold = W::Xor(W::LoadPixels(z16, k), zsign);
+                    zold = W::Xor(W::LoadPixels(z16, moved), zsign);
                     I pass = lessEqual ? W::Xor(W::Cmpgt16(zq, zold), W::Set16(-1)) : Compare<false>(p.zFunc, zq, zold);
                     live = W::And(live, W::Unpacklo16(pass, pass));
                 }
                 if constexpr (kZ32) {
                     zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
-                    zold = W::Xor(W::LoadDepths(z32, k), flip32);
+                    zold = W::Xor(W::LoadDepths(z32, moved), flip32);
                     live = W::And(live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1))
                                                   : Compare<true>(p.zFunc, zq, zold));
                 }
@@ -345,9 +355,9 @@ struct WideRuns {
                         live = W::And(live, Compare<true>(p.st->alphaFunc, alpha, alphaRef));
                     }
                     I m = W::Packs32(live, zero);
-                    const bool all = (W::MoveMask8(m) & W::kLowBytes) == W::kLowBytes;
-                    // The target is read only where its pixels show through: blending or lanes left out.
-                    I old = blend || !all ? W::LoadPixels(c16, k) : zero;
+                    // Lanes left out write back what they hold: a select costs less than a branch
+                    // on whether there are any.
+                    I old = W::LoadPixels(c16, moved);
                     if (blend) {
                         I d01, d23;
                         UnpackTarget(old, is565, d01, d23);
@@ -358,17 +368,16 @@ struct WideRuns {
                         a23 = Blend255(a23, sf23, d23, W::Sub16(W::Set16(255), sf23));
                     }
                     if constexpr (kDither) {
-                        int px = (x + i) & 3;
-                        a01 = W::Min16(W::Add16(a01, W::LoadPattern(dither[px])), W::Set16(255));
-                        a23 = W::Min16(W::Add16(a23, W::LoadPattern(dither[(px + 2) & 3])), W::Set16(255));
+                        a01 = W::Min16(W::Add16(a01, dither01), W::Set16(255));
+                        a23 = W::Min16(W::Add16(a23, dither23), W::Set16(255));
                     }
-                    I out = PackTarget(a01, a23, is565);
-                    W::StorePixels(c16, all ? out : Select(m, out, old), k);
+                    I out = PackTarget(a01, a23, fields);
+                    W::StorePixels(c16, Select(m, out, old), moved);
                     if constexpr (kZ16) {
-                        if (p.zWrite) W::StorePixels(z16, W::Xor(all ? zq : Select(m, zq, zold), zsign), k);
+                        if (p.zWrite) W::StorePixels(z16, W::Xor(Select(m, zq, zold), zsign), moved);
                     }
                     if constexpr (kZ32) {
-                        if (p.zWrite) W::StoreDepths(z32, W::Xor(all ? zq : Select(live, zq, zold), flip32), k);
+                        if (p.zWrite) W::StoreDepths(z32, W::Xor(Select(live, zq, zold), flip32), moved);
                     }
                 }
                 col = W::Add32(col, colStep);

@@ -370,6 +370,44 @@ TEST_F(DeepZTest, SlopedDepthsOfEveryPathAreThoseOfThePortableRuns) {
     }
 }
 
+// A run shorter than a vector group reads and writes back whole groups where its row holds
+// them: the pixels and depths after it, and at the row's end, stay as they were on every path.
+TEST_F(DeepZTest, ShortRunsLeaveTheRestOfTheirRowAsItWas) {
+    constexpr int kW = 21;
+    auto before = [](int x, int y) { return static_cast<uint16_t>(0x1000 + y * 64 + x); };
+    for (PixelPath path : kPaths) {
+        if (!PixelPathRuns(path)) continue;
+        Start(kW, 16, path);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                At(x, y) = before(x, y);
+                reinterpret_cast<uint16_t*>(z_.pixels + static_cast<ptrdiff_t>(y) * z_.pitch)[x] = 0xF000 + x;
+            }
+        }
+        // Runs of 1 to 9 pixels from x = 2, and one to the row's end past the last whole group.
+        struct Span {
+            int x0, x1;
+        } spans[] = {{2, 3}, {2, 5}, {2, 9}, {2, 11}, {15, kW}};
+        for (const Span& sp : spans) {
+            SCOPED_TRACE(static_cast<int>(path) * 100 + sp.x1 - sp.x0);
+            ASSERT_EQ(Quad(static_cast<float>(sp.x0), 1, static_cast<float>(sp.x1), 2, 0.25f, kWhite), Result::Ok);
+            for (int x = 0; x < kW; ++x) {
+                const bool inside = x >= sp.x0 && x < sp.x1;
+                EXPECT_EQ(At(x, 1), inside ? 0xFFFF : before(x, 1)) << x;
+                EXPECT_EQ(ZAt16(x, 1), inside ? 16383 : 0xF000 + x) << x;
+                At(x, 1) = before(x, 1);
+                reinterpret_cast<uint16_t*>(z_.pixels + z_.pitch)[x] = static_cast<uint16_t>(0xF000 + x);
+            }
+        }
+        for (int x = 0; x < kW; ++x) {
+            EXPECT_EQ(At(x, 0), before(x, 0));
+            EXPECT_EQ(At(x, 2), before(x, 2));
+        }
+        EXPECT_TRUE(GuardsIntact());
+        EXPECT_EQ(dev_->EndScene(), Result::Ok);
+    }
+}
+
 // A triangle that reaches to the eye gives a run whose texture coordinates lie at the two ends
 // of the fixed-point range: the step between them still comes out right, on both set-up paths.
 TEST(RunCoordinates, EndsAtTheTwoEndsOfTheFixedPointRangeStillGiveTheirStep) {
