@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "platform/video/changed_rows.h"
@@ -150,6 +150,12 @@ private:
 
 namespace {
 
+// The spreader a picture `width` wide needs to fill `rect`; null where the rectangle is as wide.
+std::unique_ptr<RowSpreader> SpreaderFor(int32_t width, const Rect& rect) {
+    if (width <= 0 || rect.Width() <= 0 || rect.Width() == width) return nullptr;
+    return std::make_unique<RowSpreader>(width, rect.Width());
+}
+
 // Converts the picture's rows one at a time, each into the 32-bit words of the output.
 class RowConverter {
 public:
@@ -251,10 +257,7 @@ Rect FitFrame(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height
 }
 
 FrameScaler::FrameScaler(int32_t width, int32_t height, const Rect& rect)
-    : width_(width), height_(height), rect_(rect) {
-    if (width > 0 && rect.Width() > 0 && rect.Width() != width)
-        spreader_ = std::make_unique<RowSpreader>(width, rect.Width());
-}
+    : width_(width), height_(height), rect_(rect), spreader_(SpreaderFor(width, rect)) {}
 
 FrameScaler::~FrameScaler() = default;
 
@@ -275,9 +278,8 @@ void ScaleToXrgb8888(const uint8_t* pixels, int32_t pitch, int32_t width, int32_
 
 void ScaleXrgb8888(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* out, int32_t outPitch,
                    const Rect& rect) {
-    std::optional<RowSpreader> spread;
-    if (width > 0 && rect.Width() > 0 && rect.Width() != width) spread.emplace(width, rect.Width());
-    ScaleRows(width, height, out, outPitch, rect, spread ? &*spread : nullptr, 0, height, nullptr,
+    const std::unique_ptr<RowSpreader> spread = SpreaderFor(width, rect);
+    ScaleRows(width, height, out, outPitch, rect, spread.get(), 0, height, nullptr,
               [&](int32_t y, uint32_t* to, const RowSpreader* spreader, int32_t left, int32_t right) {
                   const uint32_t* row = pixels + size_t(y) * size_t(width);
                   if (spreader) {
