@@ -52,6 +52,9 @@ enum RunFeature : uint32_t {
     kRunExtra = 8 /* blend, alpha test, key */
 };
 
+// For a row's start values: both halves of the colour values (0-3, 4-7) are new.
+inline constexpr bool kAllChanged[2] = {true, true};
+
 using RunFn = void (*)(const Pixel&, const Run&, int, uint16_t*, uint8_t*, int, int);
 
 }  // namespace platform::device3d::raster

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a placed triangle: its edges walked row by row in exact fixed point, and each
-// row's pixel range and attribute values at its first pixel handed to the row's drawer. Inlined
-// into each span loop, so the walk and the rows' drawing are compiled together.
+// row's pixel range and attribute values at its first pixel. Inlined into each span loop, so
+// the walk and the rows' drawing are compiled together.
 #include <algorithm>
 #include <cstdint>
 
@@ -40,57 +40,84 @@ struct Edge {
     }
 };
 
-// Calls row(base, y, x0, x1) for each row of [rowBegin, rowEnd) the triangle covers inside the
-// scissor, base holding every attribute at pixel x0; the bounds of the rows go into job.drawn.
-template <typename RowFn>
-[[gnu::always_inline]] inline void WalkRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd,
-                                            RowFn&& row) {
-    const TriangleEdges& e = *t.e;
-    const int64_t yBegin = std::max(rowBegin, e.yTop), yEnd = std::min(rowEnd, e.yEnd);
-    if (yBegin >= yEnd) return;
-    const SnappedPoint* s = e.s;
-    const Rect& sc = job.scissor;
-    double base[A::kCount], a0[A::kCount], dx[A::kCount], dy[A::kCount];
-    // The planes in double once, so that each row's values are a few vector operations.
-    for (int k = 0; k < A::kCount; ++k) {
-        a0[k] = t.a0[k];
-        dx[k] = t.dx[k];
-        dy[k] = t.dy[k];
-    }
-    int64_t drawnLeft = INT64_MAX, drawnRight = INT64_MIN, drawnTop = INT64_MAX, drawnBottom = INT64_MIN;
-    Edge longEdge, shortEdge;
-    longEdge.Start(s[0], s[2], yBegin * kSubpixel);
-    bool upper = yBegin * kSubpixel < s[1].Y;
-    if (upper) {
-        shortEdge.Start(s[0], s[1], yBegin * kSubpixel);
-    } else {
-        shortEdge.Start(s[1], s[2], yBegin * kSubpixel);
-    }
-    for (int64_t y = yBegin; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
-        int64_t ys = y * kSubpixel;
-        if (upper && ys >= s[1].Y) {
-            upper = false;
-            shortEdge.Start(s[1], s[2], ys);
+// One row of a triangle: pixels [x0, x1) at y, with every attribute at pixel x0.
+struct RowSpan {
+    int y = 0, x0 = 0, x1 = 0;
+    double base[A::kCount];
+};
+
+// The rows of [rowBegin, rowEnd) a triangle covers inside the scissor, one after another.
+class RowWalk {
+public:
+    [[gnu::always_inline]] RowWalk(const RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd)
+        : t_(t), s_(t.e->s), scissor_(job.scissor) {
+        const TriangleEdges& e = *t.e;
+        y_ = std::max(rowBegin, e.yTop);
+        yEnd_ = std::min(rowEnd, e.yEnd);
+        if (y_ >= yEnd_) return;
+        // The planes in double once, so that each row's values are a few vector operations.
+        for (int k = 0; k < A::kCount; ++k) {
+            a0_[k] = t.a0[k];
+            dx_[k] = t.dx[k];
+            dy_[k] = t.dy[k];
         }
-        int64_t xLong = longEdge.x, xShort = shortEdge.x;
-        int64_t xl = e.longLeft ? xLong : xShort, xr = e.longLeft ? xShort : xLong;
-        xl = std::max<int64_t>(xl, sc.left);
-        xr = std::min<int64_t>(xr, sc.right);
-        if (xl >= xr) continue;
-        double ox = static_cast<double>(xl) - t.x0, oy = static_cast<double>(y) - t.y0;
-        // Every attribute, in vector registers: those without planes have steps of 0 and are
-        // not read anyway.
-        for (int k = 0; k < A::kCount; ++k) base[k] = a0[k] + dx[k] * ox + dy[k] * oy;
-        row(static_cast<const double*>(base), static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr));
-        if (drawnLeft > xl) drawnLeft = xl;
-        if (drawnRight < xr) drawnRight = xr;
-        if (drawnTop > y) drawnTop = y;
-        drawnBottom = y + 1;
+        longEdge_.Start(s_[0], s_[2], y_ * kSubpixel);
+        upper_ = y_ * kSubpixel < s_[1].Y;
+        if (upper_) {
+            shortEdge_.Start(s_[0], s_[1], y_ * kSubpixel);
+        } else {
+            shortEdge_.Start(s_[1], s_[2], y_ * kSubpixel);
+        }
     }
-    if (drawnTop < drawnBottom) {
-        job.drawn = Union(job.drawn, Rect{static_cast<int32_t>(drawnLeft), static_cast<int32_t>(drawnTop),
-                                          static_cast<int32_t>(drawnRight), static_cast<int32_t>(drawnBottom)});
+
+    // The next row that has pixels; false after the last.
+    [[gnu::always_inline]] bool Next(RowSpan& row) {
+        for (; y_ < yEnd_; ++y_, longEdge_.Step(), shortEdge_.Step()) {
+            const int64_t ys = y_ * kSubpixel;
+            if (upper_ && ys >= s_[1].Y) {
+                upper_ = false;
+                shortEdge_.Start(s_[1], s_[2], ys);
+            }
+            const int64_t xLong = longEdge_.x, xShort = shortEdge_.x;
+            const bool longLeft = t_.e->longLeft;
+            const int64_t xl = std::max<int64_t>(longLeft ? xLong : xShort, scissor_.left);
+            const int64_t xr = std::min<int64_t>(longLeft ? xShort : xLong, scissor_.right);
+            if (xl >= xr) continue;
+            const double ox = static_cast<double>(xl) - t_.x0, oy = static_cast<double>(y_) - t_.y0;
+            // Every attribute, in vector registers: those without planes have steps of 0 and are
+            // not read anyway.
+            for (int k = 0; k < A::kCount; ++k) row.base[k] = a0_[k] + dx_[k] * ox + dy_[k] * oy;
+            row.y = static_cast<int>(y_);
+            row.x0 = static_cast<int>(xl);
+            row.x1 = static_cast<int>(xr);
+            if (drawnLeft_ > xl) drawnLeft_ = xl;
+            if (drawnRight_ < xr) drawnRight_ = xr;
+            if (drawnTop_ > y_) drawnTop_ = y_;
+            drawnBottom_ = y_ + 1;
+            ++y_;
+            longEdge_.Step();
+            shortEdge_.Step();
+            return true;
+        }
+        return false;
     }
-}
+
+    // The bounds of the rows walked into job.drawn.
+    void AddDrawn(RasterJob& job) const {
+        if (drawnTop_ >= drawnBottom_) return;
+        job.drawn = Union(job.drawn, Rect{static_cast<int32_t>(drawnLeft_), static_cast<int32_t>(drawnTop_),
+                                          static_cast<int32_t>(drawnRight_), static_cast<int32_t>(drawnBottom_)});
+    }
+
+private:
+    const TriangleSetup& t_;
+    const SnappedPoint* s_;
+    const Rect& scissor_;
+    int64_t y_ = 0, yEnd_ = 0;
+    double a0_[A::kCount], dx_[A::kCount], dy_[A::kCount];
+    Edge longEdge_, shortEdge_;
+    bool upper_ = false;
+    int64_t drawnLeft_ = INT64_MAX, drawnRight_ = INT64_MIN, drawnTop_ = INT64_MAX, drawnBottom_ = INT64_MIN;
+};
 
 }  // namespace platform::device3d::raster

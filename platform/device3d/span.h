@@ -69,6 +69,29 @@ inline constexpr bool kSse2Setup = true;
 inline constexpr bool kSse2Setup = false;
 #endif
 
+// The colour values in 16.16 of a row that starts with attribute values `base`, into `c`:
+// those that change from row to row, where `half` says whether values 0-3 and 4-7 do. The vector
+// set-up converts a whole half at once, each half in one store as the runs load it; a value
+// without a step converts to what it holds.
+template <bool kVector>
+[[gnu::always_inline]] inline void RowColors(const SpanSetup& t, const bool* half, const double* base, int32_t* c) {
+#if defined(__SSE2__)
+    if constexpr (kVector) {
+        for (int h = 0; h < 2; ++h) {
+            if (!half[h]) continue;
+            const double* b = base + A::kR + 4 * h;
+            const __m128i v = _mm_unpacklo_epi64(ToFixed2(_mm_loadu_pd(b)), ToFixed2(_mm_loadu_pd(b + 2)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4 * h), v);
+        }
+        return;
+    }
+#endif
+    for (int j = 0; j < t.rowVaryingCount; ++j) {
+        const int k = t.rowVarying[j];
+        c[k] = ToFixed(base[A::kR + k]);
+    }
+}
+
 // The step per pixel from one 16.16 coordinate to another over `n` pixels. The ends may lie
 // at the two ends of ToFixed's range (a triangle that reaches to the eye), whose difference
 // does not fit 32 bits.
@@ -80,7 +103,6 @@ inline int32_t RunStep(int32_t from, int32_t to, int n) {
 template <bool kVector>
 [[gnu::always_inline]] inline void RunCoords(bool wrap, const Level& l, double us, double vs, double ue, double ve,
                                              int n, int32_t& u, int32_t& v, int32_t& du, int32_t& dv) {
-    int32_t eu, ev;
 #if defined(__SSE2__)
     if constexpr (kVector) {
         const __m128d size = _mm_setr_pd(l.w, l.h);
@@ -93,27 +115,31 @@ template <bool kVector>
             end = _mm_sub_pd(end, k);
         }
         __m128i s = ToFixed2(start), e = ToFixed2(end);
+        // RunStep of both in double: the difference of two 32-bit values is exact, and a quotient
+        // by at most kRun that is not whole lies too far from the next whole number for its
+        // rounding to cross it, so the truncation is the integer division's.
+        __m128d d = _mm_div_pd(_mm_sub_pd(_mm_cvtepi32_pd(e), _mm_cvtepi32_pd(s)), _mm_set1_pd(n));
+        d = _mm_min_pd(_mm_max_pd(d, _mm_set1_pd(INT32_MIN)), _mm_set1_pd(INT32_MAX));
+        const __m128i step = _mm_cvttpd_epi32(d);
         u = _mm_cvtsi128_si32(s);
         v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
-        eu = _mm_cvtsi128_si32(e);
-        ev = _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1));
-    } else
-#endif
-    {
-        double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
-        if (wrap) {
-            double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
-            double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
-            su -= ku;
-            fu -= ku;
-            sv -= kv;
-            fv -= kv;
-        }
-        u = ToFixed(su);
-        v = ToFixed(sv);
-        eu = ToFixed(fu);
-        ev = ToFixed(fv);
+        du = _mm_cvtsi128_si32(step);
+        dv = _mm_cvtsi128_si32(_mm_shuffle_epi32(step, 1));
+        return;
     }
+#endif
+    double su = us * l.w, sv = vs * l.h, fu = ue * l.w, fv = ve * l.h;
+    if (wrap) {
+        double ku = static_cast<double>(ToFixed(su / l.w) >> 16) * l.w;
+        double kv = static_cast<double>(ToFixed(sv / l.h) >> 16) * l.h;
+        su -= ku;
+        fu -= ku;
+        sv -= kv;
+        fv -= kv;
+    }
+    u = ToFixed(su);
+    v = ToFixed(sv);
+    const int32_t eu = ToFixed(fu), ev = ToFixed(fv);
     if (n == kRun) {
         du = RunStep(u, eu, kRun);
         dv = RunStep(v, ev, kRun);

@@ -12,98 +12,142 @@ namespace platform::device3d::raster {
 
 // Runs whose function is looked up one by one, as the mip level can change from run to run.
 struct LookedUpRuns {
+    struct Values {};
     LookedUpRuns(const Pixel&, const Run&) {}
-    void StartRow(const Run&, int) {}
+    void StartRow(const Run&, int, const bool*, Values&) const {}
 };
 
 // The rows of one triangle (or one line pixel): what stays the same over them is worked out
 // once, and each row's runs are drawn by a RowRuns (its Draw inlined), or looked up one by one
-// with LookedUpRuns.
+// with LookedUpRuns. A row is made ready (its start values and its first run's texture
+// coordinates, a chain of divisions and conversions) apart from its drawing, so that the rows
+// of a triangle can make the next row ready while one draws.
 template <typename RowRuns, bool kVectorSetup = kSse2Setup>
 class SpanDrawer {
 public:
-    [[gnu::always_inline]] SpanDrawer(RasterJob& job, const Pixel& p, const SpanSetup& t)
-        : job_(job), p_(p), t_(t), r_(Prepared(t)), runs_(p, r_) {}
+    // A row on its way: the run at [x, x + n) made ready to draw.
+    struct RowState {
+        Run r;
+        typename RowRuns::Values values;
+        uint16_t* dst = nullptr;
+        uint8_t* zrow = nullptr;
+        int y = 0, x0 = 0, x1 = 0, x = 0, n = 0;
+        double z0 = 0;
+        double us = 0, vs = 0, w0 = 0;  // the texture terms where the next run starts
+        RunFn fn = nullptr;
+        bool drawn = false;
+    };
 
-    // One row of pixels [x0, x1) at y, from attribute values at x0.
-    [[gnu::always_inline]] void Row(const double* base, int y, int x0, int x1) {
-        RasterJob& job = job_;
-        const Pixel& p = p_;
-        const SpanSetup& t = t_;
-        Run& r = r_;
-        const PixelView& target = job.target;
-        uint16_t* dst = reinterpret_cast<uint16_t*>(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch);
-        uint8_t* zrow = job.zbuffer ? job.zbuffer->pixels + static_cast<ptrdiff_t>(y) * job.zbuffer->pitch : nullptr;
-        const float* dx = t.dx;
+    [[gnu::always_inline]] SpanDrawer(RasterJob& job, const Pixel& p, const SpanSetup& t)
+        : job_(job), p_(p), t_(t), runs_(p, Prepared(t)) {
+        for (int j = 0; j < t.rowVaryingCount; ++j) rowVaryingHalf_[t.rowVarying[j] / 4] = true;
+    }
+
+    // A state for this drawer's rows, holding the values that hold over every row.
+    [[gnu::always_inline]] void Begin(RowState& s) const {
+        s.r = Prepared(t_);
+        runs_.StartRow(s.r, 0, kAllChanged, s.values);
+    }
+
+    // Makes row [x0, x1) at y ready, from attribute values at x0.
+    [[gnu::always_inline]] void Ready(const double* base, int y, int x0, int x1, RowState& s) const {
+        const PixelView& target = job_.target;
+        s.dst = reinterpret_cast<uint16_t*>(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch);
+        s.zrow = job_.zbuffer ? job_.zbuffer->pixels + static_cast<ptrdiff_t>(y) * job_.zbuffer->pitch : nullptr;
         // a + 0 * d is a: values without a step are the same in every row or run; those that
         // step along the row were stepped by the row before and start again here.
-        for (int j = 0; j < t.rowVaryingCount; ++j) {
-            int k = t.rowVarying[j];
-            r.c[k] = ToFixed(base[A::kR + k]);
-        }
-        r.z = static_cast<float>(base[A::kZ]);
-        runs_.StartRow(r, y);
-        const bool depthSteps = dx[A::kZ] != 0;
-        // The texture terms step from run to run, and with perspective are divided at each run's ends.
-        const double du = dx[A::kU], dv = dx[A::kV], dw = dx[A::kW];
-        double us = base[A::kU], vs = base[A::kV], w0 = base[A::kW];
+        RowColors<kVectorSetup>(t_, rowVaryingHalf_, base, s.r.c);
+        s.z0 = base[A::kZ];
+        s.r.z = static_cast<float>(s.z0);
+        runs_.StartRow(s.r, y, rowVaryingHalf_, s.values);
+        s.us = base[A::kU];
+        s.vs = base[A::kV];
+        s.w0 = base[A::kW];
+        s.y = y;
+        s.x0 = s.x = x0;
+        s.x1 = x1;
+        ReadyRun(s);
+    }
 
-        for (int x = x0; x < x1;) {
-            const int n = std::min(kRun, x1 - x);
-            if (depthSteps) r.z = static_cast<float>(base[A::kZ] + (x - x0) * static_cast<double>(dx[A::kZ]));
-            const double ue = us + n * du, ve = vs + n * dv, w1 = w0 + n * dw;
-
-            RunFn fn = t.fn;
-            bool drawn = true;
-            if (textured_) {
-                double s0 = us, t0 = vs, s1 = ue, t1 = ve;
-                if (job.perspective) {
-                    if (w0 <= 0 || w1 <= 0) {
-                        drawn = false;
-                    } else {
-                        // Both ends divided anew: the start comes out as the run before's end
-                        // did, and the two divisions overlap instead of a branch on which to do.
-                        const double q0 = 1.0 / w0, q1 = 1.0 / w1;
-                        s0 = us * q0;
-                        t0 = vs * q0;
-                        s1 = ue * q1;
-                        t1 = ve * q1;
-                    }
-                }
-                if (drawn && kLookUp && t.lodPerRun) {
-                    int l1 = 0;
-                    uint32_t mix = 0;
-                    Tex kind = PickLevels(job, dx, t.dy, s0, t0, w0, r, l1, mix);
-                    r.mix = mix;
-                    if (mix) {
-                        r.l1 = MakeLevel((*job.texture)[l1]);
-                        RunCoords<kVectorSetup>(job.state->wrap, r.l1, s0, t0, s1, t1, n, r.u1, r.v1, r.du1, r.dv1);
-                    }
-                    fn = PickRun(p, kind, ZModeOf(job), r.l0);
-                }
-                if (drawn) RunCoords<kVectorSetup>(job.state->wrap, r.l0, s0, t0, s1, t1, n, r.u, r.v, r.du, r.dv);
-            }
-            if (drawn) {
+    // Draws the row made ready in `s`, run after run.
+    [[gnu::always_inline]] void Draw(RowState& s) const {
+        Run& r = s.r;
+        for (;;) {
+            if (s.drawn) {
                 if constexpr (kLookUp) {
-                    fn(p, r, n, dst, zrow, x, y);
+                    s.fn(p_, r, s.n, s.dst, s.zrow, s.x, s.y);
                 } else {
-                    runs_.Draw(r, n, dst, zrow, x);
+                    runs_.Draw(r, s.values, s.n, s.dst, s.zrow, s.x);
                 }
             }
             // The colours go on in the runs' own fixed-point steps.
-            for (int j = 0; j < t.varyingCount; ++j) {
-                const int k = t.varying[j];
-                r.c[k] = StepFixed(r.c[k], r.dc[k], n);
+            for (int j = 0; j < t_.varyingCount; ++j) {
+                const int k = t_.varying[j];
+                r.c[k] = StepFixed(r.c[k], r.dc[k], s.n);
             }
-            us = ue;
-            vs = ve;
-            w0 = w1;
-            x += n;
+            s.x += s.n;
+            if (s.x >= s.x1) return;
+            ReadyRun(s);
         }
+    }
+
+    // One row of pixels [x0, x1) at y, from attribute values at x0.
+    void Row(const double* base, int y, int x0, int x1) const {
+        RowState s;
+        Begin(s);
+        Ready(base, y, x0, x1, s);
+        Draw(s);
     }
 
 private:
     static constexpr bool kLookUp = std::is_same_v<RowRuns, LookedUpRuns>;
+
+    // The run at s.x made ready: its length, depth and texture coordinates, and its code.
+    [[gnu::always_inline]] void ReadyRun(RowState& s) const {
+        RasterJob& job = job_;
+        const SpanSetup& t = t_;
+        Run& r = s.r;
+        const float* dx = t.dx;
+        const int x = s.x, n = std::min(kRun, s.x1 - x);
+        s.n = n;
+        if (dx[A::kZ] != 0) r.z = static_cast<float>(s.z0 + (x - s.x0) * static_cast<double>(dx[A::kZ]));
+        // The texture terms step from run to run, and with perspective are divided at each run's ends.
+        const double us = s.us, vs = s.vs, w0 = s.w0;
+        const double ue = us + n * static_cast<double>(dx[A::kU]), ve = vs + n * static_cast<double>(dx[A::kV]),
+                     w1 = w0 + n * static_cast<double>(dx[A::kW]);
+        s.us = ue;
+        s.vs = ve;
+        s.w0 = w1;
+        s.fn = t.fn;
+        s.drawn = true;
+        if (!textured_) return;
+        double s0 = us, t0 = vs, s1 = ue, t1 = ve;
+        if (job.perspective) {
+            if (w0 <= 0 || w1 <= 0) {
+                s.drawn = false;
+                return;
+            }
+            // Both ends divided anew: the start comes out as the run before's end did, and the
+            // two divisions overlap instead of a branch on which to do.
+            const double q0 = 1.0 / w0, q1 = 1.0 / w1;
+            s0 = us * q0;
+            t0 = vs * q0;
+            s1 = ue * q1;
+            t1 = ve * q1;
+        }
+        if (kLookUp && t.lodPerRun) {
+            int l1 = 0;
+            uint32_t mix = 0;
+            Tex kind = PickLevels(job, dx, t.dy, s0, t0, w0, r, l1, mix);
+            r.mix = mix;
+            if (mix) {
+                r.l1 = MakeLevel((*job.texture)[l1]);
+                RunCoords<kVectorSetup>(job.state->wrap, r.l1, s0, t0, s1, t1, n, r.u1, r.v1, r.du1, r.dv1);
+            }
+            s.fn = PickRun(p_, kind, ZModeOf(job), r.l0);
+        }
+        RunCoords<kVectorSetup>(job.state->wrap, r.l0, s0, t0, s1, t1, n, r.u, r.v, r.du, r.dv);
+    }
 
     // The run values that hold over every row.
     [[gnu::always_inline]] static Run Prepared(const SpanSetup& t) {
@@ -126,7 +170,9 @@ private:
     const Pixel& p_;
     const SpanSetup& t_;
     const bool textured_ = job_.texture != nullptr;
-    Run r_;
+    // Whether colour values 0-3 and 4-7 change from row to row: all the values of a half are
+    // converted anew, as those without a step convert to what they hold.
+    bool rowVaryingHalf_[2] = {false, false};
     RowRuns runs_;
 };
 
@@ -136,7 +182,8 @@ void Span(RasterJob& job, const Pixel& p, const SpanSetup& t, const double* base
     SpanDrawer<RowRuns, kVectorSetup>(job, p, t).Row(base, y, x0, x1);
 }
 
-// A triangle's rows from rowBegin to rowEnd, the walk of its edges and its runs compiled together.
+// A triangle's rows from rowBegin to rowEnd, the walk of its edges and its runs compiled
+// together. Each row is made ready before the row above it draws.
 template <typename RowRuns, bool kVectorSetup = kSse2Setup>
 void TriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd) {
     // The set-up may have been copied: its pointers are to be taken from where it is now.
@@ -145,8 +192,22 @@ void TriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int3
     SpanSetup setup = t.setup;
     setup.dx = t.dx;
     setup.dy = t.dy;
-    SpanDrawer<RowRuns, kVectorSetup> drawer(job, p, setup);
-    WalkRows(job, t, rowBegin, rowEnd, [&](const double* base, int y, int x0, int x1) { drawer.Row(base, y, x0, x1); });
+    using Drawer = SpanDrawer<RowRuns, kVectorSetup>;
+    const Drawer drawer(job, p, setup);
+    RowWalk walk(job, t, rowBegin, rowEnd);
+    RowSpan span;
+    if (!walk.Next(span)) return;
+    typename Drawer::RowState rows[2];
+    drawer.Begin(rows[0]);
+    drawer.Begin(rows[1]);
+    int now = 0;
+    drawer.Ready(span.base, span.y, span.x0, span.x1, rows[now]);
+    for (bool more = true; more; now ^= 1) {
+        more = walk.Next(span);
+        if (more) drawer.Ready(span.base, span.y, span.x0, span.x1, rows[now ^ 1]);
+        drawer.Draw(rows[now]);
+    }
+    walk.AddDrawn(job);
 }
 
 }  // namespace platform::device3d::raster

@@ -180,14 +180,18 @@ struct WideRuns {
         const Pixel& p;
         bool is565, lessEqual, alphaTest, blend, colorKey;
         Fields fields;
-        bool flatColor, flatSpecular, flatDepth, white = false;
+        bool flatColor, flatSpecular, flatDepth;
         // One pixel's colour and specular steps as B, G, R, A in a lane of four dwords.
         __m128i dcol1, dspec1;
         I dcol, dspec, dcol2, dspec2, colStep, specStep;
         I zsign, zbias, flip32, zbias32, rgbMask, alphaFull, fogColor, alphaRef;
-        // Those of the row.
-        I color01, spec01, specRgb01, fog01, fogRest01, zqFlat;
-        const uint16_t (*dither)[8] = nullptr;
+        // What stays the same along one row, kept apart so that a row can be made ready while
+        // the row before draws.
+        struct Values {
+            I color01{}, spec01{}, specRgb01{}, fog01{}, fogRest01{}, zqFlat{};
+            const uint16_t (*dither)[8] = nullptr;
+            bool white = false;
+        };
 
         [[gnu::always_inline]] Row(const Pixel& px, const Run& r) : p(px) {
             is565 = p.is565;
@@ -221,32 +225,33 @@ struct WideRuns {
             flatColor = r.flatColor;
             flatSpecular = r.flatSpecular;
             flatDepth = kZ && r.dz == 0.0f;
-            color01 = spec01 = specRgb01 = fog01 = fogRest01 = zqFlat = W::Zero();
         }
         // The values of the row at y that do not change along it, from the row's start in `r`.
-        [[gnu::always_inline]] void StartRow(const Run& r, int y) {
+        // changed[0] and [1] say whether colour values 0-3 and 4-7 can differ from those `rv`
+        // was last started from.
+        [[gnu::always_inline]] void StartRow(const Run& r, int y, const bool* changed, Values& rv) const {
             const I zero = W::Zero();
-            if constexpr (kDither) dither = kDitherTable.w[is565 ? 1 : 0][y & 3];
-            if (flatColor) {
+            if constexpr (kDither) rv.dither = kDitherTable.w[is565 ? 1 : 0][y & 3];
+            if (flatColor && changed[0]) {
                 const I col = Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
-                color01 = Channels(col, col);
-                white = W::MoveMask8(W::Cmpeq16(color01, W::Set16(255))) == W::kAllBytes;
-                if (kExtra && p.texAlpha) color01 = W::Or(color01, alphaFull);
+                rv.color01 = Channels(col, col);
+                rv.white = W::MoveMask8(W::Cmpeq16(rv.color01, W::Set16(255))) == W::kAllBytes;
+                if (kExtra && p.texAlpha) rv.color01 = W::Or(rv.color01, alphaFull);
             }
-            if ((kSpecular || kFog) && flatSpecular) {
+            if ((kSpecular || kFog) && flatSpecular && changed[1]) {
                 const I spec = Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1);
-                spec01 = Channels(spec, spec);
-                specRgb01 = W::And(spec01, rgbMask);
-                fog01 = W::Or(W::And(AlphaWords(spec01), rgbMask), alphaFull);
+                rv.spec01 = Channels(spec, spec);
+                rv.specRgb01 = W::And(rv.spec01, rgbMask);
+                rv.fog01 = W::Or(W::And(AlphaWords(rv.spec01), rgbMask), alphaFull);
                 // fog colour * (255 - f) + 128 of the rounding, the part of the fog blend that stays.
-                fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), fog01)), W::Set16(128));
+                rv.fogRest01 = W::Add16(W::Mullo16(fogColor, W::Sub16(W::Set16(255), rv.fog01)), W::Set16(128));
             }
             if (kZ32 && flatDepth) {
-                zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(r.z, p.zScale, p.zBias) ^ 0x80000000u));
+                rv.zqFlat = W::Set32(static_cast<int32_t>(DepthValue<true>(r.z, p.zScale, p.zBias) ^ 0x80000000u));
             } else if (flatDepth) {
                 float zc = r.z < 0.0f ? 0.0f : (r.z > 1.0f ? 1.0f : r.z);
                 I zi = W::Set32(static_cast<int32_t>(zc * 65535.0f));
-                zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
+                rv.zqFlat = W::Subs16(W::Packs32(W::Sub32(zi, W::Set32(32768)), zero), zbias);
             }
         }
         // Four 16.16 values at the first pixel of each group, offset by half a step so that the
@@ -255,7 +260,7 @@ struct WideRuns {
             return W::Lanes(_mm_add_epi32(_mm_setr_epi32(b, g, r, a), _mm_set1_epi32(0x8000)), step);
         }
 
-        [[gnu::always_inline]] void Draw(const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x) const {
+        [[gnu::always_inline]] void Draw(const Run& r, const Values& rv, int n, uint16_t* dst, uint8_t* zrow, int x) const {
             const I zero = W::Zero();
             I col = flatColor ? zero : Start(r.c[2], r.c[1], r.c[0], r.c[3], dcol1);
             I spec = (kSpecular || kFog) && !flatSpecular ? Start(r.c[6], r.c[5], r.c[4], r.c[7], dspec1) : zero;
@@ -265,8 +270,8 @@ struct WideRuns {
             float z = r.z;
             const float dz = r.dz;
             // A group is a whole number of dither columns: each of the run's groups takes the same offsets.
-            const I dither01 = kDither ? W::LoadPattern(dither[x & 3]) : zero;
-            const I dither23 = kDither ? W::LoadPattern(dither[(x + 2) & 3]) : zero;
+            const I dither01 = kDither ? W::LoadPattern(rv.dither[x & 3]) : zero;
+            const I dither23 = kDither ? W::LoadPattern(rv.dither[(x + 2) & 3]) : zero;
             for (int i = 0; i < n; i += W::kGroup) {
                 const int k = std::min(W::kGroup, n - i);
                 // The pixels read and written: a whole group where the row holds one.
@@ -278,7 +283,7 @@ struct WideRuns {
                 I zq = zero, zold = zero;
                 if constexpr (kZ16) {
                     if (flatDepth) {
-                        zq = zqFlat;
+                        zq = rv.zqFlat;
                     } else {
                         // Depth steps in float one pixel after another, as the scalar loop does.
                         I zi = W::Depths(z, dz);
@@ -289,7 +294,7 @@ struct WideRuns {
                     live = W::And(live, W::Unpacklo16(pass, pass));
                 }
                 if constexpr (kZ32) {
-                    zq = flatDepth ? zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
+                    zq = flatDepth ? rv.zqFlat : LessBias32(W::Depths32(z, dz, p.zScale), zbias32);
                     zold = W::Xor(W::LoadDepths(z32, moved), flip32);
                     live = W::And(live, lessEqual ? W::Xor(W::Cmpgt32(zq, zold), W::Set32(-1))
                                                   : Compare<true>(p.zFunc, zq, zold));
@@ -298,7 +303,7 @@ struct WideRuns {
                     if (colorKey) live = W::And(live, KeyMask(r.l0, p.wrap, u, v));
                     I a01, a23;
                     if (flatColor) {
-                        a01 = a23 = color01;
+                        a01 = a23 = rv.color01;
                     } else {
                         I c1 = W::Add32(col, dcol);
                         a01 = Channels(col, c1);
@@ -315,7 +320,7 @@ struct WideRuns {
                         } else {
                             Bilinear(r.l0, p.wrap, u, v, t01, t23);
                         }
-                        if (white) {  // t * 255 / 255 is t
+                        if (rv.white) {  // t * 255 / 255 is t
                             a01 = t01;
                             a23 = t23;
                         } else {
@@ -326,12 +331,12 @@ struct WideRuns {
                     if constexpr (kSpecular || kFog) {
                         if (flatSpecular) {
                             if constexpr (kSpecular) {
-                                a01 = W::Min16(W::Add16(a01, specRgb01), W::Set16(255));
-                                a23 = W::Min16(W::Add16(a23, specRgb01), W::Set16(255));
+                                a01 = W::Min16(W::Add16(a01, rv.specRgb01), W::Set16(255));
+                                a23 = W::Min16(W::Add16(a23, rv.specRgb01), W::Set16(255));
                             }
                             if constexpr (kFog) {
-                                a01 = Round255(W::Add16(W::Mullo16(a01, fog01), fogRest01));
-                                a23 = Round255(W::Add16(W::Mullo16(a23, fog01), fogRest01));
+                                a01 = Round255(W::Add16(W::Mullo16(a01, rv.fog01), rv.fogRest01));
+                                a23 = Round255(W::Add16(W::Mullo16(a23, rv.fog01), rv.fogRest01));
                             }
                         } else {
                             I s1 = W::Add32(spec, dspec);
@@ -399,9 +404,10 @@ struct VectorEntries {
 
     template <Tex T, ZMode Z, uint32_t F>
     static void DrawRun(const Pixel& p, const Run& r, int n, uint16_t* dst, uint8_t* zrow, int x, int y) {
-        typename WideRuns<W>::template Row<T, Z, F> row(p, r);
-        row.StartRow(r, y);
-        row.Draw(r, n, dst, zrow, x);
+        const typename WideRuns<W>::template Row<T, Z, F> row(p, r);
+        typename WideRuns<W>::template Row<T, Z, F>::Values values;
+        row.StartRow(r, y, kAllChanged, values);
+        row.Draw(r, values, n, dst, zrow, x);
     }
     template <Tex T, ZMode Z, uint32_t F>
     struct Run {
