@@ -115,16 +115,21 @@ template <bool kVector>
             end = _mm_sub_pd(end, k);
         }
         __m128i s = ToFixed2(start), e = ToFixed2(end);
-        // RunStep of both in double: the difference of two 32-bit values is exact, and a quotient
-        // by at most kRun that is not whole lies too far from the next whole number for its
-        // rounding to cross it, so the truncation is the integer division's.
-        __m128d d = _mm_div_pd(_mm_sub_pd(_mm_cvtepi32_pd(e), _mm_cvtepi32_pd(s)), _mm_set1_pd(n));
-        d = _mm_min_pd(_mm_max_pd(d, _mm_set1_pd(INT32_MIN)), _mm_set1_pd(INT32_MAX));
-        const __m128i step = _mm_cvttpd_epi32(d);
         u = _mm_cvtsi128_si32(s);
         v = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
-        du = _mm_cvtsi128_si32(step);
-        dv = _mm_cvtsi128_si32(_mm_shuffle_epi32(step, 1));
+        if (n == kRun) {
+            du = RunStep(u, _mm_cvtsi128_si32(e), kRun);
+            dv = RunStep(v, _mm_cvtsi128_si32(_mm_shuffle_epi32(e, 1)), kRun);
+        } else {
+            // RunStep of both in double, without two 64-bit divisions: the difference of two 32-bit
+            // values is exact, and a quotient by less than kRun that is not whole lies too far from
+            // the next whole number for its rounding to cross it.
+            __m128d d = _mm_div_pd(_mm_sub_pd(_mm_cvtepi32_pd(e), _mm_cvtepi32_pd(s)), _mm_set1_pd(n));
+            d = _mm_min_pd(_mm_max_pd(d, _mm_set1_pd(INT32_MIN)), _mm_set1_pd(INT32_MAX));
+            const __m128i step = _mm_cvttpd_epi32(d);
+            du = _mm_cvtsi128_si32(step);
+            dv = _mm_cvtsi128_si32(_mm_shuffle_epi32(step, 1));
+        }
         return;
     }
 #endif

@@ -25,17 +25,22 @@ struct LookedUpRuns {
 template <typename RowRuns, bool kVectorSetup = kSse2Setup>
 class SpanDrawer {
 public:
-    // A row on its way: the run at [x, x + n) made ready to draw.
+    // Where a row's drawing is: the run at [x, x + n) made ready.
+    struct RunPlace {
+        int x = 0, n = 0;
+        double us = 0, vs = 0, w0 = 0;  // the texture terms where the next run starts
+        RunFn fn = nullptr;
+        bool drawn = false;
+    };
+    // A row on its way.
     struct RowState {
         Run r;
         typename RowRuns::Values values;
         uint16_t* dst = nullptr;
         uint8_t* zrow = nullptr;
-        int y = 0, x0 = 0, x1 = 0, x = 0, n = 0;
+        int y = 0, x0 = 0, x1 = 0;
         double z0 = 0;
-        double us = 0, vs = 0, w0 = 0;  // the texture terms where the next run starts
-        RunFn fn = nullptr;
-        bool drawn = false;
+        RunPlace run;
     };
 
     [[gnu::always_inline]] SpanDrawer(RasterJob& job, const Pixel& p, const SpanSetup& t)
@@ -60,34 +65,37 @@ public:
         s.z0 = base[A::kZ];
         s.r.z = static_cast<float>(s.z0);
         runs_.StartRow(s.r, y, rowVaryingHalf_, s.values);
-        s.us = base[A::kU];
-        s.vs = base[A::kV];
-        s.w0 = base[A::kW];
         s.y = y;
-        s.x0 = s.x = x0;
+        s.x0 = x0;
         s.x1 = x1;
-        ReadyRun(s);
+        s.run.x = x0;
+        s.run.us = base[A::kU];
+        s.run.vs = base[A::kV];
+        s.run.w0 = base[A::kW];
+        ReadyRun(s, s.run);
     }
 
     // Draws the row made ready in `s`, run after run.
     [[gnu::always_inline]] void Draw(RowState& s) const {
         Run& r = s.r;
+        // In registers along the row.
+        RunPlace at = s.run;
         for (;;) {
-            if (s.drawn) {
+            if (at.drawn) {
                 if constexpr (kLookUp) {
-                    s.fn(p_, r, s.n, s.dst, s.zrow, s.x, s.y);
+                    at.fn(p_, r, at.n, s.dst, s.zrow, at.x, s.y);
                 } else {
-                    runs_.Draw(r, s.values, s.n, s.dst, s.zrow, s.x);
+                    runs_.Draw(r, s.values, at.n, s.dst, s.zrow, at.x);
                 }
             }
             // The colours go on in the runs' own fixed-point steps.
             for (int j = 0; j < t_.varyingCount; ++j) {
                 const int k = t_.varying[j];
-                r.c[k] = StepFixed(r.c[k], r.dc[k], s.n);
+                r.c[k] = StepFixed(r.c[k], r.dc[k], at.n);
             }
-            s.x += s.n;
-            if (s.x >= s.x1) return;
-            ReadyRun(s);
+            at.x += at.n;
+            if (at.x >= s.x1) return;
+            ReadyRun(s, at);
         }
     }
 
@@ -102,29 +110,29 @@ public:
 private:
     static constexpr bool kLookUp = std::is_same_v<RowRuns, LookedUpRuns>;
 
-    // The run at s.x made ready: its length, depth and texture coordinates, and its code.
-    [[gnu::always_inline]] void ReadyRun(RowState& s) const {
+    // The run of row `s` at at.x made ready: its length, depth and texture coordinates, and its code.
+    [[gnu::always_inline]] void ReadyRun(RowState& s, RunPlace& at) const {
         RasterJob& job = job_;
         const SpanSetup& t = t_;
         Run& r = s.r;
         const float* dx = t.dx;
-        const int x = s.x, n = std::min(kRun, s.x1 - x);
-        s.n = n;
+        const int x = at.x, n = std::min(kRun, s.x1 - x);
+        at.n = n;
         if (dx[A::kZ] != 0) r.z = static_cast<float>(s.z0 + (x - s.x0) * static_cast<double>(dx[A::kZ]));
         // The texture terms step from run to run, and with perspective are divided at each run's ends.
-        const double us = s.us, vs = s.vs, w0 = s.w0;
+        const double us = at.us, vs = at.vs, w0 = at.w0;
         const double ue = us + n * static_cast<double>(dx[A::kU]), ve = vs + n * static_cast<double>(dx[A::kV]),
                      w1 = w0 + n * static_cast<double>(dx[A::kW]);
-        s.us = ue;
-        s.vs = ve;
-        s.w0 = w1;
-        s.fn = t.fn;
-        s.drawn = true;
+        at.us = ue;
+        at.vs = ve;
+        at.w0 = w1;
+        at.fn = t.fn;
+        at.drawn = true;
         if (!textured_) return;
         double s0 = us, t0 = vs, s1 = ue, t1 = ve;
         if (job.perspective) {
             if (w0 <= 0 || w1 <= 0) {
-                s.drawn = false;
+                at.drawn = false;
                 return;
             }
             // Both ends divided anew: the start comes out as the run before's end did, and the
@@ -144,7 +152,7 @@ private:
                 r.l1 = MakeLevel((*job.texture)[l1]);
                 RunCoords<kVectorSetup>(job.state->wrap, r.l1, s0, t0, s1, t1, n, r.u1, r.v1, r.du1, r.dv1);
             }
-            s.fn = PickRun(p_, kind, ZModeOf(job), r.l0);
+            at.fn = PickRun(p_, kind, ZModeOf(job), r.l0);
         }
         RunCoords<kVectorSetup>(job.state->wrap, r.l0, s0, t0, s1, t1, n, r.u, r.v, r.du, r.dv);
     }
