@@ -60,9 +60,16 @@ inline __m128i ToFixed2(__m128d v) {
     __m128i below = _mm_castpd_si128(_mm_cmplt_pd(f, _mm_cvtepi32_pd(t)));
     return _mm_add_epi32(t, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
 }
+// Whether both ends of a run's texel coordinates (u, v) lie within 16383 - size / 2 of the origin.
+inline bool Near(__m128d start, __m128d end, __m128d size) {
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d reach = _mm_max_pd(_mm_andnot_pd(sign, start), _mm_andnot_pd(sign, end));
+    const __m128d limit = _mm_sub_pd(_mm_set1_pd(16383.0), _mm_mul_pd(size, _mm_set1_pd(0.5)));
+    return _mm_movemask_pd(_mm_cmplt_pd(reach, limit)) == 3;
+}
 #endif
 
-// Whether the set-up of runs uses SSE2 (the same bits as the portable set-up, faster).
+// Whether the set-up of runs uses SSE2 (the same pixels as the portable set-up, faster).
 #if defined(__SSE2__)
 inline constexpr bool kSse2Setup = true;
 #else
@@ -107,7 +114,10 @@ template <bool kVector>
     if constexpr (kVector) {
         const __m128d size = _mm_setr_pd(l.w, l.h);
         __m128d start = _mm_mul_pd(_mm_setr_pd(us, vs), size), end = _mm_mul_pd(_mm_setr_pd(ue, ve), size);
-        if (wrap) {
+        // A wrapped run samples by its 16.16 values modulo the level's size, so near the origin,
+        // where neither end lies 16383 - size / 2 texels out, the wrap changes no sample: no
+        // value reaches ToFixed's limits or overflows along the run with it or without it.
+        if (wrap && !Near(start, end, size)) {
             // Scaling by a power of two is exact, so start / size is (us, vs) itself.
             __m128d q = l.wm >= 0 && l.hm >= 0 ? _mm_setr_pd(us, vs) : _mm_div_pd(start, size);
             __m128d k = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srai_epi32(ToFixed2(q), 16)), size);

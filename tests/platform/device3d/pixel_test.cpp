@@ -1,6 +1,7 @@
 // Pixel results of the rasteriser checked against values worked out by hand.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "platform/device3d/span.h"
@@ -405,6 +406,46 @@ TEST_F(DeepZTest, ShortRunsLeaveTheRestOfTheirRowAsItWas) {
         }
         EXPECT_TRUE(GuardsIntact());
         EXPECT_EQ(dev_->EndScene(), Result::Ok);
+    }
+}
+
+// A wrapped texture samples the same wherever its coordinates lie, whole repeats apart: near the
+// origin, far past the fixed-point range, and across the border between the two, on every path.
+TEST_F(DeepZTest, WrappedCoordinatesWholeRepeatsApartSampleTheSame) {
+    constexpr int kW = 37;
+    std::vector<uint16_t> texels(16);
+    for (int i = 0; i < 16; ++i) texels[i] = Rgb565(i * 16, 255 - i * 16, (i * 40) & 255);
+    for (PixelPath path : kPaths) {
+        if (!PixelPathRuns(path)) continue;
+        std::vector<uint16_t> atOrigin;
+        // In repeats of the 4-texel texture; 4093 starts near and ends past the border.
+        for (float repeats : {0.0f, 1.0f, -3.0f, 2000.0f, 4093.0f, 10000.0f, -9000.0f}) {
+            SCOPED_TRACE(static_cast<int>(path) * 100000 + static_cast<int>(repeats));
+            Start(kW, 16, path);
+            Set(RenderState::TexturePerspective, 1);
+            Set(RenderState::TextureMag, kFilterLinear);
+            Set(RenderState::TextureMin, kFilterLinear);
+            UseTexture(Image16(4, 4, texels));
+            // Eight pixels a repeat along the rows, a quarter texel a pixel down: exact in float.
+            const float u0 = repeats, u1 = repeats + 4, v0 = repeats + 0.125f, v1 = v0 + 0.1875f;
+            const TLVertex v[4] = {TL(0, 0, 0.5f, kWhite, u0, v0), TL(32, 0, 0.5f, kWhite, u1, v0),
+                                   TL(32, 3, 0.5f, kWhite, u1, v1), TL(0, 3, 0.5f, kWhite, u0, v1)};
+            const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+            ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 4, idx, 6, 0),
+                      Result::Ok);
+            std::vector<uint16_t> frame;
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < kW; ++x) frame.push_back(At(x, y));
+            }
+            EXPECT_EQ(dev_->EndScene(), Result::Ok);
+            if (atOrigin.empty()) {
+                atOrigin = frame;
+            } else {
+                EXPECT_EQ(frame, atOrigin);
+            }
+        }
+        // The frame holds the texture, not one colour.
+        EXPECT_GT(std::set<uint16_t>(atOrigin.begin(), atOrigin.end()).size(), 8u);
     }
 }
 
