@@ -8,6 +8,7 @@
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
 #include "platform/device3d/material.h"
+#include "platform/device3d/primitive_setup.h"
 #include "platform/device3d/raster.h"
 #include "platform/device3d/texture.h"
 #include "platform/device3d/vertex_pipeline.h"
@@ -349,7 +350,7 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, c
     return DrawUntransformed(type, static_cast<const Vertex*>(vertices), vertexCount, indices, indexCount, flags);
 }
 
-RasterJob Device::MakeJob(uint32_t flags) {
+RasterJob Device::MakeJob(uint32_t flags, raster::DrawSetup* shared) {
     RasterJob job;
     job.state = &raster_;
     job.target = target_;
@@ -370,6 +371,9 @@ RasterJob Device::MakeJob(uint32_t flags) {
     if (workers_) {
         job.workers = workers_.get();
         workers_->SetJob(job);
+    } else {
+        *shared = raster::DrawSetup(job);
+        job.shared = shared;
     }
     return job;
 }
@@ -438,7 +442,8 @@ std::function<void()> Device::FlushHook() const {
 
 Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uint16_t* idx, uint32_t indexCount,
                       uint32_t flags) {
-    RasterJob job = MakeJob(flags);
+    raster::DrawSetup shared;
+    RasterJob job = MakeJob(flags, &shared);
     const uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
         RasterVertex p[3];
@@ -460,7 +465,8 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
 
 Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
                                  uint32_t indexCount, uint32_t flags) {
-    RasterJob job = MakeJob(flags);
+    raster::DrawSetup shared;
+    RasterJob job = MakeJob(flags, &shared);
     const uint32_t fogMode = lightStates_[static_cast<uint32_t>(LightState::FogMode)];
     const VertexState state{&world_,
                             &view_,

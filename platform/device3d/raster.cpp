@@ -1,6 +1,7 @@
 #include "platform/device3d/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -80,9 +81,22 @@ bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A
     return true;
 }
 
-void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t) {
+raster::DrawSetup::DrawSetup(const RasterJob& job) : pixel_(MakePixel(job)), sampling_(SpanSampling(job)) {}
+
+const raster::DrawSetup::Code& raster::DrawSetup::CodeOf(const RasterJob& job, const Pixel& p) {
+    Code& c = code_[p.features & kDroppable];
+    if (!c.rows) {
+        SpanSetup t = sampling_;
+        if (!t.lodPerRun) c.run = PickRun(p, t.kind, ZModeOf(job), t.level);
+        c.rows = PickRows(job, p, t);
+    }
+    return c;
+}
+
+void raster::SetUpTriangle(const RasterJob& job, DrawSetup& shared, const TriangleEdges& e, TriangleSetup* t) {
     // A triangle without specular light or fog skips that work.
-    Pixel p = shared;
+    Pixel& p = t->p;
+    p = shared.pixel();
     const A* v[3] = {&e.v[0], &e.v[1], &e.v[2]};
     auto all = [&](int k, float f) { return v[0]->a[k] == f && v[1]->a[k] == f && v[2]->a[k] == f; };
     if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
@@ -95,37 +109,35 @@ void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const Tria
     double x1 = static_cast<double>(s[1].X) / kSubpixel - x0, y1 = static_cast<double>(s[1].Y) / kSubpixel - y0;
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
-    // Only the planes of the attributes the pixels read; the others stay flat.
-    int used[A::kCount], usedCount = 0;
-    auto use = [&](int k) { used[usedCount++] = k; };
-    use(A::kZ);
-    if (job.perspective) use(A::kW);
-    if (job.texture) {
-        use(A::kU);
-        use(A::kV);
-    }
-    for (int k = A::kR; k <= A::kA; ++k) use(k);
-    if (p.features & kRunSpecular) {
-        for (int k = A::kSR; k <= A::kSB; ++k) use(k);
-    }
-    if (p.features & kRunFog) use(A::kFog);
-    for (int k = 0; k < A::kCount; ++k) {
-        t->a0[k] = v[0]->a[k];
-        t->dx[k] = t->dy[k] = 0;
-    }
+    // Only the planes of the attributes the pixels read; the others stay flat. Every plane is
+    // worked out, so that the loop has no branch, and those not read are masked to 0 before
+    // they are narrowed (a value no pixel reads must not overflow a float).
+    uint64_t read[A::kCount];
+    auto use = [&](int first, int last, bool used) {
+        for (int k = first; k <= last; ++k) read[k] = used ? ~uint64_t{0} : 0;
+    };
+    use(A::kZ, A::kZ, true);
+    use(A::kW, A::kW, job.perspective);
+    use(A::kU, A::kV, job.texture != nullptr);
+    use(A::kR, A::kA, true);
+    use(A::kSR, A::kSB, (p.features & kRunSpecular) != 0);
+    use(A::kFog, A::kFog, (p.features & kRunFog) != 0);
     const double perArea = 1.0 / area;
-    for (int j = 0; j < usedCount; ++j) {
-        const int k = used[j];
-        double v0 = v[0]->a[k];
-        double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
-        t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * perArea);
-        t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * perArea);
+    for (int k = 0; k < A::kCount; ++k) {
+        const double v0 = v[0]->a[k];
+        const double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
+        const double gx = (d1 * y2 - d2 * y1) * perArea, gy = (d2 * x1 - d1 * x2) * perArea;
+        t->a0[k] = v0;
+        t->dx[k] = static_cast<float>(std::bit_cast<double>(std::bit_cast<uint64_t>(gx) & read[k]));
+        t->dy[k] = static_cast<float>(std::bit_cast<double>(std::bit_cast<uint64_t>(gy) & read[k]));
     }
     t->x0 = x0;
     t->y0 = y0;
-    t->p = p;
-    t->setup = MakeSpanSetup(job, p, t->a0, t->dx, t->dy);
-    t->rows = PickRows(job, p, t->setup);
+    t->setup = shared.sampling();
+    SetSpanColors(p, t->a0, t->dx, t->dy, &t->setup);
+    const DrawSetup::Code& code = shared.CodeOf(job, p);
+    t->setup.fn = code.run;
+    t->rows = code.rows;
 }
 
 namespace {
@@ -221,8 +233,6 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
         cur = bufA;
         if (n < 3) return;
     }
-    Pixel p;
-    bool pixelMade = false;
     for (int i = 1; i + 1 < n; ++i) {
         TriangleEdges e;
         if (!PlaceTriangle(job, cur[0], cur[i], cur[i + 1], &e)) continue;
@@ -230,10 +240,8 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
             job.workers->Add(e);
             continue;
         }
-        if (!pixelMade) p = MakePixel(job);
-        pixelMade = true;
         TriangleSetup t;
-        SetUpTriangle(job, p, e, &t);
+        SetUpTriangle(job, *job.shared, e, &t);
         DrawTriangleRows(job, t, e.yTop, e.yEnd);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/device3d/span_loop.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace platform::device3d::raster {
 namespace {
@@ -32,6 +33,24 @@ VectorTables TablesOf(PixelPath path) {
 #else
     (void)path;
     return {};
+#endif
+}
+
+// ToFixed of eight values, two at a time where SSE2 is on (the same bits).
+template <typename T>
+void ToFixedEach(const T* in, int32_t* out) {
+#if defined(__SSE2__)
+    for (int k = 0; k < 8; k += 2) {
+        __m128d v;
+        if constexpr (std::is_same_v<T, float>) {
+            v = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k))));
+        } else {
+            v = _mm_loadu_pd(in + k);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), ToFixed2(v));
+    }
+#else
+    for (int k = 0; k < 8; ++k) out[k] = ToFixed(in[k]);
 #endif
 }
 
@@ -79,17 +98,8 @@ Pixel MakePixel(const RasterJob& job) {
     return p;
 }
 
-SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy) {
+SpanSetup SpanSampling(const RasterJob& job) {
     SpanSetup t;
-    t.dx = dx;
-    t.dy = dy;
-    for (int k = 0; k < 8; ++k) t.dc[k] = ToFixed(dx[A::kR + k]);
-    t.channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
-    for (int k = 0; k < t.channels; ++k) {
-        if (dx[A::kR + k] != 0) t.varying[t.varyingCount++] = k;
-        if (!a0 || dx[A::kR + k] != 0 || dy[A::kR + k] != 0) t.rowVarying[t.rowVaryingCount++] = k;
-        t.c[k] = a0 ? ToFixed(a0[A::kR + k]) : 0;
-    }
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
     t.lodPerRun = tex && (tex->size() > 1 || s.magFilter != s.minFilter);
@@ -99,8 +109,36 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, 
         t.kind = bilinear ? Tex::Bilinear : Tex::Point;
         t.level = MakeLevel((*tex)[0]);
     }
-    const ZMode zm = ZModeOf(job);
-    if (!t.lodPerRun) t.fn = PickRun(p, t.kind, zm, t.level);
+    return t;
+}
+
+void SetSpanColors(const Pixel& p, const double* a0, const float* dx, const float* dy, SpanSetup* t) {
+    t->dx = dx;
+    t->dy = dy;
+    ToFixedEach(dx + A::kR, t->dc);
+    t->channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
+    // Each list is written one place on per channel it holds, without a branch on its steps.
+    int varying = 0, rowVarying = 0;
+    for (int k = 0; k < t->channels; ++k) {
+        const bool steps = dx[A::kR + k] != 0;
+        t->varying[varying] = k;
+        varying += steps;
+        t->rowVarying[rowVarying] = k;
+        rowVarying += !a0 || steps || dy[A::kR + k] != 0;
+    }
+    t->varyingCount = varying;
+    t->rowVaryingCount = rowVarying;
+    if (a0) {
+        ToFixedEach(a0 + A::kR, t->c);
+    } else {
+        std::fill(t->c, t->c + 8, 0);
+    }
+}
+
+SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy) {
+    SpanSetup t = SpanSampling(job);
+    SetSpanColors(p, a0, dx, dy, &t);
+    if (!t.lodPerRun) t.fn = PickRun(p, t.kind, ZModeOf(job), t.level);
     return t;
 }
 
