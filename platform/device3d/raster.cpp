@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/device3d/band_workers.h"
 #include "platform/device3d/clipper.h"
 #include "platform/device3d/primitive_setup.h"
@@ -23,6 +27,28 @@ namespace {
 constexpr float kGuard = 16384.0f;
 
 bool Finite(float f) { return std::isfinite(f); }
+
+// Whether every value of a vertex is finite, from the bits of all at once: a float is not when
+// its exponent bits are all set, and only then does adding one to them carry into the sign bit.
+bool AllFinite(const RasterVertex& v) {
+    constexpr uint32_t kExponent = 0x7F800000, kExponentOne = 0x00800000;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(kExponent));
+    const __m128i one = _mm_set1_epi32(static_cast<int32_t>(kExponentOne));
+    auto carry = [&](__m128i bits) { return _mm_add_epi32(_mm_and_si128(bits, exponent), one); };
+    static_assert(A::kCount == 12);
+    const __m128i* a = reinterpret_cast<const __m128i*>(v.a);
+    const __m128i xy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x));
+    const __m128i carried = _mm_or_si128(_mm_or_si128(carry(xy), carry(_mm_loadu_si128(a))),
+                                         _mm_or_si128(carry(_mm_loadu_si128(a + 1)), carry(_mm_loadu_si128(a + 2))));
+    return _mm_movemask_ps(_mm_castsi128_ps(carried)) == 0;
+#else
+    auto carry = [](float f) { return (std::bit_cast<uint32_t>(f) & kExponent) + kExponentOne; };
+    uint32_t carried = carry(v.x) | carry(v.y);
+    for (float f : v.a) carried |= carry(f);
+    return (carried >> 31) == 0;
+#endif
+}
 
 void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, Rect{x0, y, x1, y + 1}); }
 
@@ -215,10 +241,7 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
     bool inside = true;
     for (int i = 0; i < count; ++i) {
         const A& v = poly[i];
-        if (!Finite(v.x) || !Finite(v.y)) return;
-        for (float f : v.a) {
-            if (!Finite(f)) return;
-        }
+        if (!AllFinite(v)) return;
         if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
     }
     A bufA[16], bufB[16];

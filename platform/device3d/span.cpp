@@ -1,5 +1,6 @@
 #include "platform/device3d/span_loop.h"
 
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -52,6 +53,40 @@ void ToFixedEach(const T* in, int32_t* out) {
 #else
     for (int k = 0; k < 8; ++k) out[k] = ToFixed(in[k]);
 #endif
+}
+
+// A bit for each of eight values that is not 0.
+uint32_t NonZero(const float* f) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(f), zero)) |
+                                 _mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(f + 4), zero)) << 4);
+#else
+    uint32_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= uint32_t{f[k] != 0} << k;
+    return bits;
+#endif
+}
+
+// The channels of each set of eight, in order: a set's list without a branch per channel.
+struct ChannelList {
+    uint8_t at[8];
+    uint8_t count;
+};
+constexpr std::array<ChannelList, 256> kChannelLists = [] {
+    std::array<ChannelList, 256> lists{};
+    for (uint32_t set = 0; set < 256; ++set) {
+        for (uint8_t k = 0; k < 8; ++k) {
+            if (set & (1u << k)) lists[set].at[lists[set].count++] = k;
+        }
+    }
+    return lists;
+}();
+
+void SetChannelList(uint32_t set, int* list, int* count) {
+    const ChannelList& l = kChannelLists[set];
+    for (int j = 0; j < 8; ++j) list[j] = l.at[j];
+    *count = l.count;
 }
 
 }  // namespace
@@ -117,17 +152,13 @@ void SetSpanColors(const Pixel& p, const double* a0, const float* dx, const floa
     t->dy = dy;
     ToFixedEach(dx + A::kR, t->dc);
     t->channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
-    // Each list is written one place on per channel it holds, without a branch on its steps.
-    int varying = 0, rowVarying = 0;
-    for (int k = 0; k < t->channels; ++k) {
-        const bool steps = dx[A::kR + k] != 0;
-        t->varying[varying] = k;
-        varying += steps;
-        t->rowVarying[rowVarying] = k;
-        rowVarying += !a0 || steps || dy[A::kR + k] != 0;
-    }
-    t->varyingCount = varying;
-    t->rowVaryingCount = rowVarying;
+    uint32_t steps = NonZero(dx + A::kR), rowSteps = NonZero(dy + A::kR);
+    const uint32_t channels = (1u << t->channels) - 1;
+    // Without start values every channel is worked out anew in each row.
+    rowSteps = a0 ? (steps | rowSteps) & channels : channels;
+    steps &= channels;
+    SetChannelList(steps, t->varying, &t->varyingCount);
+    SetChannelList(rowSteps, t->rowVarying, &t->rowVaryingCount);
     if (a0) {
         ToFixedEach(a0 + A::kR, t->c);
     } else {

@@ -1,6 +1,7 @@
 // Pixel results of the rasteriser checked against values worked out by hand.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/device3d/span.h"
@@ -276,6 +277,29 @@ TEST_F(PixelTest, ScreenVerticesWithRhwAtOrBelowZeroAreDropped) {
         ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
                   Result::Ok);
         EXPECT_EQ(At(1, 1), 0) << rhw;
+    }
+}
+
+// A vertex with an infinite or undefined value anywhere draws nothing; the largest finite one is
+// still drawn.
+TEST_F(PixelTest, ScreenVerticesWithAValueThatIsNotFiniteAreDropped) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float largest = std::numeric_limits<float>::max();
+    struct Case {
+        float TLVertex::*field;
+        float value;
+        bool drawn;
+    };
+    const Case cases[] = {{&TLVertex::sz, inf, false},  {&TLVertex::sz, nan, false},  {&TLVertex::tu, -inf, false},
+                          {&TLVertex::tv, nan, false},  {&TLVertex::tu, largest, true}, {&TLVertex::tv, -largest, true}};
+    for (const Case& c : cases) {
+        Fill(0);
+        TLVertex v[3] = {TL(0, 0, 0.5f, kWhite), TL(8, 0, 0.5f, kWhite), TL(0, 8, 0.5f, kWhite)};
+        for (TLVertex& t : v) t.*c.field = c.value;
+        const uint16_t idx[3] = {0, 1, 2};
+        ASSERT_EQ(dev_->DrawIndexedPrimitive(PrimitiveType::TriangleList, VertexType::TLVertex, v, 3, idx, 3, 0),
+                  Result::Ok);
+        EXPECT_EQ(At(1, 1), c.drawn ? 0xFFFF : 0) << c.value;
     }
 }
 
