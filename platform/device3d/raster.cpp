@@ -54,6 +54,25 @@ void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, 
 
 int64_t Snap(float coordinate) { return static_cast<int64_t>(std::floor(coordinate * kSubpixel + 0.5f)); }
 
+// Snap of the three vertices' positions (inside the guard band), four at a time where SSE2 is
+// on: the same float steps, and a floor exact for the band's range.
+void SnapAll(const RasterVertex* const* v, SnappedPoint* s) {
+#if defined(__SSE2__)
+    auto snap = [](__m128 c) {
+        c = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(static_cast<float>(kSubpixel))), _mm_set1_ps(0.5f));
+        const __m128i t = _mm_cvttps_epi32(c);
+        // Truncation is one above the floor where it rounded a negative value up.
+        return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(c, _mm_cvtepi32_ps(t))));
+    };
+    alignas(16) int32_t q[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(q), snap(_mm_setr_ps(v[0]->x, v[0]->y, v[1]->x, v[1]->y)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 4), snap(_mm_setr_ps(v[2]->x, v[2]->y, 0, 0)));
+    for (int i = 0; i < 3; ++i) s[i] = SnappedPoint{q[2 * i], q[2 * i + 1]};
+#else
+    for (int i = 0; i < 3; ++i) s[i] = SnappedPoint{Snap(v[i]->x), Snap(v[i]->y)};
+#endif
+}
+
 // The rows of pixel centres from snapped Y `top` to `bottom`, cut to the scissor.
 void Rows(const Rect& scissor, int64_t top, int64_t bottom, int64_t* yTop, int64_t* yEnd) {
     *yTop = std::max<int64_t>(CeilDiv(top, kSubpixel), scissor.top);
@@ -78,10 +97,7 @@ bool CoversNoRow(const RasterJob& job, const RasterVertex* tri) {
 bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e) {
     const A* v[3] = {&a, &b, &c};
     SnappedPoint* s = e->s;
-    for (int i = 0; i < 3; ++i) {
-        s[i].X = Snap(v[i]->x);
-        s[i].Y = Snap(v[i]->y);
-    }
+    SnapAll(v, s);
     // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
     if (s[1].Y < s[0].Y) {
         std::swap(s[0], s[1]);
@@ -321,13 +337,21 @@ RasterVertex ScreenVertex(const TLVertex& t, bool perspective) {
     v.a[RasterVertex::kW] = t.rhw;
     v.a[RasterVertex::kU] = perspective ? t.tu * t.rhw : t.tu;
     v.a[RasterVertex::kV] = perspective ? t.tv * t.rhw : t.tv;
+    static_assert(RasterVertex::kFog == RasterVertex::kR + 7, "the colour and the specular bytes lie in a row");
+#if defined(__SSE2__)
+    // The eight bytes of both colours spread to words, each colour's B, G, R, A turned to R, G,
+    // B, A, and widened to floats four at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(t.color)),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(t.specular)));
+    __m128i words = _mm_unpacklo_epi8(bytes, zero);
+    words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    _mm_storeu_ps(v.a + RasterVertex::kR, _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
+    _mm_storeu_ps(v.a + RasterVertex::kSR, _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
+#else
     UnpackColor(t.color, v.a + RasterVertex::kR);
-    float spec[4];
-    UnpackColor(t.specular, spec);
-    v.a[RasterVertex::kSR] = spec[0];
-    v.a[RasterVertex::kSG] = spec[1];
-    v.a[RasterVertex::kSB] = spec[2];
-    v.a[RasterVertex::kFog] = spec[3];
+    UnpackColor(t.specular, v.a + RasterVertex::kSR);
+#endif
     return v;
 }
 
