@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/device3d/primitive_setup.h"
 #include "platform/device3d/span.h"
 #include "tests/platform/device3d/device_fixture.h"
 
@@ -452,6 +453,31 @@ TEST(RunCoordinates, EndsAtTheTwoEndsOfTheFixedPointRangeStillGiveTheirStep) {
         EXPECT_EQ(vv, v);
         EXPECT_EQ(vdu, du);
         EXPECT_EQ(vdv, dv);
+    }
+}
+
+// Corners snap to the nearest sixteenth of a pixel, halves up, on both sides of the origin and
+// out to the guard band.
+TEST(TriangleCorners, SnapToTheNearestSixteenthOfAPixel) {
+    RasterState state;
+    RasterJob job;
+    job.state = &state;
+    job.scissor = Rect{-20000, -20000, 20000, 20000};
+    struct Case {
+        float x, y;
+        int64_t X, Y;
+    };
+    const Case cases[] = {{-1.3f, 2.47f, -21, 40},  {-0.03f, -0.53125f, 0, -8}, {-0.5625f, 0.03125f, -9, 1},
+                          {-16384, 16384, -262144, 262144}, {3.96875f, -7.0f, 64, -112}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const RasterVertex a = ScreenVertex(DeviceRig::TL(c.x, c.y, 0.5f, kWhite), false);
+        const RasterVertex b = ScreenVertex(DeviceRig::TL(c.x + 40, c.y + 60, 0.5f, kWhite), false);
+        const RasterVertex d = ScreenVertex(DeviceRig::TL(c.x - 40, c.y + 70, 0.5f, kWhite), false);
+        raster::TriangleEdges e;
+        ASSERT_TRUE(raster::PlaceTriangle(job, a, b, d, &e));
+        EXPECT_EQ(e.s[0].X, c.X);  // the topmost, sorted first
+        EXPECT_EQ(e.s[0].Y, c.Y);
     }
 }
 
