@@ -446,14 +446,13 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
     RasterJob job = MakeJob(flags, &shared);
     const uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
-        RasterVertex p[3];
         bool ok = true;
-        for (uint32_t k = 0; k < per; ++k) {
-            const TLVertex& t = v[idx[i + k]];
-            if (!(t.rhw > 0.0f)) ok = false;
-            p[k] = ScreenVertex(t, job.perspective);
-        }
+        for (uint32_t k = 0; k < per; ++k) ok &= v[idx[i + k]].rhw > 0.0f;
         if (!ok) continue;
+        // Made in place rather than copied in: a copy reads across the vertex's separate stores.
+        // A line's third vertex is its second again, and unused.
+        auto vertex = [&](uint32_t k) { return ScreenVertex(v[idx[i + std::min(k, per - 1)]], job.perspective); };
+        RasterVertex p[3] = {vertex(0), vertex(1), vertex(2)};
         if (!raster_.gouraud) {
             for (uint32_t k = 1; k < per; ++k) CopyFlatColors(p[k], p[0]);
         }
