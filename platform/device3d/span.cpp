@@ -150,9 +150,14 @@ SpanSetup SpanSampling(const RasterJob& job) {
 void SetSpanColors(const Pixel& p, const double* a0, const float* dx, const float* dy, SpanSetup* t) {
     t->dx = dx;
     t->dy = dy;
-    ToFixedEach(dx + A::kR, t->dc);
-    t->channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
     uint32_t steps = NonZero(dx + A::kR), rowSteps = NonZero(dy + A::kR);
+    // Colours flat along the rows, as most small or distant triangles are, have no steps to convert.
+    if (steps) {
+        ToFixedEach(dx + A::kR, t->dc);
+    } else {
+        std::fill(t->dc, t->dc + 8, 0);
+    }
+    t->channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
     const uint32_t channels = (1u << t->channels) - 1;
     // Without start values every channel is worked out anew in each row.
     rowSteps = a0 ? (steps | rowSteps) & channels : channels;
