@@ -32,9 +32,9 @@ class DrawSetup {
 public:
     DrawSetup() = default;
     explicit DrawSetup(const RasterJob& job);
-    const Pixel& pixel() const { return pixel_; }
+    const Pixel& PixelState() const { return pixel_; }
     // The span set-up of every triangle before its own colours are set.
-    const SpanSetup& sampling() const { return sampling_; }
+    const SpanSetup& Sampling() const { return sampling_; }
     struct Code {
         RunFn run = nullptr;  // null when the sampling is chosen run by run
         RowsFn rows = nullptr;

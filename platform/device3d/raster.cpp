@@ -138,7 +138,7 @@ const raster::DrawSetup::Code& raster::DrawSetup::CodeOf(const RasterJob& job, c
 void raster::SetUpTriangle(const RasterJob& job, DrawSetup& shared, const TriangleEdges& e, TriangleSetup* t) {
     // A triangle without specular light or fog skips that work.
     Pixel& p = t->p;
-    p = shared.pixel();
+    p = shared.PixelState();
     const A* v[3] = {&e.v[0], &e.v[1], &e.v[2]};
     auto all = [&](int k, float f) { return v[0]->a[k] == f && v[1]->a[k] == f && v[2]->a[k] == f; };
     if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
@@ -175,7 +175,7 @@ void raster::SetUpTriangle(const RasterJob& job, DrawSetup& shared, const Triang
     }
     t->x0 = x0;
     t->y0 = y0;
-    t->setup = shared.sampling();
+    t->setup = shared.Sampling();
     SetSpanColors(p, t->a0, t->dx, t->dy, &t->setup);
     const DrawSetup::Code& code = shared.CodeOf(job, p);
     t->setup.fn = code.run;

@@ -291,8 +291,8 @@ TEST_F(PixelTest, ScreenVerticesWithAValueThatIsNotFiniteAreDropped) {
         float value;
         bool drawn;
     };
-    const Case cases[] = {{&TLVertex::sz, inf, false},  {&TLVertex::sz, nan, false},  {&TLVertex::tu, -inf, false},
-                          {&TLVertex::tv, nan, false},  {&TLVertex::tu, largest, true}, {&TLVertex::tv, -largest, true}};
+    const Case cases[] = {{&TLVertex::sz, inf, false}, {&TLVertex::sz, nan, false},    {&TLVertex::tu, -inf, false},
+                          {&TLVertex::tv, nan, false}, {&TLVertex::tu, largest, true}, {&TLVertex::tv, -largest, true}};
     for (const Case& c : cases) {
         Fill(0);
         TLVertex v[3] = {TL(0, 0, 0.5f, kWhite), TL(8, 0, 0.5f, kWhite), TL(0, 8, 0.5f, kWhite)};
@@ -467,8 +467,11 @@ TEST(TriangleCorners, SnapToTheNearestSixteenthOfAPixel) {
         float x, y;
         int64_t X, Y;
     };
-    const Case cases[] = {{-1.3f, 2.47f, -21, 40},  {-0.03f, -0.53125f, 0, -8}, {-0.5625f, 0.03125f, -9, 1},
-                          {-16384, 16384, -262144, 262144}, {3.96875f, -7.0f, 64, -112}};
+    const Case cases[] = {{-1.3f, 2.47f, -21, 40},
+                          {-0.03f, -0.53125f, 0, -8},
+                          {-0.5625f, 0.03125f, -9, 1},
+                          {-16384, 16384, -262144, 262144},
+                          {3.96875f, -7.0f, 64, -112}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         const RasterVertex a = ScreenVertex(DeviceRig::TL(c.x, c.y, 0.5f, kWhite), false);
