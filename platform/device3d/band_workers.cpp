@@ -65,7 +65,7 @@ void BandWorkers::Record(bool line, uint32_t index, int32_t yTop, int32_t yEnd, 
         j->job.textureOwner.reset();
         j->job.workers = nullptr;
         j->job.drawn = Rect{};
-        j->pixel = raster::MakePixel(j->job);
+        j->shared = raster::DrawSetup(j->job);
         b.jobs.push_back(std::move(j));
         jobInBatch_ = true;
     }
@@ -228,6 +228,7 @@ void BandWorkers::DrawBand(const Batch& batch, int32_t band, Rect& drawn) const 
     const int32_t top = band * kBandRows, bottom = top + kBandRows;
     const Job* last = nullptr;
     RasterJob job;
+    raster::DrawSetup shared;
     auto keep = [&] {
         if (last && last->job.countsInExtents) drawn = Union(drawn, job.drawn);
     };
@@ -237,13 +238,14 @@ void BandWorkers::DrawBand(const Batch& batch, int32_t band, Rect& drawn) const 
         if (&j != last) {
             keep();
             job = j.job;
+            shared = j.shared;
             last = &j;
         }
         if (cmd.line) {
             raster::DrawLineRows(job, batch.lines[cmd.index], top, bottom);
         } else {
             raster::TriangleSetup t;
-            raster::SetUpTriangle(job, j.pixel, batch.triangles[cmd.index], &t);
+            raster::SetUpTriangle(job, shared, batch.triangles[cmd.index], &t);
             raster::DrawTriangleRows(job, t, top, bottom);
         }
     }

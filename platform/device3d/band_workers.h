@@ -48,7 +48,7 @@ private:
         DepthView zbuffer;
         std::shared_ptr<Texture> texture;  // released on the calling thread, with the batch
         RasterJob job;                     // over the copies here
-        raster::Pixel pixel;
+        raster::DrawSetup shared;          // copied by each drawer, which fills in its code
     };
     struct Command {
         bool line;

@@ -8,6 +8,7 @@
 #include "platform/device3d/direct3d.h"
 #include "platform/device3d/light.h"
 #include "platform/device3d/material.h"
+#include "platform/device3d/primitive_setup.h"
 #include "platform/device3d/raster.h"
 #include "platform/device3d/texture.h"
 #include "platform/device3d/vertex_pipeline.h"
@@ -349,7 +350,7 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, VertexType vertexType, c
     return DrawUntransformed(type, static_cast<const Vertex*>(vertices), vertexCount, indices, indexCount, flags);
 }
 
-RasterJob Device::MakeJob(uint32_t flags) {
+RasterJob Device::MakeJob(uint32_t flags, raster::DrawSetup* shared) {
     RasterJob job;
     job.state = &raster_;
     job.target = target_;
@@ -370,6 +371,9 @@ RasterJob Device::MakeJob(uint32_t flags) {
     if (workers_) {
         job.workers = workers_.get();
         workers_->SetJob(job);
+    } else {
+        *shared = raster::DrawSetup(job);
+        job.shared = shared;
     }
     return job;
 }
@@ -438,17 +442,17 @@ std::function<void()> Device::FlushHook() const {
 
 Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uint16_t* idx, uint32_t indexCount,
                       uint32_t flags) {
-    RasterJob job = MakeJob(flags);
+    raster::DrawSetup shared;
+    RasterJob job = MakeJob(flags, &shared);
     const uint32_t per = type == PrimitiveType::TriangleList ? 3 : 2;
     for (uint32_t i = 0; i + per <= indexCount; i += per) {
-        RasterVertex p[3];
         bool ok = true;
-        for (uint32_t k = 0; k < per; ++k) {
-            const TLVertex& t = v[idx[i + k]];
-            if (!(t.rhw > 0.0f)) ok = false;
-            p[k] = ScreenVertex(t, job.perspective);
-        }
+        for (uint32_t k = 0; k < per; ++k) ok &= v[idx[i + k]].rhw > 0.0f;
         if (!ok) continue;
+        // Made in place rather than copied in: a copy reads across the vertex's separate stores.
+        // A line's third vertex is its second again, and unused.
+        auto vertex = [&](uint32_t k) { return ScreenVertex(v[idx[i + std::min(k, per - 1)]], job.perspective); };
+        RasterVertex p[3] = {vertex(0), vertex(1), vertex(2)};
         if (!raster_.gouraud) {
             for (uint32_t k = 1; k < per; ++k) CopyFlatColors(p[k], p[0]);
         }
@@ -460,7 +464,8 @@ Result Device::DrawTL(PrimitiveType type, const TLVertex* v, uint32_t, const uin
 
 Result Device::DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
                                  uint32_t indexCount, uint32_t flags) {
-    RasterJob job = MakeJob(flags);
+    raster::DrawSetup shared;
+    RasterJob job = MakeJob(flags, &shared);
     const uint32_t fogMode = lightStates_[static_cast<uint32_t>(LightState::FogMode)];
     const VertexState state{&world_,
                             &view_,

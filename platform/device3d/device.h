@@ -19,6 +19,9 @@ struct RasterVertex;
 struct TexelLevel;
 class Texture;
 class Viewport;
+namespace raster {
+class DrawSetup;
+}
 
 // The state the rasteriser reads, in the form it reads it.
 struct RasterState {
@@ -137,8 +140,9 @@ private:
                   uint32_t flags);
     Result DrawUntransformed(PrimitiveType type, const Vertex* v, uint32_t vertexCount, const uint16_t* idx,
                              uint32_t indexCount, uint32_t flags);
-    // What every draw starts from: the target, Z buffer, texture and scissor of the state now.
-    RasterJob MakeJob(uint32_t flags);
+    // What every draw starts from: the target, Z buffer, texture and scissor of the state now,
+    // and what its triangles share, in `shared` (kept by the draw) unless workers draw them.
+    RasterJob MakeJob(uint32_t flags, raster::DrawSetup* shared);
     void DrawScreen(RasterJob& job, const RasterVertex* v, int count, bool line);
     void Tap(const RasterJob& job, const RasterVertex* v, int count) const;
     void FinishJob(const RasterJob& job);

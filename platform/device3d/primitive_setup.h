@@ -24,6 +24,33 @@ struct TriangleEdges {
     int32_t yTop = 0, yEnd = 0;  // the rows it covers, cut to the scissor
 };
 
+// What the triangles of one draw share: its pixel state and texture sampling, worked out once
+// for the draw, and the run and row code of each feature set its triangles come to (a triangle
+// without specular light or fog leaves those features out), found at the first triangle that
+// needs it. Each thread that draws keeps its own.
+class DrawSetup {
+public:
+    DrawSetup() = default;
+    explicit DrawSetup(const RasterJob& job);
+    const Pixel& PixelState() const { return pixel_; }
+    // The span set-up of every triangle before its own colours are set.
+    const SpanSetup& Sampling() const { return sampling_; }
+    struct Code {
+        RunFn run = nullptr;  // null when the sampling is chosen run by run
+        RowsFn rows = nullptr;
+    };
+    // The code of a triangle drawn with `p`, the draw's pixel with fewer features or none less.
+    const Code& CodeOf(const RasterJob& job, const Pixel& p);
+
+private:
+    static constexpr uint32_t kDroppable = kRunFog | kRunSpecular;
+    static_assert(kDroppable == 3, "the code is kept by the droppable features as an index");
+
+    Pixel pixel_{};
+    SpanSetup sampling_;
+    Code code_[kDroppable + 1];
+};
+
 struct TriangleSetup {
     const TriangleEdges* e = nullptr;
     double x0 = 0, y0 = 0;  // the first vertex, where a0 holds
@@ -47,11 +74,17 @@ struct LineSetup {
 
 // False when the triangle covers no row of the scissor (or no area).
 bool PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e);
-// The attribute planes and span code of a placed triangle; `e` must outlive `t`.
-void SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t);
+// The attribute planes and span code of a placed triangle of the draw `shared` is of; `e` must
+// outlive `t`.
+void SetUpTriangle(const RasterJob& job, DrawSetup& shared, const TriangleEdges& e, TriangleSetup* t);
 inline void DrawTriangleRows(RasterJob& job, const TriangleSetup& t, int32_t rowBegin, int32_t rowEnd) {
     t.rows(job, t, rowBegin, rowEnd);
 }
+// The parts of a span set-up: the texture sampling, the same over a draw, and the colour
+// steps, lists and start values of one primitive's planes (a0 null: worked out at each pixel).
+SpanSetup SpanSampling(const RasterJob& job);
+void SetSpanColors(const Pixel& p, const double* a0, const float* dx, const float* dy, SpanSetup* t);
+
 // False when the line draws no pixel.
 bool SetUpLine(const RasterJob& job, const A& a, const A& b, LineSetup* l);
 void DrawLineRows(RasterJob& job, const LineSetup& l, int32_t rowBegin, int32_t rowEnd);

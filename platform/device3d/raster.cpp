@@ -1,9 +1,14 @@
 #include "platform/device3d/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/device3d/band_workers.h"
 #include "platform/device3d/clipper.h"
@@ -23,9 +28,50 @@ constexpr float kGuard = 16384.0f;
 
 bool Finite(float f) { return std::isfinite(f); }
 
+// Whether every value of a vertex is finite, from the bits of all at once: a float is not when
+// its exponent bits are all set, and only then does adding one to them carry into the sign bit.
+bool AllFinite(const RasterVertex& v) {
+    constexpr uint32_t kExponent = 0x7F800000, kExponentOne = 0x00800000;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(kExponent));
+    const __m128i one = _mm_set1_epi32(static_cast<int32_t>(kExponentOne));
+    auto carry = [&](__m128i bits) { return _mm_add_epi32(_mm_and_si128(bits, exponent), one); };
+    static_assert(A::kCount == 12);
+    const __m128i* a = reinterpret_cast<const __m128i*>(v.a);
+    const __m128i xy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x));
+    const __m128i carried = _mm_or_si128(_mm_or_si128(carry(xy), carry(_mm_loadu_si128(a))),
+                                         _mm_or_si128(carry(_mm_loadu_si128(a + 1)), carry(_mm_loadu_si128(a + 2))));
+    return _mm_movemask_ps(_mm_castsi128_ps(carried)) == 0;
+#else
+    auto carry = [](float f) { return (std::bit_cast<uint32_t>(f) & kExponent) + kExponentOne; };
+    uint32_t carried = carry(v.x) | carry(v.y);
+    for (float f : v.a) carried |= carry(f);
+    return (carried >> 31) == 0;
+#endif
+}
+
 void Grow(RasterJob& job, int x0, int x1, int y) { job.drawn = Union(job.drawn, Rect{x0, y, x1, y + 1}); }
 
 int64_t Snap(float coordinate) { return static_cast<int64_t>(std::floor(coordinate * kSubpixel + 0.5f)); }
+
+// Snap of the three vertices' positions (inside the guard band), four at a time where SSE2 is
+// on: the same float steps, and a floor exact for the band's range.
+void SnapAll(const RasterVertex* const* v, SnappedPoint* s) {
+#if defined(__SSE2__)
+    auto snap = [](__m128 c) {
+        c = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(static_cast<float>(kSubpixel))), _mm_set1_ps(0.5f));
+        const __m128i t = _mm_cvttps_epi32(c);
+        // Truncation is one above the floor where it rounded a negative value up.
+        return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(c, _mm_cvtepi32_ps(t))));
+    };
+    alignas(16) int32_t q[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(q), snap(_mm_setr_ps(v[0]->x, v[0]->y, v[1]->x, v[1]->y)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 4), snap(_mm_setr_ps(v[2]->x, v[2]->y, 0, 0)));
+    for (int i = 0; i < 3; ++i) s[i] = SnappedPoint{q[2 * i], q[2 * i + 1]};
+#else
+    for (int i = 0; i < 3; ++i) s[i] = SnappedPoint{Snap(v[i]->x), Snap(v[i]->y)};
+#endif
+}
 
 // The rows of pixel centres from snapped Y `top` to `bottom`, cut to the scissor.
 void Rows(const Rect& scissor, int64_t top, int64_t bottom, int64_t* yTop, int64_t* yEnd) {
@@ -51,10 +97,7 @@ bool CoversNoRow(const RasterJob& job, const RasterVertex* tri) {
 bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A& c, TriangleEdges* e) {
     const A* v[3] = {&a, &b, &c};
     SnappedPoint* s = e->s;
-    for (int i = 0; i < 3; ++i) {
-        s[i].X = Snap(v[i]->x);
-        s[i].Y = Snap(v[i]->y);
-    }
+    SnapAll(v, s);
     // Sorted by Y, keeping the order of equal ones (an insertion sort of three).
     if (s[1].Y < s[0].Y) {
         std::swap(s[0], s[1]);
@@ -80,9 +123,22 @@ bool raster::PlaceTriangle(const RasterJob& job, const A& a, const A& b, const A
     return true;
 }
 
-void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const TriangleEdges& e, TriangleSetup* t) {
+raster::DrawSetup::DrawSetup(const RasterJob& job) : pixel_(MakePixel(job)), sampling_(SpanSampling(job)) {}
+
+const raster::DrawSetup::Code& raster::DrawSetup::CodeOf(const RasterJob& job, const Pixel& p) {
+    Code& c = code_[p.features & kDroppable];
+    if (!c.rows) {
+        SpanSetup t = sampling_;
+        if (!t.lodPerRun) c.run = PickRun(p, t.kind, ZModeOf(job), t.level);
+        c.rows = PickRows(job, p, t);
+    }
+    return c;
+}
+
+void raster::SetUpTriangle(const RasterJob& job, DrawSetup& shared, const TriangleEdges& e, TriangleSetup* t) {
     // A triangle without specular light or fog skips that work.
-    Pixel p = shared;
+    Pixel& p = t->p;
+    p = shared.PixelState();
     const A* v[3] = {&e.v[0], &e.v[1], &e.v[2]};
     auto all = [&](int k, float f) { return v[0]->a[k] == f && v[1]->a[k] == f && v[2]->a[k] == f; };
     if (all(A::kSR, 0) && all(A::kSG, 0) && all(A::kSB, 0)) p.features &= ~kRunSpecular;
@@ -95,37 +151,35 @@ void raster::SetUpTriangle(const RasterJob& job, const Pixel& shared, const Tria
     double x1 = static_cast<double>(s[1].X) / kSubpixel - x0, y1 = static_cast<double>(s[1].Y) / kSubpixel - y0;
     double x2 = static_cast<double>(s[2].X) / kSubpixel - x0, y2 = static_cast<double>(s[2].Y) / kSubpixel - y0;
     double area = x1 * y2 - x2 * y1;
-    // Only the planes of the attributes the pixels read; the others stay flat.
-    int used[A::kCount], usedCount = 0;
-    auto use = [&](int k) { used[usedCount++] = k; };
-    use(A::kZ);
-    if (job.perspective) use(A::kW);
-    if (job.texture) {
-        use(A::kU);
-        use(A::kV);
-    }
-    for (int k = A::kR; k <= A::kA; ++k) use(k);
-    if (p.features & kRunSpecular) {
-        for (int k = A::kSR; k <= A::kSB; ++k) use(k);
-    }
-    if (p.features & kRunFog) use(A::kFog);
-    for (int k = 0; k < A::kCount; ++k) {
-        t->a0[k] = v[0]->a[k];
-        t->dx[k] = t->dy[k] = 0;
-    }
+    // Only the planes of the attributes the pixels read; the others stay flat. Every plane is
+    // worked out, so that the loop has no branch, and those not read are masked to 0 before
+    // they are narrowed (a value no pixel reads must not overflow a float).
+    uint64_t read[A::kCount];
+    auto use = [&](int first, int last, bool used) {
+        for (int k = first; k <= last; ++k) read[k] = used ? ~uint64_t{0} : 0;
+    };
+    use(A::kZ, A::kZ, true);
+    use(A::kW, A::kW, job.perspective);
+    use(A::kU, A::kV, job.texture != nullptr);
+    use(A::kR, A::kA, true);
+    use(A::kSR, A::kSB, (p.features & kRunSpecular) != 0);
+    use(A::kFog, A::kFog, (p.features & kRunFog) != 0);
     const double perArea = 1.0 / area;
-    for (int j = 0; j < usedCount; ++j) {
-        const int k = used[j];
-        double v0 = v[0]->a[k];
-        double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
-        t->dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * perArea);
-        t->dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * perArea);
+    for (int k = 0; k < A::kCount; ++k) {
+        const double v0 = v[0]->a[k];
+        const double d1 = v[1]->a[k] - v0, d2 = v[2]->a[k] - v0;
+        const double gx = (d1 * y2 - d2 * y1) * perArea, gy = (d2 * x1 - d1 * x2) * perArea;
+        t->a0[k] = v0;
+        t->dx[k] = static_cast<float>(std::bit_cast<double>(std::bit_cast<uint64_t>(gx) & read[k]));
+        t->dy[k] = static_cast<float>(std::bit_cast<double>(std::bit_cast<uint64_t>(gy) & read[k]));
     }
     t->x0 = x0;
     t->y0 = y0;
-    t->p = p;
-    t->setup = MakeSpanSetup(job, p, t->a0, t->dx, t->dy);
-    t->rows = PickRows(job, p, t->setup);
+    t->setup = shared.Sampling();
+    SetSpanColors(p, t->a0, t->dx, t->dy, &t->setup);
+    const DrawSetup::Code& code = shared.CodeOf(job, p);
+    t->setup.fn = code.run;
+    t->rows = code.rows;
 }
 
 namespace {
@@ -203,10 +257,7 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
     bool inside = true;
     for (int i = 0; i < count; ++i) {
         const A& v = poly[i];
-        if (!Finite(v.x) || !Finite(v.y)) return;
-        for (float f : v.a) {
-            if (!Finite(f)) return;
-        }
+        if (!AllFinite(v)) return;
         if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
     }
     A bufA[16], bufB[16];
@@ -221,8 +272,6 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
         cur = bufA;
         if (n < 3) return;
     }
-    Pixel p;
-    bool pixelMade = false;
     for (int i = 1; i + 1 < n; ++i) {
         TriangleEdges e;
         if (!PlaceTriangle(job, cur[0], cur[i], cur[i + 1], &e)) continue;
@@ -230,10 +279,8 @@ void RasterPolygon(RasterJob& job, const RasterVertex* poly, int count) {
             job.workers->Add(e);
             continue;
         }
-        if (!pixelMade) p = MakePixel(job);
-        pixelMade = true;
         TriangleSetup t;
-        SetUpTriangle(job, p, e, &t);
+        SetUpTriangle(job, *job.shared, e, &t);
         DrawTriangleRows(job, t, e.yTop, e.yEnd);
     }
 }
@@ -290,13 +337,21 @@ RasterVertex ScreenVertex(const TLVertex& t, bool perspective) {
     v.a[RasterVertex::kW] = t.rhw;
     v.a[RasterVertex::kU] = perspective ? t.tu * t.rhw : t.tu;
     v.a[RasterVertex::kV] = perspective ? t.tv * t.rhw : t.tv;
+    static_assert(RasterVertex::kFog == RasterVertex::kR + 7, "the colour and the specular bytes lie in a row");
+#if defined(__SSE2__)
+    // The eight bytes of both colours spread to words, each colour's B, G, R, A turned to R, G,
+    // B, A, and widened to floats four at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(t.color)),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(t.specular)));
+    __m128i words = _mm_unpacklo_epi8(bytes, zero);
+    words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    _mm_storeu_ps(v.a + RasterVertex::kR, _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
+    _mm_storeu_ps(v.a + RasterVertex::kSR, _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
+#else
     UnpackColor(t.color, v.a + RasterVertex::kR);
-    float spec[4];
-    UnpackColor(t.specular, spec);
-    v.a[RasterVertex::kSR] = spec[0];
-    v.a[RasterVertex::kSG] = spec[1];
-    v.a[RasterVertex::kSB] = spec[2];
-    v.a[RasterVertex::kFog] = spec[3];
+    UnpackColor(t.specular, v.a + RasterVertex::kSR);
+#endif
     return v;
 }
 

@@ -19,6 +19,9 @@ struct RasterVertex {
 };
 
 class BandWorkers;
+namespace raster {
+class DrawSetup;
+}
 
 // What one draw is drawn with.
 struct RasterJob {
@@ -35,6 +38,8 @@ struct RasterJob {
     PixelPath path = PixelPath::Portable;
     Rect drawn;                      // grows by the pixels touched
     BandWorkers* workers = nullptr;  // null: drawn at once on the calling thread
+    // Without workers: what the draw's triangles share, kept by the draw for as long as it lasts.
+    raster::DrawSetup* shared = nullptr;
 };
 
 // The four bytes of 0xAARRGGBB as floats r, g, b, a.

@@ -1,6 +1,8 @@
 #include "platform/device3d/span_loop.h"
 
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace platform::device3d::raster {
 namespace {
@@ -33,6 +35,58 @@ VectorTables TablesOf(PixelPath path) {
     (void)path;
     return {};
 #endif
+}
+
+// ToFixed of eight values, two at a time where SSE2 is on (the same bits).
+template <typename T>
+void ToFixedEach(const T* in, int32_t* out) {
+#if defined(__SSE2__)
+    for (int k = 0; k < 8; k += 2) {
+        __m128d v;
+        if constexpr (std::is_same_v<T, float>) {
+            v = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k))));
+        } else {
+            v = _mm_loadu_pd(in + k);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), ToFixed2(v));
+    }
+#else
+    for (int k = 0; k < 8; ++k) out[k] = ToFixed(in[k]);
+#endif
+}
+
+// A bit for each of eight values that is not 0.
+uint32_t NonZero(const float* f) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(f), zero)) |
+                                 _mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(f + 4), zero)) << 4);
+#else
+    uint32_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= uint32_t{f[k] != 0} << k;
+    return bits;
+#endif
+}
+
+// The channels of each set of eight, in order: a set's list without a branch per channel.
+struct ChannelList {
+    uint8_t at[8];
+    uint8_t count;
+};
+constexpr std::array<ChannelList, 256> kChannelLists = [] {
+    std::array<ChannelList, 256> lists{};
+    for (uint32_t set = 0; set < 256; ++set) {
+        for (uint8_t k = 0; k < 8; ++k) {
+            if (set & (1u << k)) lists[set].at[lists[set].count++] = k;
+        }
+    }
+    return lists;
+}();
+
+void SetChannelList(uint32_t set, int* list, int* count) {
+    const ChannelList& l = kChannelLists[set];
+    for (int j = 0; j < 8; ++j) list[j] = l.at[j];
+    *count = l.count;
 }
 
 }  // namespace
@@ -79,17 +133,8 @@ Pixel MakePixel(const RasterJob& job) {
     return p;
 }
 
-SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy) {
+SpanSetup SpanSampling(const RasterJob& job) {
     SpanSetup t;
-    t.dx = dx;
-    t.dy = dy;
-    for (int k = 0; k < 8; ++k) t.dc[k] = ToFixed(dx[A::kR + k]);
-    t.channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
-    for (int k = 0; k < t.channels; ++k) {
-        if (dx[A::kR + k] != 0) t.varying[t.varyingCount++] = k;
-        if (!a0 || dx[A::kR + k] != 0 || dy[A::kR + k] != 0) t.rowVarying[t.rowVaryingCount++] = k;
-        t.c[k] = a0 ? ToFixed(a0[A::kR + k]) : 0;
-    }
     const std::vector<TexelLevel>* tex = job.texture;
     const RasterState& s = *job.state;
     t.lodPerRun = tex && (tex->size() > 1 || s.magFilter != s.minFilter);
@@ -99,8 +144,37 @@ SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, 
         t.kind = bilinear ? Tex::Bilinear : Tex::Point;
         t.level = MakeLevel((*tex)[0]);
     }
-    const ZMode zm = ZModeOf(job);
-    if (!t.lodPerRun) t.fn = PickRun(p, t.kind, zm, t.level);
+    return t;
+}
+
+void SetSpanColors(const Pixel& p, const double* a0, const float* dx, const float* dy, SpanSetup* t) {
+    t->dx = dx;
+    t->dy = dy;
+    uint32_t steps = NonZero(dx + A::kR), rowSteps = NonZero(dy + A::kR);
+    // Colours flat along the rows, as most small or distant triangles are, have no steps to convert.
+    if (steps) {
+        ToFixedEach(dx + A::kR, t->dc);
+    } else {
+        std::fill(t->dc, t->dc + 8, 0);
+    }
+    t->channels = (p.features & (kRunFog | kRunSpecular)) ? 8 : 4;
+    const uint32_t channels = (1u << t->channels) - 1;
+    // Without start values every channel is worked out anew in each row.
+    rowSteps = a0 ? (steps | rowSteps) & channels : channels;
+    steps &= channels;
+    SetChannelList(steps, t->varying, &t->varyingCount);
+    SetChannelList(rowSteps, t->rowVarying, &t->rowVaryingCount);
+    if (a0) {
+        ToFixedEach(a0 + A::kR, t->c);
+    } else {
+        std::fill(t->c, t->c + 8, 0);
+    }
+}
+
+SpanSetup MakeSpanSetup(const RasterJob& job, const Pixel& p, const double* a0, const float* dx, const float* dy) {
+    SpanSetup t = SpanSampling(job);
+    SetSpanColors(p, a0, dx, dy, &t);
+    if (!t.lodPerRun) t.fn = PickRun(p, t.kind, ZModeOf(job), t.level);
     return t;
 }
 

@@ -148,7 +148,7 @@ TEST(BandWork, ASmallFrameIsDrawnByTheCallingThreadAlone) {
     std::vector<uint16_t> once(pixels.size(), 0);
     RasterJob alone = job;
     alone.target.pixels = reinterpret_cast<uint8_t*>(once.data());
-    const raster::Pixel pixel = raster::MakePixel(alone);
+    raster::DrawSetup shared(alone);
     // Aircraft far off: a few pixels each, spread over every band.
     for (int i = 0; i < 40; ++i) {
         const float x = float(i % 8) * 7.0f + 2.0f, y = float(i / 8) * 9.0f + 1.0f;
@@ -159,7 +159,7 @@ TEST(BandWork, ASmallFrameIsDrawnByTheCallingThreadAlone) {
         ASSERT_TRUE(raster::PlaceTriangle(job, a, b, c, &e));
         workers.Add(e);
         raster::TriangleSetup t;
-        raster::SetUpTriangle(alone, pixel, e, &t);
+        raster::SetUpTriangle(alone, shared, e, &t);
         raster::DrawTriangleRows(alone, t, e.yTop, e.yEnd);
     }
     EXPECT_FALSE(workers.Finish().Empty());
