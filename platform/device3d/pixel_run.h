@@ -26,7 +26,8 @@ struct Pixel {
     double zScale;
     uint32_t fogR, fogG, fogB;
     // Pixels of a row in both the target and the Z buffer. A vector group that ends past its
-    // run but inside the row moves whole registers there, its extra pixels written back as read.
+    // run but inside the row moves whole registers there, its extra pixels written back as read:
+    // a drawing thread owns whole rows, so no other thread writes them in between.
     int32_t rowWidth;
 };
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <type_traits>
 
 namespace platform::device3d::raster {
 namespace {
@@ -37,19 +36,11 @@ VectorTables TablesOf(PixelPath path) {
 #endif
 }
 
-// ToFixed of eight values, two at a time where SSE2 is on (the same bits).
+// ToFixed of eight values, four at a time where SSE2 is on (the same bits).
 template <typename T>
 void ToFixedEach(const T* in, int32_t* out) {
 #if defined(__SSE2__)
-    for (int k = 0; k < 8; k += 2) {
-        __m128d v;
-        if constexpr (std::is_same_v<T, float>) {
-            v = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k))));
-        } else {
-            v = _mm_loadu_pd(in + k);
-        }
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), ToFixed2(v));
-    }
+    for (int k = 0; k < 8; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), ToFixed4(in + k));
 #else
     for (int k = 0; k < 8; ++k) out[k] = ToFixed(in[k]);
 #endif

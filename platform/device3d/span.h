@@ -60,6 +60,14 @@ inline __m128i ToFixed2(__m128d v) {
     __m128i below = _mm_castpd_si128(_mm_cmplt_pd(f, _mm_cvtepi32_pd(t)));
     return _mm_add_epi32(t, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
 }
+// ToFixed of four values at once, in one register.
+inline __m128i ToFixed4(const double* v) {
+    return _mm_unpacklo_epi64(ToFixed2(_mm_loadu_pd(v)), ToFixed2(_mm_loadu_pd(v + 2)));
+}
+inline __m128i ToFixed4(const float* v) {
+    const __m128 f = _mm_loadu_ps(v);
+    return _mm_unpacklo_epi64(ToFixed2(_mm_cvtps_pd(f)), ToFixed2(_mm_cvtps_pd(_mm_movehl_ps(f, f))));
+}
 // Whether both ends of a run's texel coordinates (u, v) lie within 16383 - size / 2 of the origin.
 inline bool Near(__m128d start, __m128d end, __m128d size) {
     const __m128d sign = _mm_set1_pd(-0.0);
@@ -85,10 +93,7 @@ template <bool kVector>
 #if defined(__SSE2__)
     if constexpr (kVector) {
         for (int h = 0; h < 2; ++h) {
-            if (!half[h]) continue;
-            const double* b = base + A::kR + 4 * h;
-            const __m128i v = _mm_unpacklo_epi64(ToFixed2(_mm_loadu_pd(b)), ToFixed2(_mm_loadu_pd(b + 2)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4 * h), v);
+            if (half[h]) _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4 * h), ToFixed4(base + A::kR + 4 * h));
         }
         return;
     }
